@@ -1,0 +1,65 @@
+#include "asm/asm_state.h"
+
+namespace assembler {
+
+std::vector<int> g_memoryImage;
+std::vector<int> g_opcodeTable;
+std::vector<String> g_asmLines;
+int g_asmLineCount;
+std::vector<String> g_asmIncludedFiles;
+int g_asmIncludedFileCount;
+std::vector<String> g_symbolNames;
+std::vector<int> g_symbolValues;
+int g_symbolCount;
+std::vector<int> g_anonLabelAddresses;
+int g_anonLabelCount;
+std::vector<String> g_pageLabelNames;
+std::vector<int> g_pageLabelAddresses, g_pageLabelNumbers;
+std::vector<int> g_pageLabelCounts, g_pageLengths;
+std::vector<int> g_fixupPages, g_fixupLabelNumbers, g_fixupPositions;
+std::vector<String> g_fixupLabelNames;
+int g_fixupCount;
+std::vector<String> g_keyNames, g_keyCodes;
+
+int g_asmPassCounter, g_asmPassNumber, g_asmPc, g_asmImageOffset, g_asmLineIndex, g_asmLineAddress,
+    g_asmValueSource, g_asmLength, g_codeStartAddress, g_disasmStartAddress;
+bool g_asmMeasureOnly, g_assemblySucceeded;
+int g_wyzPlayerMainAddress, g_wyzPlayerLoopAddress, g_myPlayerLoopAddress;
+String g_asmSourceText, g_asmErrors, g_assemblyListing;
+
+template <typename T>
+static void Create(std::vector<T>& table, int capacity) {
+  table.assign(static_cast<size_t>(capacity), T());
+}
+
+void InitAssemblerGlobals() {
+  Create(g_memoryImage, kMemoryImageSize);
+  Create(g_opcodeTable, kOpcodeTableSize);
+  Create(g_asmLines, kAsmLineCapacity);
+  Create(g_asmIncludedFiles, g_asmIncludedFileCapacity);
+  Create(g_symbolNames, kSymbolCapacity);
+  Create(g_symbolValues, kSymbolCapacity);
+  Create(g_anonLabelAddresses, kAnonLabelCapacity);
+  Create(g_pageLabelNames, kPageLabelCapacity);
+  Create(g_pageLabelAddresses, kPageLabelCapacity);
+  Create(g_pageLabelNumbers, kPageLabelCapacity);
+  Create(g_pageLabelCounts, kPageCount);
+  Create(g_pageLengths, kPageCount);
+  Create(g_fixupPages, kFixupCapacity);
+  Create(g_fixupLabelNumbers, kFixupCapacity);
+  Create(g_fixupPositions, kFixupCapacity);
+  Create(g_fixupLabelNames, kFixupCapacity);
+  Create(g_keyNames, kKeyNameCapacity);
+  Create(g_keyCodes, kKeyNameCapacity);
+
+  g_asmLineCount = g_asmIncludedFileCount = g_symbolCount = g_anonLabelCount = g_fixupCount = 0;
+  g_asmPassCounter = g_asmPassNumber = g_asmPc = g_asmImageOffset = g_asmLineIndex = 0;
+  g_asmLineAddress = g_asmValueSource = g_asmLength = g_codeStartAddress = g_disasmStartAddress = 0;
+  g_asmMeasureOnly = g_assemblySucceeded = false;
+  g_wyzPlayerMainAddress = g_wyzPlayerLoopAddress = g_myPlayerLoopAddress = 0;
+  g_asmSourceText.clear();
+  g_asmErrors.clear();
+  g_assemblyListing.clear();
+}
+
+}  // namespace assembler

@@ -1,0 +1,23 @@
+#pragma once
+// The text of the output console. It exists without any window: a
+// command-line build prints into it too, and the shell's console window
+// draws it.
+#include "platform/text.h"
+
+namespace core {
+
+struct ConsoleText {
+  String text;         // everything printed since the console was emptied
+  int vThumbPos = 0;   // 100000 asks the window to scroll to the end
+  int lineCount = 0;   // CR LF pairs in text
+};
+
+extern ConsoleText g_consoleText;
+
+// Appends the text unchanged, asks for a scroll to the end and recounts the lines.
+int ConsolePrint(const String& text);
+void ConsoleClear();
+// CR LF pairs in text; a lone CR or LF does not count.
+int CountCrLf(const String& text);
+
+}  // namespace core

@@ -1,0 +1,12 @@
+#pragma once
+// Compile errors: the first one of a build is printed, with its source line.
+#include "platform/text.h"
+
+namespace core {
+
+// "Syntax Error", "Variable alredy exist", ... ; "Error" for unknown codes.
+String ErrorMessageText(int code);
+int ReportError(int code);
+int ReportErrorText(const String& message);
+
+}  // namespace core

@@ -1,0 +1,103 @@
+#include "core/globals.h"
+
+#include "asm/asm_state.h"
+#include "expr/expr_state.h"
+#include "statements/statement_state.h"
+
+namespace core {
+
+int g_target, g_stackAddress, g_maxStringLength, g_assemblerAddress, g_disassemblerAddress;
+bool g_saveAsmOnRun, g_optimizeAsm;
+
+std::vector<String> g_varNames, g_varAsmNames, g_varHighAsmNames, g_varValueTexts;
+std::vector<int> g_varTypes, g_varAddresses, g_varDimCount, g_varFirstDim, g_varSecondDim;
+int g_variableCount;
+
+std::vector<String> g_equateNames;
+std::vector<int> g_equateValues;
+int g_equateCount;
+
+std::vector<int> g_sourceLineMap;
+int g_sourceLineCounter;
+
+std::vector<String> g_libraryFiles;
+int g_libraryFileCount;
+std::vector<String> g_pageFileNames;
+int g_extraPageCount;
+
+std::vector<String> g_exprTokens;
+int g_exprTokenCount;
+std::vector<String> g_operandStack;
+std::vector<int> g_operandStackFlags;
+int g_operandStackDepth;
+int g_poppedOperandFlag;
+std::vector<String> g_parenStack;
+int g_parenStackDepth;
+int g_exprResultType;
+bool g_exprClobbersHL;
+
+bool g_batchMode;
+String g_cmdProjectFile, g_cmdEmulatorPath, g_cmdEmulatorCommand;
+String g_batchLog;
+
+int g_labelCounter, g_currentSourceLine, g_currentPage;
+bool g_compileErrorFlag, g_buildFailed, g_rndUsed;
+bool g_musicPlayerImported, g_effectPlayerImported;
+int g_nextVariableOffset, g_variableAreaLength, g_labelMode;
+String g_outputImagePath, g_emulatorCommandLine, g_buildText;
+
+template <typename T>
+static void Create(std::vector<T>& table, int capacity) {
+  table.assign(static_cast<size_t>(capacity), T());
+}
+
+int InitGlobals() {
+  g_target = 0;
+  g_stackAddress = 0xD800;
+  g_saveAsmOnRun = false;
+  g_optimizeAsm = true;
+  g_maxStringLength = 15;
+  g_assemblerAddress = 0x4000;
+  g_disassemblerAddress = 0x4000;
+
+  for (auto* t : {&g_varNames, &g_varAsmNames, &g_varHighAsmNames, &g_varValueTexts})
+    Create(*t, kVariableCapacity);
+  for (auto* t : {&g_varTypes, &g_varAddresses, &g_varDimCount, &g_varFirstDim, &g_varSecondDim})
+    Create(*t, kVariableCapacity);
+  Create(g_equateNames, kEquateCapacity);
+  Create(g_equateValues, kEquateCapacity);
+  Create(g_sourceLineMap, kSourceLineMapCapacity);
+  Create(g_libraryFiles, kLibraryFileCapacity);
+  Create(g_pageFileNames, kPageFileCapacity);
+  Create(g_exprTokens, kExprTokenCapacity);
+  Create(g_operandStack, kOperandStackCapacity);
+  Create(g_operandStackFlags, kOperandStackCapacity);
+  Create(g_parenStack, kParenStackCapacity);
+
+  g_variableCount = g_equateCount = g_sourceLineCounter = 0;
+  g_libraryFileCount = g_extraPageCount = 0;
+  g_exprTokenCount = g_operandStackDepth = g_poppedOperandFlag = g_parenStackDepth = 0;
+  g_exprResultType = 0;
+  g_exprClobbersHL = false;
+
+  g_batchMode = false;
+  g_cmdProjectFile.clear();
+  g_cmdEmulatorPath.clear();
+  g_cmdEmulatorCommand.clear();
+  g_batchLog.clear();
+
+  g_labelCounter = g_currentSourceLine = g_currentPage = 0;
+  g_compileErrorFlag = g_buildFailed = g_rndUsed = false;
+  g_musicPlayerImported = g_effectPlayerImported = false;
+  g_nextVariableOffset = g_variableAreaLength = g_labelMode = 0;
+  g_outputImagePath.clear();
+  g_emulatorCommandLine.clear();
+  g_buildText.clear();
+
+  assembler::InitAssemblerGlobals();
+  expr::InitExprGlobals();
+  statements::InitStatementGlobals();
+  return 0;
+}
+
+}  // namespace core

@@ -1,0 +1,134 @@
+#include "core/text_helpers.h"
+
+#include <string>
+
+namespace core {
+
+String LeftText(const String& s, long n) {
+  if (s.empty()) return String();
+  if (static_cast<long>(s.size()) < n) return s;
+  return s.substr(0, static_cast<size_t>(n < 0 ? 0 : n));
+}
+
+String RightText(const String& s, long n) {
+  if (s.empty()) return String();
+  if (static_cast<long>(s.size()) < n) return s;
+  if (n <= 0) return String();
+  return s.substr(s.size() - static_cast<size_t>(n));
+}
+
+String StripTrailingChar(const String& s, const String& ch) {
+  if (ch.empty()) return s;
+  size_t i = s.size();
+  while (i > 0 && s[i - 1] == ch[0]) --i;
+  return LeftText(s, static_cast<long>(i));
+}
+
+String StripExtension(const String& path) {
+  size_t dot = path.rfind(u'.');
+  if (dot == String::npos) return path;
+  if (path.find_first_of(u"/\\", dot) != String::npos) return path;
+  return path.substr(0, dot);
+}
+
+std::vector<String> SplitTopLevelCommas(const String& text) {
+  std::vector<String> items;
+  int depth = 0;
+  String current;
+  String extended = text + u",";
+  for (char16_t x : extended) {
+    if (x == u'(') ++depth;
+    if (x == u')') --depth;
+    if (depth == 0 && x == u',') {
+      // More items than the list holds are dropped rather than written past it.
+      if (static_cast<int>(items.size()) < kSplitCapacity) items.push_back(current);
+      current.clear();
+    } else {
+      current.push_back(x);
+    }
+  }
+  return items;
+}
+
+String Trim(const String& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && s[b] <= 32) ++b;
+  while (e > b && s[e - 1] <= 32) --e;
+  return s.substr(b, e - b);
+}
+
+std::vector<String> SplitLines(const String& text) {
+  std::vector<String> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t p = text.find(u"\r\n", start);
+    if (p == String::npos) {
+      lines.push_back(text.substr(start));
+      return lines;
+    }
+    lines.push_back(text.substr(start, p - start));
+    start = p + 2;
+  }
+  return lines;
+}
+
+std::vector<String> SplitText(const String& text, const String& sep) {
+  std::vector<String> parts;
+  if (sep.empty()) return {text};
+  size_t start = 0;
+  for (;;) {
+    size_t p = text.find(sep, start);
+    if (p == String::npos) {
+      parts.push_back(text.substr(start));
+      return parts;
+    }
+    parts.push_back(text.substr(start, p - start));
+    start = p + sep.size();
+  }
+}
+
+String ReplaceAll(const String& text, const String& from, const String& to) {
+  if (from.empty()) return text;
+  String out;
+  size_t start = 0;
+  for (;;) {
+    size_t p = text.find(from, start);
+    if (p == String::npos) break;
+    out.append(text, start, p - start);
+    out += to;
+    start = p + from.size();
+  }
+  out.append(text, start, String::npos);
+  return out;
+}
+
+String ToUpper(const String& s) {
+  String out = s;
+  for (char16_t& c : out)
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+  return out;
+}
+
+String ToLower(const String& s) {
+  String out = s;
+  for (char16_t& c : out)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+  return out;
+}
+
+bool Contains(const String& text, const String& part) { return text.find(part) != String::npos; }
+
+bool StartsWith(const String& text, const String& prefix) {
+  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool EndsWith(const String& text, const String& suffix) {
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+String IntToText(long long v) { return FromAscii(std::to_string(v)); }
+
+String FromAscii(const std::string& s) { return platform::WidenBytes(s); }
+
+}  // namespace core

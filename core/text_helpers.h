@@ -1,0 +1,37 @@
+#pragma once
+// Small text operations shared by the compiler, the assembler and the editor.
+#include <vector>
+
+#include "platform/text.h"
+
+namespace core {
+
+String LeftText(const String& s, long n);
+String RightText(const String& s, long n);
+// s without the run of copies of ch's first character at its end.
+String StripTrailingChar(const String& s, const String& ch);
+// Path without its last extension, unless a separator follows the last ".".
+String StripExtension(const String& path);
+// Items separated by commas outside parentheses; at most kSplitCapacity items.
+constexpr int kSplitCapacity = 201;
+std::vector<String> SplitTopLevelCommas(const String& text);
+
+// Characters with codes up to 32 removed at both ends.
+String Trim(const String& s);
+// Splits at CR LF; a text without CR LF is one line. A trailing CR LF ends the
+// last line (no empty line after it).
+std::vector<String> SplitLines(const String& text);
+// Splits at every occurrence of sep (an empty text gives one empty part).
+std::vector<String> SplitText(const String& text, const String& sep);
+String ReplaceAll(const String& text, const String& from, const String& to);
+String ToUpper(const String& s);
+String ToLower(const String& s);
+bool Contains(const String& text, const String& part);
+bool StartsWith(const String& text, const String& prefix);
+bool EndsWith(const String& text, const String& suffix);
+// Decimal text of an integer.
+String IntToText(long long v);
+// ASCII text to String (for literals built at run time).
+String FromAscii(const std::string& s);
+
+}  // namespace core

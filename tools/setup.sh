@@ -1,0 +1,18 @@
+#!/bin/bash
+# Installs the Debian packages that the build and the tests need, only when
+# one is missing. Usage: tools/setup.sh [build|test]
+set -eu
+need=(cmake ninja-build g++ libgtest-dev)
+if [ "${1:-build}" = test ]; then
+  need+=(clang libclang-rt-14-dev pasmo z80dasm openmsx cbios libz80ex-dev mtools)
+fi
+missing=()
+for p in "${need[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
