@@ -1,0 +1,223 @@
+#include "core/frontend.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/console.h"
+#include "core/globals.h"
+#include "core/normalise.h"
+#include "core/text_helpers.h"
+
+using namespace core;
+
+namespace {
+
+// Lines of a normalised text with character 254 shown as "|".
+std::vector<String> Lines(const String& text) {
+  EXPECT_TRUE(text.empty() || EndsWith(text, u"\r\n")) << "every line ends with CR LF";
+  std::vector<String> lines = SplitLines(text);
+  for (String& l : lines)
+    for (char16_t& c : l)
+      if (c == 254) c = u'|';
+  return lines;
+}
+
+std::vector<int> MapEntries(size_t n) {
+  return std::vector<int>(g_sourceLineMap.begin(), g_sourceLineMap.begin() + static_cast<long>(n));
+}
+
+class FrontEnd : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { InitGlobals(); }
+  void SetUp() override {
+    g_target = 0;
+    g_compileErrorFlag = false;
+    g_currentSourceLine = 0;
+    g_sourceLineCounter = 0;
+    g_batchMode = false;
+    ConsoleClear();
+  }
+};
+
+}  // namespace
+
+TEST_F(FrontEnd, LabelLineWithIfThenElse) {
+  String out = NormaliseLabelSource(u"Loop: IF A=1 THEN B=2 ELSE B=3 ' done\r\n");
+  EXPECT_EQ(Lines(out), (std::vector<String>{u"LAB_Loop|", u" _*if*_ A=1 _*then*_", u" B=2 ",
+                                              u"_*else*_", u" B=3 ", u"_*endif*_"}));
+  EXPECT_EQ(MapEntries(7), (std::vector<int>{1, 1, 1, 1, 1, 1, 0}));
+}
+
+TEST_F(FrontEnd, LabelProgramLines) {
+  struct Case {
+    String line;
+    std::vector<String> out;
+  } cases[] = {
+      {u"Start:", {u"LAB_Start|"}},
+      {u"Start:PRINT 1", {u"LAB_Start|", u"_*print*_ 1"}},
+      {u"Start: PRINT 1", {u"LAB_Start|", u" _*print*_ 1"}},
+      {u"Start: ' just a label", {u"LAB_Start|"}},
+      {u":A=1", {u"LAB_|", u"A=1"}},
+      {u"A=1:B=2", {u"A=1", u"B=2"}},
+      {u"PRINT \"a:b 'c PRINT\"", {u"_*print*_ \"a:b 'c PRINT\""}},
+      {u"print 1:Print 2:PRINT 3", {u"_*print*_ 1", u"_*print*_ 2", u"_*print*_ 3"}},
+      {u"PRINTER=XPRINT", {u"PRINTER=XPRINT"}},
+      {u"A=1:", {u"A=1"}},
+      {u"IF A THEN B=1:IF C THEN D=2", {u"_*if*_ A _*then*_", u" B=1", u"_*if*_ C _*then*_", u" D=2",
+                                        u"_*endif*_"}},
+      {u"CLS:Done:", {u"_*cls*_", u"Done"}},
+      {u"dim a as byte", {u"_*dim*_ a _*as*_ byte"}},
+      {u"#imports \"p1.msxproj\"", {u"_*#imports*_ \"p1.msxproj\""}},
+      {u"Color=(1,2)", {u"_*color*_=(1,2)"}},  // "Color=" holds no word character run
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Lines(NormaliseLabelSource(c.line)), c.out) << platform::ToPrintable(c.line);
+  }
+}
+
+TEST_F(FrontEnd, LabelProgramMapCountsInputLinesEmptyOnesToo) {
+  String out = NormaliseLabelSource(u"A=1\r\n\r\nB=2:C=3\r\n");
+  EXPECT_EQ(Lines(out), (std::vector<String>{u"A=1", u"", u"B=2", u"C=3"}));
+  EXPECT_EQ(MapEntries(4), (std::vector<int>{1, 2, 3, 3}));
+}
+
+TEST_F(FrontEnd, NumberedProgramLines) {
+  struct Case {
+    String line;
+    std::vector<String> out;
+    int number;
+  } cases[] = {
+      {u"10 GOTO 100", {u"LAB10|", u"_*goto*_ LAB100"}, 10},
+      {u"15 GOSUB 200:GOTO 15", {u"LAB15|", u"_*gosub*_ LAB200", u"_*goto*_ LAB15"}, 15},
+      {u"20 IF A THEN 30", {u"LAB20|", u"_*if*_ A _*then*_", u" 30", u"_*endif*_"}, 20},
+      {u"25 ' comment", {u"LAB25|", u""}, 25},
+      {u"30 A=1:B=2 ' x", {u"LAB30|", u"A=1", u"B=2"}, 30},
+      {u"40 PRINT \"x:y\"", {u"LAB40|", u"_*print*_ \"x:y\""}, 40},
+      {u"50 Start:A=1", {u"LAB50|", u"Start", u"A=1"}, 50},
+  };
+  for (const auto& c : cases) {
+    String out = NormaliseNumberedSource(c.line);
+    EXPECT_EQ(Lines(out), c.out) << platform::ToPrintable(c.line);
+    EXPECT_EQ(g_sourceLineCounter, c.number);
+    EXPECT_EQ(MapEntries(c.out.size()), std::vector<int>(c.out.size(), c.number));
+  }
+}
+
+TEST_F(FrontEnd, NumberedProgramSkipsEmptyLinesAndKeepsTheLastNumber) {
+  String out = NormaliseNumberedSource(u"10 A=1\r\n\r\nREM\r\n20 B=2");
+  EXPECT_EQ(Lines(out), (std::vector<String>{u"LAB10|", u"A=1", u"REM", u"LAB20|", u"B=2"}));
+  EXPECT_EQ(MapEntries(5), (std::vector<int>{10, 10, 10, 20, 20}));
+}
+
+TEST_F(FrontEnd, DetectLabelMode) {
+  EXPECT_EQ(DetectLabelMode(u"#IMPORTS \"a\"\r\nStart:\r\n  PRINT 1\r\n"), 1);
+  EXPECT_EQ(DetectLabelMode(u"Start:\r\n\r\n 10 PRINT 1\r\n"), 0);
+  EXPECT_EQ(DetectLabelMode(u""), 1);
+}
+
+TEST_F(FrontEnd, TargetSectionsDoNotNest) {
+  g_target = 1;
+  String in =
+      u"#IF TARGET=\"DISK\" THEN\r\nD1\r\n#if target=\"rom\" then\r\nR1\r\n#ENDIF\r\nAFTER\r\n";
+  EXPECT_EQ(Lines(PreprocessDirectives(in)),
+            (std::vector<String>{u"", u"D1", u"", u"", u"", u"AFTER"}));
+  g_target = 0;
+  in = u"#IF TARGET=\"DISK\" THEN\r\nD1\r\n#IF TARGET=\"ROM\" THEN\r\nR1\r\n#ENDIF\r\nX\r\n";
+  EXPECT_EQ(Lines(PreprocessDirectives(in)), (std::vector<String>{u"", u"", u"", u"", u"", u"X"}));
+  EXPECT_FALSE(g_compileErrorFlag);
+}
+
+TEST_F(FrontEnd, DirectiveLines) {
+  String in = u"  ' comment\r\n#IMPORTSX \"a\"\r\n#LenStrings 20\r\n\r\n#IF TARGET = \"ROM\" THEN\r\nA\r\n";
+  EXPECT_EQ(Lines(PreprocessDirectives(in)),
+            (std::vector<String>{u"", u"#IMPORTSX \"a\"", u"#LenStrings 20", u"", u"", u"A"}));
+  EXPECT_TRUE(g_compileErrorFlag);
+  EXPECT_EQ(g_consoleText.text, u"Syntax Error in 0\r\n");
+}
+
+TEST_F(FrontEnd, UnknownDirectiveInsideASkippedSectionIsStillAnError) {
+  g_target = 0;
+  PreprocessDirectives(u"#IF TARGET=\"DISK\" THEN\r\n#BOGUS\r\n#ENDIF\r\n");
+  EXPECT_TRUE(g_compileErrorFlag);
+}
+
+class FrontEndFiles : public FrontEnd {
+ protected:
+  void SetUp() override {
+    FrontEnd::SetUp();
+    dir_ = std::filesystem::temp_directory_path() / ("vorlane_fe_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    Write("main.msxproj", "");
+    Write("part.msxproj", "  A=1\r\n  B=2  \r\nC=3  ");
+    Write("empty.msxproj", "");
+    g_batchMode = true;
+    g_cmdProjectFile = platform::WidenBytes((dir_ / "main.msxproj").string());
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(dir_);
+    g_batchMode = false;
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(FrontEndFiles, IncludedProjectFileIsTrimmedAsAWhole) {
+  EXPECT_EQ(Lines(ExpandIncludeFiles(u"X=0\r\nIncludeFile \"part.msxproj\"\r\nY=9\r\n")),
+            (std::vector<String>{u"X=0", u"A=1", u"  B=2  ", u"C=3", u"Y=9"}));
+}
+
+TEST_F(FrontEndFiles, LinesThatAreNotExpanded) {
+  String in =
+      u"PRINT \"includefile x.bin\"\r\nIncludeFile \"part.msxproj\" ' c\r\nIncludeFile \"data.bin\"\r\n";
+  EXPECT_EQ(Lines(ExpandIncludeFiles(in)),
+            (std::vector<String>{u"PRINT \"includefile x.bin\"", u"IncludeFile \"part.msxproj\" ' c",
+                                 u"IncludeFile \"data.bin\""}));
+}
+
+TEST_F(FrontEndFiles, EmptyIncludedFileGivesTwoEmptyLines) {
+  EXPECT_EQ(Lines(ExpandIncludeFiles(u"includefile \"empty.msxproj\"\r\nZ=1\r\n")),
+            (std::vector<String>{u"", u"", u"Z=1"}));
+}
+
+TEST_F(FrontEndFiles, NumberedIncludeNeedsALineNumberBeforeIt) {
+  EXPECT_EQ(Lines(ExpandIncludeFilesNumbered(u"IncludeFile \"part.msxproj\"\r\n")),
+            (std::vector<String>{u"IncludeFile \"part.msxproj\""}));
+  EXPECT_EQ(Lines(ExpandIncludeFilesNumbered(u"10 IncludeFile \"part.msxproj\"\r\n")),
+            (std::vector<String>{u"A=1", u"  B=2  ", u"C=3"}));
+}
+
+TEST_F(FrontEndFiles, MissingProjectFileIsReported) {
+  EXPECT_EQ(Lines(ExpandIncludeFiles(u"IncludeFile \"gone.msxproj\"\r\n")), (std::vector<String>{u""}));
+  EXPECT_TRUE(g_compileErrorFlag);
+  EXPECT_TRUE(StartsWith(g_consoleText.text, u"File not found ("));
+}
+
+TEST_F(FrontEndFiles, WholePagesThroughPreprocessSource) {
+  String label = u"' demo\r\n#IF TARGET=\"DISK\" THEN\r\nDISKONLY\r\n#ENDIF\r\nStart: CLS\r\n"
+                 u"IncludeFile \"part.msxproj\"\r\nGoto Start\r\n";
+  EXPECT_EQ(Lines(PreprocessSource(label)),
+            (std::vector<String>{u"", u"", u"", u"", u"LAB_Start|", u" _*cls*_", u"A=1", u"B=2", u"C=3",
+                                 u"_*goto*_ Start"}));
+  EXPECT_EQ(g_labelMode, 1);
+  EXPECT_EQ(MapEntries(10), (std::vector<int>{1, 2, 3, 4, 5, 5, 6, 7, 8, 9}));
+
+  String numbered = u"10 CLS\r\n20 GOSUB 100\r\n30 GOTO 30\r\n100 RETURN\r\n";
+  EXPECT_EQ(Lines(PreprocessSource(numbered)),
+            (std::vector<String>{u"LAB10|", u"_*cls*_", u"LAB20|", u"_*gosub*_ LAB100", u"LAB30|",
+                                 u"_*goto*_ LAB30", u"LAB100|", u"_*return*_"}));
+  EXPECT_EQ(g_labelMode, 0);
+  EXPECT_EQ(MapEntries(8), (std::vector<int>{10, 10, 20, 20, 30, 30, 100, 100}));
+}
+
+TEST_F(FrontEnd, PageLongerThanTheLineMapIsACompileError) {
+  String big;
+  for (int i = 0; i < 10001; ++i) big += u"A=1:B=2\r\n";
+  String out = NormaliseLabelSource(big);
+  EXPECT_TRUE(g_compileErrorFlag);
+  EXPECT_EQ(SplitLines(out).size(), 20000u);
+  EXPECT_TRUE(StartsWith(g_consoleText.text, u"Page too long")) << platform::ToPrintable(g_consoleText.text);
+}
