@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/ui_state.h"
 #include "core/globals.h"
 
 namespace app {
@@ -14,6 +15,7 @@ static void PrintUsage() {
 
 int RunProgram(const std::vector<std::string>& args) {
   core::InitGlobals();
+  InitUiGlobals();
   if (args.size() < 2) {
     PrintUsage();
     return 0;
