@@ -1,0 +1,18 @@
+#pragma once
+// Starting programs without a shell.
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Words of a command line as a POSIX shell splits them (blanks separate;
+// single quotes, double quotes and backslashes quote), with no expansion
+// and nothing run.
+std::vector<std::string> SplitCommandWords(const std::string& text);
+
+// Starts the program argv[0] (searched in PATH when it holds no "/") with
+// the arguments, detached: the caller does not wait and leaves no zombie.
+// 0 when it started, -1 when it could not be started.
+int StartDetached(const std::vector<std::string>& argv);
+
+}  // namespace platform
