@@ -1,0 +1,144 @@
+#include "core/dispatcher.h"
+
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/text_helpers.h"
+
+namespace core {
+
+namespace {
+
+enum class Kind { Compiler, FixedCode, MusicFlag, EffectFlag };
+
+struct Statement {
+  const char16_t* token;
+  StatementCompiler compile;  // null while the statement has no compiler yet
+  Kind kind = Kind::Compiler;
+};
+
+// Tested in this order; the first token found anywhere in the line decides.
+const Statement kStatements[] = {
+    {u"_*#setvaraddress*_", nullptr},
+    {u"_*#lenstrings*_", nullptr},
+    {u"_*#imports*_", nullptr},
+    {u"_*#importmusicplayer*_", nullptr, Kind::MusicFlag},
+    {u"_*#importeffectplayer*_", nullptr, Kind::EffectFlag},
+    {u"_*includefile*_", nullptr},
+    {u"_*callpage*_", nullptr},
+    {u"_*jumppage*_", nullptr},
+    {u"_*poke*_", nullptr},
+    {u"_*dim*_", nullptr},
+    {u"_*goto*_", nullptr},
+    {u"_*gosub*_", nullptr},
+    {u"_*return*_", nullptr},
+    {u"_*else*_", nullptr},
+    {u"_*if*_", nullptr},
+    {u"_*endif*_", nullptr},
+    {u"_*for*_", nullptr},
+    {u"_*next*_", nullptr},
+    {u"_*print*_", nullptr},
+    {u"_*cls*_", nullptr},
+    {u"_*setvdp*_", nullptr},
+    {u"_*vpoke*_", nullptr},
+    {u"_*screen*_", nullptr},
+    {u"_*locate*_", nullptr},
+    {u"_*setscroll*_", nullptr},
+    {u"_*setpage*_", nullptr},
+    {u"_*copy*_", nullptr},
+    {u"_*color*_", nullptr},
+    {u"_*circle*_", nullptr},
+    {u"_*paint*_", nullptr},
+    {u"_*pset*_", nullptr},
+    {u"_*getpoint*_", nullptr},
+    {u"_*putsprite*_", nullptr},
+    {u"_*setpalettefromlabel*_", nullptr},
+    {u"_*setpalette*_", nullptr},
+    {u"_*line*_", nullptr},
+    {u"_*drawtext*_", nullptr},
+    {u"_*getfiles*_", nullptr},
+    {u"_*getfilename*_", nullptr},
+    {u"_*restore*_", nullptr},
+    {u"_*datab*_", nullptr},
+    {u"_*readb*_", nullptr},
+    {u"_*dataf*_", nullptr},
+    {u"_*readf*_", nullptr},
+    {u"_*datai*_", nullptr},
+    {u"_*readi*_", nullptr},
+    {u"_*datas*_", nullptr},
+    {u"_*reads*_", nullptr},
+    {u"_*drawxblock*_", nullptr},
+    {u"_*drawblock*_", nullptr},
+    {u"_*getaddressline*_", nullptr},
+    {u"_*getaddressvar*_", nullptr},
+    {u"_*gettime*_", nullptr},
+    {u"_*getdate*_", nullptr},
+    {u"_*asmline*_", nullptr},
+    {u"_*sound*_", nullptr},
+    {u"_*savedata*_", nullptr},
+    {u"_*loaddata*_", nullptr},
+    {u"_*loaddatatovram*_", nullptr},
+    {u"_*savedatafromvram*_", nullptr},
+    {u"_*copyramtovram*_", nullptr},
+    {u"_*copyvramtoram*_", nullptr},
+    {u"_*readsector*_", nullptr},
+    {u"_*writesector*_", nullptr},
+    {u"_*getcollision*_", nullptr},
+    {u"_*setattrsprites*_", nullptr},
+    {u"_*setcolorsprite*_", nullptr},
+    {u"_*setspriteaddress*_", nullptr},
+    {u"_*drawattrsprites*_", nullptr},
+    {u"_*drawcolorsprites*_", nullptr},
+    {u"_*drawpatternsprites*_", nullptr},
+    {u"_*setvarspage*_", nullptr},
+    {u"_*loadmusic*_", nullptr},
+    {u"_*playmusic*_", nullptr},
+    {u"_*pausemusic*_", nullptr, Kind::FixedCode},
+    {u"_*resumemusic*_", nullptr, Kind::FixedCode},
+    {u"_*startinterrupt*_", nullptr},
+    {u"_*stopinterrupt*_", nullptr, Kind::FixedCode},
+    {u"_*loadeffect*_", nullptr},
+    {u"_*playeffect*_", nullptr},
+};
+
+// "_*print*_" -> "PRINT", for messages.
+String KeywordOfToken(const String& token) { return ToUpper(token.substr(2, token.size() - 4)); }
+
+String Dispatch(const Statement& s, const String& line) {
+  String token = s.token;
+  if (!s.compile) {
+    ReportErrorText(u"Statement not supported yet: " + KeywordOfToken(token));
+    return String();
+  }
+  // A statement word that does not start its line would compile to nothing
+  // without a word; such a line is malformed.
+  if (s.kind == Kind::Compiler && !StartsWith(line, token)) {
+    ReportError(1);
+    return String();
+  }
+  return s.compile(line);
+}
+
+// A line without a statement word but with "=".
+constexpr StatementCompiler kAssignment = nullptr;
+
+}  // namespace
+
+String CompileStatement(const String& raw) {
+  String line = Trim(raw);
+  for (const Statement& s : kStatements) {
+    if (!Contains(line, s.token)) continue;
+    if (s.kind == Kind::MusicFlag) g_musicPlayerImported = true;
+    if (s.kind == Kind::EffectFlag) g_effectPlayerImported = true;
+    if (s.kind == Kind::MusicFlag || s.kind == Kind::EffectFlag) return String();
+    return Dispatch(s, line);
+  }
+  if (Contains(line, u"=")) {
+    if (kAssignment) return kAssignment(line);
+    ReportErrorText(u"Statement not supported yet: assignment");
+    return String();
+  }
+  if (!line.empty()) ReportError(1);
+  return String();
+}
+
+}  // namespace core

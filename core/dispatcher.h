@@ -1,0 +1,11 @@
+#pragma once
+// The single entry that compiles one statement line of the normalised source.
+#include "platform/text.h"
+
+namespace core {
+
+using StatementCompiler = String (*)(const String& line);
+
+String CompileStatement(const String& line);
+
+}  // namespace core

@@ -1,0 +1,37 @@
+#include "core/dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include "core/console.h"
+#include "core/globals.h"
+
+using namespace core;
+
+class Dispatcher : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitGlobals();
+    ConsoleClear();
+  }
+};
+
+TEST_F(Dispatcher, PlayerDirectivesOnlySetTheirFlags) {
+  EXPECT_EQ(CompileStatement(u"  _*#importmusicplayer*_ "), u"");
+  EXPECT_TRUE(g_musicPlayerImported);
+  EXPECT_FALSE(g_effectPlayerImported);
+  EXPECT_EQ(CompileStatement(u"_*#importeffectplayer*_"), u"");
+  EXPECT_TRUE(g_effectPlayerImported);
+  EXPECT_FALSE(g_compileErrorFlag);
+}
+
+TEST_F(Dispatcher, EmptyLinesCompileToNothingWithoutError) {
+  EXPECT_EQ(CompileStatement(u""), u"");
+  EXPECT_EQ(CompileStatement(u"   "), u"");
+  EXPECT_FALSE(g_compileErrorFlag);
+}
+
+TEST_F(Dispatcher, AWordThatIsNoStatementIsASyntaxError) {
+  g_currentSourceLine = 12;
+  EXPECT_EQ(CompileStatement(u"HELLO"), u"");
+  EXPECT_EQ(g_consoleText.text, u"Syntax Error in 12\r\n");
+}
