@@ -1,0 +1,54 @@
+#include "statements/jumps.h"
+
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/language_tables.h"
+#include "core/text_helpers.h"
+
+namespace statements {
+
+namespace {
+
+bool BeginsWithToken(const String& line, const String& token) {
+  return core::LeftText(line, static_cast<long>(token.size())) == token;
+}
+
+String ArgumentText(const String& line, const String& token) {
+  return core::Trim(core::RightText(line, static_cast<long>(line.size() - token.size())));
+}
+
+// Numbered programs get the target with "LAB" already in front of it.
+String TargetLabel(const String& target) {
+  return core::g_labelMode == 0 ? target : u"LAB_" + target;
+}
+
+// A missing target would name no program line. In a numbered program the
+// front end has already put "LAB" in front of whatever followed the keyword.
+bool IsMissingTarget(const String& target) {
+  return target.empty() || (core::g_labelMode == 0 && target == u"LAB");
+}
+
+String CompileJump(const String& line, const String& token, const String& instruction) {
+  if (!BeginsWithToken(line, token)) return String();
+  String target = ArgumentText(line, token);
+  if (IsMissingTarget(target)) {
+    core::ReportError(1);
+    return String();
+  }
+  return instruction + u" " + TargetLabel(target) + core::g_crlf;
+}
+
+}  // namespace
+
+String CompileGotoStatement(const String& line) { return CompileJump(line, u"_*goto*_", u"jp"); }
+
+String CompileGosubStatement(const String& line) {
+  return CompileJump(line, u"_*gosub*_", u"call");
+}
+
+String CompileReturnStatement(const String& line) {
+  if (!BeginsWithToken(line, u"_*return*_")) return String();
+  return u"ret" + core::g_crlf;
+}
+
+}  // namespace statements
