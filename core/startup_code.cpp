@@ -42,7 +42,9 @@ static String StartupCodeText() {
   if (g_extraPageCount > 0) out += CopyToRam(u"JumpPageCode", g_ramPageSwitchCode, 42);
   if (g_musicPlayerImported) out += CopyToRam(u"WYZPlayerCode", g_ramMusicPlayerCode, 64);
   if (g_effectPlayerImported) out += CopyToRam(u"MYPlayerCode", g_ramEffectPlayerCode, 64);
-  return out;
+  // A cartridge reaches "start" through an inter-slot call, which leaves
+  // interrupts disabled: without this the handler would never run.
+  return out + AsmLines({u"ei"});
 }
 
 String FillStartupCode(const String& text) {

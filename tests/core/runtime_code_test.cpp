@@ -57,10 +57,12 @@ const std::initializer_list<const char16_t*> kStartupBase = {
     u"ld hl,CALLINTERRUPT", u"ld de,$CB83", u"ld bc,124", u"ldir",           u"ld sp,$D800",
     u"",             u"ld hl,52099",    u"ld ($fd9b),hl", u"ld a,$c3",       u"ld ($fd9a),a"};
 
+// The start-up code ends with "ei": a cartridge is entered through an
+// inter-slot call with interrupts disabled.
 TEST_F(RuntimeCode, StartupCodeWithoutPagesOrPlayersIsTheSameOnBothTargets) {
   for (int target : {0, 1}) {
     g_target = target;
-    EXPECT_EQ(FillStartupCode(u"@HEADERINCLUDE@"), Lines(kStartupBase));
+    EXPECT_EQ(FillStartupCode(u"@HEADERINCLUDE@"), Lines(kStartupBase) + Lines({u"ei"}));
   }
 }
 
@@ -71,12 +73,12 @@ TEST_F(RuntimeCode, StartupCodeCopiesPageSwitchAndPlayerHooks) {
             Lines(kStartupBase) +
                 Lines({u"ld hl,JumpPageCode", u"ld de,$CA20", u"ld bc,42", u"ldir",
                        u"ld hl,WYZPlayerCode", u"ld de,$D000", u"ld bc,64", u"ldir",
-                       u"ld hl,MYPlayerCode", u"ld de,$D080", u"ld bc,64", u"ldir"}));
+                       u"ld hl,MYPlayerCode", u"ld de,$D080", u"ld bc,64", u"ldir", u"ei"}));
   Set(1, false, true);
   g_extraPageCount = 0;
   EXPECT_EQ(FillStartupCode(u"@HEADERINCLUDE@"),
             Lines(kStartupBase) +
-                Lines({u"ld hl,MYPlayerCode", u"ld de,$D080", u"ld bc,64", u"ldir"}));
+                Lines({u"ld hl,MYPlayerCode", u"ld de,$D080", u"ld bc,64", u"ldir", u"ei"}));
 }
 
 TEST_F(RuntimeCode, StartupCodeUsesTheConfiguredStack) {
