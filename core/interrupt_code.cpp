@@ -15,30 +15,30 @@ static String UserRoutineCall() {
     return AsmLines({u"ld a,($ccfe)", u"ld ($5000),a", u"inc a", u"ld ($7000),a", call,
                      u"ld a,($ccff)", u"ld ($5000),a", u"inc a", u"ld ($7000),a"});
   if (g_target == 1)
-    return AsmLines({u"in a,($fd)", u"push af", u"ld a,($ccfe)", u"out ($fd),a", call,
-                     u"pop af", u"out ($fd),a"});
+    return AsmLines({u"in a,($fd)", u"push af", u"ld a,($ccfe)", u"out ($fd),a", call, u"pop af",
+                     u"out ($fd),a"});
   return String();
 }
 
 static String MusicPlayerCall() {
   String out = AsmLines({u"ld hl," + FlagsAddress(), u"bit 1,(hl)"});
-  if (g_target == 0) out += AsmLines({u"call nz," + IntToText(g_ramMusicPlayerCode + kWyzLoopEntryRom)});
+  if (g_target == 0)
+    out += AsmLines({u"call nz," + IntToText(g_ramMusicPlayerCode + kWyzLoopEntryRom)});
   if (g_target == 1)
     out += AsmLines({u"call nz," + IntToText(g_ramMusicPlayerCode + kWyzLoopEntryDisk)});
   return out;
 }
 
 static String EffectPlayerCall() {
-  return AsmLines({u"ld hl," + FlagsAddress(), u"bit 2,(hl)",
-                   u"call nz," + IntToText(g_ramEffectPlayerCode)});
+  return AsmLines(
+      {u"ld hl," + FlagsAddress(), u"bit 2,(hl)", u"call nz," + IntToText(g_ramEffectPlayerCode)});
 }
 
 // Runs from its RAM copy, so its jumps stay relative. Bit 3 keeps the user
 // routine from being entered again while it runs.
 static String InterruptHandlerText() {
   String out = AsmLines({u"CALLINTERRUPT:", u"ld hl," + FlagsAddress(), u"bit 0,(hl)",
-                         u"jr z,NOINTERRUPT", u"bit 3,(hl)", u"jr nz,NOINTERRUPT",
-                         u"set 3,(hl)"});
+                         u"jr z,NOINTERRUPT", u"bit 3,(hl)", u"jr nz,NOINTERRUPT", u"set 3,(hl)"});
   out += UserRoutineCall();
   out += AsmLines({u"ld hl," + FlagsAddress(), u"res 3,(hl)", u"NOINTERRUPT:"});
   if (g_musicPlayerImported) out += MusicPlayerCall();
@@ -54,27 +54,68 @@ String FillInterruptHandler(const String& text) {
 // per-interrupt routine from the current song record. Each pushes the RAM
 // address of the instruction after its "jp (hl)", where the page is restored.
 static String WyzDiskText() {
-  return AsmLines({u"ld b,a           ;subroutine called by wyzplayer", u"in a,($fd)",
-                   u"push af", u"ld a,($cd0a)", u"out ($fd),a",
-                   u"ld de," + HexOperand(g_ramMusicPlayerCode + 15), u"push de", u"ld a,b",
-                   u"jp (hl)", u"pop af", u"out ($fd),a", u"ret", u"",
-                   u"ld hl,($cd08)           ;+19 subroutine called by wyzplayer", u"ld a,h",
-                   u"or a", u"ret z", u"in a,($fd)", u"push af", u"ld a,($cd0a)",
-                   u"out ($fd),a", u"ld de," + HexOperand(g_ramMusicPlayerCode + 38),
-                   u"push de", u"jp (hl)", u"pop af", u"out ($fd),a", u"ret", u""});
+  return AsmLines({u"ld b,a           ;subroutine called by wyzplayer",
+                   u"in a,($fd)",
+                   u"push af",
+                   u"ld a,($cd0a)",
+                   u"out ($fd),a",
+                   u"ld de," + HexOperand(g_ramMusicPlayerCode + 15),
+                   u"push de",
+                   u"ld a,b",
+                   u"jp (hl)",
+                   u"pop af",
+                   u"out ($fd),a",
+                   u"ret",
+                   u"",
+                   u"ld hl,($cd08)           ;+19 subroutine called by wyzplayer",
+                   u"ld a,h",
+                   u"or a",
+                   u"ret z",
+                   u"in a,($fd)",
+                   u"push af",
+                   u"ld a,($cd0a)",
+                   u"out ($fd),a",
+                   u"ld de," + HexOperand(g_ramMusicPlayerCode + 38),
+                   u"push de",
+                   u"jp (hl)",
+                   u"pop af",
+                   u"out ($fd),a",
+                   u"ret",
+                   u""});
 }
 
 // ROM: the page to restore is the one the page-switch code mapped last.
 static String WyzRomText() {
-  return AsmLines({u"ld b,a           ;subroutine called by wyzplayer", u"ld a,($cd0a)",
-                   u"ld ($5000),a", u"inc a", u"ld ($7000),a",
-                   u"ld de," + HexOperand(g_ramMusicPlayerCode + 17), u"push de", u"ld a,b",
-                   u"jp (hl)", u"ld a,($ccff)", u"ld ($5000),a", u"inc a", u"ld ($7000),a",
-                   u"ret", u"ld hl,($cd08)           ;+28 subroutine called by wyzplayer",
-                   u"ld a,h", u"or a", u"ret z", u"ld a,($cd0a)", u"ld ($5000),a", u"inc a",
-                   u"ld ($7000),a", u"ld de," + HexOperand(g_ramMusicPlayerCode + 49),
-                   u"push de", u"jp (hl)", u"ld a,($ccff)", u"ld ($5000),a", u"inc a",
-                   u"ld ($7000),a", u"ret"});
+  return AsmLines({u"ld b,a           ;subroutine called by wyzplayer",
+                   u"ld a,($cd0a)",
+                   u"ld ($5000),a",
+                   u"inc a",
+                   u"ld ($7000),a",
+                   u"ld de," + HexOperand(g_ramMusicPlayerCode + 17),
+                   u"push de",
+                   u"ld a,b",
+                   u"jp (hl)",
+                   u"ld a,($ccff)",
+                   u"ld ($5000),a",
+                   u"inc a",
+                   u"ld ($7000),a",
+                   u"ret",
+                   u"ld hl,($cd08)           ;+28 subroutine called by wyzplayer",
+                   u"ld a,h",
+                   u"or a",
+                   u"ret z",
+                   u"ld a,($cd0a)",
+                   u"ld ($5000),a",
+                   u"inc a",
+                   u"ld ($7000),a",
+                   u"ld de," + HexOperand(g_ramMusicPlayerCode + 49),
+                   u"push de",
+                   u"jp (hl)",
+                   u"ld a,($ccff)",
+                   u"ld ($5000),a",
+                   u"inc a",
+                   u"ld ($7000),a",
+                   u"ret"});
 }
 
 String FillWyzPlayerCall(const String& text) {
@@ -88,16 +129,15 @@ String FillWyzPlayerCall(const String& text) {
 }
 
 static String MyPlayerDiskText() {
-  return AsmLines({u"ld hl,($cf01)", u"in a,($fd)", u"push af", u"ld a,($cf00)",
-                   u"out ($fd),a", u"ld de," + HexOperand(g_ramEffectPlayerCode + 16),
-                   u"push de", u"jp (hl)", u"pop af", u"out ($fd),a", u"ret", u""});
+  return AsmLines({u"ld hl,($cf01)", u"in a,($fd)", u"push af", u"ld a,($cf00)", u"out ($fd),a",
+                   u"ld de," + HexOperand(g_ramEffectPlayerCode + 16), u"push de", u"jp (hl)",
+                   u"pop af", u"out ($fd),a", u"ret", u""});
 }
 
 static String MyPlayerRomText() {
-  return AsmLines({u"ld hl,($cf01)", u"ld a,($cf00)", u"ld ($5000),a", u"inc a",
-                   u"ld ($7000),a", u"ld de," + HexOperand(g_ramEffectPlayerCode + 18),
-                   u"push de", u"jp (hl)", u"ld a,($ccff)", u"ld ($5000),a", u"inc a",
-                   u"ld ($7000),a", u"ret"});
+  return AsmLines({u"ld hl,($cf01)", u"ld a,($cf00)", u"ld ($5000),a", u"inc a", u"ld ($7000),a",
+                   u"ld de," + HexOperand(g_ramEffectPlayerCode + 18), u"push de", u"jp (hl)",
+                   u"ld a,($ccff)", u"ld ($5000),a", u"inc a", u"ld ($7000),a", u"ret"});
 }
 
 String FillMyPlayerCall(const String& text) {

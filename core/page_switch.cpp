@@ -23,13 +23,30 @@ static String PageSwitchDiskText() {
 // cannot be read back, so $CCFF remembers the page byte mapped last; the
 // caller's page byte comes in C and is kept on the stack during the call.
 static String PageSwitchRomText() {
-  return AsmLines({u"ld b,a           ;subroutine called by CALLPAGE", u"ld a,c", u"push af",
-                   u"ld a,b", u"ld ($ccff),a", u"ld ($5000),a", u"inc a", u"ld ($7000),a",
-                   u"ld de," + HexOperand(g_ramPageSwitchCode + 19), u"push de", u"jp (hl)",
-                   u"pop af", u"ld ($ccff),a", u"ld ($5000),a", u"inc a", u"ld ($7000),a",
-                   u"ret", u"", u"ld ($ccff),a",
-                   u"ld ($5000),a     ;subroutine called by JUMPPAGE", u"inc a",
-                   u"ld ($7000),a", u"jp (hl)", u""});
+  return AsmLines({u"ld b,a           ;subroutine called by CALLPAGE",
+                   u"ld a,c",
+                   u"push af",
+                   u"ld a,b",
+                   u"ld ($ccff),a",
+                   u"ld ($5000),a",
+                   u"inc a",
+                   u"ld ($7000),a",
+                   u"ld de," + HexOperand(g_ramPageSwitchCode + 19),
+                   u"push de",
+                   u"jp (hl)",
+                   u"pop af",
+                   u"ld ($ccff),a",
+                   u"ld ($5000),a",
+                   u"inc a",
+                   u"ld ($7000),a",
+                   u"ret",
+                   u"",
+                   u"ld ($ccff),a",
+                   u"ld ($5000),a     ;subroutine called by JUMPPAGE",
+                   u"inc a",
+                   u"ld ($7000),a",
+                   u"jp (hl)",
+                   u""});
 }
 
 String FillPageSwitchCode(const String& text) {
@@ -93,7 +110,8 @@ String CompileJumpPageStatement(const String& line) {
   PageTarget target;
   if (!ParsePageTarget(line, token, u"JumpPage", target)) return String();
   String out = AsmLines({u"ld a," + PageByteText(target.page), FixupLine(target)});
-  if (g_target == 0) out += AsmLines({u"jp " + HexOperand(g_ramPageSwitchCode + kPageJumpEntryRom)});
+  if (g_target == 0)
+    out += AsmLines({u"jp " + HexOperand(g_ramPageSwitchCode + kPageJumpEntryRom)});
   if (g_target == 1)
     out += AsmLines({u"jp " + HexOperand(g_ramPageSwitchCode + kPageJumpEntryDisk)});
   return out;

@@ -38,10 +38,10 @@ class RuntimeCode : public ::testing::Test {
 TEST_F(RuntimeCode, RomHeaderInstallsTheStartHookOnRomOnly) {
   g_target = 0;
   EXPECT_EQ(FillRomHeader(u"A\r\n@ROMHEADER@B"),
-            u"A\r\n" + Lines({u"defb 65,66", u"defw $4010,0,0,0,0,0,0", u"", u"ld a,c",
-                              u"ld hl,NewH_STKE", u"ld de,$feda", u"ld bc,4", u"ldir",
-                              u"ld ($fedb),a", u"ret", u"", u"NewH_STKE:", u"rst 30h", u"defb 1",
-                              u"defw start"}) +
+            u"A\r\n" +
+                Lines({u"defb 65,66", u"defw $4010,0,0,0,0,0,0", u"", u"ld a,c", u"ld hl,NewH_STKE",
+                       u"ld de,$feda", u"ld bc,4", u"ldir", u"ld ($fedb),a", u"ret", u"",
+                       u"NewH_STKE:", u"rst 30h", u"defb 1", u"defw start"}) +
                 u"B");
   for (int target : {1, 2}) {
     g_target = target;
@@ -51,11 +51,26 @@ TEST_F(RuntimeCode, RomHeaderInstallsTheStartHookOnRomOnly) {
 
 // ---- Start-up code --------------------------------------------------------------
 
-const std::initializer_list<const char16_t*> kStartupBase = {
-    u"ld a,$c9",     u"ld ($feda),a",   u"Xor a",       u"ld ($8000),a",     u"ld hl,$8000",
-    u"ld de,$8001",  u"ld bc,$57ff",    u"ldir",        u"ld a,$c9",         u"ld (52096),a",
-    u"ld hl,CALLINTERRUPT", u"ld de,$CB83", u"ld bc,124", u"ldir",           u"ld sp,$D800",
-    u"",             u"ld hl,52099",    u"ld ($fd9b),hl", u"ld a,$c3",       u"ld ($fd9a),a"};
+const std::initializer_list<const char16_t*> kStartupBase = {u"ld a,$c9",
+                                                             u"ld ($feda),a",
+                                                             u"Xor a",
+                                                             u"ld ($8000),a",
+                                                             u"ld hl,$8000",
+                                                             u"ld de,$8001",
+                                                             u"ld bc,$57ff",
+                                                             u"ldir",
+                                                             u"ld a,$c9",
+                                                             u"ld (52096),a",
+                                                             u"ld hl,CALLINTERRUPT",
+                                                             u"ld de,$CB83",
+                                                             u"ld bc,124",
+                                                             u"ldir",
+                                                             u"ld sp,$D800",
+                                                             u"",
+                                                             u"ld hl,52099",
+                                                             u"ld ($fd9b),hl",
+                                                             u"ld a,$c3",
+                                                             u"ld ($fd9a),a"};
 
 // The start-up code ends with "ei": a cartridge is entered through an
 // inter-slot call with interrupts disabled.
@@ -103,24 +118,24 @@ TEST_F(RuntimeCode, MainPageEndsInALoopOnItself) {
 // ---- Interrupt handler --------------------------------------------------------------
 
 const std::initializer_list<const char16_t*> kHandlerHead = {
-    u"CALLINTERRUPT:", u"ld hl,52095", u"bit 0,(hl)", u"jr z,NOINTERRUPT",
+    u"CALLINTERRUPT:", u"ld hl,52095",       u"bit 0,(hl)", u"jr z,NOINTERRUPT",
     u"bit 3,(hl)",     u"jr nz,NOINTERRUPT", u"set 3,(hl)"};
 const std::initializer_list<const char16_t*> kUserCallRom = {
     u"ld a,($ccfe)", u"ld ($5000),a", u"inc a", u"ld ($7000),a", u"call 52096",
     u"ld a,($ccff)", u"ld ($5000),a", u"inc a", u"ld ($7000),a"};
 const std::initializer_list<const char16_t*> kUserCallDisk = {
-    u"in a,($fd)", u"push af", u"ld a,($ccfe)", u"out ($fd),a", u"call 52096", u"pop af",
-    u"out ($fd),a"};
+    u"in a,($fd)", u"push af", u"ld a,($ccfe)", u"out ($fd),a",
+    u"call 52096", u"pop af",  u"out ($fd),a"};
 const std::initializer_list<const char16_t*> kHandlerUserEnd = {u"ld hl,52095", u"res 3,(hl)",
                                                                 u"NOINTERRUPT:"};
 
 TEST_F(RuntimeCode, InterruptHandlerWithoutPlayers) {
   Set(0, false, false);
-  EXPECT_EQ(FillInterruptHandler(u"@CALLINTR@"), Lines(kHandlerHead) + Lines(kUserCallRom) +
-                                                     Lines(kHandlerUserEnd) + Lines({u"ret"}));
+  EXPECT_EQ(FillInterruptHandler(u"@CALLINTR@"),
+            Lines(kHandlerHead) + Lines(kUserCallRom) + Lines(kHandlerUserEnd) + Lines({u"ret"}));
   Set(1, false, false);
-  EXPECT_EQ(FillInterruptHandler(u"@CALLINTR@"), Lines(kHandlerHead) + Lines(kUserCallDisk) +
-                                                     Lines(kHandlerUserEnd) + Lines({u"ret"}));
+  EXPECT_EQ(FillInterruptHandler(u"@CALLINTR@"),
+            Lines(kHandlerHead) + Lines(kUserCallDisk) + Lines(kHandlerUserEnd) + Lines({u"ret"}));
 }
 
 TEST_F(RuntimeCode, InterruptHandlerCallsEachImportedPlayer) {
@@ -171,28 +186,73 @@ TEST_F(RuntimeCode, PlayerHooksAreEmptyWhenNotImported) {
 TEST_F(RuntimeCode, MusicHookOnDisk) {
   Set(1, true, false);
   EXPECT_EQ(FillWyzPlayerCall(u"@CALLWYZPLAYER@"),
-            Lines({u"WYZPlayerCode:", u"",
-                   u"ld b,a           ;subroutine called by wyzplayer", u"in a,($fd)", u"push af",
-                   u"ld a,($cd0a)", u"out ($fd),a", u"ld de,$D00F", u"push de", u"ld a,b",
-                   u"jp (hl)", u"pop af", u"out ($fd),a", u"ret", u"",
-                   u"ld hl,($cd08)           ;+19 subroutine called by wyzplayer", u"ld a,h",
-                   u"or a", u"ret z", u"in a,($fd)", u"push af", u"ld a,($cd0a)",
-                   u"out ($fd),a", u"ld de,$D026", u"push de", u"jp (hl)", u"pop af",
-                   u"out ($fd),a", u"ret", u""}));
+            Lines({u"WYZPlayerCode:",
+                   u"",
+                   u"ld b,a           ;subroutine called by wyzplayer",
+                   u"in a,($fd)",
+                   u"push af",
+                   u"ld a,($cd0a)",
+                   u"out ($fd),a",
+                   u"ld de,$D00F",
+                   u"push de",
+                   u"ld a,b",
+                   u"jp (hl)",
+                   u"pop af",
+                   u"out ($fd),a",
+                   u"ret",
+                   u"",
+                   u"ld hl,($cd08)           ;+19 subroutine called by wyzplayer",
+                   u"ld a,h",
+                   u"or a",
+                   u"ret z",
+                   u"in a,($fd)",
+                   u"push af",
+                   u"ld a,($cd0a)",
+                   u"out ($fd),a",
+                   u"ld de,$D026",
+                   u"push de",
+                   u"jp (hl)",
+                   u"pop af",
+                   u"out ($fd),a",
+                   u"ret",
+                   u""}));
 }
 
 TEST_F(RuntimeCode, MusicHookOnRom) {
   Set(0, true, false);
   EXPECT_EQ(FillWyzPlayerCall(u"@CALLWYZPLAYER@"),
-            Lines({u"WYZPlayerCode:", u"",
-                   u"ld b,a           ;subroutine called by wyzplayer", u"ld a,($cd0a)",
-                   u"ld ($5000),a", u"inc a", u"ld ($7000),a", u"ld de,$D011", u"push de",
-                   u"ld a,b", u"jp (hl)", u"ld a,($ccff)", u"ld ($5000),a", u"inc a",
-                   u"ld ($7000),a", u"ret",
-                   u"ld hl,($cd08)           ;+28 subroutine called by wyzplayer", u"ld a,h",
-                   u"or a", u"ret z", u"ld a,($cd0a)", u"ld ($5000),a", u"inc a",
-                   u"ld ($7000),a", u"ld de,$D031", u"push de", u"jp (hl)", u"ld a,($ccff)",
-                   u"ld ($5000),a", u"inc a", u"ld ($7000),a", u"ret"}));
+            Lines({u"WYZPlayerCode:",
+                   u"",
+                   u"ld b,a           ;subroutine called by wyzplayer",
+                   u"ld a,($cd0a)",
+                   u"ld ($5000),a",
+                   u"inc a",
+                   u"ld ($7000),a",
+                   u"ld de,$D011",
+                   u"push de",
+                   u"ld a,b",
+                   u"jp (hl)",
+                   u"ld a,($ccff)",
+                   u"ld ($5000),a",
+                   u"inc a",
+                   u"ld ($7000),a",
+                   u"ret",
+                   u"ld hl,($cd08)           ;+28 subroutine called by wyzplayer",
+                   u"ld a,h",
+                   u"or a",
+                   u"ret z",
+                   u"ld a,($cd0a)",
+                   u"ld ($5000),a",
+                   u"inc a",
+                   u"ld ($7000),a",
+                   u"ld de,$D031",
+                   u"push de",
+                   u"jp (hl)",
+                   u"ld a,($ccff)",
+                   u"ld ($5000),a",
+                   u"inc a",
+                   u"ld ($7000),a",
+                   u"ret"}));
 }
 
 TEST_F(RuntimeCode, EffectHookOnBothTargets) {
@@ -223,8 +283,8 @@ TEST_F(RuntimeCode, PageSwitchCodeOnDisk) {
   g_target = 1;
   EXPECT_EQ(FillPageSwitchCode(u"@PAGESHEADER@"),
             Lines({u"JumpPageCode:", u"", u"ld b,a           ;subroutine called by CALLPAGE",
-                   u"in a,($fd)", u"push af", u"ld a,b", u"out ($fd),a", u"ld de,$CA2C",
-                   u"push de", u"jp (hl)", u"pop af", u"out ($fd),a", u"ret", u"",
+                   u"in a,($fd)", u"push af", u"ld a,b", u"out ($fd),a", u"ld de,$CA2C", u"push de",
+                   u"jp (hl)", u"pop af", u"out ($fd),a", u"ret", u"",
                    u"out ($fd),a      ;subroutine called by JUMPPAGE", u"jp (hl)"}));
 }
 
@@ -232,12 +292,32 @@ TEST_F(RuntimeCode, PageSwitchCodeOnRom) {
   g_extraPageCount = 3;
   g_target = 0;
   EXPECT_EQ(FillPageSwitchCode(u"@PAGESHEADER@"),
-            Lines({u"JumpPageCode:", u"", u"ld b,a           ;subroutine called by CALLPAGE",
-                   u"ld a,c", u"push af", u"ld a,b", u"ld ($ccff),a", u"ld ($5000),a", u"inc a",
-                   u"ld ($7000),a", u"ld de,$CA33", u"push de", u"jp (hl)", u"pop af",
-                   u"ld ($ccff),a", u"ld ($5000),a", u"inc a", u"ld ($7000),a", u"ret", u"",
-                   u"ld ($ccff),a", u"ld ($5000),a     ;subroutine called by JUMPPAGE",
-                   u"inc a", u"ld ($7000),a", u"jp (hl)", u""}));
+            Lines({u"JumpPageCode:",
+                   u"",
+                   u"ld b,a           ;subroutine called by CALLPAGE",
+                   u"ld a,c",
+                   u"push af",
+                   u"ld a,b",
+                   u"ld ($ccff),a",
+                   u"ld ($5000),a",
+                   u"inc a",
+                   u"ld ($7000),a",
+                   u"ld de,$CA33",
+                   u"push de",
+                   u"jp (hl)",
+                   u"pop af",
+                   u"ld ($ccff),a",
+                   u"ld ($5000),a",
+                   u"inc a",
+                   u"ld ($7000),a",
+                   u"ret",
+                   u"",
+                   u"ld ($ccff),a",
+                   u"ld ($5000),a     ;subroutine called by JUMPPAGE",
+                   u"inc a",
+                   u"ld ($7000),a",
+                   u"jp (hl)",
+                   u""}));
 }
 
 // ---- CallPage and JumpPage ----------------------------------------------------------
@@ -280,7 +360,8 @@ TEST_F(RuntimeCode, PageStatements) {
     String line = c.line;
     String got = line.starts_with(u"_*callpage*_") ? CompileCallPageStatement(line)
                                                    : CompileJumpPageStatement(line);
-    EXPECT_EQ(got, c.expected) << "target " << c.target << " line " << std::string(line.begin(), line.end());
+    EXPECT_EQ(got, c.expected) << "target " << c.target << " line "
+                               << std::string(line.begin(), line.end());
   }
   EXPECT_FALSE(g_compileErrorFlag);
 }

@@ -88,8 +88,9 @@ TEST_F(RuntimeLayout, PageSwitchEntriesAndLengths) {
     ASSERT_EQ(static_cast<int>(bytes.size()), c.length);
     ExpectReturnPointsFollowJumps(g_ramPageSwitchCode, text, bytes);
     EXPECT_EQ(bytes[c.returnPoint], 0xF1);  // pop af
-    EXPECT_EQ(Bytes(bytes.begin() + c.jumpEntry, bytes.begin() + c.jumpEntry + c.jumpEntryBytes.size()),
-              c.jumpEntryBytes);
+    EXPECT_EQ(
+        Bytes(bytes.begin() + c.jumpEntry, bytes.begin() + c.jumpEntry + c.jumpEntryBytes.size()),
+        c.jumpEntryBytes);
     EXPECT_EQ(bytes.back(), 0xE9);
     EXPECT_LE(c.length, 42);  // the start-up code copies 42 bytes
   }

@@ -62,8 +62,11 @@ TEST_F(Jumps, AMissingTargetIsASyntaxError) {
     int labelMode;
     const char16_t* line;
   };
-  const Case cases[] = {{1, u"_*goto*_"},  {1, u"_*goto*_   "}, {1, u"_*gosub*_"},
-                        {0, u"_*goto*_ LAB"}, {0, u"_*gosub*_ LAB"}};
+  const Case cases[] = {{1, u"_*goto*_"},
+                        {1, u"_*goto*_   "},
+                        {1, u"_*gosub*_"},
+                        {0, u"_*goto*_ LAB"},
+                        {0, u"_*gosub*_ LAB"}};
   core::g_currentSourceLine = 20;
   for (const Case& c : cases) {
     core::g_labelMode = c.labelMode;
