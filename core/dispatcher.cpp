@@ -2,7 +2,9 @@
 
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/page_switch.h"
 #include "core/text_helpers.h"
+#include "statements/jumps.h"
 
 namespace core {
 
@@ -24,13 +26,13 @@ const Statement kStatements[] = {
     {u"_*#importmusicplayer*_", nullptr, Kind::MusicFlag},
     {u"_*#importeffectplayer*_", nullptr, Kind::EffectFlag},
     {u"_*includefile*_", nullptr},
-    {u"_*callpage*_", nullptr},
-    {u"_*jumppage*_", nullptr},
+    {u"_*callpage*_", CompileCallPageStatement},
+    {u"_*jumppage*_", CompileJumpPageStatement},
     {u"_*poke*_", nullptr},
     {u"_*dim*_", nullptr},
-    {u"_*goto*_", nullptr},
-    {u"_*gosub*_", nullptr},
-    {u"_*return*_", nullptr},
+    {u"_*goto*_", statements::CompileGotoStatement},
+    {u"_*gosub*_", statements::CompileGosubStatement},
+    {u"_*return*_", statements::CompileReturnStatement},
     {u"_*else*_", nullptr},
     {u"_*if*_", nullptr},
     {u"_*endif*_", nullptr},

@@ -35,3 +35,14 @@ TEST_F(Dispatcher, AWordThatIsNoStatementIsASyntaxError) {
   EXPECT_EQ(CompileStatement(u"HELLO"), u"");
   EXPECT_EQ(g_consoleText.text, u"Syntax Error in 12\r\n");
 }
+
+TEST_F(Dispatcher, JumpsReachTheirCompilers) {
+  EXPECT_EQ(CompileStatement(u" _*goto*_ LAB_Loop "), u"jp LAB_Loop\r\n");
+  EXPECT_FALSE(g_compileErrorFlag);
+}
+
+TEST_F(Dispatcher, AStatementWordAfterOtherTextIsASyntaxError) {
+  // IF without THEN: the GOTO would otherwise compile to nothing.
+  EXPECT_EQ(CompileStatement(u"_*if*_ A=1 _*goto*_ LAB10"), u"");
+  EXPECT_EQ(g_consoleText.text, u"Syntax Error in 0\r\n");
+}
