@@ -82,7 +82,8 @@ Entry ParseFields(const std::vector<std::string>& fields) {
     std::vector<String> ops = core::SplitText(core::FromAscii(fields[3]), u",");
     if (ops.size() > 2) throw ListError{"more than two operands"};
     e.kind1 = NameIndex(g_operandNames, platform::NarrowToBytes(ops[0]), "operand");
-    if (ops.size() == 2) e.kind2 = NameIndex(g_operandNames, platform::NarrowToBytes(ops[1]), "operand");
+    if (ops.size() == 2)
+      e.kind2 = NameIndex(g_operandNames, platform::NarrowToBytes(ops[1]), "operand");
   }
   e.length = std::atoi(fields.back().c_str());
   if (e.length != ExpectedLength(group, e.kind1, e.kind2))

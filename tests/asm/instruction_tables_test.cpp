@@ -130,7 +130,8 @@ TEST_F(LoaderTest, KeyLinesGiveNamesAndCodes) {
 TEST_F(LoaderTest, KeyFileWithLineFeedsOnlyAndTooManyLines) {
   Write("dataistr.dat", std::string(4, '\0'));
   std::string keys;
-  for (int i = 0; i < 120; i++) keys += "K" + std::to_string(i) + "," + std::to_string(1 << (i % 8)) + "\n";
+  for (int i = 0; i < 120; i++)
+    keys += "K" + std::to_string(i) + "," + std::to_string(1 << (i % 8)) + "\n";
   Write("datakeys.dat", keys);
   Load();
   EXPECT_EQ(g_keyNames[0], u"K0");
@@ -219,7 +220,8 @@ static bool IsReservedWord(const String& name) {
 }
 
 TEST_F(ShippedTables, KeyNamesFollowTheMatrixRules) {
-  auto text = platform::LoadFileBytes(platform::JoinPath(isa_test::BuildDataFolder(), "datakeys.dat"));
+  auto text =
+      platform::LoadFileBytes(platform::JoinPath(isa_test::BuildDataFolder(), "datakeys.dat"));
   ASSERT_TRUE(text);
   std::vector<String> lines = core::SplitLines(platform::WidenBytes(*text));
   ASSERT_EQ(lines.size(), 88u);  // rows 0 to 10, eight keys each

@@ -1,5 +1,6 @@
 #include "isa_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -83,10 +84,12 @@ PasmoResult AssembleWithPasmo(const std::string& source) {
 
 std::map<int, std::string> DisassembleWithZ80dasm(const std::string& bytes, int origin) {
   std::string folder = MakeScratchFolder("z80dasm");
-  std::string in = folder + "/in.bin";
+  std::string in = folder + "/in.bin", out = folder + "/out.asm", messages;
   platform::WriteFileBytes(in, bytes);
-  std::string output;
-  RunCommand("z80dasm -a -u -g " + std::to_string(origin) + " '" + in + "'", &output);
+  // Through a file: z80dasm warns on stderr in the middle of its lines.
+  RunCommand("z80dasm -a -u -g " + std::to_string(origin) + " -o '" + out + "' '" + in + "'",
+             &messages);
+  std::string output = platform::LoadFileBytes(out).value_or("");
   fs::remove_all(folder);
   // "\tld a,005h\t\t;4002": the text up to the first tab or ";", the address
   // in the last comment.
@@ -130,7 +133,8 @@ static std::string OperandBytes(int kind, const SampleValues& v) {
     case kKindWord: case kKindAddress:
       return {static_cast<char>(v.word & 255), static_cast<char>(v.word >> 8)};
     case kKindRelative: return std::string(1, static_cast<char>(v.relative));
-    case kKindIndexedX: case kKindIndexedY: return std::string(1, static_cast<char>(v.displacement));
+    case kKindIndexedX: case kKindIndexedY:
+      return std::string(1, static_cast<char>(v.displacement));
     default: return "";
   }
 }
@@ -151,7 +155,8 @@ static std::string OperandText(int kind, const SampleValues& v) {
 }
 
 static std::string PrefixBytes(int group) {
-  static const char* const prefixes[] = {"", "\xCB", "\xED", "\xDD", "\xDD\xCB", "\xFD", "\xFD\xCB"};
+  static const char* const prefixes[] = {"",         "\xCB", "\xED",    "\xDD",
+                                         "\xDD\xCB", "\xFD", "\xFD\xCB"};
   return prefixes[group];
 }
 
@@ -175,9 +180,20 @@ int CanonicalEntry(int entry) {
   OpcodeEntry wanted = GetOpcodeEntry(entry);
   for (int i = 0; i < entry; i++) {
     OpcodeEntry e = GetOpcodeEntry(i);
-    if (e.mnemonic == wanted.mnemonic && e.kind1 == wanted.kind1 && e.kind2 == wanted.kind2) return i;
+    if (e.mnemonic == wanted.mnemonic && e.kind1 == wanted.kind1 && e.kind2 == wanted.kind2)
+      return i;
   }
   return entry;
+}
+
+std::string FirstDifference(const std::string& got, const std::string& want) {
+  if (got == want) return "";
+  size_t at = 0;
+  while (at < got.size() && at < want.size() && got[at] == want[at]) at++;
+  size_t from = at < 4 ? 0 : at - 4;
+  return "first difference at offset " + std::to_string(at) + " of " + std::to_string(want.size()) +
+         ": got " + HexBytes(got.substr(std::min(from, got.size()), 12)) + ", want " +
+         HexBytes(want.substr(from, 12)) + " (from offset " + std::to_string(from) + ")";
 }
 
 std::string HexBytes(const std::string& bytes) {

@@ -45,6 +45,8 @@ Sample MakeSample(int entry, int seed);
 // the one an assembler that takes the first match picks.
 int CanonicalEntry(int entry);
 
+// "" when equal, else where the two first differ and the bytes around it.
+std::string FirstDifference(const std::string& got, const std::string& want);
 // "DD CB 05 46"
 std::string HexBytes(const std::string& bytes);
 
