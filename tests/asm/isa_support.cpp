@@ -32,19 +32,13 @@ std::string MakeScratchFolder(const std::string& name) {
   return folder.string();
 }
 
-// The tests folder: VORLANE_TESTS, or found from this file's own path.
-static std::string TestsFolder() {
-  return EnvOr("VORLANE_TESTS", fs::path(__FILE__).parent_path().parent_path().string());
-}
+static std::string TestsFolder() { return VORLANE_TESTS_DIR; }
 
 std::string ProjectPath(const std::string& relative) {
   return platform::JoinPath(TestsFolder() + "/..", relative);
 }
 
-// The build folder: VORLANE_BIN, or the folder above this test program's.
-std::string BuildFolder() {
-  return EnvOr("VORLANE_BIN", fs::path(platform::ExecutableFolder()).parent_path().string());
-}
+std::string BuildFolder() { return VORLANE_BUILD_DIR; }
 
 std::string BuildDataFolder() { return EnvOr("VORLANE_DATA", BuildFolder() + "/data"); }
 
