@@ -25,16 +25,24 @@ static String KindOfFileName(const String& name) {
   return ToUpper(name.substr(dot + 1));
 }
 
+// Drops the comma after the line's last value (the text starts with "defb",
+// so only the end can hold one) and ends the line.
+static void EndDefbLine(String& out) {
+  if (!out.empty() && out.back() == u',') out.pop_back();
+  out += g_crlf;
+}
+
 String DefbLinesOfBytes(std::string_view bytes) {
   String out = u"defb ";
   for (size_t i = 0; i < bytes.size(); ++i) {
     out += IntToText(static_cast<unsigned char>(bytes[i])) + u",";
     if ((i + 1) % 32 == 0) {
-      out = StripEnclosingChar(out, u",") + g_crlf;
+      EndDefbLine(out);
       if (i + 1 < bytes.size()) out += u"defb ";
     }
   }
-  return StripEnclosingChar(out, u",") + g_crlf;
+  EndDefbLine(out);
+  return out;
 }
 
 String CompileIncludeFileStatement(const String& line) {
