@@ -7,7 +7,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
-#include "core/project_path.h"
+#include "core/project_paths.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 #include "platform/files.h"
@@ -15,6 +15,11 @@
 namespace core {
 
 // ---- IncludeFile -------------------------------------------------------------
+
+std::optional<String> ResolveProjectFilePath(const String& name) {
+  if (CurrentProjectFilePath().empty()) return std::nullopt;
+  return platform::WidenBytes(ProjectRelativePath(name));
+}
 
 static const String kIncludeFileToken = u"_*includefile*_";
 

@@ -2,6 +2,7 @@
 // Statements that act on the page as a whole: IncludeFile and the directives
 // #Imports, #LenStrings and #SetVarAddress. Each takes one trimmed normalised
 // line and returns "" unless the line starts with its keyword token.
+#include <optional>
 #include <string_view>
 
 #include "platform/text.h"
@@ -13,6 +14,10 @@ namespace core {
 constexpr int kMaxImportedPages = 15;
 // The string lengths #LenStrings accepts.
 bool IsAllowedStringLength(int n);
+
+// The path of a file named relative to the project folder ("\" and "/" both
+// accepted); nothing when there is no project (the editor has no document).
+std::optional<String> ResolveProjectFilePath(const String& name);
 
 // The text of an ".asm"/".z80" file of the project folder, or its bytes as
 // "defb" lines for any other file.

@@ -8,7 +8,7 @@
 
 #include "core/console.h"
 #include "core/globals.h"
-#include "core/project_path.h"
+#include "core/project_paths.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 #include "platform/files.h"
@@ -30,7 +30,7 @@ class CompilerStateTest : public ::testing::Test {
     g_currentSourceLine = 0;
     g_batchMode = false;
     g_cmdProjectFile.clear();
-    g_documentPathSource = nullptr;
+    g_editorDocumentPath = nullptr;
     ConsoleClear();
   }
 

@@ -64,7 +64,7 @@ TEST_F(DirectivesTest, AFolderIsReportedAsUnreadable) {
 TEST_F(DirectivesTest, TheEditorsDocumentGivesTheFolder) {
   EXPECT_EQ(Include(u"\"data3.bin\""), u"");  // no document: nothing, no error
   EXPECT_FALSE(g_compileErrorFlag);
-  g_documentPathSource = [] { return std::optional<String>(FixturePath("main.msxproj")); };
+  g_editorDocumentPath = [] { return FixturePath("main.msxproj"); };
   EXPECT_EQ(Include(u"\"data3.bin\""), u"defb 1,2,255\r\n");
 }
 
