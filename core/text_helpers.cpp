@@ -131,4 +131,12 @@ String IntToText(long long v) { return FromAscii(std::to_string(v)); }
 
 String FromAscii(const std::string& s) { return platform::WidenBytes(s); }
 
+String StripEnclosingChar(const String& text, const String& ch) {
+  String s = text;
+  if (ch.size() != 1) return s;
+  if (!s.empty() && s.front() == ch[0]) s.erase(0, 1);
+  if (!s.empty() && s.back() == ch[0]) s.pop_back();
+  return s;
+}
+
 }  // namespace core

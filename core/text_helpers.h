@@ -33,5 +33,8 @@ bool EndsWith(const String& text, const String& suffix);
 String IntToText(long long v);
 // ASCII text to String (for literals built at run time).
 String FromAscii(const std::string& s);
+// text without one leading and then one trailing ch (each only when present);
+// a ch of more than one character removes nothing.
+String StripEnclosingChar(const String& text, const String& ch);
 
 }  // namespace core

@@ -1,0 +1,336 @@
+#include "core/dim.h"
+
+#include <array>
+#include <vector>
+
+#include "core/conversions.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/language_tables.h"
+#include "core/scanner.h"
+#include "core/text_helpers.h"
+#include "core/variables.h"
+#include "expr/literals.h"
+
+namespace core {
+
+namespace {
+
+constexpr int kFloatType = 4;
+constexpr int kStringType = 5;
+// Offsets from $8000 up to here keep every variable inside the 64 KB space.
+constexpr long long kVariableOffsetLimit = 0x10000 - kVariableAreaStart;
+
+const String kSplitMark(1, u'\u0001');
+
+struct TypeSpelling {
+  const char16_t* text;
+  int code;
+};
+
+const std::array<TypeSpelling, 12> kTypeSpellings = {{
+    {u"BYTE", 1}, {u"Byte", 1}, {u"byte", 1},
+    {u"INT", 2}, {u"Int", 2}, {u"int", 2},
+    {u"FLOAT", 4}, {u"Float", 4}, {u"float", 4},
+    {u"STRING", 5}, {u"String", 5}, {u"string", 5},
+}};
+
+// Commas between "(" and the next ")" become protected commas.
+String ProtectInnerCommas(const String& text) {
+  String out = text;
+  bool inside = false;
+  for (char16_t& c : out) {
+    if (c == u'(') inside = true;
+    else if (c == u')') inside = false;
+    else if (c == u',' && inside) c = kProtectedComma;
+  }
+  return out;
+}
+
+// Appends an entry labelled "var_" + name (+ "_b" for the upper word of a
+// FLOAT), adding equates for the labels when asked. The index, or -1.
+int AppendLabelledEntry(const String& name, const String& label, int code, int address,
+                        bool withEquates) {
+  int index = AppendVariable(name, label, code, address);
+  if (withEquates) AddEquate(label, address);
+  if (code == kFloatType) {
+    SetVariableHighLabel(index, label + u"_b");
+    if (withEquates) AddEquate(label + u"_b", address + 2);
+  }
+  return index;
+}
+
+bool ReportIfDeclared(const String& name) {
+  if (!IsVariableDeclared(name)) return false;
+  ReportError(2);
+  return true;
+}
+
+// A declaration needing more entries than the table has free is refused whole.
+bool ReportIfNoRoom(long long entries) {
+  if (g_variableCount + entries <= static_cast<long long>(g_varNames.size())) return false;
+  ReportErrorText(u"Too many variables: the variable table holds " +
+                  IntToText(kVariableCapacity) + u" entries");
+  return true;
+}
+
+bool ReportIfOutOfMemory(long long end) {
+  if (end <= kVariableOffsetLimit) return false;
+  ReportErrorText(u"Variables do not fit in memory (beyond $FFFF)");
+  return true;
+}
+
+int TypeCodeReported(const String& type) {
+  int code = TypeCodeOfName(type);
+  if (code == -1) ReportError(3);
+  return code;
+}
+
+struct ArrayShape {
+  bool valid = true;
+  long long count = 1, first = 0, second = 0;
+};
+
+// dims is "n" or "a<protected comma>b".
+ArrayShape ParseDims(const String& dims) {
+  ArrayShape shape;
+  std::vector<String> parts = SplitText(dims, String(1, kProtectedComma));
+  if (parts.size() > 2) {
+    shape.valid = false;
+  } else if (parts.size() == 2) {
+    shape.second = ReadDecimalPrefix(parts[0]);
+    shape.first = ReadDecimalPrefix(parts[1]);
+    shape.count = shape.first * shape.second;
+    shape.valid = shape.first > 0 && shape.second > 0;
+  } else {
+    shape.count = shape.first = ReadDecimalPrefix(dims);
+    shape.valid = shape.first > 0;
+  }
+  return shape;
+}
+
+void DeclareOneDimElements(const String& name, int code, int size, int off, int first) {
+  for (int i = 0; i < first; ++i) {
+    int a = off + i * size;
+    int e = AppendLabelledEntry(name + u"(" + IntToText(i) + u")",
+                                u"var_" + name + u"_" + IntToText(i), code, a, true);
+    SetVariableDims(e, 0, first, 0);
+  }
+}
+
+// Row by row: element (j,k) is number j * first + k. Each element has an entry
+// by its number and one by its two subscripts, sharing one label.
+void DeclareTwoDimElements(const String& name, int code, int size, int off, int first,
+                           int second) {
+  for (int j = 0; j < second; ++j) {
+    for (int k = 0; k < first; ++k) {
+      int n = j * first + k;
+      int a = off + n * size;
+      String label = u"var_" + name + u"_" + IntToText(j) + u"_" + IntToText(k);
+      AppendLabelledEntry(name + u"(" + IntToText(n) + u")", label, code, a, true);
+      AppendLabelledEntry(name + u"(" + IntToText(j) + u"," + IntToText(k) + u")", label, code, a,
+                          false);
+    }
+  }
+}
+
+// ---- Code that stores an initial value ---------------------------------------
+
+String Line(const String& text) { return text + g_crlf; }
+
+String WithHexResolved(const String& value) {
+  if (value.empty() || value.front() != u'$') return value;
+  return IntToText(HexTextToInt(value.substr(1)));
+}
+
+String ByteValueCode(const String& label, const String& value) {
+  int n = ReadDecimalPrefix(WithHexResolved(value)) & 0xFF;
+  return Line(u"ld a," + IntToText(n)) + Line(u"ld (" + label + u"),a");
+}
+
+String IntValueCode(const String& label, const String& value) {
+  std::array<int, 4> b = expr::IntLiteralToBytes(WithHexResolved(value));
+  return Line(u"ld hl," + IntToText(b[1] * 256 + b[0])) + Line(u"ld (" + label + u"),hl");
+}
+
+String FloatValueCode(const String& label, const String& value) {
+  std::array<int, 4> b = expr::FloatLiteralToBytes(value);
+  return Line(u"ld hl," + IntToText(b[1] * 256 + b[0])) + Line(u"ld (" + label + u"),hl") +
+         Line(u"ld hl," + IntToText(b[3] * 256 + b[2])) + Line(u"ld (" + label + u"_b),hl");
+}
+
+// The text lies behind a jump in the code and is copied with its zero byte.
+String StringValueCode(const String& label, const String& text) {
+  String skip = expr::NewUniqueLabel();
+  String data = expr::NewUniqueLabel();
+  return Line(u"jp " + skip) + Line(data + u":") + Line(u"defb '" + text + u"', 0") +
+         Line(skip + u":") + Line(u"ld hl," + data) + Line(u"ld de," + label) +
+         Line(u"ld bc," + IntToText(static_cast<long long>(text.size()) + 1)) + Line(u"ldir");
+}
+
+// An apostrophe would end the quoted text of the "defb" line early.
+String StringValueText(const String& value) {
+  return Unquote(ReplaceAll(value, u"'", u"*"));
+}
+
+String ValueCode(int code, const String& label, const String& value) {
+  switch (code) {
+    case 1: return ByteValueCode(label, value);
+    case 2: return IntValueCode(label, value);
+    case 4: return FloatValueCode(label, value);
+    case 5: return StringValueCode(label, StringValueText(value));
+    default: return String();
+  }
+}
+
+// A longer text would be copied over the variables behind this one.
+bool ReportIfTextTooLong(const String& text) {
+  if (static_cast<int>(text.size()) <= g_maxStringLength) return false;
+  ReportErrorText(u"Text longer than the string length " + IntToText(g_maxStringLength));
+  return true;
+}
+
+bool IsScalarName(const String& name) {
+  return name.find_first_of(String(u"(),") + kProtectedComma) == String::npos;
+}
+
+String DeclareEach(const String& names, const String& type, const String& value) {
+  bool noValue = value == String(1, kNoValueMarker);
+  std::vector<String> pieces =
+      Contains(names, u",") ? SplitText(names, u",") : std::vector<String>{names};
+  String code;
+  for (const String& piece : pieces) {
+    String name = Trim(piece);
+    code += noValue ? DeclareVariable(name, type) : DeclareVariableWithValue(name, type, value);
+  }
+  return code;
+}
+
+}  // namespace
+
+int TypeCodeOfName(const String& type) {
+  for (const TypeSpelling& t : kTypeSpellings)
+    if (type == t.text) return t.code;
+  return -1;
+}
+
+int TypeSizeOfName(const String& type) {
+  switch (TypeCodeOfName(type)) {
+    case 1: return 1;
+    case 2: return 2;
+    case 5: return g_maxStringLength + 1;
+    default: return 4;
+  }
+}
+
+String CompileDimStatement(const String& line) {
+  if (LeftText(line, 7) != u"_*dim*_") return String();
+  String rest = ProtectInnerCommas(Trim(line.substr(7)));
+  if (!Contains(rest, u"_*as*_")) {
+    ReportError(1);
+    return String();
+  }
+  rest = ReplaceAll(rest, u"_*as*_", kSplitMark);
+  std::vector<String> parts = SplitText(rest, kSplitMark);
+  String names = Trim(parts[0]);
+  String typeText = Trim(parts[1]);
+  String value(1, kNoValueMarker);
+  String type;
+  if (Contains(typeText, u"=")) {
+    std::vector<String> typeAndValue = SplitText(typeText, u"=");
+    type = ToUpper(Trim(typeAndValue[0]));
+    value = Trim(typeAndValue[1]);
+  } else {
+    type = ToUpper(typeText);
+    if (Contains(rest, u"_*at*_")) {
+      std::vector<String> at = SplitText(ReplaceAll(rest, u"_*at*_", kSplitMark), kSplitMark);
+      DeclareVariableAtAddress(names, Trim(at[1]), Trim(at[2]));
+      return String();
+    }
+  }
+  return DeclareEach(names, type, value);
+}
+
+String DeclareVariable(const String& written, const String& type) {
+  String name = written;
+  ArrayShape shape;
+  bool array = false;
+  if (Contains(name, u"(") && Contains(name, u")")) {
+    std::vector<String> pieces =
+        SplitText(ReplaceAll(ReplaceAll(name, u"(", u"@"), u")", u""), u"@");
+    name = Trim(pieces[0]);
+    shape = ParseDims(pieces[1]);
+    array = true;
+  }
+  if (name.empty()) {
+    ReportError(1);
+    return String();
+  }
+  if (array && !shape.valid) {
+    ReportErrorText(u"Bad array size (" + written + u")");
+    return String();
+  }
+  if (ReportIfDeclared(name)) return String();
+  int code = TypeCodeReported(type);
+  long long size = TypeSizeOfName(type);
+  long long entries = 1 + (shape.second > 0 ? 2 : (array ? 1 : 0)) * shape.count;
+  int off = g_nextVariableOffset;
+  if (ReportIfNoRoom(entries) || ReportIfOutOfMemory(off + size * shape.count)) return String();
+
+  int head = AppendLabelledEntry(name, u"var_" + name, code, off, true);
+  int dimCount = shape.second > 0 ? 2 : (shape.first > 0 ? 1 : 0);
+  int first = static_cast<int>(shape.first), second = static_cast<int>(shape.second);
+  SetVariableDims(head, dimCount, first, second);
+  g_nextVariableOffset = off + static_cast<int>(size * shape.count);
+  if (dimCount == 1) DeclareOneDimElements(name, code, static_cast<int>(size), off, first);
+  if (dimCount == 2) DeclareTwoDimElements(name, code, static_cast<int>(size), off, first, second);
+  return String();
+}
+
+String DeclareVariableWithValue(const String& name, const String& type, const String& rawValue) {
+  if (name.empty()) {
+    ReportError(1);
+    return String();
+  }
+  if (!IsScalarName(name)) {
+    ReportErrorText(u"An array cannot have an initial value (" + name + u")");
+    return String();
+  }
+  if (ReportIfDeclared(name)) return String();
+  int code = TypeCodeReported(type);
+  if (code == kStringType && ReportIfTextTooLong(StringValueText(rawValue))) return String();
+  int off = g_nextVariableOffset;
+  int size = TypeSizeOfName(type);
+  if (ReportIfNoRoom(1) || ReportIfOutOfMemory(static_cast<long long>(off) + size)) return String();
+
+  String label = u"var_" + name;
+  AppendLabelledEntry(name, label, code, off, true);
+  String value = code == kStringType ? rawValue : ReplaceAll(rawValue, u".", u",");
+  g_nextVariableOffset = off + size;
+  return ValueCode(code, label, value);
+}
+
+String DeclareVariableAtAddress(const String& name, const String& type, const String& address) {
+  if (name.empty() || !IsScalarName(name)) {
+    ReportErrorText(u"AT places one scalar variable (" + name + u")");
+    return String();
+  }
+  if (ReportIfDeclared(name)) return String();
+  int code = TypeCodeReported(type);
+  long long a = 0;
+  if (!address.empty() && address.front() == u'$') {
+    a = HexTextToInt(address.substr(1));
+    if (a < 0) a += 65536;
+  } else {
+    a = ReadDecimalPrefix(address);
+  }
+  if (a < 0 || a > 0xFFFF) {
+    ReportError(5);
+    return String();
+  }
+  if (ReportIfNoRoom(1)) return String();
+  AppendLabelledEntry(name, u"var_" + name, code, static_cast<int>(a) - kVariableAreaStart, true);
+  return String();
+}
+
+}  // namespace core

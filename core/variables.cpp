@@ -1,0 +1,81 @@
+#include "core/variables.h"
+
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/text_helpers.h"
+
+namespace core {
+
+void AddEquate(const String& name, int value) {
+  if (g_equateCount < 0 || g_equateCount >= static_cast<int>(g_equateNames.size())) {
+    ReportErrorText(u"Too many equates: the equate table holds " + IntToText(kEquateCapacity) +
+                    u" entries");
+    return;
+  }
+  g_equateNames[static_cast<size_t>(g_equateCount)] = name;
+  g_equateValues[static_cast<size_t>(g_equateCount)] = value;
+  ++g_equateCount;
+}
+
+int AppendVariable(const String& name, const String& asmName, int type, int address) {
+  int i = g_variableCount;
+  if (i < 0 || i >= static_cast<int>(g_varNames.size())) {
+    ReportErrorText(u"Too many variables: the variable table holds " +
+                    IntToText(kVariableCapacity) + u" entries");
+    return -1;
+  }
+  size_t s = static_cast<size_t>(i);
+  g_varNames[s] = name;
+  g_varAsmNames[s] = asmName;
+  g_varHighAsmNames[s].clear();
+  g_varValueTexts[s].clear();
+  g_varTypes[s] = type;
+  g_varAddresses[s] = address;
+  g_varDimCount[s] = g_varFirstDim[s] = g_varSecondDim[s] = 0;
+  ++g_variableCount;
+  return i;
+}
+
+void SetVariableDims(int index, int dimCount, int firstDim, int secondDim) {
+  if (index < 0) return;
+  size_t s = static_cast<size_t>(index);
+  g_varDimCount[s] = dimCount;
+  g_varFirstDim[s] = firstDim;
+  g_varSecondDim[s] = secondDim;
+}
+
+void SetVariableHighLabel(int index, const String& highAsmName) {
+  if (index >= 0) g_varHighAsmNames[static_cast<size_t>(index)] = highAsmName;
+}
+
+static void RegisterBase() {
+  int head = AppendVariable(u"BASE", u"var_BASE", 2, kBaseAddress);
+  AddEquate(u"var_BASE", kBaseAddress - kVariableAreaStart);
+  SetVariableDims(head, 1, kBaseElementCount, 0);
+  for (int i = 0; i < kBaseElementCount; ++i) {
+    String label = u"var_BASE_" + IntToText(i);
+    int address = kBaseAddress + 2 * i;
+    int e = AppendVariable(u"BASE(" + IntToText(i) + u")", label, 2, address);
+    AddEquate(label, address - kVariableAreaStart);
+    SetVariableDims(e, 1, 0, 0);
+  }
+}
+
+static void RegisterScratch(const String& prefix, int count, int type, int base, int step) {
+  for (int k = 0; k < count; ++k)
+    AppendVariable(prefix + IntToText(k), String(), type, base + step * k);
+}
+
+int InitVariableTable() {
+  g_variableCount = 0;
+  AppendVariable(u"TIME", u"var_TIME", 2, kTimeAddress);
+  RegisterBase();
+  RegisterScratch(u"VARSTR", 6, 5, g_tempStringBase, 256);
+  RegisterScratch(u"VARBYT", 8, 1, g_scratchByteBase, 1);
+  RegisterScratch(u"VARINT", 8, 2, g_scratchIntBase, 2);
+  RegisterScratch(u"VARFLO", 8, 4, g_scratchFloatBase, 4);
+  RegisterScratch(u"VARBIF", 8, 1, g_scratchBifBase, 1);
+  return 0;
+}
+
+}  // namespace core

@@ -1,0 +1,55 @@
+#include "expr/literals.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "core/conversions.h"
+#include "core/format.h"
+#include "core/globals.h"
+#include "core/language_tables.h"
+#include "core/scanner.h"
+#include "core/text_helpers.h"
+
+namespace expr {
+
+String CallNameText(const String& text) {
+  size_t p = text.find(u'(');
+  return p == String::npos ? String() : text.substr(0, p);
+}
+
+String CallArgumentText(const String& text) {
+  size_t p = text.find(u'(');
+  if (p == String::npos || p + 2 > text.size()) return String();
+  return text.substr(p + 1, text.size() - p - 2);
+}
+
+bool IsBinaryOperatorText(const String& text) {
+  return text.size() == 1 && String(u"+-*/^%|&~").find(text[0]) != String::npos;
+}
+
+String NewUniqueLabel() { return core::g_labelPrefix + core::IntToText(core::g_labelCounter++); }
+
+static std::array<int, 4> BytesOf(uint32_t v) {
+  return {static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+          static_cast<int>((v >> 16) & 0xFF), static_cast<int>(v >> 24)};
+}
+
+std::array<int, 4> IntLiteralToBytes(const String& text) {
+  return BytesOf(static_cast<uint32_t>(core::ReadDecimalPrefix(text)));
+}
+
+std::array<int, 4> FloatLiteralToBytes(const String& text) {
+  return BytesOf(std::bit_cast<uint32_t>(core::ParseFloatText(text)));
+}
+
+String GetAsmOperandHighWord(const String& name) {
+  String n = core::Trim(name);
+  String head = core::LeftText(n, 6);
+  if (n == u"TIME" || head == u"VARBYT" || head == u"VARINT" || head == u"VARFLO" ||
+      head == u"VARSTR")
+    return u"$" + core::FormatHex4(core::LookupVariableAddress(n) + 2);
+  int i = core::FindVariableIndex(n);
+  return i < 0 ? String() : core::g_varHighAsmNames[static_cast<size_t>(i)];
+}
+
+}  // namespace expr

@@ -1,0 +1,28 @@
+#pragma once
+// Small helpers shared by the code generators: call texts, operators, unique
+// labels, and the bytes of number literals.
+#include <array>
+
+#include "platform/text.h"
+
+namespace expr {
+
+// The text before the first "("; "" when there is none.
+String CallNameText(const String& text);
+// The text between the first "(" and the last character; "" without "(".
+String CallArgumentText(const String& text);
+// The whole text is one of + - * / ^ % | & ~.
+bool IsBinaryOperatorText(const String& text);
+// "label_" + the label counter, which then advances.
+String NewUniqueLabel();
+// The 32-bit two's-complement value of the leading decimal integer of the
+// text, least significant byte first.
+std::array<int, 4> IntLiteralToBytes(const String& text);
+// The single-precision value of the decimal text ("," as the point), least
+// significant byte first.
+std::array<int, 4> FloatLiteralToBytes(const String& text);
+// The operand of a variable's second word (address + 2): "$" + hex address for
+// TIME and the scratch variables, the "_b" label of a declared FLOAT, else "".
+String GetAsmOperandHighWord(const String& name);
+
+}  // namespace expr

@@ -1,0 +1,173 @@
+#include "core/directives.h"
+
+#include "compiler_state.h"
+#include "core/dim.h"
+#include "core/scanner.h"
+#include "core/text_helpers.h"
+
+using namespace core;
+
+class DirectivesTest : public CompilerStateTest {
+ protected:
+  static String Include(const String& name) {
+    return CompileIncludeFileStatement(u"_*includefile*_ " + name);
+  }
+  static String FixturePath(const char* name) {
+    return platform::WidenBytes(FixtureFolder() + "/" + name);
+  }
+};
+
+static String Numbers(int from, int to) {
+  String s;
+  for (int i = from; i <= to; ++i) s += (i > from ? u"," : u"") + IntToText(i);
+  return s;
+}
+
+TEST_F(DirectivesTest, IncludedBinaryFilesBecomeDefbLines) {
+  UseFixtureProject();
+  EXPECT_EQ(Include(u"\"data3.bin\""), u"defb 1,2,255\r\n");
+  EXPECT_EQ(Include(u"data32.bin"), u"defb " + Numbers(0, 31) + u"\r\n\r\n");
+  EXPECT_EQ(Include(u"\"data40.bin\""),
+            u"defb " + Numbers(0, 31) + u"\r\ndefb " + Numbers(32, 39) + u"\r\n");
+  EXPECT_EQ(Include(u"\"data.asmx\""), u"defb 97,98\r\n");
+  EXPECT_EQ(Include(u"\"empty.bin\""), u"");
+  EXPECT_FALSE(g_compileErrorFlag);
+}
+
+TEST_F(DirectivesTest, IncludedAssemblyFilesAreCopiedByteForByte) {
+  UseFixtureProject();
+  EXPECT_EQ(Include(u"\"code.Asm\""), u"inc_routine:\r\n\tld a,1\r\n\tret\r\n");
+  EXPECT_EQ(Include(u"\"routine.z80\""), u"; \u00e9t\u00e9\nroutine: ret\n\r\n");
+}
+
+TEST_F(DirectivesTest, NamesMayUseEitherSeparator) {
+  g_batchMode = true;
+  g_cmdProjectFile = platform::WidenBytes(FixtureFolder()) + u"/../x.msxproj";
+  EXPECT_EQ(Include(u"\"fixtures\\data3.bin\""), u"defb 1,2,255\r\n");
+  EXPECT_EQ(Include(u"\"fixtures/data3.bin\""), u"defb 1,2,255\r\n");
+}
+
+TEST_F(DirectivesTest, AMissingFileIsReportedWithItsPath) {
+  UseFixtureProject();
+  g_currentSourceLine = 12;
+  EXPECT_EQ(Include(u"\"nothing.bin\""), u"");
+  EXPECT_EQ(g_consoleText.text,
+            u"File not found (" + FixturePath("nothing.bin") + u") in 12\r\n");
+}
+
+TEST_F(DirectivesTest, AFolderIsReportedAsUnreadable) {
+  UseFixtureProject();
+  EXPECT_EQ(Include(u"\"folder.bin\""), u"");
+  EXPECT_EQ(FirstError(), u"Cannot read file (" + FixturePath("folder.bin") + u")");
+}
+
+TEST_F(DirectivesTest, TheEditorsDocumentGivesTheFolder) {
+  EXPECT_EQ(Include(u"\"data3.bin\""), u"");  // no document: nothing, no error
+  EXPECT_FALSE(g_compileErrorFlag);
+  g_editorDocumentPath = [] { return FixturePath("main.msxproj"); };
+  EXPECT_EQ(Include(u"\"data3.bin\""), u"defb 1,2,255\r\n");
+}
+
+TEST_F(DirectivesTest, OnlyLinesStartingWithTheirTokenAreCompiled) {
+  UseFixtureProject();
+  EXPECT_EQ(CompileIncludeFileStatement(u"x _*includefile*_ \"data3.bin\""), u"");
+  CompileImportsDirective(u"x _*#imports*_ 1,\"a.bas\"");
+  CompileLenStringsDirective(u"x _*#lenstrings*_=31");
+  CompileSetVarAddressDirective(u"x _*#setvaraddress*_=$C000");
+  EXPECT_EQ(g_extraPageCount, 0);
+  EXPECT_EQ(g_maxStringLength, 15);
+  EXPECT_EQ(g_nextVariableOffset, 0);
+  EXPECT_FALSE(g_compileErrorFlag);
+}
+
+TEST_F(DirectivesTest, ImportsNumberPagesInTheirOrder) {
+  EXPECT_EQ(CompileImportsDirective(u"_*#imports*_ 5, \"a.bas\""), u"");
+  CompileImportsDirective(u"_*#imports*_ 2,b.bas,ignored");
+  CompileImportsDirective(u"_*#imports*_ x,\"c.bas\"");
+  ASSERT_EQ(g_extraPageCount, 3);
+  EXPECT_EQ(g_pageFileNames[0], u"a.bas");
+  EXPECT_EQ(g_pageFileNames[1], u"b.bas");
+  EXPECT_EQ(g_pageFileNames[2], u"c.bas");
+  EXPECT_FALSE(g_compileErrorFlag);
+}
+
+TEST_F(DirectivesTest, ImportsWithoutCommaIsASyntaxError) {
+  CompileImportsDirective(u"_*#imports*_ \"a.bas\"");
+  EXPECT_EQ(g_extraPageCount, 0);
+  EXPECT_EQ(FirstError(), u"Syntax Error");
+}
+
+TEST_F(DirectivesTest, AtMostFifteenPagesCanBeImported) {
+  for (int k = 1; k <= kMaxImportedPages; ++k)
+    CompileImportsDirective(u"_*#imports*_ " + IntToText(k) + u",p" + IntToText(k) + u".bas");
+  EXPECT_FALSE(g_compileErrorFlag);
+  CompileImportsDirective(u"_*#imports*_ 16,p16.bas");
+  EXPECT_EQ(g_extraPageCount, kMaxImportedPages);
+  EXPECT_EQ(FirstError(), u"Too many pages: at most 15 pages can be imported");
+}
+
+TEST_F(DirectivesTest, LenStrings) {
+  struct Case {
+    const char16_t* line;
+    int length;
+    const char16_t* error;
+  } cases[] = {
+      {u"_*#lenstrings*_=31", 31, u""},
+      {u"_*#lenstrings*_=  63", 63, u""},
+      {u"_*#lenstrings*_ = 7=9", 7, u""},
+      {u"_*#lenstrings*_=255", 255, u""},
+      {u"_*#lenstrings*_=32", 15, u"Bad operand"},
+      {u"_*#lenstrings*_=", 15, u"Bad operand"},
+      {u"_*#lenstrings*_ 31", 15, u"Syntax Error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.line));
+    SetUp();
+    EXPECT_EQ(CompileLenStringsDirective(c.line), u"");
+    EXPECT_EQ(g_maxStringLength, c.length);
+    EXPECT_EQ(FirstError(), c.error);
+  }
+}
+
+TEST_F(DirectivesTest, SetVarAddressPlacesTheNextVariable) {
+  struct Case {
+    const char16_t* line;
+    int offset;
+    const char16_t* error;
+  } cases[] = {
+      {u"_*#setvaraddress*_=$C000", 0x4000, u""},
+      {u"_*#setvaraddress*_=49152", 0x4000, u""},
+      {u"_*#setvaraddress*_= $C000", -0x8000, u""},  // the blank makes it 0
+      {u"_*#setvaraddress*_=$100", 0x100 - 0x8000, u""},
+      {u"_*#setvaraddress*_=70000", 0, u"Bad operand"},
+      {u"_*#setvaraddress*_=-1", 0, u"Bad operand"},
+      {u"_*#setvaraddress*_ $C000", 0, u"Syntax Error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.line));
+    SetUp();
+    EXPECT_EQ(CompileSetVarAddressDirective(c.line), u"");
+    EXPECT_EQ(g_nextVariableOffset, c.offset);
+    EXPECT_EQ(FirstError(), c.error);
+  }
+}
+
+TEST_F(DirectivesTest, DirectivesActOnLaterDeclarationsOnly) {
+  CompileDimStatement(u"_*dim*_ S1 _*as*_ STRING");
+  CompileLenStringsDirective(u"_*#lenstrings*_=31");
+  CompileSetVarAddressDirective(u"_*#setvaraddress*_=$C000");
+  CompileDimStatement(u"_*dim*_ S2, S3 _*as*_ STRING");
+  EXPECT_EQ(LookupVariableAddress(u"S1"), 0);
+  EXPECT_EQ(LookupVariableAddress(u"S2"), 0x4000);
+  EXPECT_EQ(LookupVariableAddress(u"S3"), 0x4020);
+  EXPECT_EQ(g_nextVariableOffset, 0x4040);
+}
+
+TEST(StripEnclosingChar, EachEndAtMostOnce) {
+  EXPECT_EQ(StripEnclosingChar(u",a,b,", u","), u"a,b");
+  EXPECT_EQ(StripEnclosingChar(u",,a,,", u","), u",a,");
+  EXPECT_EQ(StripEnclosingChar(u",", u","), u"");
+  EXPECT_EQ(StripEnclosingChar(u"(x)", u"("), u"x)");
+  EXPECT_EQ(StripEnclosingChar(u"abc", u"ab"), u"abc");
+  EXPECT_EQ(StripEnclosingChar(u"", u","), u"");
+}
