@@ -1,5 +1,7 @@
 #include "core/dispatcher.h"
 
+#include "core/dim.h"
+#include "core/directives.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/page_switch.h"
@@ -20,16 +22,16 @@ struct Statement {
 
 // Tested in this order; the first token found anywhere in the line decides.
 const Statement kStatements[] = {
-    {u"_*#setvaraddress*_", nullptr},
-    {u"_*#lenstrings*_", nullptr},
-    {u"_*#imports*_", nullptr},
+    {u"_*#setvaraddress*_", CompileSetVarAddressDirective},
+    {u"_*#lenstrings*_", CompileLenStringsDirective},
+    {u"_*#imports*_", CompileImportsDirective},
     {u"_*#importmusicplayer*_", nullptr, Kind::MusicFlag},
     {u"_*#importeffectplayer*_", nullptr, Kind::EffectFlag},
-    {u"_*includefile*_", nullptr},
+    {u"_*includefile*_", CompileIncludeFileStatement},
     {u"_*callpage*_", CompileCallPageStatement},
     {u"_*jumppage*_", CompileJumpPageStatement},
     {u"_*poke*_", nullptr},
-    {u"_*dim*_", nullptr},
+    {u"_*dim*_", CompileDimStatement},
     {u"_*goto*_", statements::CompileGotoStatement},
     {u"_*gosub*_", statements::CompileGosubStatement},
     {u"_*return*_", statements::CompileReturnStatement},

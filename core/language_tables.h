@@ -16,8 +16,8 @@ extern const std::array<String, 9> g_operatorList;
 extern const std::array<String, 32> g_operatorTokens;
 extern const std::array<int, 32> g_operatorPriorities;
 
-// Codes that stand for a built-in call (one per function, in the order of
-// g_builtinFunctionNames) and for an array element inside an expression.
+// Codes that stand for a built-in call (one per function; the scanner keeps
+// their order) and for an array element inside an expression.
 constexpr char16_t kFirstBuiltinCode = 0x4EA1;
 constexpr char16_t kArrayElementCode = 0x4EE8;
 
