@@ -26,6 +26,11 @@ int g_asmPassCounter, g_asmPassNumber, g_asmPc, g_asmImageOffset, g_asmLineIndex
 bool g_asmMeasureOnly, g_assemblySucceeded;
 int g_wyzPlayerMainAddress, g_wyzPlayerLoopAddress, g_myPlayerLoopAddress;
 String g_asmSourceText, g_asmErrors, g_assemblyListing;
+std::vector<int> g_symbolLines;
+std::unordered_map<String, int> g_symbolIndex;
+std::vector<PendingAsmError> g_pendingAsmErrors;
+String g_asmMissingSymbol;
+bool g_asmLookupFailed;
 
 template <typename T>
 static void Create(std::vector<T>& table, int capacity) {
@@ -39,6 +44,7 @@ void InitAssemblerGlobals() {
   Create(g_asmIncludedFiles, g_asmIncludedFileCapacity);
   Create(g_symbolNames, kSymbolCapacity);
   Create(g_symbolValues, kSymbolCapacity);
+  Create(g_symbolLines, kSymbolCapacity);
   Create(g_anonLabelAddresses, kAnonLabelCapacity);
   Create(g_pageLabelNames, kPageLabelCapacity);
   Create(g_pageLabelAddresses, kPageLabelCapacity);
@@ -60,6 +66,10 @@ void InitAssemblerGlobals() {
   g_asmSourceText.clear();
   g_asmErrors.clear();
   g_assemblyListing.clear();
+  g_symbolIndex.clear();
+  g_pendingAsmErrors.clear();
+  g_asmMissingSymbol.clear();
+  g_asmLookupFailed = false;
 }
 
 }  // namespace assembler

@@ -1,5 +1,6 @@
 #pragma once
 // The assembler's tables and counters.
+#include <unordered_map>
 #include <vector>
 
 #include "platform/text.h"
@@ -16,6 +17,10 @@ constexpr int kPageLabelCapacity = 262144;
 constexpr int kPageCount = 16;
 constexpr int kFixupCapacity = 10000;
 constexpr int kKeyNameCapacity = 100;
+constexpr int kPageSize = 0x4000;            // one program page, and page labels per page
+constexpr int kUnresolvedValue = 1000000;    // what an unknown symbol evaluates to in pass 2
+constexpr int kNoConstant = -1000000;        // "no character constant"
+constexpr int kMaxWordsPerStatement = 10000;
 
 extern std::vector<int> g_memoryImage;
 extern std::vector<int> g_opcodeTable;
@@ -41,6 +46,23 @@ extern int g_asmPassCounter, g_asmPassNumber, g_asmPc, g_asmImageOffset, g_asmLi
 extern bool g_asmMeasureOnly, g_assemblySucceeded;
 extern int g_wyzPlayerMainAddress, g_wyzPlayerLoopAddress, g_myPlayerLoopAddress;
 extern String g_asmSourceText, g_asmErrors, g_assemblyListing;
+
+// The statement that defined each symbol (duplicates are reported in pass 2),
+// and a name index so that lookups do not scan the table.
+extern std::vector<int> g_symbolLines;
+extern std::unordered_map<String, int> g_symbolIndex;
+// Errors found before pass 2 (loader, pass 1) wait here for pass 2 to list
+// them, ordered by statement index.
+struct PendingAsmError {
+  int line;
+  String message;
+};
+extern std::vector<PendingAsmError> g_pendingAsmErrors;
+// The first symbol that pass 1 could not find since the flag was cleared.
+extern String g_asmMissingSymbol;
+// Set when a symbol of the current statement was not found (pass 2), so that
+// no range error is stacked on the "Label not exist" one.
+extern bool g_asmLookupFailed;
 
 // Creates the tables at their capacity and zeroes the counters.
 void InitAssemblerGlobals();

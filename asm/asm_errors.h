@@ -1,0 +1,34 @@
+#pragma once
+// The assembler's error list: one line "-->  message in index" per error of
+// pass 2; errors of pass 1 only clear the success flag.
+#include "platform/text.h"
+
+namespace assembler {
+
+// The error texts that callers and tests compare against.
+inline constexpr char16_t kLabelNotExist[] = u" ---> Label not exist";
+inline constexpr char16_t kOpCodeNotExist[] = u" ---> OpCode does not exist";
+inline constexpr char16_t kFirstOperandNotExist[] = u" ---> First operand does not exist";
+inline constexpr char16_t kSecondOperandNotExist[] = u" ---> Second operand does not exist";
+inline constexpr char16_t kInstructionNotExist[] = u" ---> Instruction does not exist";
+inline constexpr char16_t kAddressUnreachable[] = u" ---> Address unreachable: use 'JP' ";
+inline constexpr char16_t kLabelAlreadyExists[] = u" ---> Label already exists";
+inline constexpr char16_t kLabelNotYetDefined[] = u" ---> Label not defined before this line";
+inline constexpr char16_t kValueOutOfRange[] = u" ---> Value out of range: ";
+inline constexpr char16_t kOutsideImage[] = u" ---> Address outside the memory image";
+inline constexpr char16_t kPageNotExist[] = u" ---> Page does not exist";
+inline constexpr char16_t kIncludeNotFound[] = u" ---> Include file not found";
+inline constexpr char16_t kWrongFixupComment[] = u" ---> Wrong fix-up comment";
+
+// mnemonic [op1][,op2]
+String FormatInstruction(const String& mnemonic, const String& op1, const String& op2);
+void RecordAssemblyError(const String& message, int line);
+// Keeps an error found before pass 2 for pass 2 to list (clears the success
+// flag at once).
+void DeferAssemblyError(const String& message, int line);
+// Orders the deferred errors by statement before pass 2 lists them.
+void BeginDeferredErrors();
+// Lists the deferred errors of statements up to and including `line`.
+void FlushDeferredErrors(int line);
+
+}  // namespace assembler

@@ -1,0 +1,65 @@
+#include "asm/fixups.h"
+
+#include <algorithm>
+
+#include "asm/asm_state.h"
+#include "core/globals.h"
+#include "core/text_helpers.h"
+
+namespace assembler {
+
+namespace {
+
+void ReportUnresolved(const String& label, int page) {
+  g_asmErrors += u"-->  " + label + u" ---> Label not exist in page " + core::IntToText(page) + u"\r\n";
+  g_assemblySucceeded = false;
+  core::g_buildFailed = true;
+}
+
+// Writes the address of every matching label of the request's page; false
+// when there is none (or the request points outside the tables).
+template <typename Matches>
+bool ApplyOne(int i, Matches matches) {
+  int page = g_fixupPages[i], position = g_fixupPositions[i];
+  if (page < 0 || page >= kPageCount) return false;
+  if (position < 0 || position + 1 >= static_cast<int>(g_memoryImage.size())) return false;
+  int count = std::min(g_pageLabelCounts[page], kPageSize);
+  bool found = false;
+  for (int j = 0; j < count; ++j) {
+    int slot = page * kPageSize + j;
+    if (!matches(slot)) continue;
+    g_memoryImage[position] = g_pageLabelAddresses[slot] & 255;
+    g_memoryImage[position + 1] = (g_pageLabelAddresses[slot] >> 8) & 255;
+    found = true;
+  }
+  return found;
+}
+
+int FixupCount() { return std::clamp(g_fixupCount, 0, static_cast<int>(g_fixupPages.size())); }
+
+}  // namespace
+
+int ApplyNamedPageFixups() {
+  int failures = 0;
+  for (int i = 0; i < FixupCount(); ++i) {
+    const String& name = g_fixupLabelNames[i];
+    if (ApplyOne(i, [&](int slot) { return g_pageLabelNames[slot] == name; })) continue;
+    ReportUnresolved(name, g_fixupPages[i]);
+    ++failures;
+  }
+  return failures;
+}
+
+int ApplyNumberedPageFixups() {
+  int failures = 0;
+  for (int i = 0; i < FixupCount(); ++i) {
+    int number = g_fixupLabelNumbers[i];
+    if (ApplyOne(i, [&](int slot) { return g_pageLabelNames[slot].empty() && g_pageLabelNumbers[slot] == number; }))
+      continue;
+    ReportUnresolved(core::IntToText(number), g_fixupPages[i]);
+    ++failures;
+  }
+  return failures;
+}
+
+}  // namespace assembler

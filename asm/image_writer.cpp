@@ -1,0 +1,107 @@
+#include "asm/image_writer.h"
+
+#include <cstdio>
+
+#include "asm/asm_state.h"
+#include "core/globals.h"
+#include "core/text_helpers.h"
+#include "platform/files.h"
+
+namespace assembler {
+
+namespace {
+
+void PrintLine(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+}
+
+String Fail(const std::string& message) {
+  PrintLine("ERROR: " + message);
+  core::g_buildFailed = true;
+  return String();
+}
+
+void PutWord(std::string& disk, size_t at, int value) {
+  disk[at] = static_cast<char>(value & 255);
+  disk[at + 1] = static_cast<char>((value >> 8) & 255);
+}
+
+std::string TemplatePath(const std::string& diskPath, int extraPages) {
+  if (platform::GetPathType(diskPath) != platform::PathType::Missing) return diskPath;
+  return platform::JoinPath(platform::DataFolder(), "default" + std::to_string(extraPages + 1) + ".dsk");
+}
+
+String WriteDisk(const String& projectPath) {
+  std::string path = ImagePathBesideProject(projectPath, ".dsk");
+  std::string templatePath = TemplatePath(path, core::g_extraPageCount);
+  auto disk = platform::LoadFileBytes(templatePath);
+  if (!disk) return Fail("template disk not found: " + templatePath);
+  std::string problem;
+  if (!BuildDiskImage(*disk, core::g_extraPageCount, problem)) return Fail(problem + " (" + templatePath + ")");
+  PrintLine("CREATE DISK... " + path + "\r\n\r\n");
+  if (!platform::WriteFileBytes(path, *disk)) return Fail("cannot create the file " + path);
+  return platform::WidenBytes(path);
+}
+
+String WriteRom(const String& projectPath) {
+  std::string path = ImagePathBesideProject(projectPath, ".rom");
+  PrintLine("CREATE ROM... " + path + "\r\n\r\n");
+  std::string rom(static_cast<size_t>(RomImageSize(core::g_currentPage)), '\0');
+  for (size_t r = 0; r < rom.size() && kPageSize + r < g_memoryImage.size(); ++r)
+    rom[r] = static_cast<char>(g_memoryImage[kPageSize + r] & 255);
+  if (!platform::WriteFileBytes(path, rom)) return Fail("cannot create the file " + path);
+  return platform::WidenBytes(path);
+}
+
+}  // namespace
+
+std::string ImagePathBesideProject(const String& projectPath, const char* extension) {
+  std::string path = platform::NarrowToBytes(projectPath);
+  std::string name = platform::NarrowToBytes(core::StripExtension(platform::WidenBytes(platform::FileNameOfPath(path))));
+  return platform::JoinPath(platform::FolderOfPath(path), name + extension);
+}
+
+int RomImageSize(int lastPage) {
+  if (lastPage <= 0) return 0x4000;
+  return lastPage <= 7 ? 0x20000 : 0x40000;
+}
+
+bool BuildDiskImage(std::string& disk, int extraPages, std::string& problem) {
+  if (extraPages < 0 || extraPages >= kPageCount) {
+    problem = "no disk layout for " + std::to_string(extraPages + 1) + " pages";
+    return false;
+  }
+  size_t needed = kDiskPageFileOffset + static_cast<size_t>(extraPages + 1) * kDiskPageFileRoom;
+  if (disk.size() < needed) {
+    problem = "the template disk is too short";
+    return false;
+  }
+  for (int k = 0; k <= extraPages; ++k) {
+    int length = g_pageLengths[k];
+    if (length < 0 || length > kDiskPageFileRoom - kBloadHeaderSize) {
+      problem = "page " + std::to_string(k) + " does not fit its disk file";
+      return false;
+    }
+    size_t at = kDiskPageFileOffset + static_cast<size_t>(k) * kDiskPageFileRoom;
+    disk[at] = static_cast<char>(0xFE);
+    PutWord(disk, at + 1, 0x8000);
+    PutWord(disk, at + 3, 0x8000 + length - 1);
+    PutWord(disk, at + 5, 0x8000);
+    for (int b = 0; b < length; ++b) {
+      size_t index = static_cast<size_t>(g_codeStartAddress) + static_cast<size_t>(k) * kPageSize + b;
+      disk[at + kBloadHeaderSize + b] = index < g_memoryImage.size() ? static_cast<char>(g_memoryImage[index]) : 0;
+    }
+    PutWord(disk, kDiskDirectorySizeOffset + 32 * static_cast<size_t>(k), length + kBloadHeaderSize);
+  }
+  return true;
+}
+
+String WriteBatchOutputImage(const String& projectPath) {
+  if (core::g_target == 1) return WriteDisk(projectPath);
+  if (core::g_target == 0) return WriteRom(projectPath);
+  return String();
+}
+
+}  // namespace assembler

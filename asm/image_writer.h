@@ -1,0 +1,27 @@
+#pragma once
+// The command-line build's image writer: a cartridge ROM or a disk image with
+// one BLOAD file per page, beside the project file.
+#include <string>
+
+#include "platform/text.h"
+
+namespace assembler {
+
+// Offsets of the template disks: page k's BLOAD file and its directory size.
+constexpr int kDiskPageFileOffset = 0x2000;
+constexpr int kDiskPageFileRoom = 0x4400;
+constexpr int kDiskDirectorySizeOffset = 0xE3C;
+constexpr int kBloadHeaderSize = 7;
+
+// Returns the written image's path, or the empty text when nothing was
+// written (another target, a missing template, a file that cannot be
+// created); failures are printed and set core::g_buildFailed.
+String WriteBatchOutputImage(const String& projectPath);
+
+// Pieces, also used by tests: the image path beside the project, the ROM
+// size for the last assembled page, and the disk image built on a template.
+std::string ImagePathBesideProject(const String& projectPath, const char* extension);
+int RomImageSize(int lastPage);
+bool BuildDiskImage(std::string& disk, int extraPages, std::string& problem);
+
+}  // namespace assembler

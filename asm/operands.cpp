@@ -1,0 +1,220 @@
+#include "asm/operands.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "asm/asm_state.h"
+#include "asm/symbols.h"
+#include "core/conversions.h"
+#include "core/text_helpers.h"
+
+namespace assembler {
+
+namespace {
+
+constexpr char16_t kQuotedBlank = 2;
+
+int Wrap32(long long v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+int Decimal(std::u16string_view text) { return core::ReadDecimalPrefix(String(text.substr(0, 64))); }
+
+Evaluation Result(long long value, bool valid) { return {Wrap32(value), valid}; }
+
+// "$" alone, "$+n" and "$-n" stand for the address of the statement.
+bool IsLocationCounter(const String& t) {
+  return !t.empty() && t[0] == u'$' && (t.size() == 1 || t[1] == u'+' || t[1] == u'-');
+}
+
+Evaluation EvaluateLocationCounter(const String& t) {
+  long long value = g_asmLineAddress;
+  bool valid = true;
+  if (t.size() > 1) {
+    Evaluation term = EvaluateOperand(t.substr(2));
+    value += t[1] == u'+' ? term.value : -static_cast<long long>(term.value);
+    valid = term.valid;
+  }
+  g_asmValueSource = 2;
+  return Result(value, valid);
+}
+
+long long BinaryValue(std::u16string_view t) {
+  uint64_t sum = 0;
+  size_t n = t.size();
+  for (size_t k = 0; k < n && k < 32; ++k)
+    if (t[n - 1 - k] == u'1') sum += uint64_t{1} << k;
+  return static_cast<long long>(sum);
+}
+
+// SYMBOL, SYMBOL+n, SYMBOL-n, SYMBOL/x, SYMBOL*n: one operator, right side a number.
+Evaluation EvaluateSymbolTerm(std::u16string_view t, int sign) {
+  char16_t op = 0;
+  size_t at = std::u16string_view::npos;
+  for (char16_t candidate : {u'+', u'-', u'/', u'*'}) {
+    at = t.find(candidate);
+    if (at != std::u16string_view::npos) {
+      op = candidate;
+      break;
+    }
+  }
+  if (op == 0) {
+    long long v = LookupSymbol(String(t));
+    return Result(v * sign, v != kUnresolvedValue);
+  }
+  std::u16string_view left = t.substr(0, at);
+  std::u16string_view right = t.substr(at + 1);
+  right = right.substr(0, right.find(op));
+  long long symbol = LookupSymbol(core::Trim(String(left)));
+  long long v = 0;
+  switch (op) {
+    case u'+': v = symbol + Decimal(right); break;
+    case u'-': v = symbol - Decimal(right); break;
+    case u'*': v = symbol * Decimal(right); break;
+    default: {
+      float divisor = core::ParseFloatText(String(right.substr(0, 255)));
+      if (divisor == 0.0f || !std::isfinite(divisor)) return {0, false};
+      double q = std::trunc(static_cast<double>(static_cast<float>(symbol) / divisor));
+      if (!(std::fabs(q) < 2147483648.0)) return {0, false};
+      v = static_cast<long long>(q);
+    }
+  }
+  return Result(v * sign, v != kUnresolvedValue);
+}
+
+}  // namespace
+
+long long EvaluateQuotedConstant(std::u16string_view text) {
+  int quotes = 0;
+  uint64_t value = 0;
+  String tail;
+  for (char16_t c : text) {
+    if (c == u'\'' || c == u'"') {
+      ++quotes;
+      continue;
+    }
+    if (quotes == 1) value = value * 256 + (c == kQuotedBlank ? 32 : c);
+    else if (quotes >= 2 && tail.size() < 63) tail.push_back(c);
+  }
+  if (quotes != 2) return kNoConstant;
+  return static_cast<long long>(Wrap32(static_cast<long long>(value & 0xFFFFFFFFu))) +
+         core::ReadDecimalPrefix(tail);
+}
+
+int ParseHexDigitsWithSuffix(const String& text) {
+  if (text.empty()) return 0;
+  return core::HexTextToInt(text.substr(0, text.size() - 1));
+}
+
+int ParseBinaryDigits(const String& text) { return Wrap32(BinaryValue(text)); }
+
+String ExtractDisplacement(const String& text) {
+  if (text.size() < 4) return String();
+  return text.substr(3, text.size() - 4);
+}
+
+String DropFirstChar(const String& text) { return text.empty() ? text : text.substr(1); }
+
+Evaluation EvaluateOperand(const String& text) {
+  if (text == u"+_" || text == u"-_") {
+    int v = LookupAnonymousLabel(text);
+    return {v, v != kUnresolvedValue};
+  }
+  if (IsLocationCounter(text)) return EvaluateLocationCounter(text);
+
+  std::u16string_view t = text;
+  bool hex = false, binary = false;
+  int sign = 1;
+  auto strip = [&](char16_t c) {
+    if (t.empty() || t[0] != c) return false;
+    t.remove_prefix(1);
+    g_asmValueSource = 1;
+    return true;
+  };
+  hex = strip(u'$');
+  binary = strip(u'%');
+  strip(u'+');
+  if (strip(u'-')) sign = -1;
+
+  long long constant = EvaluateQuotedConstant(t);
+  if (constant > kNoConstant) return Result(constant * sign, true);
+
+  char16_t first = t.empty() ? 0 : Upper(t.front());
+  char16_t last = t.empty() ? 0 : Upper(t.back());
+  if (!hex) {
+    if ((first == u'0' || first == u'1') && last == u'B') {
+      t.remove_suffix(1);
+      binary = true;
+    } else if (!binary && IsDigit(first) && last != u'H') {
+      g_asmValueSource = 1;
+      return Result(static_cast<long long>(Decimal(t)) * sign, true);
+    }
+  }
+  if (IsDigit(first) && last == u'H')
+    return Result(static_cast<long long>(ParseHexDigitsWithSuffix(String(t))) * sign, true);
+  if (hex) {
+    g_asmValueSource = 1;
+    return Result(static_cast<long long>(core::HexTextToInt(String(t))) * sign, true);
+  }
+  if (binary) {
+    g_asmValueSource = 1;
+    return Result(BinaryValue(t) * sign, true);
+  }
+  if ((IsLetter(first) && t.size() >= 3) || (first == u'_' && t.size() >= 2)) return EvaluateSymbolTerm(t, sign);
+  return {0, false};
+}
+
+namespace {
+
+bool StartsWithUpper(const String& text, std::u16string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (Upper(text[i]) != prefix[i]) return false;
+  return true;
+}
+
+bool EqualsUpper(const String& text, std::u16string_view word) {
+  return text.size() == word.size() && StartsWithUpper(text, word);
+}
+
+OperandClass Kinds(int value, int k1, int k2 = 0, int k3 = 0) {
+  OperandClass c;
+  c.value = value;
+  c.kinds[0] = k1;
+  c.kinds[1] = k2;
+  c.kinds[2] = k3;
+  c.kindCount = k3 ? 3 : k2 ? 2 : 1;
+  return c;
+}
+
+}  // namespace
+
+OperandClass ClassifyOperand(const String& text) {
+  if (EqualsUpper(text, u"IXH")) return Kinds(0, 18);
+  if (EqualsUpper(text, u"IXL")) return Kinds(0, 20);
+  if (EqualsUpper(text, u"IYH")) return Kinds(0, 19);
+  if (EqualsUpper(text, u"IYL")) return Kinds(0, 21);
+  bool closed = !text.empty() && text.back() == u')';
+  if (closed && StartsWithUpper(text, u"(IX")) {
+    Evaluation e = EvaluateOperand(ExtractDisplacement(text));
+    if (e.valid) return Kinds(e.value, 56);
+  }
+  if (closed && StartsWithUpper(text, u"(IY")) {
+    Evaluation e = EvaluateOperand(ExtractDisplacement(text));
+    if (e.valid) return Kinds(e.value, 57);
+  }
+  if (closed && text.front() == u'(') {
+    String inner = text;
+    for (char16_t& c : inner)
+      if (c == u'(' || c == u')') c = u' ';
+    Evaluation e = EvaluateOperand(core::Trim(inner));
+    if (e.valid) return Kinds(e.value, 53, 54);
+  }
+  Evaluation e = EvaluateOperand(text);
+  if (e.valid) return Kinds(e.value, 51, 52, 55);
+  return Kinds(0, 0);
+}
+
+}  // namespace assembler

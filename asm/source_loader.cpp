@@ -1,0 +1,163 @@
+#include "asm/source_loader.h"
+
+#include <string>
+
+#include "asm/asm_errors.h"
+#include "asm/asm_state.h"
+#include "core/text_helpers.h"
+#include "platform/files.h"
+
+namespace assembler {
+
+namespace {
+
+constexpr char16_t kColonMark = 1;
+
+bool IsWordChar(char16_t c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+}
+
+bool IsEquBoundary(char16_t c) { return c == u' ' || c == u'\\' || c == u':'; }
+
+// The directive word "equ"/"EQU" (a word of its own, outside quotes and
+// comments) becomes "EQU," so that its value is the second operand.
+String NormaliseEqu(const String& line) {
+  if (line.find(u"equ") == String::npos && line.find(u"EQU") == String::npos) return line;
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (TogglesQuote(line, i, quoted)) quoted = !quoted;
+    if (quoted) continue;
+    if (line[i] == u';') break;
+    if (i + 3 > line.size()) break;
+    std::u16string_view w(line.data() + i, 3);
+    if (w != u"equ" && w != u"EQU") continue;
+    bool leftOk = i == 0 || IsEquBoundary(line[i - 1]);
+    bool rightOk = i + 3 == line.size() || line[i + 3] == u' ' || line[i + 3] == u'\\';
+    if (leftOk && rightOk) return line.substr(0, i) + u"EQU," + line.substr(i + 3);
+  }
+  return line;
+}
+
+// The statement collected so far: a ":" outside quotes joins a trimmed label
+// and a trimmed statement; anything after a second ":" is dropped.
+String FormStatement(const String& collected) {
+  size_t first = collected.find(kColonMark);
+  if (first == String::npos) return core::Trim(collected);
+  size_t second = collected.find(kColonMark, first + 1);
+  String rest = collected.substr(first + 1, second == String::npos ? String::npos : second - first - 1);
+  return core::Trim(collected.substr(0, first)) + u":" + core::Trim(rest);
+}
+
+// Comments go; ";REPLACE" and ";XX!!" lines stay whole for the assembler.
+String ScanLine(const String& line) {
+  String collected;
+  collected.reserve(line.size());
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char16_t c = line[i];
+    if (TogglesQuote(line, i, quoted)) quoted = !quoted;
+    if (!quoted && c == u';') {
+      std::u16string_view comment(line.data() + i, line.size() - i);
+      if (comment.starts_with(u";REPLACE") || comment.starts_with(u";XX!!")) return line;
+      break;
+    }
+    collected.push_back(!quoted && c == u':' ? kColonMark : c);
+  }
+  return FormStatement(collected);
+}
+
+bool AlreadyIncluded(const String& name) {
+  for (int i = 0; i < g_asmIncludedFileCount; ++i)
+    if (g_asmIncludedFiles[i] == name) return true;
+  return false;
+}
+
+bool s_lineOverflowReported = false;
+
+void AppendStatement(const String& statement) {
+  if (g_asmLineCount < static_cast<int>(g_asmLines.size())) {
+    g_asmLines[g_asmLineCount++] = statement;
+    return;
+  }
+  if (s_lineOverflowReported) return;
+  s_lineOverflowReported = true;
+  DeferAssemblyError(u"Too many statements: the limit is " + core::IntToText(kAsmLineCapacity), g_asmLineCount);
+}
+
+void IncludeFile(const String& result) {
+  std::vector<String> words = core::SplitText(result, u" ");
+  if (words.size() < 2) return;
+  String name = core::Trim(core::ReplaceAll(words[1], u"\"", u" "));
+  if (name.empty() || AlreadyIncluded(name)) return;
+  if (g_asmIncludedFileCount >= static_cast<int>(g_asmIncludedFiles.size())) {
+    DeferAssemblyError(u"Too many included files: the limit is " + core::IntToText(g_asmIncludedFileCapacity),
+                       g_asmLineCount);
+    return;
+  }
+  g_asmIncludedFiles[g_asmIncludedFileCount++] = name;
+  LoadAssemblySource(name, 1);
+}
+
+void TreatLine(const String& rawLine) {
+  String result = ScanLine(NormaliseEqu(rawLine));
+  if (result.empty()) return;
+  if (result.find(u'#') != String::npos) {
+    result = core::ReplaceAll(core::ReplaceAll(result, u"#include", u"#INCLUDE"), u"#Include", u"#INCLUDE");
+    if (core::Contains(result, u"#INCLUDE")) {
+      IncludeFile(result);
+      return;
+    }
+  }
+  if (result.find(u'\\') == String::npos) {
+    AppendStatement(core::Trim(result));
+    return;
+  }
+  for (const String& piece : core::SplitText(result, u"\\")) AppendStatement(core::Trim(piece));
+}
+
+std::string IncludePath(const String& name) {
+  std::string path = platform::NormaliseSeparators(platform::NarrowToBytes(name));
+  if (path.find(':') != std::string::npos || (!path.empty() && path[0] == '/')) return path;
+  return platform::JoinPath(platform::DataFolder(), path);
+}
+
+}  // namespace
+
+bool TogglesQuote(const String& line, size_t i, bool quoted) {
+  char16_t c = line[i];
+  if (c == u'"') return true;
+  if (c != u'\'') return false;
+  if (quoted || i < 2) return true;
+  bool af = (line[i - 2] == u'A' || line[i - 2] == u'a') && (line[i - 1] == u'F' || line[i - 1] == u'f');
+  return !(af && (i == 2 || !IsWordChar(line[i - 3])));
+}
+
+void LoadAssemblySource(const String& file, int nested) {
+  String text;
+  if (nested == 0) {
+    text = g_asmSourceText;
+    s_lineOverflowReported = false;
+  } else {
+    if (file.empty()) return;
+    auto bytes = platform::LoadFileBytes(IncludePath(file));
+    if (!bytes) {
+      DeferAssemblyError(file + kIncludeNotFound, g_asmLineCount);
+      return;
+    }
+    text = platform::WidenBytes(*bytes);
+  }
+  // CR, LF and CR LF all end a line; empty lines yield nothing.
+  size_t start = 0;
+  String line;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of(u"\r\n", start);
+    if (end == String::npos) end = text.size();
+    line.assign(text, start, end - start);
+    for (char16_t& c : line)
+      if (c == u'\t') c = u' ';
+    if (!line.empty()) TreatLine(line);
+    start = end + 1;
+  }
+}
+
+}  // namespace assembler

@@ -1,0 +1,108 @@
+#include "asm/statement_parts.h"
+
+#include "asm/asm_state.h"
+#include "asm/source_loader.h"
+#include "core/text_helpers.h"
+#include "statements/statement_state.h"
+
+namespace assembler {
+
+namespace {
+
+// Statement text with ":" and quoted blanks coded, and the comment apart.
+void ScanComment(const String& line, String& text, String& comment) {
+  text.clear();
+  comment.clear();
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char16_t c = line[i];
+    if (TogglesQuote(line, i, quoted)) quoted = !quoted;
+    if (!quoted && c == u';') {
+      comment = line.substr(i);
+      return;
+    }
+    if (!quoted && c == u':') c = kColonCode;
+    else if (quoted && c == u' ') c = kQuotedBlankCode;
+    text.push_back(c);
+  }
+}
+
+// Blanks separate words and every "," is a word of its own; pieces are
+// trimmed and empty ones dropped.
+void SplitWords(const String& statement, std::vector<String>& words) {
+  words.clear();
+  String word;
+  auto flush = [&] {
+    if (!word.empty() && static_cast<int>(words.size()) < kMaxWordsPerStatement) {
+      String t = core::Trim(word);
+      if (!t.empty()) words.push_back(std::move(t));
+    }
+    word.clear();
+  };
+  for (char16_t c : statement) {
+    if (c == u' ') {
+      flush();
+    } else if (c == u',') {
+      flush();
+      word = u",";
+      flush();
+    } else {
+      word.push_back(c);
+    }
+  }
+  flush();
+}
+
+void SplitOperands(StatementParts& p) {
+  p.mnemonic.clear();
+  p.op1.clear();
+  p.op2.clear();
+  if (p.words.empty()) return;
+  p.mnemonic = p.words[0];
+  size_t comma = 0;
+  for (size_t i = p.words.size() - 1; i >= 1; --i)
+    if (p.words[i] == u",") {
+      comma = i;
+      break;
+    }
+  size_t end1 = comma ? comma : p.words.size();
+  for (size_t i = 1; i < end1; ++i) p.op1 += p.words[i];
+  if (comma)
+    for (size_t i = comma + 1; i < p.words.size(); ++i) p.op2 += p.words[i];
+}
+
+}  // namespace
+
+String ReplaceMarkerWords(const String& line) {
+  if (line.find(u'*') == String::npos) return line;
+  String out = core::ReplaceAll(line, u"*wyzplayerids*", core::IntToText(g_wyzPlayerMainAddress));
+  out = core::ReplaceAll(out, u"*wyzplayeridl*", core::IntToText(g_wyzPlayerLoopAddress));
+  out = core::ReplaceAll(out, u"*DWSONGS*", core::StripTrailingChar(statements::g_songList, u","));
+  return core::ReplaceAll(out, u"*myplayeridl*", core::IntToText(g_myPlayerLoopAddress));
+}
+
+void SplitStatement(const String& line, StatementParts& parts) {
+  String text;
+  ScanComment(line, text, parts.comment);
+  size_t colon = text.find(kColonCode);
+  parts.hasLabel = colon != String::npos;
+  String statement;
+  if (parts.hasLabel) {
+    parts.label = core::Trim(text.substr(0, colon));
+    size_t second = text.find(kColonCode, colon + 1);
+    statement = core::Trim(text.substr(colon + 1, second == String::npos ? String::npos : second - colon - 1));
+  } else {
+    parts.label.clear();
+    statement = core::Trim(text);
+  }
+  SplitWords(statement, parts.words);
+  SplitOperands(parts);
+}
+
+String JoinOperandWords(const StatementParts& parts) {
+  String out;
+  for (size_t i = 1; i < parts.words.size(); ++i) out += parts.words[i];
+  return out;
+}
+
+}  // namespace assembler
