@@ -1,5 +1,6 @@
 #include "asm/encoder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <unordered_map>
@@ -16,10 +17,8 @@ namespace assembler {
 
 namespace {
 
-constexpr int kMnemonicCount = 69;
-constexpr int kKindCount = 58;
-constexpr int kEntryCount = kOpcodeTableSize / 4;
-constexpr int kDjnz = 9, kJr = 11;
+constexpr int kKindCount = kOperandKindCount;
+constexpr int kEntryCount = kOpcodeEntryCount;
 
 std::vector<int> s_entryIndex;       // (id, k1, k2) -> first entry, or -1
 std::vector<int> s_indexedTable;     // the table the index was built from
@@ -43,7 +42,9 @@ struct Operand {
   bool numeric = false;
 };
 
-bool IsBitOrModeMnemonic(int id) { return id == 30 || id == 38 || id == 64 || id == 65 || id == 66; }
+bool IsBitOrModeMnemonic(int id) {
+  return id == kMnemonicRst || id == kMnemonicIm || id == kMnemonicBit || id == kMnemonicRes || id == kMnemonicSet;
+}
 
 Operand ByName(const String& upper) {
   Operand o;
@@ -245,7 +246,7 @@ int EncodeInstruction(const String& mnemonic, const String& op1, const String& o
     if (b.kinds[0] == 0) RecordAssemblyError(s_statement.text + kSecondOperandNotExist, g_asmLineIndex);
   }
   int v = b.numeric ? b.value : a.numeric ? a.value : 0;
-  if (g_asmPassNumber == 2 && (id == kJr || id == kDjnz)) v = RelativeOffset(v);
+  if (g_asmPassNumber == 2 && (id == kMnemonicJr || id == kMnemonicDjnz)) v = RelativeOffset(v);
 
   for (int i = 0; i < a.kindCount; ++i) {
     for (int j = 0; j < b.kindCount; ++j) {

@@ -1,5 +1,6 @@
 #include "asm/source_loader.h"
 
+#include <algorithm>
 #include <string>
 
 #include "asm/asm_errors.h"
@@ -23,19 +24,22 @@ bool IsEquBoundary(char16_t c) { return c == u' ' || c == u'\\' || c == u':'; }
 // comments) becomes "EQU," so that its value is the second operand.
 String NormaliseEqu(const String& line) {
   if (line.find(u"equ") == String::npos && line.find(u"EQU") == String::npos) return line;
+  String out;
   bool quoted = false;
   for (size_t i = 0; i < line.size(); ++i) {
     if (TogglesQuote(line, i, quoted)) quoted = !quoted;
-    if (quoted) continue;
-    if (line[i] == u';') break;
-    if (i + 3 > line.size()) break;
-    std::u16string_view w(line.data() + i, 3);
-    if (w != u"equ" && w != u"EQU") continue;
-    bool leftOk = i == 0 || IsEquBoundary(line[i - 1]);
-    bool rightOk = i + 3 == line.size() || line[i + 3] == u' ' || line[i + 3] == u'\\';
-    if (leftOk && rightOk) return line.substr(0, i) + u"EQU," + line.substr(i + 3);
+    if (!quoted && line[i] == u';') return out + line.substr(i);
+    std::u16string_view w(line.data() + i, std::min<size_t>(3, line.size() - i));
+    bool word = !quoted && (w == u"equ" || w == u"EQU") && (i == 0 || IsEquBoundary(line[i - 1])) &&
+                (i + 3 == line.size() || line[i + 3] == u' ' || line[i + 3] == u'\\');
+    if (!word) {
+      out.push_back(line[i]);
+      continue;
+    }
+    out += u"EQU,";
+    i += 2;
   }
-  return line;
+  return out;
 }
 
 // The statement collected so far: a ":" outside quotes joins a trimmed label

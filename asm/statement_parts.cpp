@@ -44,8 +44,7 @@ void SplitWords(const String& statement, std::vector<String>& words) {
       flush();
     } else if (c == u',') {
       flush();
-      word = u",";
-      flush();
+      if (static_cast<int>(words.size()) < kMaxWordsPerStatement) words.emplace_back(1, u',');
     } else {
       word.push_back(c);
     }

@@ -1,0 +1,143 @@
+#include "asm/encoder.h"
+
+#include <gtest/gtest.h>
+
+#include "asm/asm_state.h"
+#include "asm_support.h"
+
+using namespace assembler;
+using asm_test::Assemble;
+using asm_test::Hex;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class Encoding : public ::testing::Test {
+ protected:
+  void SetUp() override { asm_test::ResetAssembler(); }
+};
+
+TEST_F(Encoding, InstructionBytes) {
+  struct Case {
+    const char* source;
+    const char* bytes;
+  } cases[] = {
+      {"LD A,5", "3E 05"},
+      {"LD HL,5", "21 05 00"},
+      {"OUT (10H),A", "D3 10"},
+      {"IN A,($99)", "DB 99"},
+      {"LD A,(TABLE)\nTABLE: NOP", "3A 03 40 00"},
+      {"LD (IX+5),7", "DD 36 05 07"},
+      {"LD ( IX + 5 ) , 7", "DD 36 05 07"},
+      {"LD A,(IY-2)", "FD 7E FE"},
+      {"BIT 3,(IX+5)", "DD CB 05 5E"},
+      {"SET 0,(IY+1)", "FD CB 01 C6"},
+      {"BIT 7,A", "CB 7F"},
+      {"RST 38H", "FF"},
+      {"RST 8H", "CF"},
+      {"IM 2", "ED 5E"},
+      {"LD IXH,A", "DD 67"},
+      {"ld ixh,a", "DD 67"},
+      {"LD IXh,A", "DD 67"},
+      {"EX AF,AF'", "08"},
+      {"EX AF,AF' ; swap", "08"},
+      {"LD HL,(TABLE)\nTABLE: NOP", "2A 03 40 00"},
+      {"LD (TABLE),DE\nTABLE: NOP", "ED 53 04 40 00"},
+      {"LD IX,1234H", "DD 21 34 12"},
+      {"JP (IX)", "DD E9"},
+      {"LD A,-128", "3E 80"},
+      {"LD A,255", "3E FF"},
+      {"LD HL,-32768", "21 00 80"},
+      {"LD HL,65535", "21 FF FF"},
+      {"LD (IX-128),A", "DD 77 80"},
+      {"DEFB -1,255", "FF FF"},
+      {"JR 5", "18 05"},
+      {"JR -2", "18 FE"},
+      {"JR $+5", "18 03"},
+      {"JR $-3", "18 FB"},
+      {"JR NZ,$", "20 FE"},
+      {"DJNZ $", "10 FE"},
+      {"LOOP: NOP\nNOP\nNOP\nNOP\nNOP\nDJNZ LOOP", "00 00 00 00 00 10 F9"},
+      {"_: NOP\nJR -_\nJR +_\n_: NOP", "00 18 FD 18 00 00"},
+  };
+  for (const Case& c : cases) {
+    asm_test::Assembly a = Assemble(c.source);
+    EXPECT_EQ(Hex(a.bytes), c.bytes) << c.source;
+    EXPECT_EQ(a.errors, Lines{}) << c.source;
+  }
+}
+
+TEST_F(Encoding, RelativeJumpReach) {
+  asm_test::Assembly a = Assemble("JR TARGET\nORG $4010\nTARGET: NOP");
+  EXPECT_EQ(Hex(asm_test::ImageBytes(0, 0x4000, 2)), "18 0E");
+  a = Assemble("ORG $3F82\nBACK: NOP\nORG $4000\nJR BACK");
+  EXPECT_EQ(Hex(asm_test::ImageBytes(0, 0x4000, 2)), "18 80");
+  EXPECT_EQ(a.errors, Lines{});
+  a = Assemble("ORG $3F81\nBACK: NOP\nORG $4000\nJR BACK");
+  EXPECT_EQ(a.errors, Lines{"-->  JR BACK ---> Address unreachable: use 'JP' -129 in 3"});
+  EXPECT_EQ(Hex(asm_test::ImageBytes(0, 0x4000, 2)), "18 7F");  // the low byte, after the error
+  a = Assemble("JR 0FFH");
+  EXPECT_EQ(a.errors, Lines{"-->  JR 0FFH ---> Address unreachable: use 'JP' -16131 in 0"});
+}
+
+TEST_F(Encoding, ErrorTexts) {
+  struct Case {
+    const char* source;
+    Lines errors;
+  } cases[] = {
+      {"FOO A", {"-->  FOO A ---> OpCode does not exist in 0", "-->  FOO A ---> Instruction does not exist in 0"}},
+      {"RST 8",
+       {"-->  RST 8 ---> First operand does not exist in 0", "-->  RST 8 ---> Instruction does not exist in 0"}},
+      {"LD A,QQ",
+       {"-->  LD A,QQ ---> Second operand does not exist in 0", "-->  LD A,QQ ---> Instruction does not exist in 0"}},
+      {"LD A,NOWHERE",
+       {"-->  NOWHERE ---> Label not exist in 0", "-->  LD A,NOWHERE ---> Second operand does not exist in 0",
+        "-->  LD A,NOWHERE ---> Instruction does not exist in 0"}},
+      // The missing symbol is the error; no range error is stacked on it.
+      {"LD A,NOWHERE+1", {"-->  NOWHERE ---> Label not exist in 0"}},
+      {"LD B,C,D", {"-->  B,C ---> Label not exist in 0", "-->  LD B,C,D ---> First operand does not exist in 0",
+                    "-->  LD B,C,D ---> Instruction does not exist in 0"}},
+      // A three-character first operand is read as a symbol first.
+      {"EX AF',AF", {"-->  AF' ---> Label not exist in 0", "-->  EX AF',AF ---> Instruction does not exist in 0"}},
+  };
+  for (const Case& c : cases) {
+    asm_test::Assembly a = Assemble(c.source);
+    EXPECT_EQ(a.errors, c.errors) << c.source;
+    EXPECT_FALSE(a.succeeded) << c.source;
+  }
+}
+
+TEST_F(Encoding, ValuesMustFitTheirField) {
+  struct Case {
+    const char* source;
+    const char* error;
+  } cases[] = {
+      {"LD A,300", "-->  LD A,300 ---> Value out of range: 300 in 0"},
+      {"LD A,-129", "-->  LD A,-129 ---> Value out of range: -129 in 0"},
+      {"OUT (256),A", "-->  OUT (256),A ---> Value out of range: 256 in 0"},
+      {"LD HL,65536", "-->  LD HL,65536 ---> Value out of range: 65536 in 0"},
+      {"LD BC,-32769", "-->  LD BC,-32769 ---> Value out of range: -32769 in 0"},
+      {"LD (IX+128),A", "-->  LD (IX+128),A ---> Value out of range: 128 in 0"},
+      {"LD (IX+5),256", "-->  LD (IX+5),256 ---> Value out of range: 256 in 0"},
+      {"BIT 0,(IY-129)", "-->  BIT 0,(IY-129) ---> Value out of range: -129 in 0"},
+      {"LD A,'AB'", "-->  LD A,'AB' ---> Value out of range: 16706 in 0"},
+      {"DEFB 1,256", "-->  DEFB 1,256 ---> Value out of range: 256 in 0"},
+      {"DEFW 70000", "-->  DEFW 70000 ---> Value out of range: 70000 in 0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Assemble(c.source).errors, Lines{c.error}) << c.source;
+}
+
+TEST_F(Encoding, MeasuringWritesNoInstructionBytes) {
+  g_memoryImage[0x4000] = 0x77;
+  g_asmMeasureOnly = true;
+  asm_test::Assembly a = Assemble("LD A,5\nDEFB 9");
+  EXPECT_EQ(g_asmLength, 3);
+  EXPECT_EQ(Hex(asm_test::ImageBytes(0, 0x4000, 3)), "77 00 09");
+}
+
+TEST_F(Encoding, BytesOutsideTheImageAreRefused) {
+  asm_test::Assembly a = Assemble("NOP", 0x4000, 70);
+  EXPECT_EQ(a.errors, Lines{"-->  NOP ---> Address outside the memory image in 0"});
+}
+
+}  // namespace
