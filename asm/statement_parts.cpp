@@ -27,6 +27,15 @@ void ScanComment(const String& line, String& text, String& comment) {
   }
 }
 
+// Control characters go from the ends of a word, but not a quoted blank:
+// in 'A, B' the blank after the comma starts a word.
+String TrimWord(const String& w) {
+  size_t b = 0, e = w.size();
+  while (b < e && w[b] <= 32 && w[b] != kQuotedBlankCode) ++b;
+  while (e > b && w[e - 1] <= 32 && w[e - 1] != kQuotedBlankCode) --e;
+  return w.substr(b, e - b);
+}
+
 // Blanks separate words and every "," is a word of its own; pieces are
 // trimmed and empty ones dropped.
 void SplitWords(const String& statement, std::vector<String>& words) {
@@ -34,7 +43,7 @@ void SplitWords(const String& statement, std::vector<String>& words) {
   String word;
   auto flush = [&] {
     if (!word.empty() && static_cast<int>(words.size()) < kMaxWordsPerStatement) {
-      String t = core::Trim(word);
+      String t = TrimWord(word);
       if (!t.empty()) words.push_back(std::move(t));
     }
     word.clear();

@@ -113,6 +113,7 @@ TEST_F(TwoPass, DataDirectives) {
   } cases[] = {
       {"DEFB 1,2,'AB',$FF", "01 02 41 42 FF"},
       {"DB 'A,B'", "41 2C 42"},
+      {"DB 'A, B'", "41 2C 20 42"},
       {".DB ' '", "20"},
       {"DEFB 'a b', 0", "61 20 62 00"},
       {"DEFB '',1", "01"},

@@ -1,0 +1,151 @@
+#include "asm/image_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "asm/asm_state.h"
+#include "asm_support.h"
+#include "core/globals.h"
+#include "isa_support.h"
+#include "platform/files.h"
+
+using namespace assembler;
+
+namespace {
+
+class ImageWriter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    asm_test::ResetAssembler();
+    folder_ = isa_test::MakeScratchFolder("images");
+    project_ = platform::WidenBytes(folder_ + "/demo.msxproj");
+    core::g_extraPageCount = 0;
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(folder_);
+    core::g_target = 0;
+    core::g_extraPageCount = 0;
+  }
+  // Page p: n bytes counting up from the page number.
+  void FillPage(int page, int n) {
+    for (int i = 0; i < n; ++i) g_memoryImage[page * kPageSize + 0x4000 + i] = (page + i) & 255;
+    g_pageLengths[page] = n;
+  }
+  std::string Read(const std::string& path) { return platform::LoadFileBytes(path).value_or(""); }
+  std::string folder_;
+  String project_;
+};
+
+TEST_F(ImageWriter, SinglePageRom) {
+  asm_test::Assemble("defb 65,66\ndefw $4010,0,0,0,0,0,0\nret", 0x4000, 0);
+  core::g_target = 0;
+  String path = WriteBatchOutputImage(project_);
+  EXPECT_EQ(asm_test::Bytes(path), folder_ + "/demo.rom");
+  std::string rom = Read(folder_ + "/demo.rom");
+  ASSERT_EQ(rom.size(), 16384u);
+  EXPECT_EQ(rom.substr(0, 4), "AB\x10\x40");
+}
+
+TEST_F(ImageWriter, RomSizeFollowsTheLastPage) {
+  EXPECT_EQ(RomImageSize(0), 0x4000);
+  EXPECT_EQ(RomImageSize(1), 0x20000);
+  EXPECT_EQ(RomImageSize(7), 0x20000);
+  EXPECT_EQ(RomImageSize(8), 0x40000);
+  for (int p = 0; p <= 2; ++p) FillPage(p, 10);
+  core::g_currentPage = 2;
+  WriteBatchOutputImage(project_);
+  std::string rom = Read(folder_ + "/demo.rom");
+  ASSERT_EQ(rom.size(), 0x20000u);
+  EXPECT_EQ(rom[0x4000], 1);
+  EXPECT_EQ(rom[0x8001], 3);
+}
+
+TEST_F(ImageWriter, FileThatCannotBeCreatedFailsTheBuild) {
+  core::g_buildFailed = false;
+  String path = WriteBatchOutputImage(platform::WidenBytes(folder_ + "/missing/demo.msxproj"));
+  EXPECT_EQ(path, u"");
+  EXPECT_TRUE(core::g_buildFailed);
+}
+
+TEST_F(ImageWriter, OtherTargetWritesNothing) {
+  core::g_target = 2;
+  EXPECT_EQ(WriteBatchOutputImage(project_), u"");
+}
+
+TEST_F(ImageWriter, DiskOnTheTemplateOfItsPageCount) {
+  core::g_target = 1;
+  core::g_extraPageCount = 1;
+  FillPage(0, 3000);
+  FillPage(1, 20);
+  EXPECT_EQ(asm_test::Bytes(WriteBatchOutputImage(project_)), folder_ + "/demo.dsk");
+  std::string disk = Read(folder_ + "/demo.dsk");
+  std::string templ = Read(isa_test::BuildDataFolder() + "/default2.dsk");
+  ASSERT_EQ(disk.size(), templ.size());
+  EXPECT_EQ(asm_test::Hex(disk.substr(0x2000, 8)), "FE 00 80 B7 8B 00 80 00");
+  EXPECT_EQ(asm_test::Hex(disk.substr(0xE3C, 4)), "BF 0B 00 00");
+  EXPECT_EQ(asm_test::Hex(disk.substr(0x6400, 8)), "FE 00 80 13 80 00 80 01");
+  EXPECT_EQ(asm_test::Hex(disk.substr(0xE5C, 4)), "1B 00 00 00");
+  // Everything else is the template's.
+  EXPECT_EQ(disk.substr(0, 0x2000).substr(0, 0xE3C), templ.substr(0, 0xE3C));
+
+  // The second build uses the first one's disk as its template.
+  platform::WriteFileBytes(folder_ + "/demo.dsk", disk + "TAIL");
+  FillPage(0, 5);
+  WriteBatchOutputImage(project_);
+  disk = Read(folder_ + "/demo.dsk");
+  EXPECT_EQ(disk.substr(disk.size() - 4), "TAIL");
+  EXPECT_EQ(asm_test::Hex(disk.substr(0xE3C, 2)), "0C 00");
+}
+
+TEST_F(ImageWriter, MissingOrShortTemplateWritesNoImage) {
+  core::g_target = 1;
+  core::g_buildFailed = false;
+  {
+    asm_test::DataFolderOverride data(folder_);
+    EXPECT_EQ(WriteBatchOutputImage(project_), u"");
+  }
+  EXPECT_TRUE(core::g_buildFailed);
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/demo.dsk"));
+
+  std::string disk(0x3000, '\0');
+  std::string problem;
+  core::g_extraPageCount = 0;
+  FillPage(0, 10);
+  EXPECT_FALSE(BuildDiskImage(disk, 0, problem));
+  EXPECT_EQ(problem, "the template disk is too short");
+}
+
+// The template disks hold, for n pages, the loader and n page files laid out
+// where the writer puts the pages; mtools reads the written files back.
+TEST_F(ImageWriter, TemplateDisksAndWrittenFilesReadBackWithMtools) {
+  if (!isa_test::ToolInstalled("mdir") || !isa_test::ToolInstalled("mcopy")) GTEST_SKIP() << "mtools missing";
+  const std::string env = "MTOOLS_SKIP_CHECK=1 ";
+  for (int pages = 1; pages <= kPageCount; ++pages) {
+    std::string templ = isa_test::BuildDataFolder() + "/default" + std::to_string(pages) + ".dsk";
+    std::string out;
+    ASSERT_EQ(isa_test::RunCommand(env + "mdir -b -i '" + templ + "' ::", &out), 0) << out;
+    std::string expected = "::/AUTOEXEC.BAS\n";
+    for (int k = 0; k < pages; ++k) expected += "::/PAGE" + std::string(k < 10 ? "0" : "") + std::to_string(k) + ".BIN\n";
+    EXPECT_EQ(out, expected) << templ;
+  }
+  core::g_target = 1;
+  core::g_extraPageCount = 2;
+  FillPage(0, 100);
+  FillPage(1, 16384);
+  FillPage(2, 1);
+  WriteBatchOutputImage(project_);
+  for (int k = 0; k <= 2; ++k) {
+    std::string name = "PAGE0" + std::to_string(k) + ".BIN", out;
+    std::string copy = folder_ + "/" + name;
+    ASSERT_EQ(isa_test::RunCommand(env + "mcopy -i '" + folder_ + "/demo.dsk' ::" + name + " '" + copy + "'", &out), 0)
+        << out;
+    std::string file = Read(copy);
+    ASSERT_EQ(file.size(), static_cast<size_t>(g_pageLengths[k] + 7)) << name;
+    EXPECT_EQ(static_cast<unsigned char>(file[0]), 0xFE);
+    for (int i = 0; i < g_pageLengths[k]; ++i)
+      ASSERT_EQ(static_cast<unsigned char>(file[7 + i]), (k + i) & 255) << name << " byte " << i;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "asm/optimiser.h"
+
+#include <gtest/gtest.h>
+
+#include "core/text_helpers.h"
+
+using namespace assembler;
+
+namespace {
+
+String Join(std::initializer_list<const char16_t*> lines) {
+  String out;
+  for (const char16_t* line : lines) out += String(line) + u"\r\n";
+  return out;
+}
+
+String Gone(const char16_t* line) { return String(u"; ") + line + u"  <--- optimized code"; }
+
+TEST(Optimiser, CopyIntoATemporaryStringThatIsReadAtOnce) {
+  String in = Join({u"ld de,$C040", u"ld bc,10", u"ldir", u"ld hl,$C040", u"call x", u"nop", u"nop", u"nop"});
+  EXPECT_EQ(OptimiseAssembly(in), Join({Gone(u"ld de,$C040").c_str(), Gone(u"ld bc,10").c_str(), Gone(u"ldir").c_str(),
+                                        Gone(u"ld hl,$C040").c_str(), u"call x", u"nop", u"nop", u"nop", u""}));
+}
+
+TEST(Optimiser, CopyFromTheWorkBuffer) {
+  String in = Join({u"ld de,$C140", u"ld hl,$C690", u"ld bc,255", u"ldir", u"ld hl,$C140", u"nop"});
+  EXPECT_EQ(OptimiseAssembly(in),
+            Join({Gone(u"ld de,$C140").c_str(), Gone(u"ld hl,$C690").c_str(), Gone(u"ld bc,255").c_str(),
+                  Gone(u"ldir").c_str(), u"ld hl,$C690", u"nop", u""}));
+}
+
+TEST(Optimiser, StoreAndLoadOfAScratchCell) {
+  struct Case {
+    const char16_t* first;
+    const char16_t* second;
+    bool optimised;
+  } cases[] = {
+      {u"ld ($C678),hl", u"ld hl,($C678)", true},
+      {u"  ld ($C640),a", u"ld a,($C640)", true},
+      {u"ld ($C678),hl", u"ld hl,($C640)", false},
+      {u"ld ($c678),hl", u"ld hl,($c678)", false},
+      {u"ld ($C679),a", u"ld a,($C679)", false},
+  };
+  for (const Case& c : cases) {
+    String in = Join({c.first, c.second, u"a", u"b", u"c"});
+    String expected = c.optimised ? Join({Gone(core::Trim(c.first).c_str()).c_str(), Gone(c.second).c_str(), u"a",
+                                          u"b", u"c", u""})
+                                  : in + u"\r\n";
+    EXPECT_EQ(OptimiseAssembly(in), expected) << core::Trim(c.first).size();
+  }
+}
+
+TEST(Optimiser, CancelPreviousLine) {
+  String in = Join({u"ld a,1", u"; canc previous", u"x", u"y", u"z", u"ld b,2", u"; canc previous"});
+  EXPECT_EQ(OptimiseAssembly(in),
+            Join({Gone(u"ld a,1").c_str(), u"; canc previous", u"x", u"y", u"z", u"ld b,2", u"; canc previous", u""}));
+}
+
+TEST(Optimiser, ShortTextOnlyGetsLineEnds) {
+  EXPECT_EQ(OptimiseAssembly(u"a\r\nb\r\nc\r\nd"), u"a\r\nb\r\nc\r\nd\r\n");
+  EXPECT_EQ(OptimiseAssembly(u"a\r\nb\r\nc\r\n"), u"a\r\nb\r\nc\r\n\r\n");
+}
+
+}  // namespace
