@@ -4,6 +4,7 @@
 
 #include "asm/asm_state.h"
 #include "asm/assembler.h"
+#include "asm/instruction_tables.h"
 #include "core/globals.h"
 #include "isa_support.h"
 #include "statements/statement_state.h"
@@ -15,13 +16,16 @@ using namespace assembler;
 void ResetAssembler() {
   static bool created = false;
   if (!created) {
-    isa_test::LoadRealTables();
+    // The build's own data folder, whatever VORLANE_DATA points at just now.
+    InitAssemblerGlobals();
+    LoadInstructionAndKeyTablesFrom(isa_test::BuildFolder() + "/data");
     created = true;
   }
   std::fill(g_memoryImage.begin(), g_memoryImage.begin() + 0x50000, 0);
   std::fill(g_pageLabelCounts.begin(), g_pageLabelCounts.end(), 0);
   std::fill(g_pageLengths.begin(), g_pageLengths.end(), 0);
   g_fixupCount = 0;
+  g_codeStartAddress = 0x4000;
   g_asmMeasureOnly = false;
   g_assemblyListing.clear();
   g_wyzPlayerMainAddress = g_wyzPlayerLoopAddress = g_myPlayerLoopAddress = 0;
