@@ -1,0 +1,71 @@
+// A hand-written cartridge assembled by our assembler and written by our ROM
+// writer runs on an emulated MSX: the text it prints through the BIOS is on
+// the screen and its marker byte is in RAM.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "asm/asm_state.h"
+#include "asm/assembler.h"
+#include "asm/image_writer.h"
+#include "asm/instruction_tables.h"
+#include "core/globals.h"
+#include "platform/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string TestsFolder() {
+  const char* env = std::getenv("VORLANE_TESTS");
+  return env && *env ? env : fs::path(__FILE__).parent_path().parent_path().string();
+}
+
+std::string Runner() { return TestsFolder() + "/e2e/msxrun.sh"; }
+
+int RunShell(const std::string& command, std::string& output) {
+  output.clear();
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+  int status = ::pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Cartridge, PrintsThroughTheBiosAndWritesItsMarker) {
+  std::string output;
+  if (RunShell("'" + Runner() + "' --check", output) != 0) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
+
+  core::InitGlobals();
+  assembler::LoadInstructionAndKeyTables();
+  auto source = platform::LoadFileBytes(TestsFolder() + "/e2e/fixtures/hello.asm");
+  ASSERT_TRUE(source.has_value());
+  assembler::g_asmSourceText = platform::WidenBytes(*source);
+  assembler::g_codeStartAddress = 0x4000;
+  core::g_currentPage = 0;
+  assembler::AssembleProgram();
+  ASSERT_TRUE(assembler::g_assemblySucceeded) << platform::NarrowToBytes(assembler::g_asmErrors);
+
+  fs::path folder = fs::temp_directory_path() / ("vorlane_e2e_" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  core::g_target = 0;
+  std::string rom = platform::NarrowToBytes(
+      assembler::WriteBatchOutputImage(platform::WidenBytes((folder / "hello.msxproj").string())));
+  ASSERT_EQ(rom, (folder / "hello.rom").string());
+
+  int code = RunShell("'" + Runner() + "' '" + rom + "' 6 49152 1 2>&1", output);
+  fs::remove_all(folder);
+  ASSERT_EQ(code, 0) << output;
+  EXPECT_NE(output.find("mode: TEXT40"), std::string::npos) << output;
+  EXPECT_NE(output.find("HELLO FROM VORLANE"), std::string::npos) << output;
+  EXPECT_NE(output.find("peek: 5A\n"), std::string::npos) << output;
+}
+
+}  // namespace
