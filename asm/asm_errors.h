@@ -18,6 +18,7 @@ inline constexpr char16_t kValueOutOfRange[] = u" ---> Value out of range: ";
 inline constexpr char16_t kOutsideImage[] = u" ---> Address outside the memory image";
 inline constexpr char16_t kPageNotExist[] = u" ---> Page does not exist";
 inline constexpr char16_t kIncludeNotFound[] = u" ---> Include file not found";
+inline constexpr char16_t kIncludeTooLarge[] = u" ---> Include file larger than 16 MB";
 inline constexpr char16_t kWrongFixupComment[] = u" ---> Wrong fix-up comment";
 
 // mnemonic [op1][,op2]

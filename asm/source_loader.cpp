@@ -1,6 +1,7 @@
 #include "asm/source_loader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "asm/asm_errors.h"
@@ -13,6 +14,7 @@ namespace assembler {
 namespace {
 
 constexpr char16_t kColonMark = 1;
+constexpr uintmax_t kMaxIncludeFileSize = 16 * 1024 * 1024;
 
 bool IsWordChar(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
@@ -143,7 +145,16 @@ void LoadAssemblySource(const String& file, int nested) {
     s_lineOverflowReported = false;
   } else {
     if (file.empty()) return;
-    auto bytes = platform::LoadFileBytes(IncludePath(file));
+    std::string path = IncludePath(file);
+    // Only regular files of a sane size: a device or a huge file would
+    // never finish loading.
+    std::error_code ec;
+    bool regular = std::filesystem::is_regular_file(path, ec);
+    if (regular && std::filesystem::file_size(path, ec) > kMaxIncludeFileSize) {
+      DeferAssemblyError(file + kIncludeTooLarge, g_asmLineCount);
+      return;
+    }
+    auto bytes = regular ? platform::LoadFileBytes(path) : std::nullopt;
     if (!bytes) {
       DeferAssemblyError(file + kIncludeNotFound, g_asmLineCount);
       return;

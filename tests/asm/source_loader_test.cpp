@@ -124,6 +124,9 @@ TEST_F(SourceIncludes, MissingFileIsAnError) {
   EXPECT_FALSE(a.succeeded);
   EXPECT_EQ(a.errors, Lines{"-->  nofile.asm ---> Include file not found in 1"});
   EXPECT_EQ(asm_test::Hex(a.bytes), "00 00");
+  // A device is no source file: it would never finish loading.
+  a = asm_test::Assemble("#include /dev/zero");
+  EXPECT_EQ(a.errors, Lines{"-->  /dev/zero ---> Include file not found in 0"});
 }
 
 TEST(SourceLoaderCapacity, TooManyStatementsStopAtTheLimit) {
