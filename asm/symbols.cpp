@@ -11,12 +11,15 @@ namespace assembler {
 // While the anonymous labels come in rising address order (no ORG back),
 // lookups use a binary search; otherwise they scan as the list stands.
 static bool s_anonAscending = true;
+// Each full table is reported once per assembly.
+static bool s_symbolsFull = false, s_anonLabelsFull = false;
 
 void ResetSymbols() {
   g_symbolCount = 0;
   g_anonLabelCount = 0;
   g_symbolIndex.clear();
   s_anonAscending = true;
+  s_symbolsFull = s_anonLabelsFull = false;
 }
 
 int FindSymbol(const String& name) {
@@ -27,10 +30,8 @@ int FindSymbol(const String& name) {
 void DefineSymbol(const String& name, int value, int line) {
   if (FindSymbol(name) >= 0) return;
   if (g_symbolCount >= static_cast<int>(g_symbolNames.size())) {
-    if (g_symbolCount == static_cast<int>(g_symbolNames.size())) {
-      DeferAssemblyError(u"Too many symbols: the limit is " + core::IntToText(kSymbolCapacity), line);
-      ++g_symbolCount;  // report once
-    }
+    if (!s_symbolsFull) DeferAssemblyError(u"Too many symbols: the limit is " + core::IntToText(kSymbolCapacity), line);
+    s_symbolsFull = true;
     return;
   }
   g_symbolNames[g_symbolCount] = name;
@@ -47,11 +48,10 @@ void CheckSymbolDefinition(const String& name, int line) {
 
 void AddAnonymousLabel(int address) {
   if (g_anonLabelCount >= static_cast<int>(g_anonLabelAddresses.size())) {
-    if (g_anonLabelCount == static_cast<int>(g_anonLabelAddresses.size())) {
+    if (!s_anonLabelsFull)
       DeferAssemblyError(u"Too many anonymous labels: the limit is " + core::IntToText(kAnonLabelCapacity),
                          g_asmLineIndex);
-      ++g_anonLabelCount;
-    }
+    s_anonLabelsFull = true;
     return;
   }
   if (g_anonLabelCount > 0 && g_anonLabelAddresses[g_anonLabelCount - 1] > address) s_anonAscending = false;

@@ -199,7 +199,13 @@ TEST_F(TwoPass, SymbolTableLimit) {
   for (int i = 0; i <= kSymbolCapacity; ++i) source += "S" + std::to_string(i) + "X:\n";
   asm_test::Assembly a = Assemble(source);
   EXPECT_EQ(a.errors, Lines{"-->  Too many symbols: the limit is 150000 in 150000"});
-  EXPECT_EQ(g_symbolCount, kSymbolCapacity + 1);
+  EXPECT_EQ(g_symbolCount, kSymbolCapacity);
+
+  source.clear();
+  for (int i = 0; i <= kAnonLabelCapacity; ++i) source += "_:\n";
+  a = Assemble(source);
+  EXPECT_EQ(a.errors, Lines{"-->  Too many anonymous labels: the limit is 150000 in 150000"});
+  EXPECT_EQ(g_anonLabelCount, kAnonLabelCapacity);
 }
 
 }  // namespace
