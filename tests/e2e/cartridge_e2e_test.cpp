@@ -21,10 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string TestsFolder() {
-  const char* env = std::getenv("VORLANE_TESTS");
-  return env && *env ? env : fs::path(__FILE__).parent_path().parent_path().string();
-}
+std::string TestsFolder() { return VORLANE_TESTS_DIR; }
 
 std::string Runner() { return TestsFolder() + "/e2e/msxrun.sh"; }
 
