@@ -1,0 +1,16 @@
+#pragma once
+// The command-line build of a whole project.
+#include "platform/text.h"
+
+namespace core {
+
+enum class BatchResult { Built, NoProject, Failed };
+
+// Compiles, assembles and writes the image of g_cmdProjectFile, then starts
+// the emulator when one is given. Messages go to standard output and to
+// g_batchLog.
+BatchResult BuildProjectBatch();
+// Writes to standard output and appends to the batch log.
+void BatchPrint(const String& text);
+
+}  // namespace core
