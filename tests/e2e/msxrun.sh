@@ -3,7 +3,8 @@
 # the program left: the text screen and some bytes of memory.
 #
 #   msxrun.sh --check                      exit 0 when openMSX and C-BIOS are there, else 77
-#   msxrun.sh ROM SECONDS [ADDR LEN]       ADDR and LEN in decimal
+#   msxrun.sh [--romtype TYPE] ROM SECONDS [ADDR LEN]   ADDR and LEN in decimal
+#   (TYPE is an openMSX mapper name such as KonamiSCC; default: openMSX guesses)
 #
 # Output, one item per line:
 #   mode: TEXT40
@@ -22,6 +23,8 @@ available() {
   return 1
 }
 if [ "${1:-}" = --check ]; then available && exit 0; exit 77; fi
+romtype=()
+if [ "${1:-}" = --romtype ]; then romtype=(-romtype "${2:?}"); shift 2; fi
 [ $# -ge 2 ] || { echo "usage: $0 ROM SECONDS [ADDR LEN]" >&2; exit 2; }
 available || { echo "openMSX or C-BIOS is missing" >&2; exit 77; }
 rom=$(realpath -- "$1") seconds=$2 addr=${3:-0} len=${4:-0}
@@ -66,7 +69,7 @@ after time $seconds { dump; exit 0 }
 TCL
 
 export OPENMSX_HOME=$tmp/home XDG_RUNTIME_DIR=$tmp/xdg SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-timeout -k 5 70 openmsx -machine "$machine" -cart "$rom" -script "$tmp/run.tcl" </dev/null >"$tmp/log" 2>&1
+timeout -k 5 70 openmsx -machine "$machine" -cart "$rom" "${romtype[@]}" -script "$tmp/run.tcl" </dev/null >"$tmp/log" 2>&1
 rc=$?
 [ -f "$out" ] && cat "$out"
 case $rc in

@@ -1,0 +1,60 @@
+// Whole projects built from the command line run on an emulated MSX: the
+// DIM values and the markers left by a subroutine and by a routine of page 1
+// are in RAM.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunShell(const std::string& command, std::string& output) {
+  output.clear();
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+  int status = ::pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Runner() { return std::string(VORLANE_TESTS_DIR) + "/e2e/msxrun.sh"; }
+
+class ProjectOnMsx : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ProjectOnMsx, RunsWithItsVariablesAndMarkersInRam) {
+  std::string output;
+  if (RunShell("'" + Runner() + "' --check", output) != 0) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
+
+  fs::path folder = fs::temp_directory_path() / ("vorlane_project_" + std::string(GetParam()));
+  fs::remove_all(folder);
+  fs::copy(fs::path(VORLANE_TESTS_DIR) / "e2e" / "projects" / GetParam(), folder);
+  std::string program = std::string(VORLANE_BUILD_DIR) + "/vorlane";
+  std::string project = (folder / "demo.msxproj").string();
+
+  ASSERT_EQ(RunShell("'" + program + "' '-FILEPROJ=" + project + "' -TARGET=ROM 2>&1", output), 0) << output;
+  EXPECT_NE(output.find("LENGTH PAGE 1: "), std::string::npos) << output;
+  EXPECT_NE(output.find("CREATE ROM... " + (folder / "demo.rom").string()), std::string::npos) << output;
+
+  // Two pages make a 128 KB image; the generated page switching drives a
+  // Konami SCC mapper, which openMSX cannot guess from the image.
+  std::string rom = (folder / "demo.rom").string();
+  ASSERT_EQ(fs::file_size(rom), 131072u);
+  ASSERT_EQ(RunShell("'" + Runner() + "' --romtype KonamiSCC '" + rom + "' 6 32768 21 2>&1", output), 0) << output;
+  fs::remove_all(folder);
+  // Variables from $8000 in declaration order: A (byte) 42, N (int) 1234,
+  // S (16-byte string) "HI", then M and P, set by the subroutine to $55 and
+  // by the routine of page 1 to $AA.
+  EXPECT_NE(output.find("peek: 2A D2 04 48 49 00 00 00 00 00 00 00 00 00 00 00 00 00 00 55 AA\n"),
+            std::string::npos)
+      << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Projects, ProjectOnMsx, ::testing::Values("label", "numbered"));
+
+}  // namespace
