@@ -27,3 +27,37 @@ for ((r = 0; r < runs; r++)); do
 done
 awk -v n="$total" -v t="$best" -v r="$runs" \
   'BEGIN { printf "pasmo:              %d lines in %.3f s (best of %d): %.0f lines/s\n", n, t, r, n / t }'
+
+# The whole command-line build of a generated 5,000-line project (DIM,
+# labels, jumps, included assembly), best of the runs.
+program=$build/vorlane
+[ -x "$program" ] || { echo "build first: $program is missing" >&2; exit 1; }
+project=$folder/project
+mkdir -p "$project"
+printf '  nop\r\n' > "$project/part.asm"
+{
+  for ((i = 0; i < 5000; i++)); do
+    case $((i % 10)) in
+      0) printf 'L%d:\r\n' "$i" ;;
+      1) printf 'Dim V%d As Int = %d\r\n' "$i" "$i" ;;
+      2) printf 'Dim B%d As Byte = %d\r\n' "$i" $((i % 256)) ;;
+      3) printf 'Gosub S%d\r\n' $((i / 10)) ;;
+      4) printf 'Goto L%d\r\n' $(((i / 10) * 10 + 10)) ;;
+      5) printf 'S%d:\r\n' $((i / 10)) ;;
+      6) printf 'IncludeFile "part.asm"\r\n' ;;
+      7) printf 'Return\r\n' ;;
+      8) printf "' comment line\r\n" ;;
+      9) printf '\r\n' ;;
+    esac
+  done
+  printf 'L5000:\r\nGoto L5000\r\n'
+} > "$project/bench.msxproj"
+best=
+for ((r = 0; r < runs; r++)); do
+  start=$EPOCHREALTIME
+  "$program" "-FILEPROJ=$project/bench.msxproj" -TARGET=ROM >/dev/null
+  end=$EPOCHREALTIME
+  best=$(awk -v s="$start" -v e="$end" -v b="$best" 'BEGIN { t = e - s; if (b == "" || t < b) b = t; printf "%.6f", b }')
+done
+awk -v t="$best" -v r="$runs" \
+  'BEGIN { printf "command-line build: 5000-line project in %.3f s (best of %d)\n", t, r }'

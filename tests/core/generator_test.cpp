@@ -1,0 +1,112 @@
+#include "core/generator.h"
+
+#include <gtest/gtest.h>
+
+#include "asm/asm_state.h"
+#include "asm/instruction_tables.h"
+#include "compiler_state.h"
+#include "core/frontend.h"
+#include "core/globals.h"
+#include "core/library_files.h"
+#include "core/text_helpers.h"
+
+using namespace core;
+
+namespace {
+
+class Generator : public CompilerStateTest {
+ protected:
+  static void SetUpTestSuite() {
+    CompilerStateTest::SetUpTestSuite();
+    assembler::LoadInstructionAndKeyTables();
+  }
+  void SetUp() override {
+    CompilerStateTest::SetUp();
+    g_currentPage = 0;
+    g_target = 0;
+    g_optimizeAsm = false;
+    g_musicPlayerImported = g_effectPlayerImported = false;
+  }
+  // The frame's lines with the creation time masked.
+  static std::vector<String> FrameLines() {
+    std::vector<String> lines = SplitLines(ProgramFrame());
+    for (String& l : lines)
+      if (StartsWith(l, u"; File created: ")) l = u"; File created: <time>";
+    return lines;
+  }
+};
+
+const std::vector<String> kHead = {u"", u"; Compiler For Computer MSX", u"", u"", u"; File created: <time>", u"", u"",
+                                   u"@EQUINCLUDE@"};
+
+std::vector<String> Join(std::vector<String> a, const std::vector<String>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(Generator, FrameOfTheMainPage) {
+  EXPECT_EQ(FrameLines(), Join(kHead, {u"org 0x4000", u"", u"@ROMHEADER@", u"@CALLINTR@", u"@PAGESHEADER@",
+                                       u"@CALLWYZPLAYER@", u"", u"@CALLMYPLAYER@", u"", u"@INCLUDES@", u"", u"start:",
+                                       u"", u"@HEADERINCLUDE@", u"@INCLUDERAND@"}));
+  g_target = 1;
+  std::vector<String> disk = FrameLines();
+  EXPECT_EQ(disk[10], u"@ROMHEADER@");
+  EXPECT_EQ(disk[11], u"JP start");
+  EXPECT_EQ(disk[12], u"");
+  EXPECT_EQ(disk[13], u"@CALLINTR@");
+}
+
+TEST_F(Generator, FrameOfOtherPages) {
+  g_currentPage = 3;
+  EXPECT_EQ(FrameLines(), Join(kHead, {u"org 3x4000", u"", u"@INCLUDES@", u"", u"@INCLUDERAND@"}));
+  g_currentPage = 12;
+  EXPECT_EQ(FrameLines()[8], u"org 12x4000");
+}
+
+TEST_F(Generator, TheFrameRequiresTheThreeCommonLibraryFilesFirst) {
+  ProgramFrame();
+  ASSERT_EQ(g_libraryFileCount, 3);
+  EXPECT_EQ(g_libraryFiles[0], u"func\\f32\\consts.z80");
+  EXPECT_EQ(g_libraryFiles[1], u"func\\f32\\f32constants.z80");
+  EXPECT_EQ(g_libraryFiles[2], u"func\\f32\\pushpop.z80");
+}
+
+TEST_F(Generator, BodyLinesLabelsAndTheEndOfTheMainPage) {
+  String text = GenerateProgramAssembly(PreprocessSource(u"Loop:\r\nGoto Loop\r\nPRINT \"a\xFE\"\r\n"));
+  EXPECT_FALSE(g_compileErrorFlag);
+  EXPECT_NE(text.find(u"LAB_Loop:\r\n\r\njp LAB_Loop\r\n\r\n"), String::npos);
+  // A character 254 anywhere makes a label line of the text before it.
+  EXPECT_NE(text.find(u"_*print*_ \"a:\r\n\r\n"), String::npos);
+  EXPECT_NE(text.find(u"PROGRAM_END:"), String::npos);
+  for (const char16_t* placeholder : {u"@EQUINCLUDE@", u"@ROMHEADER@", u"@INCLUDES@", u"@INCLUDERAND@"})
+    EXPECT_EQ(text.find(placeholder), String::npos) << platform::ToPrintable(placeholder);
+  EXPECT_EQ(assembler::g_asmSourceText, text);
+}
+
+TEST_F(Generator, CompilationStopsAfterTheFirstError) {
+  String text = GenerateProgramAssembly(PreprocessSource(u"A:\r\nNOTHING\r\nB:\r\n"));
+  EXPECT_TRUE(g_compileErrorFlag);
+  EXPECT_NE(text.find(u"LAB_A:"), String::npos);
+  EXPECT_EQ(text.find(u"LAB_B:"), String::npos);
+  EXPECT_EQ(FirstError(), u"Syntax Error");
+  EXPECT_EQ(g_consoleText.text, u"Syntax Error in 2\r\n");
+}
+
+TEST_F(Generator, VariablesOfThePageStartAtTheirBaseOnEveryRun) {
+  GenerateProgramAssembly(PreprocessSource(u"Dim A As Int\r\nDim B As Byte\r\n"));
+  EXPECT_EQ(g_variableAreaLength, 3);
+  EXPECT_EQ(g_nextVariableOffset, 0);
+}
+
+TEST_F(Generator, TheMeasuringAssemblyRecordsThePageLength) {
+  g_currentPage = 1;
+  assembler::g_pageLengths[1] = -1;
+  GenerateProgramAssembly(PreprocessSource(u"X:\r\n"));
+  int frame = assembler::g_pageLengths[1];
+  EXPECT_GE(frame, 0);
+  GenerateProgramAssembly(PreprocessSource(u"X:\r\nGoto X\r\n"));
+  EXPECT_EQ(assembler::g_pageLengths[1], frame + 3);
+  EXPECT_FALSE(assembler::g_asmMeasureOnly);
+}
+
+}  // namespace
