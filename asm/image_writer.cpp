@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "asm/asm_state.h"
+#include "core/console.h"
 #include "core/globals.h"
 #include "core/text_helpers.h"
 #include "platform/files.h"
@@ -11,11 +12,7 @@ namespace assembler {
 
 namespace {
 
-void PrintLine(const std::string& text) {
-  std::fputs(text.c_str(), stdout);
-  std::fputs("\n", stdout);
-  std::fflush(stdout);
-}
+void PrintLine(const std::string& text) { core::StandardOutputLine(platform::WidenBytes(text)); }
 
 String Fail(const std::string& message) {
   PrintLine("ERROR: " + message);

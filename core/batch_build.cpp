@@ -1,7 +1,5 @@
 #include "core/batch_build.h"
 
-#include <iostream>
-
 #include "asm/asm_state.h"
 #include "asm/assembler.h"
 #include "asm/fixups.h"
@@ -21,11 +19,6 @@
 
 namespace core {
 
-void BatchPrint(const String& text) {
-  std::cout << platform::ToPrintable(text) << std::endl;
-  g_batchLog += text;
-}
-
 namespace {
 
 void ClearLibraryFileList() {
@@ -35,9 +28,14 @@ void ClearLibraryFileList() {
 
 constexpr int kMaxPageLength = 16384;
 
-bool IsProjectFile(const std::string& path) {
-  return platform::GetPathType(path) == platform::PathType::File &&
-         ToUpper(FromAscii(platform::ExtensionOfPath(path))) == u"MSXPROJ";
+// Why the path cannot be built; empty when it is a project file.
+String ProjectFileProblem(const std::string& path) {
+  if (path.empty()) return u"no project file given (-FILEPROJ=file.msxproj)";
+  String text = platform::WidenBytes(path);
+  if (platform::GetPathType(path) != platform::PathType::File) return u"project file not found: " + text;
+  if (ToUpper(FromAscii(platform::ExtensionOfPath(path))) != u"MSXPROJ")
+    return u"not a project file (.msxproj): " + text;
+  return String();
 }
 
 void ResetBuildState() {
@@ -52,7 +50,6 @@ void ResetBuildState() {
   g_currentSourceLine = g_extraPageCount = g_currentPage = 0;
   g_buildFailed = g_rndUsed = g_compileErrorFlag = false;
   std::fill(assembler::g_pageLabelCounts.begin(), assembler::g_pageLabelCounts.begin() + 8, 0);
-  g_batchLog.clear();
   ConsoleClear();
   InitVariableTable();
 }
@@ -60,12 +57,14 @@ void ResetBuildState() {
 // The compile error of the build, which the console holds, on standard output.
 bool StopOnCompileError() {
   if (!g_compileErrorFlag) return false;
-  BatchPrint(g_consoleText.text);
+  StandardOutputLine(g_consoleText.text);
   return true;
 }
 
-// Compiles and assembles one page; false when the build must stop.
-bool BuildPage(const std::string& path, int page) {
+// Compiles and assembles one page; false when the build must stop. An
+// assembler error is remembered across pages: each page's generation clears
+// the flag.
+bool BuildPage(const std::string& path, int page, bool& assemblyFailed) {
   auto bytes = platform::LoadFileBytes(path);
   if (!bytes) {
     ReportErrorText(u"File not found (" + platform::WidenBytes(path) + u")");
@@ -75,24 +74,22 @@ bool BuildPage(const std::string& path, int page) {
   if (StopOnCompileError()) return false;
   String suffix = page == 0 ? String() : u"_" + IntToText(page);
   if (g_saveAsmOnRun && !WriteAsmFile(text, suffix))
-    BatchPrint(u"ERROR: cannot write " + AsmFilePath(suffix));
-  bool failedBefore = g_buildFailed;
+    StandardOutputLine(u"ERROR: cannot write " + AsmFilePath(suffix));
   assembler::g_asmSourceText = text;
   assembler::g_codeStartAddress = 0x4000;
   assembler::AssembleProgram();
-  if (!assembler::g_asmErrors.empty()) BatchPrint(assembler::g_asmErrors);
-  // An error of an earlier page is not forgotten by a later clean page.
-  g_buildFailed = g_buildFailed || failedBefore;
+  if (!assembler::g_asmErrors.empty()) StandardOutputLine(assembler::g_asmErrors);
+  assemblyFailed = assemblyFailed || g_buildFailed;
   return true;
 }
 
 bool ReportPageLengths() {
   for (int k = 0; k <= g_extraPageCount; ++k)
-    BatchPrint(u"LENGTH PAGE " + IntToText(k) + u": " + IntToText(assembler::g_pageLengths[static_cast<size_t>(k)]) +
+    StandardOutputLine(u"LENGTH PAGE " + IntToText(k) + u": " + IntToText(assembler::g_pageLengths[static_cast<size_t>(k)]) +
                u" bytes" + g_crlf + g_crlf);
   for (int k = 0; k <= g_extraPageCount; ++k) {
     if (assembler::g_pageLengths[static_cast<size_t>(k)] > kMaxPageLength) {
-      BatchPrint(u"ERROR: The binary code of page " + IntToText(k) + u" exceeds 16kb." + g_crlf +
+      StandardOutputLine(u"ERROR: The binary code of page " + IntToText(k) + u" exceeds 16kb." + g_crlf +
                  u"it is necessary to divide the project into several pages: see example16." + g_crlf);
       return false;
     }
@@ -102,9 +99,9 @@ bool ReportPageLengths() {
 
 void StartEmulator() {
   if (g_cmdEmulatorPath.empty()) return;
-  BatchPrint(u"LAUNCH EMULATOR... (" + g_cmdEmulatorPath + u")" + g_crlf);
+  StandardOutputLine(u"LAUNCH EMULATOR... (" + g_cmdEmulatorPath + u")" + g_crlf);
   if (RunCommand(g_cmdEmulatorPath, g_cmdEmulatorCommand, g_outputImagePath) != 0)
-    BatchPrint(u"ERROR: the emulator could not be started (" + g_cmdEmulatorPath + u")");
+    StandardOutputLine(u"ERROR: the emulator could not be started (" + g_cmdEmulatorPath + u")");
 }
 
 }  // namespace
@@ -112,15 +109,14 @@ void StartEmulator() {
 BatchResult BuildProjectBatch() {
   std::string project = platform::NarrowToBytes(g_cmdProjectFile);
   g_batchLog.clear();
-  if (!IsProjectFile(project)) {
-    BatchPrint(g_cmdProjectFile.empty() ? String(u"ERROR: no project file given (-FILEPROJ)")
-                                        : u"ERROR: not a project file: " + g_cmdProjectFile);
+  if (String problem = ProjectFileProblem(project); !problem.empty()) {
+    StandardOutputLine(u"ERROR: " + problem);
     return BatchResult::NoProject;
   }
-  BatchPrint(u"START VORLANE..." + g_crlf + g_crlf);
+  StandardOutputLine(u"START VORLANE..." + g_crlf + g_crlf);
   ResetBuildState();
-  g_buildFailed = false;
-  if (!BuildPage(project, 0)) return BatchResult::Failed;
+  bool assemblyFailed = false;
+  if (!BuildPage(project, 0, assemblyFailed)) return BatchResult::Failed;
   for (int k = 1; k <= g_extraPageCount; ++k) {
     statements::g_songList.clear();
     statements::g_songCount = 0;
@@ -129,12 +125,14 @@ BatchResult BuildProjectBatch() {
     ClearLibraryFileList();
     std::string path = platform::JoinPath(platform::FolderOfPath(project),
                                           platform::NarrowToBytes(g_pageFileNames[static_cast<size_t>(k - 1)]));
-    if (!BuildPage(path, k)) return BatchResult::Failed;
+    if (!BuildPage(path, k, assemblyFailed)) return BatchResult::Failed;
   }
-  BatchPrint(u"END VORLANE..." + g_crlf + g_crlf);
+  g_buildFailed = assemblyFailed;
+  StandardOutputLine(u"END VORLANE..." + g_crlf + g_crlf);
   if (!ReportPageLengths()) return BatchResult::Failed;
-  if (g_labelMode == 0) assembler::ApplyNumberedPageFixups();
-  else assembler::ApplyNamedPageFixups();
+  assembler::g_asmErrors.clear();
+  int missing = g_labelMode == 0 ? assembler::ApplyNumberedPageFixups() : assembler::ApplyNamedPageFixups();
+  if (missing > 0) StandardOutputLine(assembler::g_asmErrors);
   if (g_buildFailed) return BatchResult::Failed;
   g_outputImagePath = assembler::WriteBatchOutputImage(g_cmdProjectFile);
   if (g_outputImagePath.empty() || g_buildFailed) return BatchResult::Failed;

@@ -7,10 +7,8 @@ namespace core {
 enum class BatchResult { Built, NoProject, Failed };
 
 // Compiles, assembles and writes the image of g_cmdProjectFile, then starts
-// the emulator when one is given. Messages go to standard output and to
-// g_batchLog.
+// the emulator when one is given. Messages go to standard output and, in a
+// command-line build, to g_batchLog.
 BatchResult BuildProjectBatch();
-// Writes to standard output and appends to the batch log.
-void BatchPrint(const String& text);
 
 }  // namespace core

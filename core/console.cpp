@@ -1,5 +1,9 @@
 #include "core/console.h"
 
+#include <cstdio>
+
+#include "core/globals.h"
+
 namespace core {
 
 ConsoleText g_consoleText;
@@ -23,6 +27,14 @@ int ConsolePrint(const String& text) {
   g_consoleText.vThumbPos = 100000;
   g_consoleText.lineCount += CountCrLf(text) + (seam ? 1 : 0);
   return 0;
+}
+
+void StandardOutputLine(const String& text) {
+  std::string bytes = platform::NarrowToBytes(text);
+  std::fputs(bytes.c_str(), stdout);
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+  if (g_batchMode) g_batchLog += text;
 }
 
 void ConsoleClear() {

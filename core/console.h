@@ -17,6 +17,10 @@ extern ConsoleText g_consoleText;
 // Appends the text unchanged, asks for a scroll to the end and recounts the lines.
 int ConsolePrint(const String& text);
 void ConsoleClear();
+// One line on standard output (the text and a line end). In a command-line
+// build the text also goes to the build's log (g_batchLog).
+void StandardOutputLine(const String& text);
+
 // CR LF pairs in text; a lone CR or LF does not count.
 int CountCrLf(const String& text);
 

@@ -1,0 +1,186 @@
+// The command-line build, run as the program runs it: messages on standard
+// output and in log.txt, the image, the emulator start and the exit code.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "app/startup.h"
+#include "asm/instruction_tables.h"
+#include "core/batch_build.h"
+#include "core/globals.h"
+#include "platform/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  int code;
+  std::string out;
+};
+
+class CommandLineBuild : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("vorlane_batch_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::copy(fs::path(VORLANE_TESTS_DIR) / "e2e" / "projects" / "label", dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const { return platform::LoadFileBytes(Path(name)).value_or("<none>"); }
+
+  static ProgramRun Program(std::vector<std::string> args) {
+    args.insert(args.begin(), "vorlane");
+    ::testing::internal::CaptureStdout();
+    int code = app::RunProgram(args);
+    return {code, ::testing::internal::GetCapturedStdout()};
+  }
+  ProgramRun Build(const std::string& project, std::vector<std::string> more = {"-TARGET=ROM"}) const {
+    more.insert(more.begin(), "-FILEPROJ=" + Path(project));
+    return Program(more);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(CommandLineBuild, MessagesOfATwoPageBuild) {
+  ProgramRun run = Build("demo.msxproj");
+  ASSERT_EQ(run.code, 0) << run.out;
+  std::regex expected(
+      "START VORLANE\\.\\.\\.\r\n\r\n\n"
+      "END VORLANE\\.\\.\\.\r\n\r\n\n"
+      "LENGTH PAGE 0: [0-9]+ bytes\r\n\r\n\n"
+      "LENGTH PAGE 1: [0-9]+ bytes\r\n\r\n\n"
+      "CREATE ROM\\.\\.\\. " + Path("demo.rom") + "\r\n\r\n\n");
+  EXPECT_TRUE(std::regex_match(run.out, expected)) << run.out;
+  EXPECT_EQ(fs::file_size(Path("demo.rom")), 131072u);
+  // The log holds the same messages, without the line ends of standard output.
+  std::string log = run.out;
+  log.erase(std::remove(log.begin(), log.end(), '\n'), log.end());
+  std::string written = Read("log.txt");
+  written.erase(std::remove(written.begin(), written.end(), '\n'), written.end());
+  EXPECT_EQ(written, log);
+}
+
+TEST_F(CommandLineBuild, TheEmulatorGetsItsOptionsAndTheImageAsSeparateArguments) {
+  std::string record = Path("args.txt");
+  Write("emulator.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + record + "'\n");
+  fs::permissions(Path("emulator.sh"), fs::perms::owner_all);
+  ProgramRun run = Build("demo.msxproj", {"-TARGET=ROM", "-EMULPATH=" + Path("emulator.sh"),
+                                   "-EMULCOMM=-machine 'C-BIOS MSX2' -carta;$(false)"});
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_NE(run.out.find("LAUNCH EMULATOR... (" + Path("emulator.sh") + ")\r\n"), std::string::npos) << run.out;
+  std::string expected = "[-machine]\n[C-BIOS MSX2]\n[-carta;$(false)]\n[" + Path("demo.rom") + "]\n";
+  std::string got;
+  for (int i = 0; i < 500 && got != expected; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    got = Read("args.txt");
+  }
+  EXPECT_EQ(got, expected);
+}
+
+TEST_F(CommandLineBuild, AnEmulatorThatCannotStartIsReported) {
+  ProgramRun run = Build("demo.msxproj", {"-EMULPATH=" + Path("no-such-emulator")});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_NE(run.out.find("ERROR: the emulator could not be started"), std::string::npos) << run.out;
+}
+
+TEST_F(CommandLineBuild, MissingOrWrongProjectFilesFail) {
+  ProgramRun missing = Build("gone.msxproj");
+  EXPECT_NE(missing.code, 0);
+  EXPECT_NE(missing.out.find("ERROR: project file not found: " + Path("gone.msxproj")), std::string::npos);
+  EXPECT_NE(Read("log.txt").find("project file not found"), std::string::npos);
+  ProgramRun wrong = Build("sub.asm");
+  EXPECT_NE(wrong.code, 0);
+  EXPECT_NE(wrong.out.find("not a project file"), std::string::npos) << wrong.out;
+}
+
+TEST_F(CommandLineBuild, ACompileErrorReachesStandardOutputAndTheLog) {
+  Write("bad.msxproj", "Start:\r\n  Dim A As Byte\r\n  Bogus\r\n");
+  ProgramRun run = Build("bad.msxproj");
+  EXPECT_NE(run.code, 0);
+  EXPECT_NE(run.out.find("Syntax Error in 3\r\n"), std::string::npos) << run.out;
+  EXPECT_NE(Read("log.txt").find("Syntax Error in 3"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Path("bad.rom")));
+}
+
+TEST_F(CommandLineBuild, AnAssemblerErrorInAnEarlierPageFailsTheBuild) {
+  Write("sub.asm", "  ld a,300\r\n");
+  ProgramRun run = Build("demo.msxproj");
+  EXPECT_NE(run.code, 0);
+  EXPECT_NE(run.out.find("-->  "), std::string::npos) << run.out;
+  EXPECT_FALSE(fs::exists(Path("demo.rom")));
+}
+
+TEST_F(CommandLineBuild, AMissingPageFileIsACompileError) {
+  fs::remove(Path("page1.msxproj"));
+  ProgramRun run = Build("demo.msxproj");
+  EXPECT_NE(run.code, 0);
+  EXPECT_NE(run.out.find("File not found (" + Path("page1.msxproj") + ")"), std::string::npos) << run.out;
+}
+
+TEST_F(CommandLineBuild, APageOf16KbPassesAndOneByteMoreFails) {
+  auto page = [&](size_t fill) {
+    Write("big.msxproj", "Start:\r\nIncludeFile \"fill.bin\"\r\n");
+    Write("fill.bin", std::string(fill, '\x55'));
+    return Build("big.msxproj");
+  };
+  ProgramRun probe = page(1);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(probe.out, m, std::regex("LENGTH PAGE 0: ([0-9]+) bytes"))) << probe.out;
+  size_t frame = std::stoul(m[1]) - 1;
+  ProgramRun exact = page(16384 - frame);
+  EXPECT_EQ(exact.code, 0) << exact.out;
+  EXPECT_NE(exact.out.find("LENGTH PAGE 0: 16384 bytes"), std::string::npos);
+  ProgramRun over = page(16385 - frame);
+  EXPECT_NE(over.code, 0);
+  EXPECT_NE(over.out.find("ERROR: The binary code of page 0 exceeds 16kb.\r\n"
+                          "it is necessary to divide the project into several pages: see example16.\r\n"),
+            std::string::npos)
+      << over.out;
+}
+
+TEST_F(CommandLineBuild, DiskTarget) {
+  ProgramRun run = Build("demo.msxproj", {"-TARGET=DSK"});
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_NE(run.out.find("CREATE DISK... " + Path("demo.dsk")), std::string::npos) << run.out;
+  EXPECT_EQ(fs::file_size(Path("demo.dsk")), 737280u);
+}
+
+TEST_F(CommandLineBuild, OptionFileWithOneOptionPerLine) {
+  Write("options.txt", "-FILEPROJ=" + Path("demo.msxproj") + "\r\n-TARGET=ROM\n\r\nnot an option\r\n");
+  ProgramRun run = Program({Path("options.txt")});
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_TRUE(fs::exists(Path("demo.rom")));
+  EXPECT_NE(Program({Path("missing.txt")}).out.find("File not found"), std::string::npos);
+}
+
+TEST_F(CommandLineBuild, SavedAssemblyOfEveryPage) {
+  Write("page2.msxproj", "Other:\r\n  Return\r\n");
+  Write("three.msxproj", "#Imports 1,\"page1.msxproj\"\r\n#Imports 2,\"page2.msxproj\"\r\nDim M As Byte\r\n"
+                         "Dim P As Byte\r\nS: Goto S\r\n");
+  core::InitGlobals();
+  assembler::LoadInstructionAndKeyTables();
+  core::g_batchMode = true;
+  core::g_saveAsmOnRun = true;
+  core::g_cmdProjectFile = platform::WidenBytes(Path("three.msxproj"));
+  ::testing::internal::CaptureStdout();
+  core::BatchResult result = core::BuildProjectBatch();
+  std::string out = ::testing::internal::GetCapturedStdout();
+  core::g_batchMode = false;
+  EXPECT_EQ(result, core::BatchResult::Built) << out;
+  for (const char* name : {"three.asm", "three_1.asm", "three_2.asm"}) EXPECT_TRUE(fs::exists(Path(name))) << name;
+  EXPECT_EQ(Read("three_2.asm").find("org 2x4000"), Read("three_2.asm").find("org "));
+}
+
+}  // namespace
