@@ -4,20 +4,20 @@ namespace assembler {
 
 std::vector<int> g_memoryImage;
 std::vector<int> g_opcodeTable;
-std::vector<String> g_asmLines;
+platform::Table<String> g_asmLines;
 int g_asmLineCount;
-std::vector<String> g_asmIncludedFiles;
+platform::Table<String> g_asmIncludedFiles;
 int g_asmIncludedFileCount;
-std::vector<String> g_symbolNames;
-std::vector<int> g_symbolValues;
+platform::Table<String> g_symbolNames;
+platform::Table<int> g_symbolValues;
 int g_symbolCount;
-std::vector<int> g_anonLabelAddresses;
+platform::Table<int> g_anonLabelAddresses;
 int g_anonLabelCount;
-std::vector<String> g_pageLabelNames;
-std::vector<int> g_pageLabelAddresses, g_pageLabelNumbers;
+platform::Table<String> g_pageLabelNames;
+platform::Table<int> g_pageLabelAddresses, g_pageLabelNumbers;
 std::vector<int> g_pageLabelCounts, g_pageLengths;
-std::vector<int> g_fixupPages, g_fixupLabelNumbers, g_fixupPositions;
-std::vector<String> g_fixupLabelNames;
+platform::Table<int> g_fixupPages, g_fixupLabelNumbers, g_fixupPositions;
+platform::Table<String> g_fixupLabelNames;
 int g_fixupCount;
 std::vector<String> g_keyNames, g_keyCodes;
 
@@ -32,9 +32,9 @@ std::vector<PendingAsmError> g_pendingAsmErrors;
 String g_asmMissingSymbol;
 bool g_asmLookupFailed;
 
-template <typename T>
-static void Create(std::vector<T>& table, int capacity) {
-  table.assign(static_cast<size_t>(capacity), T());
+template <typename Tab>
+static void Create(Tab& table, int capacity) {
+  table.assign(static_cast<size_t>(capacity), {});
 }
 
 void InitAssemblerGlobals() {

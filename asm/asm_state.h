@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/table.h"
 #include "platform/text.h"
 
 namespace assembler {
@@ -24,20 +25,20 @@ constexpr int kMaxWordsPerStatement = 10000;
 
 extern std::vector<int> g_memoryImage;
 extern std::vector<int> g_opcodeTable;
-extern std::vector<String> g_asmLines;
+extern platform::Table<String> g_asmLines;
 extern int g_asmLineCount;
-extern std::vector<String> g_asmIncludedFiles;
+extern platform::Table<String> g_asmIncludedFiles;
 extern int g_asmIncludedFileCount;
-extern std::vector<String> g_symbolNames;
-extern std::vector<int> g_symbolValues;
+extern platform::Table<String> g_symbolNames;
+extern platform::Table<int> g_symbolValues;
 extern int g_symbolCount;
-extern std::vector<int> g_anonLabelAddresses;
+extern platform::Table<int> g_anonLabelAddresses;
 extern int g_anonLabelCount;
-extern std::vector<String> g_pageLabelNames;
-extern std::vector<int> g_pageLabelAddresses, g_pageLabelNumbers;
+extern platform::Table<String> g_pageLabelNames;
+extern platform::Table<int> g_pageLabelAddresses, g_pageLabelNumbers;
 extern std::vector<int> g_pageLabelCounts, g_pageLengths;
-extern std::vector<int> g_fixupPages, g_fixupLabelNumbers, g_fixupPositions;
-extern std::vector<String> g_fixupLabelNames;
+extern platform::Table<int> g_fixupPages, g_fixupLabelNumbers, g_fixupPositions;
+extern platform::Table<String> g_fixupLabelNames;
 extern int g_fixupCount;
 extern std::vector<String> g_keyNames, g_keyCodes;
 

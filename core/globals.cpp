@@ -9,18 +9,18 @@ namespace core {
 int g_target, g_stackAddress, g_maxStringLength, g_assemblerAddress, g_disassemblerAddress;
 bool g_saveAsmOnRun, g_optimizeAsm;
 
-std::vector<String> g_varNames, g_varAsmNames, g_varHighAsmNames, g_varValueTexts;
-std::vector<int> g_varTypes, g_varAddresses, g_varDimCount, g_varFirstDim, g_varSecondDim;
+platform::Table<String> g_varNames, g_varAsmNames, g_varHighAsmNames, g_varValueTexts;
+platform::Table<int> g_varTypes, g_varAddresses, g_varDimCount, g_varFirstDim, g_varSecondDim;
 int g_variableCount;
 
-std::vector<String> g_equateNames;
-std::vector<int> g_equateValues;
+platform::Table<String> g_equateNames;
+platform::Table<int> g_equateValues;
 int g_equateCount;
 
-std::vector<int> g_sourceLineMap;
+platform::Table<int> g_sourceLineMap;
 int g_sourceLineCounter;
 
-std::vector<String> g_libraryFiles;
+platform::Table<String> g_libraryFiles;
 int g_libraryFileCount;
 std::vector<String> g_pageFileNames;
 int g_extraPageCount;
@@ -46,9 +46,9 @@ bool g_musicPlayerImported, g_effectPlayerImported;
 int g_nextVariableOffset, g_variableAreaLength, g_labelMode;
 String g_outputImagePath, g_emulatorCommandLine, g_buildText;
 
-template <typename T>
-static void Create(std::vector<T>& table, int capacity) {
-  table.assign(static_cast<size_t>(capacity), T());
+template <typename Tab>
+static void Create(Tab& table, int capacity) {
+  table.assign(static_cast<size_t>(capacity), {});
 }
 
 int InitGlobals() {

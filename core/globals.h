@@ -3,6 +3,7 @@
 // tables and counters. InitGlobals gives all of them their first value.
 #include <vector>
 
+#include "platform/table.h"
 #include "platform/text.h"
 
 namespace core {
@@ -46,21 +47,21 @@ constexpr int kOperandStackCapacity = 201;
 constexpr int kParenStackCapacity = 101;
 
 // ---- VariableTable ----------------------------------------------------------
-extern std::vector<String> g_varNames, g_varAsmNames, g_varHighAsmNames, g_varValueTexts;
-extern std::vector<int> g_varTypes, g_varAddresses, g_varDimCount, g_varFirstDim, g_varSecondDim;
+extern platform::Table<String> g_varNames, g_varAsmNames, g_varHighAsmNames, g_varValueTexts;
+extern platform::Table<int> g_varTypes, g_varAddresses, g_varDimCount, g_varFirstDim, g_varSecondDim;
 extern int g_variableCount;
 
 // ---- EquateTable ------------------------------------------------------------
-extern std::vector<String> g_equateNames;
-extern std::vector<int> g_equateValues;
+extern platform::Table<String> g_equateNames;
+extern platform::Table<int> g_equateValues;
 extern int g_equateCount;
 
 // ---- SourceLineMap ------------------------------------------------------------
-extern std::vector<int> g_sourceLineMap;
+extern platform::Table<int> g_sourceLineMap;
 extern int g_sourceLineCounter;
 
 // ---- LibraryFileList and page files -------------------------------------------
-extern std::vector<String> g_libraryFiles;
+extern platform::Table<String> g_libraryFiles;
 extern int g_libraryFileCount;
 extern std::vector<String> g_pageFileNames;
 extern int g_extraPageCount;
