@@ -25,7 +25,9 @@ std::vector<String> Lines(const String& text) {
 }
 
 std::vector<int> MapEntries(size_t n) {
-  return std::vector<int>(g_sourceLineMap.begin(), g_sourceLineMap.begin() + static_cast<long>(n));
+  std::vector<int> entries;
+  for (size_t i = 0; i < n; ++i) entries.push_back(g_sourceLineMap[i]);
+  return entries;
 }
 
 class FrontEnd : public ::testing::Test {
