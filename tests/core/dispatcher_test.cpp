@@ -46,3 +46,13 @@ TEST_F(Dispatcher, AStatementWordAfterOtherTextIsASyntaxError) {
   EXPECT_EQ(CompileStatement(u"_*if*_ A=1 _*goto*_ LAB10"), u"");
   EXPECT_EQ(g_consoleText.text, u"Syntax Error in 0\r\n");
 }
+
+TEST_F(Dispatcher, StatementsWithoutACompilerYetAreReported) {
+  g_currentSourceLine = 7;
+  EXPECT_EQ(CompileStatement(u"_*print*_ \"HELLO\""), u"");
+  EXPECT_EQ(g_consoleText.text, u"Statement not supported yet: PRINT in 7\r\n");
+  g_compileErrorFlag = false;
+  ConsoleClear();
+  EXPECT_EQ(CompileStatement(u"A=1"), u"");
+  EXPECT_EQ(g_consoleText.text, u"Statement not supported yet: assignment in 7\r\n");
+}
