@@ -3,6 +3,8 @@
 // the screen and its marker byte is in RAM.
 #include <gtest/gtest.h>
 
+#include "e2e/e2e_support.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,26 +21,16 @@
 
 namespace {
 
+using e2e::RunShell;
+using e2e::Runner;
+
 namespace fs = std::filesystem;
 
 std::string TestsFolder() { return VORLANE_TESTS_DIR; }
 
-std::string Runner() { return TestsFolder() + "/e2e/msxrun.sh"; }
-
-int RunShell(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-  int status = ::pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(Cartridge, PrintsThroughTheBiosAndWritesItsMarker) {
+  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
   std::string output;
-  if (RunShell("'" + Runner() + "' --check", output) != 0) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
 
   core::InitGlobals();
   assembler::LoadInstructionAndKeyTables();

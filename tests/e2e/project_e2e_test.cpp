@@ -3,6 +3,8 @@
 // are in RAM.
 #include <gtest/gtest.h>
 
+#include "e2e/e2e_support.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -10,26 +12,16 @@
 
 namespace {
 
+using e2e::RunShell;
+using e2e::Runner;
+
 namespace fs = std::filesystem;
-
-int RunShell(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-  int status = ::pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Runner() { return std::string(VORLANE_TESTS_DIR) + "/e2e/msxrun.sh"; }
 
 class ProjectOnMsx : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ProjectOnMsx, RunsWithItsVariablesAndMarkersInRam) {
+  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
   std::string output;
-  if (RunShell("'" + Runner() + "' --check", output) != 0) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
 
   fs::path folder = fs::temp_directory_path() / ("vorlane_project_" + std::string(GetParam()));
   fs::remove_all(folder);
