@@ -1,0 +1,137 @@
+#include "tests/runtime/runtime_image.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace runtime_bench {
+
+namespace fs = std::filesystem;
+
+uint16_t RuntimeImage::Address(const std::string& label) const {
+  auto it = symbols.find(label);
+  if (it == symbols.end()) {
+    std::fprintf(stderr, "runtime library: label %s not found\n", label.c_str());
+    std::abort();
+  }
+  return it->second;
+}
+
+std::string DataFolder() {
+  const char* env = std::getenv("VORLANE_DATA");
+  return env ? env : "data";
+}
+
+namespace {
+
+std::string SlashPath(std::string name) {
+  for (char& c : name) {
+    if (c == '\\') c = '/';
+  }
+  return name;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The file named by an include line, or "" when the line is none.
+std::string IncludedName(const std::string& line) {
+  std::string code = line.substr(0, line.find(';'));
+  size_t at = code.find("#include");
+  if (at == std::string::npos) at = code.find("#INCLUDE");
+  if (at == std::string::npos) at = code.find("#Include");
+  if (at == std::string::npos) return "";
+  std::string rest = code.substr(at + 8);
+  std::string name;
+  for (char c : rest) {
+    if (c != '"' && c != ' ' && c != '\t' && c != '\r') name.push_back(c);
+  }
+  return name;
+}
+
+void Expand(const std::string& name, std::set<std::string>& seen, std::string& out) {
+  std::string key = SlashPath(name);
+  if (!seen.insert(key).second) return;
+  std::istringstream lines(ReadText(fs::path(DataFolder()) / key));
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::string included = IncludedName(line);
+    if (!included.empty()) {
+      Expand(included, seen, out);
+    } else {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      out += line + "\n";
+    }
+  }
+}
+
+std::map<std::string, uint16_t> ReadSymbols(const fs::path& path) {
+  std::map<std::string, uint16_t> symbols;
+  std::istringstream lines(ReadText(path));
+  std::string name, equ, value;
+  while (lines >> name >> equ >> value) {
+    if (!value.empty() && (value.back() == 'H' || value.back() == 'h')) value.pop_back();
+    symbols[name] = static_cast<uint16_t>(std::stoul(value, nullptr, 16));
+  }
+  return symbols;
+}
+
+}  // namespace
+
+std::string ExpandLibrarySource(const std::vector<std::string>& files) {
+  std::set<std::string> seen;
+  std::string out;
+  for (const auto& file : files) Expand(file, seen, out);
+  return out;
+}
+
+RuntimeImage AssembleLibrary(const std::vector<std::string>& files, const std::string& extra) {
+  static int counter = 0;
+  fs::path dir = fs::temp_directory_path() /
+                 ("vorlane_rt_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
+  fs::create_directories(dir);
+  {
+    std::ofstream src(dir / "lib.asm", std::ios::binary);
+    src << "  org $4000\n" << ExpandLibrarySource(files) << extra << "\n";
+  }
+  std::string command = std::string(VORLANE_PASMO) + " --bin " + (dir / "lib.asm").string() + " " +
+                        (dir / "lib.bin").string() + " " + (dir / "lib.sym").string() + " > " +
+                        (dir / "log.txt").string() + " 2>&1";
+  RuntimeImage image;
+  if (std::system(command.c_str()) != 0) {
+    image.error = "pasmo failed:\n" + ReadText(dir / "log.txt");
+  } else {
+    std::string bin = ReadText(dir / "lib.bin");
+    image.bytes.assign(bin.begin(), bin.end());
+    image.symbols = ReadSymbols(dir / "lib.sym");
+  }
+  fs::remove_all(dir);
+  return image;
+}
+
+const std::vector<std::string>& FullLibraryFiles() {
+  static const std::vector<std::string> files = {
+      "func\\f32\\consts.z80",     "func\\f32\\f32constants.z80", "func\\f32\\pushpop.z80",
+      "func\\byte\\add_hl_a.z80",  "func\\byte\\c_div_d.z80",     "func\\byte\\c_time_d.z80",
+      "func\\byte\\de_times_a.z80", "func\\byte\\div_hl_d.z80",   "func\\int\\atoi16.z80",
+      "func\\int\\de_times_bc.z80", "func\\int\\hl_cp_de.z80",    "func\\int\\int_to_hex.z80",
+      "func\\int\\op_bool.z80",
+  };
+  return files;
+}
+
+const RuntimeImage& FullLibrary() {
+  static const RuntimeImage image = AssembleLibrary(FullLibraryFiles());
+  return image;
+}
+
+}  // namespace runtime_bench

@@ -1,0 +1,125 @@
+#include "tests/runtime/z80_machine.h"
+
+#include <z80ex/z80ex.h>
+
+namespace runtime_bench {
+
+namespace {
+
+Z80EX_CONTEXT* Cpu(void* p) { return static_cast<Z80EX_CONTEXT*>(p); }
+
+Z80EX_BYTE PortRead(Z80EX_CONTEXT*, Z80EX_WORD, void*) { return 0xFF; }
+void PortWrite(Z80EX_CONTEXT*, Z80EX_WORD, Z80EX_BYTE, void*) {}
+Z80EX_BYTE IntRead(Z80EX_CONTEXT*, void*) { return 0xFF; }
+
+Z80EX_BYTE MemRead(Z80EX_CONTEXT*, Z80EX_WORD address, int, void* self) {
+  return static_cast<Z80Machine*>(self)->CpuRead(address);
+}
+
+void MemWrite(Z80EX_CONTEXT*, Z80EX_WORD address, Z80EX_BYTE value, void* self) {
+  static_cast<Z80Machine*>(self)->CpuWrite(address, value);
+}
+
+}  // namespace
+
+void Z80Machine::CpuWrite(uint16_t address, uint8_t value) {
+  if (!Writable(address)) {
+    badWrites_.push_back(address);
+    return;  // ROM and foreign RAM stay untouched
+  }
+  memory_[address] = value;
+}
+
+Z80Machine::Z80Machine() {
+  cpu_ = z80ex_create(MemRead, this, MemWrite, this, PortRead, nullptr, PortWrite, nullptr, IntRead,
+                      nullptr);
+  memory_[kChput] = 0xC9;           // RET: the stub records A when it is reached
+  memory_[kReturnSentinel] = 0x76;  // HALT, never executed: the run stops here
+}
+
+Z80Machine::~Z80Machine() { z80ex_destroy(Cpu(cpu_)); }
+
+void Z80Machine::Load(uint16_t address, const std::vector<uint8_t>& bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) memory_[(address + i) & 0xFFFF] = bytes[i];
+}
+
+uint16_t Z80Machine::PeekWord(uint16_t address) const {
+  return memory_[address] | (memory_[(address + 1) & 0xFFFF] << 8);
+}
+
+void Z80Machine::PokeWord(uint16_t address, uint16_t value) {
+  memory_[address] = value & 0xFF;
+  memory_[(address + 1) & 0xFFFF] = value >> 8;
+}
+
+uint32_t Z80Machine::PeekLong(uint16_t address) const {
+  return PeekWord(address) | (uint32_t{PeekWord(address + 2)} << 16);
+}
+
+void Z80Machine::PokeLong(uint16_t address, uint32_t value) {
+  PokeWord(address, value & 0xFFFF);
+  PokeWord(address + 2, value >> 16);
+}
+
+void Z80Machine::PokeText(uint16_t address, const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) memory_[(address + i) & 0xFFFF] = text[i];
+  memory_[(address + text.size()) & 0xFFFF] = 0;
+}
+
+std::string Z80Machine::PeekText(uint16_t address, size_t limit) const {
+  std::string text;
+  for (size_t i = 0; i < limit; ++i) {
+    uint8_t c = memory_[(address + i) & 0xFFFF];
+    if (c == 0) break;
+    text.push_back(static_cast<char>(c));
+  }
+  return text;
+}
+
+bool Z80Machine::Writable(uint16_t address) const {
+  if (address >= 0xD000 && address < kStackTop) return true;  // stack
+  if (address >= kLibraryRamFirst && address <= kLibraryRamLast) return true;
+  for (const auto& [first, last] : extraWritable_) {
+    if (address >= first && address <= last) return true;
+  }
+  return false;
+}
+
+CallResult Z80Machine::Call(uint16_t address, const Registers& in, uint64_t tstateLimit) {
+  Z80EX_CONTEXT* cpu = Cpu(cpu_);
+  z80ex_reset(cpu);
+  badWrites_.clear();
+  uint16_t sp = kStackTop - 2;
+  PokeWord(sp, kReturnSentinel);
+  z80ex_set_reg(cpu, regSP, sp);
+  z80ex_set_reg(cpu, regPC, address);
+  z80ex_set_reg(cpu, regAF, in.af);
+  z80ex_set_reg(cpu, regBC, in.bc);
+  z80ex_set_reg(cpu, regDE, in.de);
+  z80ex_set_reg(cpu, regHL, in.hl);
+  z80ex_set_reg(cpu, regIX, in.ix);
+  z80ex_set_reg(cpu, regIY, in.iy);
+  z80ex_set_reg(cpu, regIFF1, 0);
+  z80ex_set_reg(cpu, regIFF2, 0);
+  CallResult result;
+  while (result.tstates < tstateLimit) {
+    uint16_t pc = z80ex_get_reg(cpu, regPC);
+    if (z80ex_last_op_type(cpu) == 0) {
+      if (pc == kReturnSentinel && z80ex_get_reg(cpu, regSP) == kStackTop) {
+        result.returned = true;
+        break;
+      }
+      if (pc == kChput) printed_.push_back(static_cast<char>(z80ex_get_reg(cpu, regAF) >> 8));
+    }
+    result.tstates += z80ex_step(cpu);
+  }
+  result.regs.af = z80ex_get_reg(cpu, regAF);
+  result.regs.bc = z80ex_get_reg(cpu, regBC);
+  result.regs.de = z80ex_get_reg(cpu, regDE);
+  result.regs.hl = z80ex_get_reg(cpu, regHL);
+  result.regs.ix = z80ex_get_reg(cpu, regIX);
+  result.regs.iy = z80ex_get_reg(cpu, regIY);
+  return result;
+}
+
+}  // namespace runtime_bench

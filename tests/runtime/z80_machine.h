@@ -1,0 +1,80 @@
+// A 64 KB Z80 machine on z80ex for running runtime-library routines one call
+// at a time: registers in, run to the return with a T-state limit, registers,
+// memory and T-states out. The MSX BIOS entry CHPUT ($00A2) is a stub that
+// records the characters printed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace runtime_bench {
+
+struct Registers {
+  uint16_t af = 0, bc = 0, de = 0, hl = 0, ix = 0, iy = 0;
+  uint8_t A() const { return af >> 8; }
+  uint8_t F() const { return af & 0xFF; }
+  bool Carry() const { return (af & 0x01) != 0; }
+  bool Zero() const { return (af & 0x40) != 0; }
+};
+
+struct CallResult {
+  bool returned = false;  // false: the T-state limit ran out (a hang)
+  uint64_t tstates = 0;
+  Registers regs;
+};
+
+class Z80Machine {
+ public:
+  static constexpr uint16_t kStackTop = 0xD800;
+  static constexpr uint16_t kReturnSentinel = 0x0010;
+  static constexpr uint16_t kChput = 0x00A2;
+
+  Z80Machine();
+  ~Z80Machine();
+  Z80Machine(const Z80Machine&) = delete;
+  Z80Machine& operator=(const Z80Machine&) = delete;
+
+  void Load(uint16_t address, const std::vector<uint8_t>& bytes);
+  uint8_t Peek(uint16_t address) const { return memory_[address]; }
+  void Poke(uint16_t address, uint8_t value) { memory_[address] = value; }
+  uint16_t PeekWord(uint16_t address) const;
+  void PokeWord(uint16_t address, uint16_t value);
+  uint32_t PeekLong(uint16_t address) const;
+  void PokeLong(uint16_t address, uint32_t value);
+  void PokeText(uint16_t address, const std::string& text);  // with its 0 byte
+  std::string PeekText(uint16_t address, size_t limit = 256) const;
+
+  // Calls the routine at address with the given registers (SP = kStackTop).
+  CallResult Call(uint16_t address, const Registers& in, uint64_t tstateLimit = 2000000);
+
+  // Writes outside these ranges (inclusive) during a call are recorded in
+  // BadWrites(). The stack page and the library's RAM are always allowed.
+  void AllowWrites(uint16_t first, uint16_t last) { extraWritable_.push_back({first, last}); }
+  void ClearAllowedWrites() { extraWritable_.clear(); }
+  const std::vector<uint16_t>& BadWrites() const { return badWrites_; }
+
+  const std::string& Printed() const { return printed_; }
+  void ClearPrinted() { printed_.clear(); }
+
+  // Library RAM (the free gap of the generated program's memory map).
+  static constexpr uint16_t kLibraryRamFirst = 0xC798;
+  static constexpr uint16_t kLibraryRamLast = 0xC7FF;
+
+  // Bus access of the CPU emulator.
+  uint8_t CpuRead(uint16_t address) const { return memory_[address]; }
+  void CpuWrite(uint16_t address, uint8_t value);
+
+ private:
+  bool Writable(uint16_t address) const;
+
+  std::array<uint8_t, 65536> memory_{};
+  void* cpu_ = nullptr;
+  std::vector<std::pair<uint16_t, uint16_t>> extraWritable_;
+  std::vector<uint16_t> badWrites_;
+  std::string printed_;
+};
+
+}  // namespace runtime_bench
