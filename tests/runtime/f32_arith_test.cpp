@@ -15,6 +15,8 @@ struct Operator {
 const Operator kOperators[] = {
     {"f32add", [](float a, float b) { return a + b; }},
     {"f32sub", [](float a, float b) { return a - b; }},
+    {"f32mul", [](float a, float b) { return a * b; }},
+    {"f32div", [](float a, float b) { return a / b; }},
 };
 
 class ArithTest : public FloatTest, public ::testing::WithParamInterface<int> {
