@@ -112,3 +112,22 @@ TEST_F(ConvertTest, Abs) {
 
 }  // namespace
 }  // namespace runtime_bench
+
+namespace runtime_bench {
+namespace {
+
+class SqrtTest : public FloatTest {};
+
+TEST_F(SqrtTest, CorrectlyRounded) {
+  std::vector<float> values = EdgeFloats();
+  for (float f : RandomFloats(40000, 21)) values.push_back(std::fabs(f));
+  for (int i = 0; i < 2000; ++i) values.push_back(static_cast<float>(i));
+  for (float f : values) {
+    float got = Unary("f32sqrt", f);
+    float want = std::sqrt(f);
+    ASSERT_TRUE(SameFloat(got, want)) << Describe(f) << " -> " << Describe(got) << ", want " << Describe(want);
+  }
+}
+
+}  // namespace
+}  // namespace runtime_bench
