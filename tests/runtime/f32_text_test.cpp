@@ -86,3 +86,67 @@ TEST_F(TextTest, MatchesHostAndFitsThirteenCharacters) {
 
 }  // namespace
 }  // namespace runtime_bench
+
+namespace runtime_bench {
+namespace {
+
+class ParseTest : public FloatTest {
+ protected:
+  float Parse(const std::string& text) {
+    const uint16_t buffer = 0xC690;
+    M().PokeText(buffer, text);
+    M().PokeLong(kResult, 0xDEADBEEF);
+    Registers in;
+    in.hl = buffer;
+    in.bc = kResult;
+    lastTstates_ = Run("atof32", in).tstates;
+    return FromBits(M().PeekLong(kResult));
+  }
+};
+
+TEST_F(ParseTest, Forms) {
+  struct Case {
+    const char* text;
+    float value;
+  } cases[] = {{"0", 0.0f},       {"1", 1.0f},         {"-1", -1.0f},      {"+2.5", 2.5f},
+               {"  3.25", 3.25f}, {".5", 0.5f},        {"5.", 5.0f},       {"1E3", 1000.0f},
+               {"1e-3", 0.001f},  {"-2.5E+2", -250.0f}, {"12abc", 12.0f},  {"abc", 0.0f},
+               {"", 0.0f},        {"0.1", 0.1f},       {"3.14159", 3.14159f}, {"1E40", INFINITY},
+               {"1E-50", 0.0f},   {"-0", -0.0f},       {"0.000001", 1e-6f}, {"1.2.3", 1.2f},
+               {"1E", 1.0f},      {"123456789", 123456789.0f}, {"1234567890123", 1234567890123.0f},
+               {"3.4028235E38", 3.4028235e38f}, {"3.5E38", INFINITY}, {"1.401298E-45", 1.401298e-45f},
+               {"7E-46", 0.0f},   {"7.1E-46", 1.401298e-45f}, {"0.0000000000000000000001", 1e-22f}};
+  for (const auto& c : cases) {
+    float got = Parse(c.text);
+    EXPECT_TRUE(SameFloat(got, c.value)) << "\"" << c.text << "\" -> " << Describe(got) << ", want " << Describe(c.value);
+  }
+}
+
+TEST_F(ParseTest, NineDigitsCorrectlyRounded) {
+  std::mt19937 random(17);
+  for (int i = 0; i < 4000; ++i) {
+    uint32_t digits = random() % 1000000000u;
+    int exponent = static_cast<int>(random() % 90) - 50;
+    char text[40];
+    std::snprintf(text, sizeof text, "%s%u.%uE%d", (i & 1) ? "-" : "", digits / 1000u, digits % 1000u,
+                  exponent);
+    // the text as the host reads it, correctly rounded
+    float want = std::strtof(text, nullptr);
+    float got = Parse(text);
+    ASSERT_TRUE(SameFloat(got, want)) << text << " -> " << Describe(got) << ", want " << Describe(want);
+  }
+}
+
+TEST_F(ParseTest, ReadsBackTheTextOfEveryFloat) {
+  // f32toa's 7 digits read back to the nearest float of that decimal value.
+  for (float f : RandomFloats(1500, 4)) {
+    if (!std::isfinite(f)) continue;
+    char text[40];
+    std::snprintf(text, sizeof text, "%.6e", static_cast<double>(f));
+    float want = std::strtof(text, nullptr);
+    ASSERT_TRUE(SameFloat(Parse(text), want)) << text;
+  }
+}
+
+}  // namespace
+}  // namespace runtime_bench

@@ -126,7 +126,7 @@ const std::vector<std::string>& FullLibraryFiles() {
       "func\\int\\de_times_bc.z80", "func\\int\\hl_cp_de.z80",    "func\\int\\int_to_hex.z80",
       "func\\int\\op_bool.z80",   "func\\f32\\f32add.z80",      "func\\f32\\f32sub.z80",  "func\\f32\\f32mul.z80", "func\\f32\\f32div.z80",
       "func\\f32\\i16tof32.z80", "func\\f32\\u8tof32.z80", "func\\f32\\f32toi16.z80", "func\\f32\\f32tou8.z80",
-      "func\\f32\\f32compare1.z80", "func\\f32\\f32abs.z80", "func\\f32\\f32sqrt.z80", "func\\f32\\f32toa.z80",
+      "func\\f32\\f32compare1.z80", "func\\f32\\f32abs.z80", "func\\f32\\f32sqrt.z80", "func\\f32\\f32toa.z80", "func\\f32\\atof32.z80",
   };
   return files;
 }
