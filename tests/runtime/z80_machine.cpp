@@ -76,6 +76,16 @@ std::string Z80Machine::PeekText(uint16_t address, size_t limit) const {
   return text;
 }
 
+void Z80Machine::Chput(char c) {
+  printed_.push_back(c);
+  uint8_t& column = memory_[kCsrx];  // 1-based, a 40-column screen
+  if (c == 13) {
+    column = 1;
+  } else if (static_cast<uint8_t>(c) >= 32) {
+    column = column >= 40 ? 1 : column + 1;
+  }
+}
+
 bool Z80Machine::Writable(uint16_t address) const {
   if (address >= 0xD000 && address < kStackTop) return true;  // stack
   if (address >= kLibraryRamFirst && address <= kLibraryRamLast) return true;
@@ -109,7 +119,7 @@ CallResult Z80Machine::Call(uint16_t address, const Registers& in, uint64_t tsta
         result.returned = true;
         break;
       }
-      if (pc == kChput) printed_.push_back(static_cast<char>(z80ex_get_reg(cpu, regAF) >> 8));
+      if (pc == kChput) Chput(static_cast<char>(z80ex_get_reg(cpu, regAF) >> 8));
     }
     result.tstates += z80ex_step(cpu);
   }

@@ -1,7 +1,7 @@
 // A 64 KB Z80 machine on z80ex for running runtime-library routines one call
 // at a time: registers in, run to the return with a T-state limit, registers,
 // memory and T-states out. The MSX BIOS entry CHPUT ($00A2) is a stub that
-// records the characters printed.
+// records the characters printed and keeps the cursor column CSRX.
 #pragma once
 
 #include <array>
@@ -31,6 +31,7 @@ class Z80Machine {
   static constexpr uint16_t kStackTop = 0xD800;
   static constexpr uint16_t kReturnSentinel = 0x0010;
   static constexpr uint16_t kChput = 0x00A2;
+  static constexpr uint16_t kCsrx = 0xF3DD;  // cursor column the CHPUT stub keeps
 
   Z80Machine();
   ~Z80Machine();
@@ -69,6 +70,7 @@ class Z80Machine {
 
  private:
   bool Writable(uint16_t address) const;
+  void Chput(char c);
 
   std::array<uint8_t, 65536> memory_{};
   void* cpu_ = nullptr;
