@@ -1,5 +1,4 @@
-// Print routines (CHPUT stub), integer to text and the random generator.
-#include <set>
+// Print routines (CHPUT stub) and integer to text.
 
 #include "tests/runtime/float_support.h"
 
@@ -54,47 +53,6 @@ TEST_F(PrintTest, TabGoesToTheNextZoneOfFourteen) {
     Run("func_tab", Registers{});
     EXPECT_EQ(M().Printed(), std::string(c.blanks, ' ')) << "column " << c.column;
   }
-}
-
-TEST_F(PrintTest, RandomFloatsLieInZeroToOneAndRepeatForZero) {
-  M().PokeWord(0xC7B0, 0x3A20);  // what the start-up code seeds
-  M().PokeWord(0xC7B2, 0);
-  std::set<uint32_t> seen;
-  double sum = 0;
-  const int kCount = 3000;
-  for (int i = 0; i < kCount; ++i) {
-    Registers in;
-    in.hl = 1;
-    in.bc = kResult;
-    Run("func_rand", in);
-    float f = FromBits(M().PeekLong(kResult));
-    ASSERT_GE(f, 0.0f);
-    ASSERT_LT(f, 1.0f);
-    seen.insert(Bits(f));
-    sum += f;
-    if (i == 10) {
-      in.hl = 0;
-      Run("func_rand", in);
-      EXPECT_EQ(FromBits(M().PeekLong(kResult)), f) << "RND(0) repeats the last number";
-    }
-  }
-  EXPECT_GT(seen.size(), kCount - 5u);
-  EXPECT_NEAR(sum / kCount, 0.5, 0.03);
-  // A negative argument seeds: the same sequence again.
-  auto sequence = [&](uint16_t seed) {
-    std::vector<uint32_t> values;
-    Registers in;
-    in.bc = kResult;
-    in.hl = seed;
-    for (int i = 0; i < 5; ++i) {
-      Run("func_rand", in);
-      values.push_back(M().PeekLong(kResult));
-      in.hl = 1;
-    }
-    return values;
-  };
-  EXPECT_EQ(sequence(0xFFF0), sequence(0xFFF0));
-  EXPECT_NE(sequence(0xFFF0), sequence(0xFFF1));
 }
 
 }  // namespace

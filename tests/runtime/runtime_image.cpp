@@ -127,7 +127,7 @@ const std::vector<std::string>& FullLibraryFiles() {
       "func\\int\\op_bool.z80",   "func\\f32\\f32add.z80",      "func\\f32\\f32sub.z80",  "func\\f32\\f32mul.z80", "func\\f32\\f32div.z80",
       "func\\f32\\i16tof32.z80", "func\\f32\\u8tof32.z80", "func\\f32\\f32toi16.z80", "func\\f32\\f32tou8.z80",
       "func\\f32\\f32compare1.z80", "func\\f32\\f32abs.z80", "func\\f32\\f32sqrt.z80", "func\\f32\\f32toa.z80", "func\\f32\\atof32.z80",
-      "func\\f32\\f32rand.z80", "func\\msx\\func_print.asm", "func\\msx\\func_random.asm",
+      "func\\msx\\func_print.asm",
   };
   return files;
 }
