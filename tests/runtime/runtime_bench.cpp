@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 
@@ -39,7 +40,36 @@ void Report(const char* name, const char* mix, const Figures& f) {
 
 }  // namespace
 
-int main() {
+// T-states per label of one routine over typical operands.
+void Profile(const RuntimeImage& image, Z80Machine& machine, const char* label) {
+  std::vector<uint64_t> byAddress(65536);
+  machine.SetProfile(&byAddress);
+  std::mt19937 random(42);
+  const int kCalls = 2000;
+  for (int i = 0; i < kCalls; ++i) {
+    machine.PokeLong(kLeft, Bits(std::fabs(Typical(random))));
+    machine.PokeLong(kRight, Bits(Typical(random)));
+    Registers in;
+    in.hl = kLeft;
+    in.de = kRight;
+    in.bc = kResult;
+    machine.Call(image.Address(label), in);
+  }
+  machine.SetProfile(nullptr);
+  std::map<uint16_t, std::string> labels;
+  for (const auto& [name, address] : image.symbols) {
+    if (address >= RuntimeImage::kOrigin) labels[address] = name;
+  }
+  std::map<std::string, uint64_t> byLabel;
+  for (uint32_t a = RuntimeImage::kOrigin; a < 0x10000; ++a) {
+    if (!byAddress[a]) continue;
+    auto it = labels.upper_bound(static_cast<uint16_t>(a));
+    byLabel[it == labels.begin() ? "?" : std::prev(it)->second] += byAddress[a];
+  }
+  for (const auto& [name, t] : byLabel) std::printf("  %-16s %8.1f\n", name.c_str(), double(t) / kCalls);
+}
+
+int main(int argc, char** argv) {
   const auto& image = FullLibrary();
   if (!image.error.empty()) {
     std::fprintf(stderr, "%s\n", image.error.c_str());
@@ -48,6 +78,10 @@ int main() {
   Z80Machine machine;
   machine.Load(RuntimeImage::kOrigin, image.bytes);
   machine.AllowWrites(0xC678, 0xC7FF);
+  if (argc == 3 && std::string(argv[1]) == "--profile") {
+    Profile(image, machine, argv[2]);
+    return 0;
+  }
   const int kCalls = 20000;
   auto call = [&](const char* label, float a, float b) {
     machine.PokeLong(kLeft, Bits(a));

@@ -121,7 +121,9 @@ CallResult Z80Machine::Call(uint16_t address, const Registers& in, uint64_t tsta
       }
       if (pc == kChput) Chput(static_cast<char>(z80ex_get_reg(cpu, regAF) >> 8));
     }
-    result.tstates += z80ex_step(cpu);
+    int t = z80ex_step(cpu);
+    result.tstates += t;
+    if (profile_) (*profile_)[pc] += t;
   }
   result.regs.af = z80ex_get_reg(cpu, regAF);
   result.regs.bc = z80ex_get_reg(cpu, regBC);

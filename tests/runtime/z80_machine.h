@@ -57,6 +57,9 @@ class Z80Machine {
   void ClearAllowedWrites() { extraWritable_.clear(); }
   const std::vector<uint16_t>& BadWrites() const { return badWrites_; }
 
+  // When set, every instruction's T-states are added at its address.
+  void SetProfile(std::vector<uint64_t>* tstatesByAddress) { profile_ = tstatesByAddress; }
+
   const std::string& Printed() const { return printed_; }
   void ClearPrinted() { printed_.clear(); }
 
@@ -77,6 +80,7 @@ class Z80Machine {
   std::vector<std::pair<uint16_t, uint16_t>> extraWritable_;
   std::vector<uint16_t> badWrites_;
   std::string printed_;
+  std::vector<uint64_t>* profile_ = nullptr;
 };
 
 }  // namespace runtime_bench
