@@ -83,34 +83,74 @@ int main(int argc, char** argv) {
     return 0;
   }
   const int kCalls = 20000;
-  auto call = [&](const char* label, float a, float b) {
+  const uint16_t kText = 0xC690;
+  auto floats = [&](float a, float b) {
     machine.PokeLong(kLeft, Bits(a));
     machine.PokeLong(kRight, Bits(b));
     Registers in;
     in.hl = kLeft;
     in.de = kRight;
     in.bc = kResult;
-    return machine.Call(image.Address(label), in).tstates;
+    return in;
   };
+  // Each routine: how to set up one call from a "typical" or an "any" draw.
   struct Routine {
     const char* label;
-    bool unary;
-    bool positive;
-  } routines[] = {{"f32add", false, false}, {"f32sub", false, false}, {"f32mul", false, false},
-                  {"f32div", false, false}, {"f32sqrt", true, true},  {"func_cmp_hl_de", false, false}};
-  for (const auto& r : routines) {
-    std::mt19937 random(42);
-    Figures typical, any;
-    for (int i = 0; i < kCalls; ++i) {
-      float a = Typical(random), b = Typical(random);
-      if (r.positive) a = std::fabs(a);
-      typical.Add(call(r.label, a, b));
-      float c = FromBits(random()), d = FromBits(random());
-      if (r.positive) c = std::fabs(c);
-      any.Add(call(r.label, c, d));
+    std::function<Registers(std::mt19937&, bool typical)> setup;
+  };
+  auto anyFloat = [](std::mt19937& r, bool typical) { return typical ? Typical(r) : FromBits(r()); };
+  std::vector<Routine> routines = {
+      {"f32add", [&](std::mt19937& r, bool t) { return floats(anyFloat(r, t), anyFloat(r, t)); }},
+      {"f32sub", [&](std::mt19937& r, bool t) { return floats(anyFloat(r, t), anyFloat(r, t)); }},
+      {"f32mul", [&](std::mt19937& r, bool t) { return floats(anyFloat(r, t), anyFloat(r, t)); }},
+      {"f32div", [&](std::mt19937& r, bool t) { return floats(anyFloat(r, t), anyFloat(r, t)); }},
+      {"f32sqrt", [&](std::mt19937& r, bool t) { return floats(std::fabs(anyFloat(r, t)), 0); }},
+      {"func_cmp_hl_de", [&](std::mt19937& r, bool t) { return floats(anyFloat(r, t), anyFloat(r, t)); }},
+      {"i16tof32", [&](std::mt19937& r, bool t) {
+         Registers in = floats(0, 0);
+         in.hl = static_cast<uint16_t>(t ? r() % 2001 - 1000 : r());
+         return in;
+       }},
+      {"f32toi16", [&](std::mt19937& r, bool t) { return floats(t ? Typical(r) * 100 : FromBits(r()), 0); }},
+      {"f32toa", [&](std::mt19937& r, bool t) {
+         Registers in = floats(anyFloat(r, t), 0);
+         in.bc = kText;
+         return in;
+       }},
+      {"atof32", [&](std::mt19937& r, bool t) {
+         char text[40];
+         std::snprintf(text, sizeof text, "%.7g", static_cast<double>(anyFloat(r, t)));
+         machine.PokeText(kText, text);
+         Registers in;
+         in.hl = kText;
+         in.bc = kResult;
+         return in;
+       }},
+      {"i16tostr", [&](std::mt19937& r, bool t) {
+         Registers in;
+         in.hl = static_cast<uint16_t>(t ? r() % 2001 - 1000 : r());
+         in.de = kText;
+         return in;
+       }},
+      {"DE_Times_BC", [&](std::mt19937& r, bool t) {
+         Registers in;
+         in.de = static_cast<uint16_t>(t ? r() % 256 : r());
+         in.bc = static_cast<uint16_t>(t ? r() % 256 : r());
+         return in;
+       }},
+  };
+  machine.AllowWrites(kText, kText + 255);
+  for (const auto& routine : routines) {
+    for (bool typical : {true, false}) {
+      std::mt19937 random(42);
+      Figures figures;
+      const int calls = std::string(routine.label) == "atof32" || std::string(routine.label) == "f32toa" ? 2000 : kCalls;
+      for (int i = 0; i < calls; ++i) {
+        Registers in = routine.setup(random, typical);
+        figures.Add(machine.Call(image.Address(routine.label), in).tstates);
+      }
+      Report(routine.label, typical ? "typical" : "any", figures);
     }
-    Report(r.label, "typical", typical);
-    Report(r.label, "any", any);
   }
   return 0;
 }
