@@ -61,3 +61,9 @@ for ((r = 0; r < runs; r++)); do
 done
 awk -v t="$best" -v r="$runs" \
   'BEGIN { printf "command-line build: 5000-line project in %.3f s (best of %d)\n", t, r }'
+
+# T-states of the Z80 runtime library's routines (average and worst over
+# random inputs), measured in the CPU emulator of the runtime test bench.
+if [ -x "$build/tests/runtime/runtime_bench" ]; then
+  VORLANE_DATA="$PWD/$build/data" "$build/tests/runtime/runtime_bench"
+fi
