@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -118,17 +119,30 @@ RuntimeImage AssembleLibrary(const std::vector<std::string>& files, const std::s
   return image;
 }
 
+// The three files of every page first (their equates come before any use),
+// then every .z80 file of func/f32, func/int and func/byte, then the print
+// and random routines of func/msx when they are there.
 const std::vector<std::string>& FullLibraryFiles() {
-  static const std::vector<std::string> files = {
-      "func\\f32\\consts.z80",     "func\\f32\\f32constants.z80", "func\\f32\\pushpop.z80",
-      "func\\byte\\add_hl_a.z80",  "func\\byte\\c_div_d.z80",     "func\\byte\\c_time_d.z80",
-      "func\\byte\\de_times_a.z80", "func\\byte\\div_hl_d.z80",   "func\\int\\atoi16.z80",
-      "func\\int\\de_times_bc.z80", "func\\int\\hl_cp_de.z80",    "func\\int\\int_to_hex.z80",
-      "func\\int\\op_bool.z80",   "func\\f32\\f32add.z80",      "func\\f32\\f32sub.z80",  "func\\f32\\f32mul.z80", "func\\f32\\f32div.z80",
-      "func\\f32\\i16tof32.z80", "func\\f32\\u8tof32.z80", "func\\f32\\f32toi16.z80", "func\\f32\\f32tou8.z80",
-      "func\\f32\\f32compare1.z80", "func\\f32\\f32abs.z80", "func\\f32\\f32sqrt.z80", "func\\f32\\f32toa.z80", "func\\f32\\atof32.z80",
-      "func\\msx\\func_print.asm",
-  };
+  static const std::vector<std::string> files = [] {
+    std::vector<std::string> list = {"func\\f32\\consts.z80", "func\\f32\\f32constants.z80",
+                                     "func\\f32\\pushpop.z80"};
+    for (const char* folder : {"f32", "int", "byte"}) {
+      std::vector<std::string> names;
+      std::error_code error;
+      for (const auto& entry : fs::directory_iterator(fs::path(DataFolder()) / "func" / folder, error)) {
+        if (entry.path().extension() == ".z80") names.push_back(entry.path().filename().string());
+      }
+      std::sort(names.begin(), names.end());
+      for (const auto& name : names) {
+        std::string path = std::string("func\\") + folder + "\\" + name;
+        if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(path);
+      }
+    }
+    for (const char* name : {"func_print.asm", "func_random.asm"}) {
+      if (fs::exists(fs::path(DataFolder()) / "func" / "msx" / name)) list.push_back(std::string("func\\msx\\") + name);
+    }
+    return list;
+  }();
   return files;
 }
 
