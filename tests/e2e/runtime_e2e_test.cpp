@@ -2,10 +2,8 @@
 // the library files, converts numbers and prints them through the BIOS.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "asm/asm_state.h"
@@ -13,6 +11,7 @@
 #include "asm/image_writer.h"
 #include "asm/instruction_tables.h"
 #include "core/globals.h"
+#include "e2e/e2e_support.h"
 #include "platform/files.h"
 
 namespace {
@@ -21,21 +20,9 @@ namespace fs = std::filesystem;
 
 std::string TestsFolder() { return VORLANE_TESTS_DIR; }
 
-int RunShell(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[4096];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
-  int status = ::pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(RuntimeCartridge, PrintsConvertedNumbers) {
-  std::string runner = TestsFolder() + "/e2e/msxrun.sh";
+  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
   std::string output;
-  if (RunShell("'" + runner + "' --check", output) != 0) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
 
   core::InitGlobals();
   assembler::LoadInstructionAndKeyTables();
@@ -52,7 +39,7 @@ TEST(RuntimeCartridge, PrintsConvertedNumbers) {
   core::g_target = 0;
   std::string rom = platform::NarrowToBytes(
       assembler::WriteBatchOutputImage(platform::WidenBytes((folder / "numbers.msxproj").string())));
-  int code = RunShell("'" + runner + "' '" + rom + "' 6 2>&1", output);
+  int code = e2e::RunShell("'" + e2e::Runner() + "' '" + rom + "' 6 2>&1", output);
   fs::remove_all(folder);
   ASSERT_EQ(code, 0) << output;
   // Each text ends a screen row (the row may start with the screen's margin).
