@@ -23,23 +23,8 @@ namespace {
 uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
 float FromBits(uint32_t b) { return std::bit_cast<float>(b); }
 
-const std::vector<std::string>& ElementaryFiles() {
-  static const std::vector<std::string> files = [] {
-    std::vector<std::string> all = FullLibraryFiles();
-    for (const char* name : {"func\\f32\\f32sin.z80", "func\\f32\\f32cos.z80", "func\\f32\\f32tan.z80",
-                             "func\\f32\\f32atan.z80", "func\\f32\\f32pow.z80", "func\\f32\\f32rand.z80",
-                             "func\\msx\\func_random.asm"}) {
-      all.push_back(name);
-    }
-    return all;
-  }();
-  return files;
-}
-
-const RuntimeImage& ElementaryImage() {
-  static const RuntimeImage image = AssembleLibrary(ElementaryFiles());
-  return image;
-}
+// The full library holds every file of func/f32 and func/msx.
+const RuntimeImage& ElementaryImage() { return FullLibrary(); }
 
 // Distance in units in the last place between two finite floats of the
 // same sign region (the ordered integer representation).
