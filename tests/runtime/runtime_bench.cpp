@@ -105,6 +105,16 @@ int main(int argc, char** argv) {
       {"f32mul", [&](std::mt19937& r, bool t) { return floats(anyFloat(r, t), anyFloat(r, t)); }},
       {"f32div", [&](std::mt19937& r, bool t) { return floats(anyFloat(r, t), anyFloat(r, t)); }},
       {"f32sqrt", [&](std::mt19937& r, bool t) { return floats(std::fabs(anyFloat(r, t)), 0); }},
+      {"f32sin", [&](std::mt19937& r, bool t) { return floats(anyFloat(r, t), 0); }},
+      {"f32cos", [&](std::mt19937& r, bool t) { return floats(anyFloat(r, t), 0); }},
+      {"f32tan", [&](std::mt19937& r, bool t) { return floats(anyFloat(r, t), 0); }},
+      {"f32atan", [&](std::mt19937& r, bool t) { return floats(anyFloat(r, t), 0); }},
+      {"f32pow", [&](std::mt19937& r, bool t) { return floats(std::fabs(anyFloat(r, t)), Typical(r)); }},
+      {"func_rand", [&](std::mt19937& r, bool) {
+         Registers in = floats(0, 0);
+         in.hl = static_cast<uint16_t>(1 + r() % 100);
+         return in;
+       }},
       {"func_cmp_hl_de", [&](std::mt19937& r, bool t) { return floats(anyFloat(r, t), anyFloat(r, t)); }},
       {"i16tof32", [&](std::mt19937& r, bool t) {
          Registers in = floats(0, 0);

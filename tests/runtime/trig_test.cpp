@@ -96,8 +96,9 @@ class ElementaryTest : public ::testing::Test {
 struct Tally {
   int64_t worstUlp = 0;
   float worstArg = 0;
-  uint64_t totalT = 0, worstT = 0, count = 0;
+  uint64_t totalT = 0, worstT = 0, count = 0, inexact = 0;
   void Add(float x, int64_t ulp, uint64_t t) {
+    if (ulp > 0) ++inexact;
     if (ulp > worstUlp) {
       worstUlp = ulp;
       worstArg = x;
@@ -107,8 +108,9 @@ struct Tally {
     ++count;
   }
   void Print(const char* name) const {
-    std::printf("%-6s max %lld ulp (at %s), T-states avg %llu, worst %llu over %llu arguments\n", name,
-                static_cast<long long>(worstUlp), Describe(worstArg).c_str(),
+    std::printf("%-6s max %lld ulp (at %s), %llu not correctly rounded, T-states avg %llu, worst %llu over %llu arguments\n",
+                name, static_cast<long long>(worstUlp), Describe(worstArg).c_str(),
+                static_cast<unsigned long long>(inexact),
                 static_cast<unsigned long long>(count ? totalT / count : 0),
                 static_cast<unsigned long long>(worstT), static_cast<unsigned long long>(count));
   }
@@ -270,7 +272,7 @@ TEST_F(ElementaryTest, PowRelativeErrorOnPositiveBases) {
     if (want == 0 || !std::isfinite(want) || std::fabs(want) < 1.2e-38 || std::fabs(want) > 3.4e38) continue;
     float got = Binary("f32pow", x, y);
     double err = RelativeError(got, want);
-    tally.Add(x, 0, tstates_);
+    tally.Add(x, UlpDistance(got, static_cast<float>(want)), tstates_);
     if (err > worst) {
       worst = err;
       worstX = x;
