@@ -1,0 +1,108 @@
+// VAL and ASC (text to number), CHR, HEX and STR (number to text).
+#include "core/conversions.h"
+#include "core/errors.h"
+#include "core/library_files.h"
+#include "core/text_helpers.h"
+#include "expr/builtin_functions.h"
+
+namespace expr::builtin {
+
+using core::RequireLibraryFile;
+
+// VAL and ASC read a text: a number there is a type mismatch.
+static bool RejectNumberArgument(const Step& s) {
+  if (!s.NumericArg()) return false;
+  core::ReportError(6);
+  return true;
+}
+
+// CHR, HEX and STR write a text: only a STRING can hold it.
+static bool RejectNonStringDestination(const Step& s) {
+  if (s.destType == kString) return false;
+  core::ReportError(6);
+  return true;
+}
+
+static void ValOfStringVariable(Step& s) {
+  if (s.destType == kFloat) {
+    RequireLibraryFile(u"func\\f32\\atof32.z80");
+    s.Emit({u"ld hl," + s.arg, u"ld bc," + s.dest, u"call atof32"});
+    return;
+  }
+  RequireLibraryFile(u"func\\int\\atoi16.z80");
+  s.Emit({u"ld de," + s.arg, u"call atoi16"});
+  StoreHL(s);
+}
+
+// Converted while compiling. A BYTE takes the low byte, as the run-time
+// conversion of a STRING variable gives it.
+static void ValOfQuotedLiteral(Step& s) {
+  s.literal = core::Unquote(s.literal);
+  switch (s.destType) {
+    case kByte: s.Emit({u"ld a," + s.Byte0(), u"ld (" + s.dest + u"),a"}); break;
+    case kInt: s.Emit({u"ld hl," + s.N(), u"ld (" + s.dest + u"),hl"}); break;
+    default:
+      s.Emit({u"ld hl," + s.Lo(), u"ld (" + s.dest + u"),hl", u"ld hl," + s.Hi(),
+              u"ld (" + s.destHigh + u"),hl"});
+      break;
+  }
+}
+
+void ValFunction(Step& s) {
+  if (RejectNumberArgument(s) || !s.NumericDest()) return;
+  if (s.argType == kString) ValOfStringVariable(s);
+  else if (s.argType == kQuoted) ValOfQuotedLiteral(s);
+}
+
+void AscFunction(Step& s) {
+  if (RejectNumberArgument(s) || !s.NumericDest()) return;
+  if (s.argType == kString) {
+    s.Emit({u"ld a,(" + s.arg + u")"});
+    StoreA(s);
+  } else if (s.argType == kQuoted) {
+    // The code of the first character; an empty text has none and gives 0,
+    // as the end byte of an empty STRING variable does.
+    String text = core::Unquote(s.literal);
+    String c = core::IntToText(text.empty() ? 0 : static_cast<int>(text[0]));
+    if (s.destType == kByte) {
+      s.Emit({u"ld a," + c});
+      StoreA(s);
+    } else {
+      s.Emit({u"ld l," + c, u"ld h,0"});
+      StoreHL(s);
+    }
+  }
+}
+
+void ChrFunction(Step& s) {
+  if (RejectNonStringDestination(s) || !s.NumericArg()) return;
+  LoadA(s);
+  s.Emit({u"ld hl," + s.dest, u"ld (hl),a", u"xor a", u"inc hl", u"ld (hl),a"});
+}
+
+void HexFunction(Step& s) {
+  RequireLibraryFile(u"func\\int\\int_to_hex.z80");
+  if (RejectNonStringDestination(s) || !s.NumericArg()) return;
+  LoadHL(s);
+  s.Emit({u"ld de," + s.dest, u"call IntNum2Hex2", u"xor a", u"ld (de),a"});
+}
+
+// Integers through i16tostr; floats, and every literal, through f32toa.
+void StrFunction(Step& s) {
+  if (RejectNonStringDestination(s) || !s.NumericArg()) return;
+  if (s.argType == kByte || s.argType == kInt) {
+    RequireLibraryFile(u"func\\msx\\func_print.asm");
+    LoadHL(s);
+    s.Emit({u"ld de," + s.dest, u"call i16tostr"});
+    return;
+  }
+  RequireLibraryFile(u"func\\f32\\f32toa.z80");
+  if (s.argType == kFloat)
+    s.Emit({u"ld hl," + s.arg});
+  else
+    s.Emit({u"ld hl," + s.Lo(), u"ld ($C678),hl", u"ld hl," + s.Hi(), u"ld ($C67A),hl",
+            u"ld hl,$C678"});
+  s.Emit({u"ld bc," + s.dest, u"call f32toa"});
+}
+
+}  // namespace expr::builtin

@@ -1,0 +1,100 @@
+// SQR SIN COS TAN ATN ABS through the float routines; INT; RND.
+#include "core/globals.h"
+#include "core/library_files.h"
+#include "expr/builtin_functions.h"
+
+namespace expr::builtin {
+
+using core::RequireLibraryFile;
+
+static const String kLibF32ToU8 = u"func\\f32\\f32tou8.z80";
+static const String kLibU8ToF32 = u"func\\f32\\u8tof32.z80";
+// The float argument cell and its high word, and the float result cell.
+static const String kArgCell = u"$C678";
+static const String kArgCellHigh = u"$C67A";
+static const String kResultCell = u"$C67C";
+
+// Leaves HL on a float holding the argument's value. A float argument is read
+// in place unless the routine writes a float variable: then it is copied first,
+// so that X=SIN(X) never has the routine write the float it reads.
+static void FloatArgument(Step& s) {
+  switch (s.argType) {
+    case kByte:
+      if (s.destType == kByte) {
+        RequireLibraryFile(kLibI16ToF32);
+        s.Emit({u"ld a,(" + s.arg + u")", u"ld l,a", u"ld h,0", u"ld bc," + kArgCell,
+                u"call i16tof32"});
+      } else {
+        RequireLibraryFile(kLibU8ToF32);
+        s.Emit({u"ld a,(" + s.arg + u")", u"ld bc," + kArgCell, u"call u8tof32"});
+      }
+      s.Emit({u"ld hl," + kArgCell});
+      break;
+    case kInt:
+      RequireLibraryFile(kLibI16ToF32);
+      s.Emit({u"ld hl,(" + s.arg + u")", u"ld bc," + kArgCell, u"call i16tof32",
+              u"ld hl," + kArgCell});
+      break;
+    case kFloat:
+      if (s.destType == kFloat)
+        s.Emit({u"ld hl,(" + s.arg + u")", u"ld (" + kArgCell + u"),hl",
+                u"ld hl,(" + s.argHigh + u")", u"ld (" + kArgCellHigh + u"),hl",
+                u"ld hl," + kArgCell});
+      else
+        s.Emit({u"ld hl," + s.arg});
+      break;
+    default:  // numeric literal
+      s.Emit({u"ld hl," + s.Lo(), u"ld (" + kArgCell + u"),hl", u"ld hl," + s.Hi(),
+              u"ld (" + kArgCellHigh + u"),hl", u"ld hl," + kArgCell});
+      break;
+  }
+}
+
+void FloatFunction(Step& s, const String& call, const String& lib) {
+  if (!s.NumericDest() || !s.NumericArg()) {
+    RequireLibraryFile(lib);
+    return;
+  }
+  FloatArgument(s);
+  // A float argument read in place frees the argument cell for the result.
+  const String& result =
+      s.destType == kFloat ? s.dest : (s.argType == kFloat ? kArgCell : kResultCell);
+  s.Emit({u"ld bc," + result, call});
+  if (s.destType == kByte) {
+    RequireLibraryFile(kLibF32ToU8);
+    s.Emit({u"ld hl," + result, u"call f32tou8", u"ld (" + s.dest + u"),a"});
+  } else if (s.destType == kInt) {
+    RequireLibraryFile(kLibF32ToI16);
+    s.Emit({u"ld hl," + result, u"call f32toi16", u"ld (" + s.dest + u"),hl"});
+  }
+  RequireLibraryFile(lib);
+}
+
+void IntFunction(Step& s) {
+  if (!s.NumericDest() || !s.NumericArg()) return;
+  if (s.destType == kByte && s.argType != kFloat) {
+    // One byte: the low byte of a variable, byte 0 of a literal.
+    s.Emit({s.argType == kNumber ? u"ld a," + s.Byte0() : u"ld a,(" + s.arg + u")",
+            u"ld (" + s.dest + u"),a"});
+    return;
+  }
+  LoadHL(s);
+  StoreHL(s);
+}
+
+void RndFunction(Step& s) {
+  RequireLibraryFile(u"func\\msx\\func_random.asm");
+  RequireLibraryFile(u"func\\f32\\f32rand.z80");
+  core::g_rndUsed = true;
+  // The generator gives a value in [0, 1): its integer part is 0.
+  if (s.destType == kByte) {
+    s.Emit({u"xor a", u"ld (" + s.dest + u"),a"});
+  } else if (s.destType == kInt) {
+    s.Emit({u"ld hl,0", u"ld (" + s.dest + u"),hl"});
+  } else if (s.destType == kFloat && s.NumericArg()) {
+    LoadHL(s);
+    s.Emit({u"ld bc," + s.dest, u"call func_rand"});
+  }
+}
+
+}  // namespace expr::builtin
