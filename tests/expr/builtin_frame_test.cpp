@@ -17,7 +17,7 @@ class BuiltinFrameTest : public BuiltinTest {
  protected:
   void SetUp() override {
     BuiltinTest::SetUp();
-    assembler::LoadInstructionAndKeyTables();
+    LoadShippedTables();
     savedNames_ = assembler::g_keyNames;
     savedCodes_ = assembler::g_keyCodes;
   }

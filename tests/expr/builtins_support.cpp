@@ -1,5 +1,8 @@
 #include "builtins_support.h"
 
+#include <cstdlib>
+
+#include "asm/instruction_tables.h"
 #include "core/console.h"
 #include "core/dim.h"
 #include "core/globals.h"
@@ -43,6 +46,12 @@ std::string Error() {
   if (!core::g_compileErrorFlag) return "";
   const String& text = core::g_consoleText.text;
   return platform::NarrowToBytes(text.substr(0, text.rfind(u" in ")));
+}
+
+void LoadShippedTables() {
+  const char* data = std::getenv("VORLANE_DATA");
+  assembler::LoadInstructionAndKeyTablesFrom(data && *data ? std::string(data)
+                                                           : std::string(VORLANE_BUILD_DIR) + "/data");
 }
 
 void ResetStep() {

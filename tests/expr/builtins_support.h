@@ -32,6 +32,9 @@ struct Case {
   const char* libs;
 };
 
+// Loads the shipped instruction and key-name tables.
+void LoadShippedTables();
+
 // Checks each case from an empty library list, expecting no error.
 void ExpectCases(const Case* cases, size_t count);
 template <size_t N>
