@@ -100,8 +100,8 @@ void StrFunction(Step& s) {
   if (s.argType == kFloat)
     s.Emit({u"ld hl," + s.arg});
   else
-    s.Emit({u"ld hl," + s.Lo(), u"ld ($C678),hl", u"ld hl," + s.Hi(), u"ld ($C67A),hl",
-            u"ld hl,$C678"});
+    s.Emit({u"ld hl," + s.Lo(), u"ld (" + kFloatArgCell + u"),hl", u"ld hl," + s.Hi(),
+            u"ld (" + kFloatArgCellHigh + u"),hl", u"ld hl," + kFloatArgCell});
   s.Emit({u"ld bc," + s.dest, u"call f32toa"});
 }
 

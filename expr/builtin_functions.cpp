@@ -5,6 +5,8 @@
 
 #include "asm/asm_state.h"
 #include "core/errors.h"
+#include "core/format.h"
+#include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/library_files.h"
 #include "core/scanner.h"
@@ -14,6 +16,9 @@
 namespace expr {
 namespace builtin {
 
+const String kFloatArgCell = u"$" + core::FormatHex4(core::g_floatScratchAddress);
+const String kFloatArgCellHigh = u"$" + core::FormatHex4(core::g_floatScratchAddress + 2);
+const String kFloatResultCell = u"$" + core::FormatHex4(core::g_floatScratchAddress + 4);
 const String kLibF32ToI16 = u"func\\f32\\f32toi16.z80";
 const String kLibI16ToF32 = u"func\\f32\\i16tof32.z80";
 
@@ -95,9 +100,11 @@ void RequireDestThenArgConversions(const Step& s) {
 
 using namespace builtin;
 
+namespace {
+
 // A GETKEY argument that names a key becomes the key's code, as a literal.
 // Empty table entries are no names: an empty argument stays undeclared.
-static void ReplaceKeyName(Step& s) {
+void ReplaceKeyName(Step& s) {
   size_t count = std::min(assembler::g_keyNames.size(), assembler::g_keyCodes.size());
   for (size_t i = 0; i < count; ++i) {
     const String& key = assembler::g_keyNames[i];
@@ -108,7 +115,7 @@ static void ReplaceKeyName(Step& s) {
   }
 }
 
-static Step Prologue(const String& destination, const String& argument, const String& name) {
+Step Prologue(const String& destination, const String& argument, const String& name) {
   Step s;
   s.destType = core::LookupOperandType(destination);
   s.dest = core::GetAsmOperand(destination);
@@ -161,7 +168,7 @@ constexpr std::array<Block, 16> kBlocks = {{
 }};
 
 // Runs the block of the name; false when no function has that name.
-static bool Dispatch(Step& s, const String& name) {
+bool Dispatch(Step& s, const String& name) {
   for (const FloatCall& f : kFloatCalls) {
     if (name != f.name) continue;
     FloatFunction(s, f.call, f.lib);
@@ -174,6 +181,8 @@ static bool Dispatch(Step& s, const String& name) {
   }
   return false;
 }
+
+}  // namespace
 
 String CompileBuiltinFunction(const String& destination, const String& argument,
                               const String& name) {

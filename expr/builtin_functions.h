@@ -24,6 +24,11 @@ constexpr int kString = 5;
 constexpr int kQuoted = 254;
 constexpr int kNumber = 255;
 
+// The float argument cell, its high word, and the float result cell.
+extern const String kFloatArgCell;
+extern const String kFloatArgCellHigh;
+extern const String kFloatResultCell;
+
 // Library files shared by several families.
 extern const String kLibF32ToI16;
 extern const String kLibI16ToF32;

@@ -9,10 +9,6 @@ using core::RequireLibraryFile;
 
 static const String kLibF32ToU8 = u"func\\f32\\f32tou8.z80";
 static const String kLibU8ToF32 = u"func\\f32\\u8tof32.z80";
-// The float argument cell and its high word, and the float result cell.
-static const String kArgCell = u"$C678";
-static const String kArgCellHigh = u"$C67A";
-static const String kResultCell = u"$C67C";
 
 // Leaves HL on a float holding the argument's value. A float argument is read
 // in place unless the routine writes a float variable: then it is copied first,
@@ -22,30 +18,30 @@ static void FloatArgument(Step& s) {
     case kByte:
       if (s.destType == kByte) {
         RequireLibraryFile(kLibI16ToF32);
-        s.Emit({u"ld a,(" + s.arg + u")", u"ld l,a", u"ld h,0", u"ld bc," + kArgCell,
+        s.Emit({u"ld a,(" + s.arg + u")", u"ld l,a", u"ld h,0", u"ld bc," + kFloatArgCell,
                 u"call i16tof32"});
       } else {
         RequireLibraryFile(kLibU8ToF32);
-        s.Emit({u"ld a,(" + s.arg + u")", u"ld bc," + kArgCell, u"call u8tof32"});
+        s.Emit({u"ld a,(" + s.arg + u")", u"ld bc," + kFloatArgCell, u"call u8tof32"});
       }
-      s.Emit({u"ld hl," + kArgCell});
+      s.Emit({u"ld hl," + kFloatArgCell});
       break;
     case kInt:
       RequireLibraryFile(kLibI16ToF32);
-      s.Emit({u"ld hl,(" + s.arg + u")", u"ld bc," + kArgCell, u"call i16tof32",
-              u"ld hl," + kArgCell});
+      s.Emit({u"ld hl,(" + s.arg + u")", u"ld bc," + kFloatArgCell, u"call i16tof32",
+              u"ld hl," + kFloatArgCell});
       break;
     case kFloat:
       if (s.destType == kFloat)
-        s.Emit({u"ld hl,(" + s.arg + u")", u"ld (" + kArgCell + u"),hl",
-                u"ld hl,(" + s.argHigh + u")", u"ld (" + kArgCellHigh + u"),hl",
-                u"ld hl," + kArgCell});
+        s.Emit({u"ld hl,(" + s.arg + u")", u"ld (" + kFloatArgCell + u"),hl",
+                u"ld hl,(" + s.argHigh + u")", u"ld (" + kFloatArgCellHigh + u"),hl",
+                u"ld hl," + kFloatArgCell});
       else
         s.Emit({u"ld hl," + s.arg});
       break;
     default:  // numeric literal
-      s.Emit({u"ld hl," + s.Lo(), u"ld (" + kArgCell + u"),hl", u"ld hl," + s.Hi(),
-              u"ld (" + kArgCellHigh + u"),hl", u"ld hl," + kArgCell});
+      s.Emit({u"ld hl," + s.Lo(), u"ld (" + kFloatArgCell + u"),hl", u"ld hl," + s.Hi(),
+              u"ld (" + kFloatArgCellHigh + u"),hl", u"ld hl," + kFloatArgCell});
       break;
   }
 }
@@ -58,7 +54,7 @@ void FloatFunction(Step& s, const String& call, const String& lib) {
   FloatArgument(s);
   // A float argument read in place frees the argument cell for the result.
   const String& result =
-      s.destType == kFloat ? s.dest : (s.argType == kFloat ? kArgCell : kResultCell);
+      s.destType == kFloat ? s.dest : (s.argType == kFloat ? kFloatArgCell : kFloatResultCell);
   s.Emit({u"ld bc," + result, call});
   if (s.destType == kByte) {
     RequireLibraryFile(kLibF32ToU8);
