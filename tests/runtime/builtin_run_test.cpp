@@ -135,6 +135,39 @@ TEST_F(BuiltinRunTest, FloatFunctionsForEachPairOfTypes) {
   for (const RunCase& c : cases) Check(c);
 }
 
+TEST_F(BuiltinRunTest, ElementaryFunctions) {
+  const RunCase cases[] = {
+      {"X", "1.5", "SIN", "", "0.997495"}, {"X", "F", "COS", "0", "1"},
+      {"X", "I", "TAN", "1", "1.55741"},   {"X", "1", "ATN", "", "0.785398"},
+      {"I", "F", "SIN", "-1.5", "0"},      {"B", "B", "ATN", "200", "1"},
+      {"X", "X", "COS", "3.14159", "-1"},
+  };
+  for (const RunCase& c : cases) Check(c);
+}
+
+TEST_F(BuiltinRunTest, RandomNumbersLieBelowOne) {
+  const RunCase cases[] = {
+      {"I", "1", "RND", "", "0"},
+      {"B", "B", "RND", "7", "0"},
+  };
+  for (const RunCase& c : cases) Check(c);
+  std::string code;
+  RuntimeImage image = Build({"X", "I", "RND", "", ""}, code);
+  ASSERT_EQ(image.error, "") << code;
+  Z80Machine m;
+  m.Load(RuntimeImage::kOrigin, image.bytes);
+  m.AllowWrites(0x8000, 0x80FF);
+  m.PokeWord(Address("I"), 1);
+  std::vector<float> drawn;
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(m.Call(image.Address("builtin_step"), Registers{}).returned);
+    drawn.push_back(std::bit_cast<float>(m.PeekLong(Address("X"))));
+    EXPECT_GE(drawn.back(), 0.0f);
+    EXPECT_LT(drawn.back(), 1.0f);
+  }
+  EXPECT_NE(drawn.front(), drawn.back());
+}
+
 TEST_F(BuiltinRunTest, IntegerPartTruncatesTowardZero) {
   const RunCase cases[] = {
       {"I", "F", "INT", "-2.7", "-2"},  {"X", "F", "INT", "3.7", "3"},
