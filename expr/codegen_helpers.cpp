@@ -1,0 +1,66 @@
+#include "expr/codegen_helpers.h"
+
+#include <vector>
+
+#include "core/conversions.h"
+#include "core/format.h"
+#include "core/globals.h"
+#include "core/language_tables.h"
+#include "core/text_helpers.h"
+#include "expr/literals.h"
+
+namespace expr {
+
+bool IsNumericType(int type) { return type == kByteType || type == kIntType || type == kFloatType; }
+
+bool HasDecimalSeparator(const String& text) {
+  return text.find_first_of(u",.") != String::npos;
+}
+
+void AppendLines(String& code, std::initializer_list<String> lines) {
+  for (const String& line : lines) code += line + core::g_crlf;
+}
+
+String Decimal(long long value) { return core::IntToText(value); }
+
+String AddressText(int address) { return u"$" + core::FormatHex4(address); }
+
+String FloatCell(int offset) { return AddressText(core::g_floatScratchAddress + offset); }
+
+String StringBufferText() { return AddressText(core::g_stringBufferAddress); }
+
+int StringBufferSize() { return core::g_scratchBifBase - core::g_stringBufferAddress; }
+
+String FloatLowWord(const String& literal) {
+  auto b = FloatLiteralToBytes(literal);
+  return Decimal(b[0] + 256 * b[1]);
+}
+
+String FloatHighWord(const String& literal) {
+  auto b = FloatLiteralToBytes(literal);
+  return Decimal(b[2] + 256 * b[3]);
+}
+
+String IntByteValue(const String& literal) { return Decimal(IntLiteralToBytes(literal)[0]); }
+
+String IntWordValue(const String& literal) {
+  auto b = IntLiteralToBytes(literal);
+  return Decimal(b[0] + 256 * b[1]);
+}
+
+String DefbTextLine(const String& text, const String& separator) {
+  if (text.find(u'\'') == String::npos) return u"defb '" + text + u"'" + separator + u"0";
+  String items;
+  std::vector<String> pieces = core::SplitText(text, u"'");
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0) items += items.empty() ? u"39" : u", 39";
+    if (!pieces[i].empty()) items += (items.empty() ? u"'" : u", '") + pieces[i] + u"'";
+  }
+  return u"defb " + items + separator + u"0";
+}
+
+String StringLiteralText(const String& quoted) {
+  return core::LeftText(core::Unquote(quoted), core::g_maxStringLength);
+}
+
+}  // namespace expr

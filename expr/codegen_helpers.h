@@ -1,0 +1,51 @@
+#pragma once
+// Line building shared by the move step, array element access and the
+// operator code generator. The label and literal helpers live in
+// expr/literals.h.
+#include <initializer_list>
+
+#include "platform/text.h"
+
+namespace expr {
+
+// TypeCodes of variables.
+constexpr int kByteType = 1;
+constexpr int kIntType = 2;
+constexpr int kFloatType = 4;
+constexpr int kStringType = 5;
+
+// The type is BYTE, INT or FLOAT.
+bool IsNumericType(int type);
+
+// Some character is "," or ".": the literal is read as a float.
+bool HasDecimalSeparator(const String& text);
+
+// Appends each line followed by CR LF.
+void AppendLines(String& code, std::initializer_list<String> lines);
+
+// Decimal text of a number written into a generated line.
+String Decimal(long long value);
+// "$" + four hexadecimal digits: an absolute address in a generated line.
+String AddressText(int address);
+// The float work cell at g_floatScratchAddress + offset.
+String FloatCell(int offset);
+// The string work buffer.
+String StringBufferText();
+// Its size in the generated program's memory map.
+int StringBufferSize();
+
+// The low and the high word of a literal's IEEE single, as decimal text.
+String FloatLowWord(const String& literal);
+String FloatHighWord(const String& literal);
+// The literal's integer modulo 256 and modulo 65536, as decimal text.
+String IntByteValue(const String& literal);
+String IntWordValue(const String& literal);
+
+// A "defb" line holding text and its terminating 0; separator stands between
+// the text and the 0 (", " or ","). Apostrophes, which cannot stand inside
+// the quoted form, are written as their code 39.
+String DefbTextLine(const String& text, const String& separator);
+// A quoted literal's text, cut so that it fits a STRING cell with its 0.
+String StringLiteralText(const String& quoted);
+
+}  // namespace expr

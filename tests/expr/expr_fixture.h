@@ -1,0 +1,70 @@
+#pragma once
+// A compiler state with a fixed set of declared variables for the tests of
+// the move step, element access and the operator code generator:
+// BYTE A, B, C; INT I, J, K; FLOAT X, Y, Z; STRING S, T, U;
+// arrays BA(10) BYTE, IA(10) INT, FA(10) FLOAT, SA(4) STRING, M(3,4) INT.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/console.h"
+#include "core/dim.h"
+#include "core/globals.h"
+#include "core/language_tables.h"
+#include "core/text_helpers.h"
+#include "core/variables.h"
+
+class ExprTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { core::InitGlobals(); }
+
+  void SetUp() override {
+    using namespace core;
+    g_variableCount = g_equateCount = 0;
+    InitVariableTable();
+    g_nextVariableOffset = 0;
+    g_labelCounter = 0;
+    g_libraryFileCount = 0;
+    g_maxStringLength = 15;
+    g_compileErrorFlag = false;
+    g_currentSourceLine = 0;
+    ConsoleClear();
+    Dim(u"A, B, C", u"BYTE");
+    Dim(u"I, J, K", u"INT");
+    Dim(u"X, Y, Z", u"FLOAT");
+    Dim(u"S, T, U", u"STRING");
+    Dim(u"BA(10)", u"BYTE");
+    Dim(u"IA(10)", u"INT");
+    Dim(u"FA(10)", u"FLOAT");
+    Dim(u"SA(4)", u"STRING");
+    Dim(u"M(3,4)", u"INT");
+    ASSERT_FALSE(g_compileErrorFlag);
+  }
+
+  static void Dim(const String& names, const String& type) {
+    core::CompileDimStatement(u"_*dim*_ " + names + u" _*as*_ " + type);
+  }
+
+  // The lines joined with CR LF, each ended by it.
+  static String Code(std::initializer_list<const char*> lines) {
+    String text;
+    for (const char* line : lines) text += core::FromAscii(line) + core::g_crlf;
+    return text;
+  }
+
+  // The library files required so far, in order.
+  static std::vector<String> Files() {
+    std::vector<String> files;
+    for (int i = 0; i < core::g_libraryFileCount; ++i)
+      files.push_back(core::g_libraryFiles[static_cast<size_t>(i)]);
+    return files;
+  }
+
+  // The message printed for the build's first error, without " in <line>".
+  static String FirstError() {
+    const String& t = core::g_consoleText.text;
+    size_t p = t.rfind(u" in ");
+    return p == String::npos ? t : t.substr(0, p);
+  }
+};
