@@ -68,3 +68,18 @@ class ExprTest : public ::testing::Test {
     return p == String::npos ? t : t.substr(0, p);
   }
 };
+
+// One step of the operator code generator and what it must give.
+struct BinaryCase {
+  const char16_t* dest;
+  const char16_t* left;
+  const char16_t* op;
+  const char16_t* right;
+  String code;
+  std::vector<String> files;
+};
+
+inline std::string Describe(const BinaryCase& c) {
+  String step = String(c.dest) + u"=" + c.left + c.op + c.right;
+  return std::string(step.begin(), step.end());
+}
