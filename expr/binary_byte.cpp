@@ -40,8 +40,9 @@ bool ByteFromBytes(const BinaryStep& s, String& code) {
   return true;
 }
 
-// One BYTE and one INT: the BYTE goes to A for the byte routines. A BYTE
-// divided by an INT takes the float path: the divisor may not fit a byte.
+// One BYTE and one INT: the BYTE goes to A for the byte routines. "/" takes
+// the float path: an INT divisor may not fit a byte, and an INT dividend is
+// signed, which the unsigned byte division cannot take.
 bool ByteFromMixed(const BinaryStep& s, String& code) {
   bool byteLeft = s.leftType == kByteType;
   const String& b = byteLeft ? s.leftOperand : s.rightOperand;
@@ -56,9 +57,6 @@ bool ByteFromMixed(const BinaryStep& s, String& code) {
     code = Lines({u"ld de,(" + i + u")"}) + LoadIntoHL(kByteType, b) + Lines({u"or a", u"sbc hl,de"});
   } else if (s.op == u"-") {
     code = Lines({u"ld hl,(" + i + u")"}) + LoadIntoDE(kByteType, b) + Lines({u"or a", u"sbc hl,de"});
-  } else if (s.op == u"/" && !byteLeft) {
-    core::RequireLibraryFile(u"func\\byte\\div_hl_d.z80");
-    code = Lines({u"ld hl,(" + i + u")", u"ld a,(" + b + u")", u"ld d,a", u"call Div_HL_D"});
   } else {
     return false;
   }

@@ -39,8 +39,6 @@ TEST_F(BinaryByteTest, InlineFromVariables) {
       {u"A", u"J", u"+", u"C", Code({"ld a,(var_C)", "ld hl,(var_J)", "call add_hl_a", "ld a,l", "ld (var_A),a"}), {kAddA}},
       {u"A", u"J", u"-", u"C",
        Code({"ld hl,(var_J)", "ld a,(var_C)", "ld e,a", "ld d,0", "or a", "sbc hl,de", "ld a,l", "ld (var_A),a"}), {}},
-      {u"A", u"J", u"/", u"C",
-       Code({"ld hl,(var_J)", "ld a,(var_C)", "ld d,a", "call Div_HL_D", "ld a,l", "ld (var_A),a"}), {kDivD}},
       {u"A", u"J", u"*", u"K",
        Code({"ld de,(var_J)", "ld bc,(var_K)", "call DE_Times_BC", "ld a,l", "ld (var_A),a"}), {kTimesBC}},
       {u"A", u"J", u"+", u"K", Code({"ld hl,(var_J)", "ld de,(var_K)", "add hl,de", "ld a,l", "ld (var_A),a"}), {}},
@@ -65,6 +63,12 @@ TEST_F(BinaryByteTest, FloatPathFromVariables) {
       // A BYTE divided by an INT: the divisor need not fit a byte.
       {u"A", u"B", u"/", u"K",
        Code({"ld a,(var_B)", "ld l,a", "ld h,0", "ld bc,$C678", "call i16tof32", "ld hl,(var_K)", "ld bc,$C67C",
+             "call i16tof32", "ld hl,$C678", "ld de,$C67C", "ld bc,$C680", "call f32div", "ld hl,$C680",
+             "call f32toi16", "ld a,l", "ld (var_A),a"}),
+       {kToInt, kToFloat, u"func\\f32\\f32div.z80"}},
+      // A signed INT dividend: not through the unsigned byte division.
+      {u"A", u"J", u"/", u"C",
+       Code({"ld hl,(var_J)", "ld bc,$C678", "call i16tof32", "ld a,(var_C)", "ld l,a", "ld h,0", "ld bc,$C67C",
              "call i16tof32", "ld hl,$C678", "ld de,$C67C", "ld bc,$C680", "call f32div", "ld hl,$C680",
              "call f32toi16", "ld a,l", "ld (var_A),a"}),
        {kToInt, kToFloat, u"func\\f32\\f32div.z80"}},
