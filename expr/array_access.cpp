@@ -16,8 +16,6 @@ namespace {
 const char16_t* const kF32ToI16File = u"func\\f32\\f32toi16.z80";
 const char16_t* const kI16ToF32File = u"func\\f32\\i16tof32.z80";
 
-String CellSize() { return Decimal(core::g_maxStringLength + 1); }
-
 int ElementCount(const String& name) {
   int i = core::FindVariableIndex(name);
   if (i < 0) return 0;
@@ -41,12 +39,18 @@ String LiteralIndexLoad(const String& element, const String& index, bool& ok) {
 String CopyElementInto(int elementType, const String& scratch) {
   String code;
   switch (elementType) {
-    case kByteType: AppendLines(code, {u"ld a,(hl)", u"ld (" + scratch + u"),a"}); break;
-    case kIntType: AppendLines(code, {u"ld de," + scratch, u"ldi", u"ldi"}); break;
+    case kByteType:
+      AppendLines(code, {u"ld a,(hl)", u"ld (" + scratch + u"),a"});
+      break;
+    case kIntType:
+      AppendLines(code, {u"ld de," + scratch, u"ldi", u"ldi"});
+      break;
     case kFloatType:
       AppendLines(code, {u"ld de," + scratch, u"ldi", u"ldi", u"ldi", u"ldi"});
       break;
-    default: AppendLines(code, {u"ld de," + scratch, u"ld bc," + CellSize(), u"ldir"}); break;
+    default:
+      AppendLines(code, {u"ld de," + scratch, u"ld bc," + StringCellSize(), u"ldir"});
+      break;
   }
   return code;
 }
@@ -69,12 +73,12 @@ String StoreIntoInt(int sourceType, const String& src, const String& s) {
   String code;
   if (sourceType == core::kNumericLiteralType) {
     auto b = IntLiteralToBytes(src);
-    AppendLines(code, {u"ld a," + Decimal(b[0]), u"ld (hl),a", u"inc hl", u"ld a," + Decimal(b[1]),
-                       u"ld (hl),a"});
+    AppendLines(code,
+                {u"ld a," + Decimal(b[0]), u"ld (hl),a", u"inc hl", u"ld a," + Decimal(b[1]), u"ld (hl),a"});
   } else if (sourceType == kFloatType) {
     core::RequireLibraryFile(kF32ToI16File);
-    AppendLines(code, {u"ex de,hl", u"ld hl," + s, u"call f32toi16", u"ld a,l", u"ld (de),a",
-                       u"inc de", u"ld a,h", u"ld (de),a"});
+    AppendLines(code, {u"ex de,hl", u"ld hl," + s, u"call f32toi16", u"ld a,l", u"ld (de),a", u"inc de",
+                       u"ld a,h", u"ld (de),a"});
   } else if (sourceType == kByteType) {
     AppendLines(code, {u"ld a,(" + s + u")", u"ld (hl),a", u"inc hl", u"xor a", u"ld (hl),a"});
   } else {
@@ -101,8 +105,8 @@ String StoreIntoFloat(int sourceType, const String& src, const String& s) {
       AppendLines(code, {u"ld a,(" + s + u")", u"ld l,a", u"ld h,0"});
     else
       AppendLines(code, {u"ld hl,(" + s + u")"});
-    AppendLines(code, {u"ld bc," + cell, u"call i16tof32", u"pop de", u"ld hl," + cell, u"ldi",
-                       u"ldi", u"ldi", u"ldi"});
+    AppendLines(code, {u"ld bc," + cell, u"call i16tof32", u"pop de", u"ld hl," + cell, u"ldi", u"ldi",
+                       u"ldi", u"ldi"});
   }
   return code;
 }
@@ -110,15 +114,15 @@ String StoreIntoFloat(int sourceType, const String& src, const String& s) {
 String StoreIntoString(int sourceType, const String& src, const String& s) {
   String code;
   if (sourceType == kStringType) {
-    AppendLines(code, {u"ex de,hl", u"ld hl," + s, u"ld bc," + CellSize(), u"ldir"});
+    AppendLines(code, {u"ex de,hl", u"ld hl," + s, u"ld bc," + StringCellSize(), u"ldir"});
     return code;
   }
   String text = StringLiteralText(src);
   String skip = NewUniqueLabel();
   String data = NewUniqueLabel();
-  AppendLines(code, {u"ex de,hl", u"jp " + skip, data + u":", DefbTextLine(text, u","), skip + u":",
-                     u"ld hl," + data, u"ld bc," + Decimal(static_cast<long long>(text.size()) + 1),
-                     u"ldir"});
+  AppendLines(
+      code, {u"ex de,hl", u"jp " + skip, data + u":", DefbTextLine(text, u","), skip + u":", u"ld hl," + data,
+             u"ld bc," + Decimal(static_cast<long long>(text.size()) + 1), u"ldir"});
   return code;
 }
 
@@ -126,11 +130,16 @@ String StoreIntoString(int sourceType, const String& src, const String& s) {
 
 String ElementScratchName(int type) {
   switch (type) {
-    case kByteType: return u"VARBYT6";
-    case kIntType: return u"VARINT6";
-    case kFloatType: return u"VARFLO6";
-    case kStringType: return u"VARSTR5";
-    default: return String();
+    case kByteType:
+      return u"VARBYT6";
+    case kIntType:
+      return u"VARINT6";
+    case kFloatType:
+      return u"VARFLO6";
+    case kStringType:
+      return u"VARSTR5";
+    default:
+      return String();
   }
 }
 
@@ -154,13 +163,18 @@ String EmitElementIndexLoad(const String& element, bool& ok) {
   String idx = core::GetAsmOperand(index);
   String code;
   switch (core::LookupVariableType(index)) {
-    case kByteType: AppendLines(code, {u"ld a,(" + idx + u")", u"ld l,a", u"ld h,0"}); return code;
-    case kIntType: AppendLines(code, {u"ld hl,(" + idx + u")"}); return code;
+    case kByteType:
+      AppendLines(code, {u"ld a,(" + idx + u")", u"ld l,a", u"ld h,0"});
+      return code;
+    case kIntType:
+      AppendLines(code, {u"ld hl,(" + idx + u")"});
+      return code;
     case kFloatType:
       core::RequireLibraryFile(kF32ToI16File);
       AppendLines(code, {u"ld hl," + idx, u"call f32toi16"});
       return code;
-    default: break;
+    default:
+      break;
   }
   int indexType = core::LookupOperandType(index);
   if (indexType == core::kNumericLiteralType) return LiteralIndexLoad(element, index, ok);
@@ -184,10 +198,8 @@ std::array<String, 2> CompileArrayElementLoad(const String& src) {
 }
 
 bool CanStoreIntoElement(int elementType, int sourceType) {
-  if (IsNumericType(elementType))
-    return IsNumericType(sourceType) || sourceType == core::kNumericLiteralType;
-  return elementType == kStringType &&
-         (sourceType == kStringType || sourceType == core::kQuotedLiteralType);
+  if (IsNumericType(elementType)) return IsNumericType(sourceType) || sourceType == core::kNumericLiteralType;
+  return elementType == kStringType && (sourceType == kStringType || sourceType == core::kQuotedLiteralType);
 }
 
 String CompileArrayElementStore(const String& src, int elementType) {
@@ -195,10 +207,14 @@ String CompileArrayElementStore(const String& src, int elementType) {
   if (!CanStoreIntoElement(elementType, sourceType)) return String();
   String s = core::GetAsmOperand(src);
   switch (elementType) {
-    case kByteType: return StoreIntoByte(sourceType, src, s);
-    case kIntType: return StoreIntoInt(sourceType, src, s);
-    case kFloatType: return StoreIntoFloat(sourceType, src, s);
-    default: return StoreIntoString(sourceType, src, s);
+    case kByteType:
+      return StoreIntoByte(sourceType, src, s);
+    case kIntType:
+      return StoreIntoInt(sourceType, src, s);
+    case kFloatType:
+      return StoreIntoFloat(sourceType, src, s);
+    default:
+      return StoreIntoString(sourceType, src, s);
   }
 }
 

@@ -10,12 +10,6 @@ namespace expr {
 
 namespace {
 
-String Lines(std::initializer_list<String> lines) {
-  String code;
-  AppendLines(code, lines);
-  return code;
-}
-
 bool IsIntegerVariable(int type) { return type == kByteType || type == kIntType; }
 bool IsBooleanOperand(int type) { return IsNumericType(type) || IsLiteral(type); }
 
@@ -42,8 +36,8 @@ String InlineThroughB(const BinaryStep& s) {
 String InlineWithLiteralWidened(const BinaryStep& s) {
   auto b = IntLiteralToBytes(s.right);
   int high = s.op == u"&" ? 0 : b[1];
-  String code = Lines({u"ld a,(" + s.leftOperand + u")", ImmediateInstruction(s, b[0]), u"ld l,a",
-                       u"ld h," + Decimal(high)});
+  String code = Lines(
+      {u"ld a,(" + s.leftOperand + u")", ImmediateInstruction(s, b[0]), u"ld l,a", u"ld h," + Decimal(high)});
   if (s.destType == kIntType) return code + Lines({u"ld (" + s.dest + u"),hl"});
   core::RequireLibraryFile(u"func\\f32\\i16tof32.z80");
   return code + Lines({u"ld bc," + s.dest, u"call i16tof32"});
@@ -68,8 +62,10 @@ String RoutineForm(const BinaryStep& s) {
            (allFloat ? String() : Lines({u"pop de"}));
   code += OperandIntoHL(s.leftType, s.leftOperand, s.left);
   if (allFloat) code += Lines({u"pop de"});
-  if (IsLiteral(s.rightType)) code += Lines({u"ld de," + IntWordValue(s.right)});
-  else if (!rightFloat) code += LoadIntoDE(s.rightType, s.rightOperand);
+  if (IsLiteral(s.rightType))
+    code += Lines({u"ld de," + IntWordValue(s.right)});
+  else if (!rightFloat)
+    code += LoadIntoDE(s.rightType, s.rightOperand);
   code += Lines({s.call});
   if (s.destType == kByteType) return code + StoreLowByte(s);
   if (s.destType == kIntType) return code + StoreHL(s);
@@ -84,8 +80,7 @@ String CompileBooleanSection(const BinaryStep& s, bool& handled) {
   bool bitwise = s.op != u"%";
   bool byteLeft = s.leftType == kByteType, literalRight = IsLiteral(s.rightType);
   if (bitwise && s.destType == kByteType && byteLeft && literalRight) return InlineWithLiteral(s);
-  if (bitwise && s.destType == kByteType && IsIntegerVariable(s.leftType) &&
-      IsIntegerVariable(s.rightType))
+  if (bitwise && s.destType == kByteType && IsIntegerVariable(s.leftType) && IsIntegerVariable(s.rightType))
     return InlineThroughB(s);
   core::RequireLibraryFile(u"func\\int\\op_bool.z80");
   if (bitwise && byteLeft && literalRight) return InlineWithLiteralWidened(s);

@@ -11,12 +11,6 @@ namespace expr {
 
 namespace {
 
-String Lines(std::initializer_list<String> lines) {
-  String code;
-  AppendLines(code, lines);
-  return code;
-}
-
 String StoreA(const BinaryStep& s) { return Lines({u"ld (" + s.dest + u"),a"}); }
 
 bool ByteFromBytes(const BinaryStep& s, String& code) {
@@ -31,8 +25,8 @@ bool ByteFromBytes(const BinaryStep& s, String& code) {
     code = Lines({u"ld a,(" + r + u")", u"ld b,a", u"ld a,(" + l + u")", u"sub b"});
   } else if (s.op == u"/") {
     core::RequireLibraryFile(u"func\\byte\\c_div_d.z80");
-    code = Lines({u"ld a,(" + l + u")", u"ld c,a", u"ld a,(" + r + u")", u"ld d,a", u"call C_Div_D",
-                  u"ld a,c"});
+    code =
+        Lines({u"ld a,(" + l + u")", u"ld c,a", u"ld a,(" + r + u")", u"ld d,a", u"call C_Div_D", u"ld a,c"});
   } else {
     return false;
   }
@@ -104,8 +98,8 @@ bool ByteWithValue(const BinaryStep& s, String& code) {
     code = Lines({u"ld b," + Decimal(b[0])}) + load + Lines({u"sub b"});
   } else if (s.op == u"/" && value <= 255) {
     core::RequireLibraryFile(u"func\\byte\\div_hl_d.z80");
-    code = load + Lines({u"ld l,a", u"ld h,0", u"ld a," + Decimal(value), u"ld d,a", u"call Div_HL_D",
-                         u"ld a,l"});
+    code = load +
+           Lines({u"ld l,a", u"ld h,0", u"ld a," + Decimal(value), u"ld d,a", u"call Div_HL_D", u"ld a,l"});
   } else {
     return false;
   }
@@ -136,8 +130,8 @@ bool ByteWithLiteralText(const BinaryStep& s, String& code) {
   } else if (s.op == u"*" && (text == u"2" || text == u"4") && varType == kByteType) {
     code = load + Lines({u"add a,a"}) + (text == u"4" ? Lines({u"add a,a"}) : String()) + StoreA(s);
   } else if (s.op == u"*" && (text == u"2" || text == u"4")) {
-    code = LoadIntoHL(varType, var) + Lines({u"add hl,hl"}) + (text == u"4" ? Lines({u"add hl,hl"}) : String()) +
-           StoreLowByte(s);
+    code = LoadIntoHL(varType, var) + Lines({u"add hl,hl"}) +
+           (text == u"4" ? Lines({u"add hl,hl"}) : String()) + StoreLowByte(s);
   } else if (s.op == u"*") {
     core::RequireLibraryFile(u"func\\int\\de_times_bc.z80");
     code = Lines({u"ld bc," + literal}) + LoadIntoDE(varType, var) + Lines({u"call DE_Times_BC"}) +

@@ -11,12 +11,6 @@ namespace {
 
 const char16_t* const kTimesFile = u"func\\int\\de_times_bc.z80";
 
-String Lines(std::initializer_list<String> lines) {
-  String code;
-  AppendLines(code, lines);
-  return code;
-}
-
 // Both operands variables. The left operand ends in HL (or DE for "*"), the
 // right one in DE (or BC); a BYTE is widened with a zero high byte.
 bool IntFromVariables(const BinaryStep& s, String& code) {
@@ -26,8 +20,8 @@ bool IntFromVariables(const BinaryStep& s, String& code) {
   if (s.op == u"*") {
     core::RequireLibraryFile(kTimesFile);
     if (leftByte && rightByte)
-      code = Lines({u"ld a,(" + l + u")", u"ld e,a", u"ld a,(" + r + u")", u"ld c,a", u"xor a",
-                    u"ld d,a", u"ld b,a"});
+      code = Lines(
+          {u"ld a,(" + l + u")", u"ld e,a", u"ld a,(" + r + u")", u"ld c,a", u"xor a", u"ld d,a", u"ld b,a"});
     else if (rightByte)
       code = LoadIntoDE(kByteType, r) + Lines({u"ld bc,(" + l + u")"});
     else
@@ -46,8 +40,8 @@ bool IntFromVariables(const BinaryStep& s, String& code) {
   } else if (s.op == u"-") {
     if (leftByte && rightByte)
       // The borrow of the 8-bit difference is its sign: it fills the high byte.
-      code = Lines({u"ld a,(" + r + u")", u"ld b,a", u"ld a,(" + l + u")", u"sub b", u"ld l,a",
-                    u"sbc a,a", u"ld h,a"});
+      code = Lines({u"ld a,(" + r + u")", u"ld b,a", u"ld a,(" + l + u")", u"sub b", u"ld l,a", u"sbc a,a",
+                    u"ld h,a"});
     else if (rightByte)
       code = LoadIntoHL(kByteType, r) + Lines({u"ld de,(" + l + u")", u"ex de,hl", u"or a", u"sbc hl,de"});
     else
@@ -112,7 +106,8 @@ bool IntWithLiteral(const BinaryStep& s, String& code) {
   } else if (s.op == u"-") {
     code = Lines({u"ld hl," + literal}) + LoadIntoDE(varType, var) + Lines({u"or a", u"sbc hl,de"});
   } else if (s.op == u"*" && (text == u"2" || text == u"4")) {
-    code = LoadIntoHL(varType, var) + Lines({u"add hl,hl"}) + (text == u"4" ? Lines({u"add hl,hl"}) : String());
+    code =
+        LoadIntoHL(varType, var) + Lines({u"add hl,hl"}) + (text == u"4" ? Lines({u"add hl,hl"}) : String());
   } else if (s.op == u"*") {
     core::RequireLibraryFile(kTimesFile);
     code = Lines({u"ld bc," + literal}) + LoadIntoDE(varType, var) + Lines({u"call DE_Times_BC"});

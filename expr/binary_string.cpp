@@ -12,14 +12,6 @@ namespace expr {
 
 namespace {
 
-String Lines(std::initializer_list<String> lines) {
-  String code;
-  AppendLines(code, lines);
-  return code;
-}
-
-String CellSize() { return Decimal(core::g_maxStringLength + 1); }
-
 // Two cells of the longest strings do not fit the buffer: counts then need
 // all of BC, and the right part is cut to the room left.
 bool LongStrings() { return 2 * core::g_maxStringLength + 1 > StringBufferSize(); }
@@ -40,11 +32,10 @@ String BoundRightCount() {
                 u"add hl,bc", u"ld b,h", u"ld c,l", keep + u":"});
 }
 
-// The joined text may be longer than a cell: its last byte becomes the 0.
+// The joined text may be longer than a cell.
 String CopyBufferIntoDest(const BinaryStep& s) {
-  String last = AddressText(core::g_stringBufferAddress + core::g_maxStringLength);
-  return Lines({u"xor a", u"ld (" + last + u"),a", u"ld de," + s.dest, u"ld hl," + StringBufferText(),
-                u"ld bc," + CellSize(), u"ldir"});
+  return EndBufferedString() + Lines({u"ld de," + s.dest, u"ld hl," + StringBufferText(),
+                                      u"ld bc," + StringCellSize(), u"ldir"});
 }
 
 String JoinLiterals(const BinaryStep& s) {
@@ -106,10 +97,14 @@ CaseEnd CompileStringJoin(const BinaryStep& s, String& code) {
   if (s.destType != kStringType) return CaseEnd::kNoMatch;
   bool leftQuoted = s.leftType == core::kQuotedLiteralType;
   bool rightQuoted = s.rightType == core::kQuotedLiteralType;
-  if (leftQuoted && rightQuoted) code = JoinLiterals(s);
-  else if (rightQuoted) code = JoinVariableAndLiteral(s);
-  else if (leftQuoted) code = JoinLiteralAndVariable(s);
-  else code = JoinVariables(s);
+  if (leftQuoted && rightQuoted)
+    code = JoinLiterals(s);
+  else if (rightQuoted)
+    code = JoinVariableAndLiteral(s);
+  else if (leftQuoted)
+    code = JoinLiteralAndVariable(s);
+  else
+    code = JoinVariables(s);
   return CaseEnd::kInline;
 }
 

@@ -13,12 +13,16 @@ namespace expr {
 
 bool IsNumericType(int type) { return type == kByteType || type == kIntType || type == kFloatType; }
 
-bool HasDecimalSeparator(const String& text) {
-  return text.find_first_of(u",.") != String::npos;
-}
+bool HasDecimalSeparator(const String& text) { return text.find_first_of(u",.") != String::npos; }
 
 void AppendLines(String& code, std::initializer_list<String> lines) {
   for (const String& line : lines) code += line + core::g_crlf;
+}
+
+String Lines(std::initializer_list<String> lines) {
+  String code;
+  AppendLines(code, lines);
+  return code;
 }
 
 String Decimal(long long value) { return core::IntToText(value); }
@@ -30,6 +34,12 @@ String FloatCell(int offset) { return AddressText(core::g_floatScratchAddress + 
 String StringBufferText() { return AddressText(core::g_stringBufferAddress); }
 
 int StringBufferSize() { return core::g_scratchBifBase - core::g_stringBufferAddress; }
+
+String StringCellSize() { return Decimal(core::g_maxStringLength + 1); }
+
+String EndBufferedString() {
+  return Lines({u"xor a", u"ld (" + AddressText(core::g_stringBufferAddress + core::g_maxStringLength) + u"),a"});
+}
 
 String FloatLowWord(const String& literal) {
   auto b = FloatLiteralToBytes(literal);

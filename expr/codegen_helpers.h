@@ -22,6 +22,8 @@ bool HasDecimalSeparator(const String& text);
 
 // Appends each line followed by CR LF.
 void AppendLines(String& code, std::initializer_list<String> lines);
+// The lines, each followed by CR LF.
+String Lines(std::initializer_list<String> lines);
 
 // Decimal text of a number written into a generated line.
 String Decimal(long long value);
@@ -33,6 +35,11 @@ String FloatCell(int offset);
 String StringBufferText();
 // Its size in the generated program's memory map.
 int StringBufferSize();
+// The bytes of a STRING cell, its 0 included, as decimal text.
+String StringCellSize();
+// Zeroes the buffer's byte at the cell length: a text built there and then
+// copied cell-long into a STRING arrives ended even when it was longer.
+String EndBufferedString();
 
 // The low and the high word of a literal's IEEE single, as decimal text.
 String FloatLowWord(const String& literal);

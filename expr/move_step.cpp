@@ -22,19 +22,13 @@ struct Operand {
 };
 
 Operand Describe(const String& text) {
-  return {text, core::LookupOperandType(text), core::GetAsmOperand(text),
-          GetAsmOperandHighWord(text)};
+  return {text, core::LookupOperandType(text), core::GetAsmOperand(text), GetAsmOperandHighWord(text)};
 }
 
-String CellSize() { return Decimal(core::g_maxStringLength + 1); }
-
-// A STRING cell always receives its whole max + 1 bytes; the buffer's last
-// byte of that span is zeroed first, so a longer text still arrives ended.
+// A STRING cell always receives its whole length from the buffer.
 String CopyBufferIntoString(const String& dest) {
-  String code;
-  AppendLines(code, {u"xor a", u"ld (" + AddressText(core::g_stringBufferAddress + core::g_maxStringLength) + u"),a",
-                     u"ld hl," + StringBufferText(), u"ld de," + dest, u"ld bc," + CellSize(), u"ldir"});
-  return code;
+  return EndBufferedString() +
+         Lines({u"ld hl," + StringBufferText(), u"ld de," + dest, u"ld bc," + StringCellSize(), u"ldir"});
 }
 
 String QuotedIntoString(const Operand& d, const Operand& s) {
@@ -42,9 +36,9 @@ String QuotedIntoString(const Operand& d, const Operand& s) {
   String skip = NewUniqueLabel();
   String data = NewUniqueLabel();
   String code;
-  AppendLines(code, {u"jp " + skip, data + u":", DefbTextLine(text, u", "), skip + u":",
-                     u"ld hl," + data, u"ld de," + d.low,
-                     u"ld bc," + Decimal(static_cast<long long>(text.size()) + 1), u"ldir"});
+  AppendLines(code,
+              {u"jp " + skip, data + u":", DefbTextLine(text, u", "), skip + u":", u"ld hl," + data,
+               u"ld de," + d.low, u"ld bc," + Decimal(static_cast<long long>(text.size()) + 1), u"ldir"});
   return code;
 }
 
@@ -99,7 +93,7 @@ String IntoString(const Operand& d, const Operand& s) {
   String code;
   if (s.type == core::kQuotedLiteralType) return QuotedIntoString(d, s);
   if (s.type == kStringType) {
-    AppendLines(code, {u"ld hl," + s.low, u"ld de," + d.low, u"ld bc," + CellSize(), u"ldir"});
+    AppendLines(code, {u"ld hl," + s.low, u"ld de," + d.low, u"ld bc," + StringCellSize(), u"ldir"});
   } else if (s.type == kFloatType) {
     core::RequireLibraryFile(u"func\\f32\\f32toa.z80");
     AppendLines(code, {u"ld hl," + s.low, u"ld bc," + StringBufferText(), u"call f32toa"});
@@ -118,16 +112,20 @@ String IntoString(const Operand& d, const Operand& s) {
 bool HasTemplate(int destType, int sourceType) {
   bool number = IsNumericType(sourceType) || sourceType == core::kNumericLiteralType;
   if (IsNumericType(destType)) return number;
-  return destType == kStringType && (IsNumericType(sourceType) || sourceType == kStringType ||
-                                     sourceType == core::kQuotedLiteralType);
+  return destType == kStringType &&
+         (IsNumericType(sourceType) || sourceType == kStringType || sourceType == core::kQuotedLiteralType);
 }
 
 String MoveBetweenVariables(const Operand& d, const Operand& s) {
   switch (d.type) {
-    case kByteType: return IntoByte(d, s);
-    case kIntType: return IntoInt(d, s);
-    case kFloatType: return IntoFloat(d, s);
-    default: return IntoString(d, s);
+    case kByteType:
+      return IntoByte(d, s);
+    case kIntType:
+      return IntoInt(d, s);
+    case kFloatType:
+      return IntoFloat(d, s);
+    default:
+      return IntoString(d, s);
   }
 }
 

@@ -15,8 +15,8 @@ TEST_F(ArrayAccessTest, LoadByteElementWithByteIndex) {
 
 TEST_F(ArrayAccessTest, LoadStringElementCopiesTheCell) {
   auto load = CompileArrayElementLoad(u"SA(J)");
-  EXPECT_EQ(load[0], Code({"ld hl,(var_J)", "add hl,hl", "add hl,hl", "add hl,hl", "add hl,hl", "ld de,var_SA",
-                           "add hl,de", "ld de,$C540", "ld bc,16", "ldir"}));
+  EXPECT_EQ(load[0], Code({"ld hl,(var_J)", "add hl,hl", "add hl,hl", "add hl,hl", "add hl,hl",
+                           "ld de,var_SA", "add hl,de", "ld de,$C540", "ld bc,16", "ldir"}));
   EXPECT_EQ(load[1], u"VARSTR5");
 }
 
@@ -57,18 +57,19 @@ TEST_F(ArrayAccessTest, StoreOfEveryPair) {
       {u"B", 2, Code({"ld a,(var_B)", "ld (hl),a", "inc hl", "xor a", "ld (hl),a"})},
       {u"I", 2, Code({"ex de,hl", "ld hl,var_I", "ldi", "ldi"})},
       {u"X", 2,
-       Code({"ex de,hl", "ld hl,var_X", "call f32toi16", "ld a,l", "ld (de),a", "inc de", "ld a,h", "ld (de),a"})},
+       Code({"ex de,hl", "ld hl,var_X", "call f32toi16", "ld a,l", "ld (de),a", "inc de", "ld a,h",
+             "ld (de),a"})},
       {u"-2", 2, Code({"ld a,254", "ld (hl),a", "inc hl", "ld a,255", "ld (hl),a"})},
       {u"B", 4,
        Code({"push hl", "ld a,(var_B)", "ld l,a", "ld h,0", "ld bc,$C678", "call i16tof32", "pop de",
              "ld hl,$C678", "ldi", "ldi", "ldi", "ldi"})},
       {u"I", 4,
-       Code({"push hl", "ld hl,(var_I)", "ld bc,$C678", "call i16tof32", "pop de", "ld hl,$C678", "ldi", "ldi",
-             "ldi", "ldi"})},
+       Code({"push hl", "ld hl,(var_I)", "ld bc,$C678", "call i16tof32", "pop de", "ld hl,$C678", "ldi",
+             "ldi", "ldi", "ldi"})},
       {u"X", 4, Code({"ex de,hl", "ld hl,var_X", "ldi", "ldi", "ldi", "ldi"})},
       {u"1.5", 4,
-       Code({"ld a,0", "ld (hl),a", "inc hl", "ld a,0", "ld (hl),a", "inc hl", "ld a,192", "ld (hl),a", "inc hl",
-             "ld a,63", "ld (hl),a"})},
+       Code({"ld a,0", "ld (hl),a", "inc hl", "ld a,0", "ld (hl),a", "inc hl", "ld a,192", "ld (hl),a",
+             "inc hl", "ld a,63", "ld (hl),a"})},
       {u"S", 5, Code({"ex de,hl", "ld hl,var_S", "ld bc,16", "ldir"})},
       {u"\"AB\"", 5,
        Code({"ex de,hl", "jp label_0", "label_1:", "defb 'AB',0", "label_0:", "ld hl,label_1", "ld bc,3",

@@ -1,8 +1,7 @@
 // The float path of every combination in which a FLOAT takes part, and of an
 // integer destination given two literals, against the table of staging cells.
-#include "expr/binary_operation.h"
-
 #include "core/text_helpers.h"
+#include "expr/binary_operation.h"
 #include "expr_fixture.h"
 
 using expr::CompileBinaryOperation;
@@ -16,26 +15,26 @@ struct FloatRow {
   const char* hl;       // L, R (a FLOAT operand itself), D, or a cell 0/4/8
   const char* de;
   const char* bc;
-  char storeCell;       // '-' for a FLOAT destination
+  char storeCell;  // '-' for a FLOAT destination
 };
 
 const FloatRow kRows[] = {
-    {"FNN", "", "L0 R4", "0", "4", "D", '-'},   {"INN", "t", "L0 R4", "0", "4", "8", '8'},
-    {"IFN", "t", "R0", "L", "0", "4", '4'},     {"FFN", "", "R0", "L", "0", "D", '-'},
-    {"INF", "t", "L0", "0", "R", "4", '4'},     {"FNF", "", "L0", "0", "R", "D", '-'},
-    {"FIN", "i", "R0 L4", "4", "0", "D", '-'},  {"FNI", "i", "L0 R4", "0", "4", "D", '-'},
-    {"FII", "i", "L0 R4", "0", "4", "D", '-'},  {"IFF", "t", "", "L", "R", "4", '4'},
-    {"FFF", "", "", "L", "R", "D", '-'},        {"IFI", "ti", "R4", "L", "4", "8", '8'},
-    {"FFI", "i", "R8", "L", "8", "D", '-'},     {"IIF", "ti", "L0", "0", "R", "8", '8'},
-    {"FIF", "i", "L0", "0", "R", "D", '-'},     {"BBF", "ti", "L0", "0", "R", "8", '8'},
-    {"BFB", "ti", "R4", "L", "4", "8", '8'},    {"BIF", "ti", "L0", "0", "R", "8", '8'},
-    {"BFI", "ti", "R4", "L", "4", "8", '8'},    {"BFF", "t", "", "L", "R", "4", '4'},
-    {"IBF", "ti", "L0", "0", "R", "8", '8'},    {"IFB", "ti", "R4", "L", "4", "8", '8'},
-    {"FBB", "i", "L0 R4", "0", "4", "D", '-'},  {"FBI", "i", "L0 R4", "0", "4", "D", '-'},
-    {"FIB", "i", "L0 R4", "0", "4", "D", '-'},  {"FBF", "i", "L0", "0", "R", "D", '-'},
-    {"FFB", "i", "R8", "L", "8", "D", '-'},     {"BFN", "t", "R0", "L", "0", "4", '4'},
-    {"BNN", "t", "L0 R4", "0", "4", "8", '8'},  {"BNF", "t", "L0", "0", "R", "4", '4'},
-    {"FBN", "i", "R0 L4", "4", "0", "D", '-'},  {"FNB", "i", "L0 R4", "0", "4", "D", '-'},
+    {"FNN", "", "L0 R4", "0", "4", "D", '-'},  {"INN", "t", "L0 R4", "0", "4", "8", '8'},
+    {"IFN", "t", "R0", "L", "0", "4", '4'},    {"FFN", "", "R0", "L", "0", "D", '-'},
+    {"INF", "t", "L0", "0", "R", "4", '4'},    {"FNF", "", "L0", "0", "R", "D", '-'},
+    {"FIN", "i", "R0 L4", "4", "0", "D", '-'}, {"FNI", "i", "L0 R4", "0", "4", "D", '-'},
+    {"FII", "i", "L0 R4", "0", "4", "D", '-'}, {"IFF", "t", "", "L", "R", "4", '4'},
+    {"FFF", "", "", "L", "R", "D", '-'},       {"IFI", "ti", "R4", "L", "4", "8", '8'},
+    {"FFI", "i", "R8", "L", "8", "D", '-'},    {"IIF", "ti", "L0", "0", "R", "8", '8'},
+    {"FIF", "i", "L0", "0", "R", "D", '-'},    {"BBF", "ti", "L0", "0", "R", "8", '8'},
+    {"BFB", "ti", "R4", "L", "4", "8", '8'},   {"BIF", "ti", "L0", "0", "R", "8", '8'},
+    {"BFI", "ti", "R4", "L", "4", "8", '8'},   {"BFF", "t", "", "L", "R", "4", '4'},
+    {"IBF", "ti", "L0", "0", "R", "8", '8'},   {"IFB", "ti", "R4", "L", "4", "8", '8'},
+    {"FBB", "i", "L0 R4", "0", "4", "D", '-'}, {"FBI", "i", "L0 R4", "0", "4", "D", '-'},
+    {"FIB", "i", "L0 R4", "0", "4", "D", '-'}, {"FBF", "i", "L0", "0", "R", "D", '-'},
+    {"FFB", "i", "R8", "L", "8", "D", '-'},    {"BFN", "t", "R0", "L", "0", "4", '4'},
+    {"BNN", "t", "L0 R4", "0", "4", "8", '8'}, {"BNF", "t", "L0", "0", "R", "4", '4'},
+    {"FBN", "i", "R0 L4", "4", "0", "D", '-'}, {"FNB", "i", "L0 R4", "0", "4", "D", '-'},
 };
 
 // Operand names by type letter: destination, left, right.
@@ -67,10 +66,14 @@ void StageOne(std::vector<std::string>& lines, char type, int position, char cel
 
 std::string Address(const FloatRow& row, const char* which) {
   switch (which[0]) {
-    case 'L': return Label(Name(row.triple[1], 1));
-    case 'R': return Label(Name(row.triple[2], 2));
-    case 'D': return Label(Name(row.triple[0], 0));
-    default: return Cell(which[0]);
+    case 'L':
+      return Label(Name(row.triple[1], 1));
+    case 'R':
+      return Label(Name(row.triple[2], 2));
+    case 'D':
+      return Label(Name(row.triple[0], 0));
+    default:
+      return Cell(which[0]);
   }
 }
 
@@ -103,8 +106,9 @@ TEST_F(BinaryFloatTest, EveryCaseStagesCallsAndStoresAsTheTableSays) {
   for (const FloatRow& row : kRows) {
     SetUp();
     std::string triple = row.triple;
-    String code = CompileBinaryOperation(core::FromAscii(Name(triple[0], 0)), core::FromAscii(Name(triple[1], 1)),
-                                         u"-", core::FromAscii(Name(triple[2], 2)));
+    String code =
+        CompileBinaryOperation(core::FromAscii(Name(triple[0], 0)), core::FromAscii(Name(triple[1], 1)), u"-",
+                               core::FromAscii(Name(triple[2], 2)));
     EXPECT_EQ(code, Expected(row)) << triple;
     std::vector<String> files;
     for (const char* f = row.files; *f; ++f)
@@ -116,8 +120,8 @@ TEST_F(BinaryFloatTest, EveryCaseStagesCallsAndStoresAsTheTableSays) {
 
 TEST_F(BinaryFloatTest, WorkedExampleIntFromFloatMinusInt) {
   EXPECT_EQ(CompileBinaryOperation(u"I", u"Y", u"-", u"K"),
-            Code({"ld hl,(var_K)", "ld bc,$C67C", "call i16tof32", "ld hl,var_Y", "ld de,$C67C", "ld bc,$C680",
-                  "call f32sub", "ld hl,$C680", "call f32toi16", "ld (var_I),hl"}));
+            Code({"ld hl,(var_K)", "ld bc,$C67C", "call i16tof32", "ld hl,var_Y", "ld de,$C67C",
+                  "ld bc,$C680", "call f32sub", "ld hl,$C680", "call f32toi16", "ld (var_I),hl"}));
   EXPECT_EQ(Files(), (std::vector<String>{u"func\\f32\\f32toi16.z80", u"func\\f32\\i16tof32.z80",
                                           u"func\\f32\\f32sub.z80"}));
 }

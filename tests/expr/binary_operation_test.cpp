@@ -34,15 +34,17 @@ TEST_F(BinaryOperationTest, EveryNumericCombinationCompiles) {
           std::vector<String> lines = core::SplitLines(code);
           ASSERT_GE(lines.size(), 2u) << step;
           String label = u"var_" + String(dest);
-          bool writes = lines.back() == u"ld (" + label + u"),a" || lines.back() == u"ld (" + label + u"),hl" ||
+          bool writes = lines.back() == u"ld (" + label + u"),a" ||
+                        lines.back() == u"ld (" + label + u"),hl" ||
                         lines[lines.size() - 2] == u"ld bc," + label;
           EXPECT_TRUE(writes) << step;
         }
 }
 
 TEST_F(BinaryOperationTest, CombinationsWithoutACaseAreTypeMismatches) {
-  const char16_t* steps[][4] = {{u"S", u"I", u"+", u"J"},  {u"I", u"S", u"+", u"J"}, {u"S", u"\"A\"", u"-", u"5"},
-                                {u"I", u"IA(J)", u"+", u"1"}, {u"5", u"I", u"+", u"J"}, {u"A", u"B", u"&", u"S"},
+  const char16_t* steps[][4] = {{u"S", u"I", u"+", u"J"},     {u"I", u"S", u"+", u"J"},
+                                {u"S", u"\"A\"", u"-", u"5"}, {u"I", u"IA(J)", u"+", u"1"},
+                                {u"5", u"I", u"+", u"J"},     {u"A", u"B", u"&", u"S"},
                                 {u"S", u"T", u"&", u"U"}};
   for (auto& s : steps) {
     SetUp();
@@ -69,14 +71,16 @@ TEST_F(BinaryOperationTest, WorkedExampleOfTwoSteps) {
   String code = CompileBinaryOperation(u"VARINT1", u"B1", u"*", u"C1");
   EXPECT_EQ(code, u"");  // B1 and C1 are not declared
   SetUp();
-  code = CompileBinaryOperation(u"VARINT1", u"J", u"*", u"K") + CompileBinaryOperation(u"I", u"I", u"+", u"VARINT1");
-  EXPECT_EQ(code, Code({"ld de,(var_J)", "ld bc,(var_K)", "call DE_Times_BC", "ld ($C64A),hl", "ld hl,(var_I)",
-                        "ld de,($C64A)", "add hl,de", "ld (var_I),hl"}));
+  code = CompileBinaryOperation(u"VARINT1", u"J", u"*", u"K") +
+         CompileBinaryOperation(u"I", u"I", u"+", u"VARINT1");
+  EXPECT_EQ(code, Code({"ld de,(var_J)", "ld bc,(var_K)", "call DE_Times_BC", "ld ($C64A),hl",
+                        "ld hl,(var_I)", "ld de,($C64A)", "add hl,de", "ld (var_I),hl"}));
   EXPECT_EQ(Files(), std::vector<String>{u"func\\int\\de_times_bc.z80"});
 }
 
 TEST_F(BinaryOperationTest, TimeAndScratchVariablesUseAddresses) {
   EXPECT_EQ(CompileBinaryOperation(u"VARBYT0", u"VARBYT1", u"+", u"VARBYT2"),
             Code({"ld a,($C641)", "ld b,a", "ld a,($C642)", "add a,b", "ld ($C640),a"}));
-  EXPECT_EQ(CompileBinaryOperation(u"I", u"TIME", u"+", u"1"), Code({"ld hl,($FC9E)", "inc hl", "ld (var_I),hl"}));
+  EXPECT_EQ(CompileBinaryOperation(u"I", u"TIME", u"+", u"1"),
+            Code({"ld hl,($FC9E)", "inc hl", "ld (var_I),hl"}));
 }

@@ -32,17 +32,22 @@ TEST_F(MoveStepTest, EveryTemplateOfVariablesAndLiterals) {
       {u"X", u"I", Code({"ld hl,(var_I)", "ld bc,var_X", "call i16tof32"}), {i2f}},
       {u"X", u"Y", Code({"ld hl,(var_Y)", "ld (var_X),hl", "ld hl,(var_Y_b)", "ld (var_X_b),hl"}), {}},
       {u"X", u"1.5", Code({"ld hl,0", "ld (var_X),hl", "ld hl,16320", "ld (var_X_b),hl"}), {}},
-      {u"S", u"B",
+      {u"S",
+       u"B",
        Code({"ld a,(var_B)", "ld l,a", "ld h,0", "ld de,var_S", "call i16tostr"}),
        {u"func\\msx\\func_print.asm"}},
       {u"S", u"I", Code({"ld hl,(var_I)", "ld de,var_S", "call i16tostr"}), {u"func\\msx\\func_print.asm"}},
-      {u"S", u"X",
+      {u"S",
+       u"X",
        Code({"ld hl,var_X", "ld bc,$C690", "call f32toa", "xor a", "ld ($C69F),a", "ld hl,$C690",
              "ld de,var_S", "ld bc,16", "ldir"}),
        {u"func\\f32\\f32toa.z80"}},
       {u"S", u"T", Code({"ld hl,var_T", "ld de,var_S", "ld bc,16", "ldir"}), {}},
       {u"VARINT3", u"TIME", Code({"ld hl,($FC9E)", "ld ($C64E),hl"}), {}},
-      {u"VARFLO1", u"VARFLO2", Code({"ld hl,($C660)", "ld ($C65C),hl", "ld hl,($C662)", "ld ($C65E),hl"}), {}},
+      {u"VARFLO1",
+       u"VARFLO2",
+       Code({"ld hl,($C660)", "ld ($C65C),hl", "ld hl,($C662)", "ld ($C65E),hl"}),
+       {}},
   };
   for (const MoveCase& c : cases) {
     SetUp();
@@ -54,13 +59,11 @@ TEST_F(MoveStepTest, EveryTemplateOfVariablesAndLiterals) {
 
 TEST_F(MoveStepTest, QuotedLiteralIsCopiedFromTheCode) {
   core::g_labelCounter = 7;
-  EXPECT_EQ(CompileMoveStep(u"S", u"\"HI\""),
-            Code({"jp label_7", "label_8:", "defb 'HI', 0", "label_7:", "ld hl,label_8", "ld de,var_S",
-                  "ld bc,3", "ldir"}));
+  EXPECT_EQ(CompileMoveStep(u"S", u"\"HI\""), Code({"jp label_7", "label_8:", "defb 'HI', 0", "label_7:",
+                                                    "ld hl,label_8", "ld de,var_S", "ld bc,3", "ldir"}));
   EXPECT_EQ(core::g_labelCounter, 9);
-  EXPECT_EQ(CompileMoveStep(u"S", u"\"\""),
-            Code({"jp label_9", "label_10:", "defb '', 0", "label_9:", "ld hl,label_10", "ld de,var_S",
-                  "ld bc,1", "ldir"}));
+  EXPECT_EQ(CompileMoveStep(u"S", u"\"\""), Code({"jp label_9", "label_10:", "defb '', 0", "label_9:",
+                                                  "ld hl,label_10", "ld de,var_S", "ld bc,1", "ldir"}));
 }
 
 TEST_F(MoveStepTest, LongLiteralIsCutToTheCell) {
@@ -102,10 +105,11 @@ TEST_F(MoveStepTest, ElementDestinationComputesItsAddress) {
 
 TEST_F(MoveStepTest, ElementToElement) {
   EXPECT_EQ(CompileMoveStep(u"FA(VARINT7)", u"BA(J)"),
-            Code({"ld hl,(var_J)", "ld de,var_BA", "add hl,de", "ld a,(hl)", "ld ($C646),a", "ld hl,($C656)",
-                  "add hl,hl", "add hl,hl", "ld de,$8063", "add hl,de", "push hl", "ld a,($C646)", "ld l,a",
-                  "ld h,0", "ld bc,$C678", "call i16tof32", "pop de", "ld hl,$C678", "ldi", "ldi", "ldi",
-                  "ldi"}));
+            Code({"ld hl,(var_J)", "ld de,var_BA", "add hl,de",   "ld a,(hl)",   "ld ($C646),a",
+                  "ld hl,($C656)", "add hl,hl",    "add hl,hl",   "ld de,$8063", "add hl,de",
+                  "push hl",       "ld a,($C646)", "ld l,a",      "ld h,0",      "ld bc,$C678",
+                  "call i16tof32", "pop de",       "ld hl,$C678", "ldi",         "ldi",
+                  "ldi",           "ldi"}));
 }
 
 TEST_F(MoveStepTest, UnknownOperandIsReportedOnce) {
@@ -116,9 +120,9 @@ TEST_F(MoveStepTest, UnknownOperandIsReportedOnce) {
 }
 
 TEST_F(MoveStepTest, PairsWithoutConversionAreTypeMismatches) {
-  const char16_t* pairs[][2] = {{u"S", u"5"},       {u"A", u"S"},        {u"I", u"\"X\""}, {u"X", u"T"},
-                                {u"5", u"A"},       {u"\"Q\"", u"S"},    {u"SA(VARINT7)", u"I"},
-                                {u"IA(VARINT7)", u"S"}, {u"FA(VARINT7)", u"\"1\""}};
+  const char16_t* pairs[][2] = {{u"S", u"5"},           {u"A", u"S"},           {u"I", u"\"X\""},
+                                {u"X", u"T"},           {u"5", u"A"},           {u"\"Q\"", u"S"},
+                                {u"SA(VARINT7)", u"I"}, {u"IA(VARINT7)", u"S"}, {u"FA(VARINT7)", u"\"1\""}};
   for (auto& p : pairs) {
     SetUp();
     EXPECT_EQ(CompileMoveStep(p[0], p[1]), u"");

@@ -68,7 +68,8 @@ class GeneratedCodeTest : public ::testing::Test {
 
   static uint16_t AddressOf(const std::string& name) {
     int address = core::LookupVariableAddress(platform::WidenBytes(name));
-    return static_cast<uint16_t>(address < core::kVariableAreaStart ? address + core::kVariableAreaStart : address);
+    return static_cast<uint16_t>(address < core::kVariableAreaStart ? address + core::kVariableAreaStart
+                                                                    : address);
   }
 
   // Assembles the code as a page would hold it and loads it into a fresh
@@ -77,7 +78,8 @@ class GeneratedCodeTest : public ::testing::Test {
   bool Load(const String& code) {
     String source = u"org $4000\r\n" + code + u"ret\r\n";
     source += core::FillEquates(u"@EQUINCLUDE@", 1);
-    for (const char16_t* file : {u"func\\f32\\consts.z80", u"func\\f32\\f32constants.z80", u"func\\f32\\pushpop.z80"})
+    for (const char16_t* file :
+         {u"func\\f32\\consts.z80", u"func\\f32\\f32constants.z80", u"func\\f32\\pushpop.z80"})
       source += u"#include \"" + String(file) + u"\"\r\n";
     source += core::FillIncludes(u"@INCLUDES@");
     if (!Assemble(source)) return false;
@@ -93,8 +95,8 @@ class GeneratedCodeTest : public ::testing::Test {
   void Run() {
     CallResult result = machine_->Call(kOrigin, Registers{}, 5000000);
     EXPECT_TRUE(result.returned) << "the code did not return";
-    EXPECT_TRUE(machine_->BadWrites().empty()) << "write outside the allowed cells at " << std::hex
-                                               << machine_->BadWrites().front();
+    EXPECT_TRUE(machine_->BadWrites().empty())
+        << "write outside the allowed cells at " << std::hex << machine_->BadWrites().front();
   }
 
   Z80Machine& M() { return *machine_; }

@@ -56,9 +56,12 @@ TEST_F(MovesExecTest, NumbersBetweenTypes) {
         if (src[0] == 'Y') PokeFloat(AddressOf(src), f);
         Run();
         // The source's value: a BYTE unsigned, an INT signed, a FLOAT truncated into integers.
-        int64_t asInt = src[0] == 'B' ? (i & 0xFF) : src[0] == 'J' ? static_cast<int16_t>(i) : static_cast<int64_t>(std::trunc(f));
+        int64_t asInt = src[0] == 'B'   ? (i & 0xFF)
+                        : src[0] == 'J' ? static_cast<int16_t>(i)
+                                        : static_cast<int64_t>(std::trunc(f));
         float asFloat = src[0] == 'Y' ? f : static_cast<float>(asInt);
-        std::string what = std::string(dest) + "=" + src + " with " + std::to_string(i) + "/" + std::to_string(f);
+        std::string what =
+            std::string(dest) + "=" + src + " with " + std::to_string(i) + "/" + std::to_string(f);
         if (dest[0] == 'A') {
           EXPECT_EQ(M().Peek(AddressOf(dest)), asInt & 0xFF) << what;
         }
@@ -80,8 +83,9 @@ TEST_F(MovesExecTest, Literals) {
     int64_t integer;
     float real;
   };
-  const Case cases[] = {{"A", "300", 44, 0},     {"A", "-1", 255, 0},  {"I", "-2", 65534, 0},  {"I", "$1234", 0x1234, 0},
-                        {"I", "2.7", 2, 0},      {"X", "1.5", 0, 1.5f}, {"X", "-0,25", 0, -0.25f}, {"X", "70000", 0, 70000.0f}};
+  const Case cases[] = {{"A", "300", 44, 0},       {"A", "-1", 255, 0},        {"I", "-2", 65534, 0},
+                        {"I", "$1234", 0x1234, 0}, {"I", "2.7", 2, 0},         {"X", "1.5", 0, 1.5f},
+                        {"X", "-0,25", 0, -0.25f}, {"X", "70000", 0, 70000.0f}};
   for (const Case& c : cases) {
     SetUp();
     ASSERT_TRUE(Compile(expr::CompileMoveStep(Wide(c.dest), Wide(c.literal))));
@@ -107,9 +111,9 @@ TEST_F(MovesExecTest, ElementsWithRunTimeIndexes) {
     const char* source;  // stored into element VARINT7
     const char* reader;  // receives the element through an index in K
   };
-  const Case cases[] = {{"BA", "B", "J"}, {"BA", "J", "A"}, {"BA", "Y", "X"}, {"IA", "B", "I"}, {"IA", "J", "X"},
-                        {"IA", "Y", "A"}, {"FA", "B", "X"}, {"FA", "J", "I"}, {"FA", "Y", "X"}, {"IA", "-7", "I"},
-                        {"FA", "2.5", "X"}, {"BA", "513", "I"}};
+  const Case cases[] = {{"BA", "B", "J"}, {"BA", "J", "A"},  {"BA", "Y", "X"},   {"IA", "B", "I"},
+                        {"IA", "J", "X"}, {"IA", "Y", "A"},  {"FA", "B", "X"},   {"FA", "J", "I"},
+                        {"FA", "Y", "X"}, {"IA", "-7", "I"}, {"FA", "2.5", "X"}, {"BA", "513", "I"}};
   for (const Case& c : cases) {
     for (int index = 0; index < 10; index += 3) {
       SetUp();
@@ -124,12 +128,15 @@ TEST_F(MovesExecTest, ElementsWithRunTimeIndexes) {
       M().PokeWord(AddressOf("K"), static_cast<uint16_t>(index));
       Run();
       // What the element holds, as the host converts it.
-      double stored = c.source[0] == 'B' ? value : c.source[0] == 'J' ? -value : c.source[0] == 'Y' ? value + 0.5
-                                                                                                  : std::stod(c.source);
+      double stored = c.source[0] == 'B'   ? value
+                      : c.source[0] == 'J' ? -value
+                      : c.source[0] == 'Y' ? value + 0.5
+                                           : std::stod(c.source);
       if (c.array[0] != 'F') stored = std::trunc(stored);
       if (c.array[0] == 'B') stored = static_cast<int64_t>(stored) & 0xFF;
       if (c.array[0] == 'I') stored = static_cast<int16_t>(static_cast<int64_t>(stored) & 0xFFFF);
-      std::string what = std::string(c.reader) + "=" + c.array + "(" + std::to_string(index) + ") from " + c.source;
+      std::string what =
+          std::string(c.reader) + "=" + c.array + "(" + std::to_string(index) + ") from " + c.source;
       uint16_t address = AddressOf(c.reader);
       int64_t integer = static_cast<int64_t>(std::trunc(stored));
       if (c.reader[0] == 'A') {
@@ -180,8 +187,10 @@ TEST_F(MovesExecTest, NumbersIntoStrings) {
     const char* integerText;
     const char* realText;
   };
-  const Case cases[] = {{0, 1.5f, "0", "1.5"}, {-32768, -2.25f, "-32768", "-2.25"},
-                        {1234, -1234567.0f, "1234", "-123456"}, {-1, 1e20f, "-1", "1E+20"}};
+  const Case cases[] = {{0, 1.5f, "0", "1.5"},
+                        {-32768, -2.25f, "-32768", "-2.25"},
+                        {1234, -1234567.0f, "1234", "-123456"},
+                        {-1, 1e20f, "-1", "1E+20"}};
   for (const Case& c : cases) {
     M().PokeWord(AddressOf("J"), static_cast<uint16_t>(c.integer));
     PokeFloat(AddressOf("Y"), c.real);
@@ -196,11 +205,13 @@ TEST_F(MovesExecTest, NumbersIntoStrings) {
 // holds the joined text cut to the cell, always ended by its 0, and nothing
 // outside the destination and the buffer is written.
 TEST_F(MovesExecTest, JoinedStrings) {
-  const std::string texts[] = {"", "A", "HELLO", std::string(7, 'x'), std::string(15, 'y'), std::string(255, 'z')};
+  const std::string texts[] = {
+      "", "A", "HELLO", std::string(7, 'x'), std::string(15, 'y'), std::string(255, 'z')};
   for (int maxLength : {7, 15, 127, 255}) {
     for (const std::string& left : texts) {
       for (const std::string& right : texts) {
-        if (left.size() > static_cast<size_t>(maxLength) || right.size() > static_cast<size_t>(maxLength)) continue;
+        if (left.size() > static_cast<size_t>(maxLength) || right.size() > static_cast<size_t>(maxLength))
+          continue;
         std::string quotedRight = "\"" + right + "\"", quotedLeft = "\"" + left + "\"";
         const std::pair<std::string, std::string> steps[] = {
             {"T", "U"}, {"T", quotedRight}, {quotedLeft, "U"}, {quotedLeft, quotedRight}};

@@ -38,9 +38,12 @@ const char* const kLiterals[] = {"1", "2", "4", "7", "300", "-5", "2.5", "0,5"};
 
 std::vector<Input> InputsOf(char kind) {
   std::vector<Input> inputs;
-  if (kind == 'B') for (int64_t v : kBytes) inputs.push_back({v, 0});
-  if (kind == 'I') for (int64_t v : kInts) inputs.push_back({v, 0});
-  if (kind == 'F') for (float v : kFloats) inputs.push_back({0, v});
+  if (kind == 'B')
+    for (int64_t v : kBytes) inputs.push_back({v, 0});
+  if (kind == 'I')
+    for (int64_t v : kInts) inputs.push_back({v, 0});
+  if (kind == 'F')
+    for (float v : kFloats) inputs.push_back({0, v});
   if (kind == 'N') inputs.push_back({});
   return inputs;
 }
@@ -65,7 +68,9 @@ int64_t ToInteger(const Operand& o, const Input& in) {
 bool IsBoolean(const std::string& op) { return op == "&" || op == "|" || op == "~" || op == "%"; }
 
 bool ThroughFloats(char dest, const Operand& l, const std::string& op, const Operand& r) {
-  auto decimal = [](const Operand& o) { return o.kind == 'N' && o.text.find_first_of(".,") != std::string::npos; };
+  auto decimal = [](const Operand& o) {
+    return o.kind == 'N' && o.text.find_first_of(".,") != std::string::npos;
+  };
   return dest == 'F' || l.kind == 'F' || r.kind == 'F' || decimal(l) || decimal(r) ||
          (l.kind == 'N' && r.kind == 'N') || op == "/";
 }
@@ -80,7 +85,8 @@ Expected Reference(char dest, const Operand& l, const std::string& op, const Ope
                    const Input& ri) {
   Expected e;
   if (IsBoolean(op)) {
-    int64_t a = static_cast<int16_t>(ToInteger(l, li) & 0xFFFF), b = static_cast<int16_t>(ToInteger(r, ri) & 0xFFFF);
+    int64_t a = static_cast<int16_t>(ToInteger(l, li) & 0xFFFF),
+            b = static_cast<int16_t>(ToInteger(r, ri) & 0xFFFF);
     int64_t v = op == "&" ? (a & b) : op == "|" ? (a | b) : op == "~" ? (a ^ b) : (b == 0 ? a : a % b);
     e.i = v;
     e.f = static_cast<float>(static_cast<int16_t>(v & 0xFFFF));
