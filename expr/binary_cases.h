@@ -31,7 +31,7 @@ CaseEnd CompileByteCase(const BinaryStep& s, String& code);
 // "&", "|", "~" and "%". Empty when no form applies.
 String CompileBooleanSection(const BinaryStep& s, bool& handled);
 
-// ---- Pieces shared by the families -------------------------------------------
+// ---- Building blocks of the families ---------------------------------------------
 bool IsLiteral(int type);
 // A BYTE widened with a zero high byte, or an INT, into HL or into DE.
 String LoadIntoHL(int type, const String& operand);
@@ -42,7 +42,7 @@ String WordImmediate(const String& literal);
 // "ld (" + dest + "),hl" or "ld a,l" / "ld (" + dest + "),a".
 String StoreHL(const BinaryStep& s);
 String StoreLowByte(const BinaryStep& s);
-// Float pieces: staging into the cell at g_floatScratchAddress + offset, the
+// Float steps: staging into the cell at g_floatScratchAddress + offset, the
 // call of the operator's routine, and the store-back of an integer result.
 String StageLiteral(const String& literal, int offset);
 String StageVariable(int type, const String& operand, int offset);

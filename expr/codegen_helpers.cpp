@@ -61,10 +61,10 @@ String IntWordValue(const String& literal) {
 String DefbTextLine(const String& text, const String& separator) {
   if (text.find(u'\'') == String::npos) return u"defb '" + text + u"'" + separator + u"0";
   String items;
-  std::vector<String> pieces = core::SplitText(text, u"'");
-  for (size_t i = 0; i < pieces.size(); ++i) {
+  std::vector<String> texts = core::SplitText(text, u"'");
+  for (size_t i = 0; i < texts.size(); ++i) {
     if (i > 0) items += items.empty() ? u"39" : u", 39";
-    if (!pieces[i].empty()) items += (items.empty() ? u"'" : u", '") + pieces[i] + u"'";
+    if (!texts[i].empty()) items += (items.empty() ? u"'" : u", '") + texts[i] + u"'";
   }
   return u"defb " + items + separator + u"0";
 }
