@@ -21,8 +21,8 @@ enum class CaseEnd { kNoMatch, kInline, kFloatPath };
 // Two string operands (variables or quoted literals) joined into a STRING.
 CaseEnd CompileStringJoin(const BinaryStep& s, String& code);
 // The operands as floats in the work cells, the operator's routine, and the
-// result converted to the destination's type. literalsFirst stages literals
-// before variables; otherwise the left operand is staged first.
+// result converted to the destination's type. Literals are staged before
+// variables.
 CaseEnd CompileFloatPath(const BinaryStep& s, String& code);
 // INT destination, BYTE/INT variables and at most one integer literal.
 CaseEnd CompileIntCase(const BinaryStep& s, String& code);
