@@ -1,0 +1,248 @@
+#include "expr/expr_scanner.h"
+
+#include <vector>
+
+#include "core/conversions.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/scanner.h"
+#include "core/text_helpers.h"
+#include "expr/expr_state.h"
+#include "expr/step_lines.h"
+
+namespace expr {
+
+namespace {
+
+using core::g_exprTokenCount;
+
+// Two-dimensional array names waiting for their ",".
+constexpr size_t kPendingTwoDimCapacity = 100;
+
+const String& Token(int k) { return core::g_exprTokens[static_cast<size_t>(k)]; }
+
+bool TokensFull() { return g_exprTokenCount >= static_cast<int>(core::g_exprTokens.size()); }
+
+bool AppendToken(const String& token) {
+  if (TokensFull()) {
+    ReportExpressionTooComplex();
+    return false;
+  }
+  core::AppendExprToken(token);
+  return true;
+}
+
+bool InsertToken(int index, const String& token) {
+  if (index > g_exprTokenCount) return true;  // past the end: nothing to insert before
+  if (TokensFull()) {
+    ReportExpressionTooComplex();
+    return false;
+  }
+  core::InsertExprToken(index, token);
+  return true;
+}
+
+bool StartsWithDigit(const String& t) { return !t.empty() && t[0] >= u'0' && t[0] <= u'9'; }
+
+bool IsSeparatorChar(char16_t c) {
+  return c == u'(' || c == u')' || c == u',' || core::IsInOperatorList(String(1, c));
+}
+
+// The character scan: a run of letters, digits and "." is one token, "$"
+// starts a hexadecimal token or continues a name, quotes enclose a string,
+// separators stand alone, anything else ends the current token.
+class CharacterScan {
+ public:
+  bool Run(const String& text) {
+    for (char16_t c : text)
+      if (!Feed(c)) return false;
+    return true;
+  }
+
+ private:
+  enum class Mode { None, Number, Name, Quoted, Hex };
+  Mode mode_ = Mode::None;
+  String token_;
+
+  bool InWordMode() const {
+    return mode_ == Mode::None || mode_ == Mode::Number || mode_ == Mode::Name;
+  }
+
+  bool Emit() {
+    bool ok = AppendToken(token_);
+    token_.clear();
+    mode_ = Mode::None;
+    return ok;
+  }
+
+  // "$1F" becomes "31"; a name such as "A$" stays as it is.
+  void DecodeHex() {
+    if (!token_.empty() && token_[0] == u'$')
+      token_ = core::IntToText(core::HexTextToInt(token_.substr(1)));
+  }
+
+  // False when the closed string finds the token array full.
+  bool QuoteRule(char16_t c) {
+    if (c != u'"') return true;
+    if (mode_ == Mode::Quoted) {
+      token_ += c;
+      return Emit();
+    }
+    if (mode_ == Mode::None) mode_ = Mode::Quoted;
+    return true;
+  }
+
+  // True when c ends the current token and must be examined again.
+  bool ModeRule(char16_t c, const String& ch) {
+    switch (mode_) {
+      case Mode::Number: return !core::IsExprNumberChar(ch);
+      case Mode::Name: return true;
+      case Mode::Quoted: token_ += c; return false;
+      case Mode::Hex:
+        if (core::IsExprDigitChar(ch) || core::IsExprLetterChar(ch) || c == u'$') {
+          token_ += c;
+          return false;
+        }
+        DecodeHex();
+        return true;
+      case Mode::None: return false;
+    }
+    return false;
+  }
+
+  bool Feed(char16_t c) {
+    const String ch(1, c);
+    for (;;) {
+      if (!QuoteRule(c)) return false;
+      if (c == u'$' && mode_ != Mode::Quoted) mode_ = Mode::Hex;
+      bool letter = false;
+      if (core::IsExprNumberChar(ch) && InWordMode()) {
+        token_ += c;
+        mode_ = Mode::Number;
+      } else if (core::IsExprLetterChar(ch) && InWordMode()) {
+        mode_ = Mode::Name;
+        token_ += c;
+        letter = true;
+      }
+      if (!letter && ModeRule(c, ch)) {
+        if (!Emit()) return false;
+        continue;  // examine c again in mode none
+      }
+      if (mode_ != Mode::Quoted && IsSeparatorChar(c)) {
+        token_.clear();
+        mode_ = Mode::None;
+        return AppendToken(ch);
+      }
+      return true;
+    }
+  }
+};
+
+// ".5" becomes "0.5".
+void AddLeadingZeros() {
+  for (int k = 0; k < g_exprTokenCount; ++k) {
+    String& t = core::g_exprTokens[static_cast<size_t>(k)];
+    if (!t.empty() && t[0] == u'.') t = u"0" + t;
+  }
+}
+
+// A "-" after "(" gets a "0" operand; after a number, a variable or ")" it is
+// binary already; anywhere else it has no left operand.
+bool MakeUnaryMinusBinary() {
+  for (int k = 1; k < g_exprTokenCount; ++k) {
+    if (Token(k) != u"-") continue;
+    const String& before = Token(k - 1);
+    if (StartsWithDigit(before) || core::IsVariableDeclared(before) || before == u")") continue;
+    if (before == u"(") {
+      if (!InsertToken(k, u"0")) return false;
+      continue;
+    }
+    core::ReportError(4);
+    return false;
+  }
+  return true;
+}
+
+// NAME ( I , J ) becomes NAME ( ( I ) * N + J ), N the first-dimension size.
+bool ReplaceIndexComma(int k, std::vector<String>& pending) {
+  if (pending.empty()) {
+    core::ReportError(1);
+    return false;
+  }
+  String size = core::IntToText(core::LookupArraySize(pending.back()));
+  pending.pop_back();
+  core::RemoveExprToken(k);
+  return InsertToken(k, u")") && InsertToken(k + 1, u"*") && InsertToken(k + 2, size) &&
+         InsertToken(k + 3, u"+");
+}
+
+bool LineariseTwoDimIndexes() {
+  std::vector<String> pending;
+  for (int k = 0; k < g_exprTokenCount; ++k) {
+    const String t = Token(k);
+    if (core::IsTwoDimensionalArray(t)) {
+      if (pending.size() >= kPendingTwoDimCapacity) {
+        ReportExpressionTooComplex();
+        return false;
+      }
+      if (!InsertToken(k + 2, u"(")) return false;
+      pending.push_back(t);
+    } else if (t == u"," && !ReplaceIndexComma(k, pending)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsCallName(const String& t) { return core::IsBuiltinFunctionName(t) || core::IsArrayVariable(t); }
+
+bool OpenCall(const String& name) {
+  if (g_callNameCount >= static_cast<int>(g_callNames.size())) {
+    ReportExpressionTooComplex();
+    return false;
+  }
+  g_callNames[static_cast<size_t>(g_callNameCount)] = name;
+  g_callNesting[static_cast<size_t>(g_callNameCount)] = 1;
+  ++g_callNameCount;
+  return true;
+}
+
+// A ")" of the innermost open call: once its own "(" closes, its code goes
+// right after the ")".
+bool CloseCallParenthesis(int k) {
+  size_t level = static_cast<size_t>(g_callNameCount - 1);
+  if (--g_callNesting[level] != 1) return true;
+  --g_callNameCount;
+  return InsertToken(k + 1, core::EncodeCallName(g_callNames[level]));
+}
+
+// SQR ( X ) becomes ( X ) SQR-code; T ( I ) becomes ( I ) T-marker.
+bool EncodeCalls() {
+  g_callNameCount = 1;
+  for (int k = 0; k < g_exprTokenCount; ++k) {
+    const String& t = Token(k);
+    bool open = g_callNameCount > 1;
+    if (IsCallName(t)) {
+      if (!OpenCall(t)) return false;
+    } else if (t == u"(" && open) {
+      ++g_callNesting[static_cast<size_t>(g_callNameCount - 1)];
+    } else if (t == u")" && open && !CloseCallParenthesis(k)) {
+      return false;
+    }
+  }
+  for (int k = g_exprTokenCount - 1; k >= 0; --k)
+    if (IsCallName(Token(k))) core::RemoveExprToken(k);
+  return true;
+}
+
+}  // namespace
+
+bool ScanExpression(const String& expression) {
+  String text = expression + u" ";
+  if (text[0] == u'-') text = u"0" + text;
+  if (!CharacterScan().Run(text)) return false;
+  AddLeadingZeros();
+  return MakeUnaryMinusBinary() && LineariseTwoDimIndexes() && EncodeCalls();
+}
+
+}  // namespace expr

@@ -1,0 +1,93 @@
+#include "expr/expr_scanner.h"
+
+#include "core/language_tables.h"
+#include "core/scanner.h"
+#include "decomp_fixture.h"
+
+namespace {
+
+// The tokens joined by blanks; a built-in code shows as "#" + its name and an
+// element read as "@" + the array name.
+String Tokens() {
+  String out;
+  for (int k = 0; k < core::g_exprTokenCount; ++k) {
+    const String& t = core::g_exprTokens[static_cast<size_t>(k)];
+    String shown = t;
+    if (!t.empty() && t[0] == core::kArrayElementCode) shown = u"@" + t.substr(1);
+    else if (!t.empty() && !core::BuiltinFunctionNameOfCode(t[0]).empty())
+      shown = u"#" + core::BuiltinFunctionNameOfCode(t[0]);
+    out += (k ? u" " : u"") + shown;
+  }
+  return out;
+}
+
+bool Scan(const String& expression) {
+  core::ResetExpressionScanner();
+  return expr::ScanExpression(expression);
+}
+
+class ExprScanner : public ExprTest {};
+
+TEST_F(ExprScanner, TokensOfWellFormedExpressions) {
+  struct Case {
+    const char16_t* expression;
+    const char16_t* tokens;
+  };
+  const Case cases[] = {
+      {u"A+B*C", u"A + B * C"},
+      {u"99-1", u"99 - 1"},
+      {u"9.5-1", u"9.5 - 1"},
+      {u"-A*2", u"0 - A * 2"},
+      {u"(-5)", u"( 0 - 5 )"},
+      {u"$FF+1", u"255 + 1"},
+      {u"$", u"0"},
+      {u"A$+NAME$", u"A$ + NAME$"},
+      {u"\"A+B,C\"", u"\"A+B,C\""},
+      {u"\"A B\"+S", u"\"A B\" + S"},
+      {u".5*A", u"0.5 * A"},
+      {u"1X", u"1X"},
+      {u"MY_VAR", u"MY VAR"},
+      {u"A<>B", u"A B"},
+      {u"sqr(X)", u"( X ) #SQR"},
+      {u"SQR(X+1)*2", u"( X + 1 ) #SQR * 2"},
+      {u"T(I)", u"( I ) @T"},
+      {u"SQR(T(I))", u"( ( I ) @T ) #SQR"},
+      {u"M(I,J)", u"( ( I ) * 4 + J ) @M"},
+      {u"M(T(1),2)+1", u"( ( ( 1 ) @T ) * 4 + 2 ) @M + 1"},
+      {u"\"open", u""},
+      {u"T+1", u"+ 1"},  // an array name without "(" gets no code
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(Scan(c.expression)) << platform::NarrowToBytes(c.expression);
+    EXPECT_EQ(Tokens(), c.tokens) << platform::NarrowToBytes(c.expression);
+  }
+  EXPECT_FALSE(core::g_compileErrorFlag);
+}
+
+TEST_F(ExprScanner, MinusWithoutLeftOperandIsAnUndeclaredVariable) {
+  for (const char16_t* expression : {u"Z-3", u"2*-3", u"SQR-1", u"\"A\"-1"}) {
+    core::g_compileErrorFlag = false;
+    core::ConsoleClear();
+    EXPECT_FALSE(Scan(expression)) << platform::NarrowToBytes(expression);
+    EXPECT_EQ(FirstError(), u"Variable not declared");
+  }
+}
+
+TEST_F(ExprScanner, CommaOutsideTwoDimensionalIndexIsASyntaxError) {
+  for (const char16_t* expression : {u"SQR(2,3)", u"T(1,2)", u"A,B"}) {
+    core::g_compileErrorFlag = false;
+    core::ConsoleClear();
+    EXPECT_FALSE(Scan(expression)) << platform::NarrowToBytes(expression);
+    EXPECT_EQ(FirstError(), u"Syntax Error");
+  }
+}
+
+TEST_F(ExprScanner, TooManyTokensAreReportedNotWritten) {
+  String expression = u"A";
+  for (int i = 0; i < 150; ++i) expression += u"+A";
+  EXPECT_FALSE(Scan(expression));
+  EXPECT_EQ(FirstError(), u"Expression too complex");
+  EXPECT_LE(core::g_exprTokenCount, 201);
+}
+
+}  // namespace
