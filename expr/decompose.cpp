@@ -1,0 +1,106 @@
+#include "expr/decompose.h"
+
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/scanner.h"
+#include "core/text_helpers.h"
+#include "expr/expr_scanner.h"
+#include "expr/expr_state.h"
+#include "expr/literals.h"
+#include "expr/step_emit.h"
+#include "expr/step_lines.h"
+#include "expr/step_simplify.h"
+#include "expr/step_types.h"
+
+namespace expr {
+
+namespace {
+
+// The element index scratch of an element target.
+const String kIndexScratch = u"VARINT7";
+
+String& LastStep() { return g_stepList[static_cast<size_t>(g_stepCount - 1)]; }
+
+// The last step gives its value to target instead.
+void RetargetLastStep(const String& target) {
+  if (g_stepCount > 0) LastStep() = target + u"=" + core::SplitAtLastAssign(LastStep())[1];
+}
+
+// A lone operand holds no parenthesis outside quotes: calls, element reads
+// and groups all make steps.
+bool HasParenthesisOutsideQuotes(const String& text) {
+  bool quoted = false;
+  for (char16_t c : text) {
+    if (c == u'"') quoted = !quoted;
+    else if (!quoted && (c == u'(' || c == u')')) return true;
+  }
+  return false;
+}
+
+void ResetScannerState() {
+  core::ResetExpressionScanner();
+  for (String& token : core::g_exprTokens) token.clear();
+}
+
+// The steps that compute the index of NAME(index) into VARINT7.
+String IndexSteps(const String& name, const String& index) {
+  ParseExpressionIntoSteps(kIndexScratch + u"=" + name + u"(" + index + u")");
+  if (g_stepCount > 1) {
+    --g_stepCount;  // the element read itself
+    RetargetLastStep(kIndexScratch);
+  } else if (g_stepCount == 1) {
+    String source = core::SplitAtLastAssign(LastStep())[1];
+    if (core::IsArrayAccess(source)) LastStep() = kIndexScratch + u"=" + CallArgumentText(source);
+  }
+  return StepListText();
+}
+
+String ElementTargetSteps(const String& target, const String& expression) {
+  String name = CallNameText(target);
+  String collected = IndexSteps(name, CallArgumentText(target));
+  String element = name + u"(" + kIndexScratch + u")";
+  ParseExpressionIntoSteps(element + u"=" + expression);
+  RetargetLastStep(element);
+  return collected + StepListText();
+}
+
+}  // namespace
+
+void ParseExpressionIntoSteps(const String& text) {
+  g_stepText.clear();
+  auto parts = core::SplitAtLastAssign(text);
+  String target = core::Trim(parts[0]), expression = core::Trim(parts[1]);
+  ResetScannerState();
+  if (!ScanExpression(expression) || !TranslateTokens()) return;
+  ClearConstantAliases();
+  ClearStepList();
+  if (!AppendStepLines(g_stepText)) return;
+  for (int i = 0; i < g_stepCount; ++i) SimplifyStep(i);
+  core::g_exprResultType = 0;
+  if (g_stepCount == 0) {
+    if (HasParenthesisOutsideQuotes(expression)) core::ReportError(1);
+    AppendStep(text);
+    return;
+  }
+  InferStepTypes(target);
+  RetargetLastStep(target);
+}
+
+void DecomposeAssignment(const String& text) {
+  auto parts = core::SplitAtLastAssign(text);
+  String target = core::Trim(parts[0]), expression = core::Trim(parts[1]);
+  String collected;
+  if (core::IsVariableDeclared(target) || core::IsNumericText(target)) {
+    ParseExpressionIntoSteps(text);
+    if (core::g_compileErrorFlag) return;
+    collected = StepListText();
+  } else if (core::IsArrayAccess(target)) {
+    collected = ElementTargetSteps(target, expression);
+  } else {
+    core::ReportError(4);
+  }
+  ClearStepList();
+  AppendStepLines(collected);
+}
+
+}  // namespace expr

@@ -1,0 +1,123 @@
+#include "expr/step_simplify.h"
+
+#include <cstdio>
+
+#include "core/conversions.h"
+#include "core/scanner.h"
+#include "core/text_helpers.h"
+#include "expr/expr_state.h"
+#include "expr/step_lines.h"
+
+namespace expr {
+
+namespace {
+
+String& Step(int i) { return g_stepList[static_cast<size_t>(i)]; }
+
+float Fold(float left, char16_t op, float right) {
+  switch (op) {
+    case u'+': return left + right;
+    case u'-': return left - right;
+    case u'*': return left * right;
+    default: return left / right;
+  }
+}
+
+// Only a plain unsigned literal is substituted later: a sign, an exponent or
+// "inf" would put a second operator or a non-number into the step.
+void RecordFold(const String& target, const StepSource& s) {
+  float value = Fold(core::ParseFloatText(s.left), s.op[0], core::ParseFloatText(s.right));
+  String text = FoldedValueText(value);
+  if (core::IsNumericText(text)) SetConstantAlias(target, text);
+  else RemoveConstantAlias(target);
+}
+
+// Whole operands that are aliased temporaries become their values.
+void SubstituteOperands(int i, const String& target, StepSource& s) {
+  for (size_t j = 0; j < g_aliasNames.size(); ++j) {
+    const String& name = g_aliasNames[j];
+    if (name.empty()) continue;
+    if (name == s.left) {
+      s.left = g_aliasValues[j];
+      Step(i) = JoinStep(target, s);
+    }
+    if (name == s.right) {
+      s.right = g_aliasValues[j];
+      Step(i) = JoinStep(target, s);
+    }
+  }
+}
+
+// In a call or element read every occurrence is replaced, and the alias ends.
+void SubstituteInSource(int i, const String& target, String& source) {
+  for (size_t j = 0; j < g_aliasNames.size(); ++j) {
+    const String name = g_aliasNames[j];
+    if (name.empty() || !core::Contains(source, name)) continue;
+    source = core::ReplaceAll(source, name, g_aliasValues[j]);
+    Step(i) = target + u"=" + source;
+    RemoveConstantAlias(name);
+  }
+}
+
+void FreeWhere(bool (*match)(const String& name, const String& text), const String& text) {
+  for (String& name : g_aliasNames)
+    if (!name.empty() && match(name, text)) name.clear();
+}
+
+// A step that is not folded ends the aliases of its operands and of its target.
+void Invalidate(const String& target, const StepSource& s) {
+  auto equal = [](const String& name, const String& text) { return name == text; };
+  auto inside = [](const String& name, const String& text) { return core::Contains(text, name); };
+  FreeWhere(equal, s.left);
+  FreeWhere(equal, s.right);
+  FreeWhere(inside, target);
+}
+
+}  // namespace
+
+String FoldedValueText(float value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.17g", static_cast<double>(value));
+  String text = core::FromAscii(buffer);
+  if (!core::Contains(text, u".") && !core::Contains(text, u"e")) text += u".0";
+  if (core::EndsWith(text, u".0")) text.resize(text.size() - 2);
+  return text;
+}
+
+void SetConstantAlias(const String& name, const String& value) {
+  for (size_t j = 0; j < g_aliasNames.size(); ++j)
+    if (g_aliasNames[j] == name) {
+      g_aliasValues[j] = value;
+      return;
+    }
+  for (size_t j = 0; j < g_aliasNames.size(); ++j)
+    if (g_aliasNames[j].empty()) {
+      g_aliasNames[j] = name;
+      g_aliasValues[j] = value;
+      return;
+    }
+}
+
+void RemoveConstantAlias(const String& name) {
+  for (String& slot : g_aliasNames)
+    if (slot == name) slot.clear();
+}
+
+void ClearConstantAliases() {
+  for (String& name : g_aliasNames) name.clear();
+  for (String& value : g_aliasValues) value.clear();
+}
+
+void SimplifyStep(int i) {
+  auto parts = core::SplitAtLastAssign(Step(i));
+  const String& target = parts[0];
+  StepSource s = ScanStepSource(parts[1], IsArithmeticOperatorText);
+  if (s.operatorCount > 0) SubstituteOperands(i, target, s);
+  else SubstituteInSource(i, target, parts[1]);
+  if (s.operatorCount == 0) s.left = parts[1];
+  bool numeric = core::IsNumericText(s.left) && core::IsNumericText(s.right);
+  if (numeric && s.operatorCount > 0) RecordFold(target, s);
+  if (!numeric) Invalidate(target, s);
+}
+
+}  // namespace expr

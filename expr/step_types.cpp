@@ -1,0 +1,141 @@
+#include "expr/step_types.h"
+
+#include "core/globals.h"
+#include "core/scanner.h"
+#include "core/text_helpers.h"
+#include "expr/expr_state.h"
+#include "expr/literals.h"
+#include "expr/step_lines.h"
+
+namespace expr {
+
+namespace {
+
+constexpr int kByte = 1, kInt = 2, kFloat = 4, kString = 5;
+
+// Scratch variables 0..6 may hold temporaries (0..5 for strings): the 7s, the
+// INT 6 and STRING 5 of element reads, and the index of an element target
+// would otherwise be overwritten while still in use.
+constexpr int kLastScratchTemporary = 6;
+constexpr int kLastStringTemporary = 5;
+
+String ScratchPrefix(int type) {
+  switch (type) {
+    case kByte: return u"VARBYT";
+    case kInt: return u"VARINT";
+    case kFloat: return u"VARFLO";
+    case kString: return u"VARSTR";
+    default: return String();
+  }
+}
+
+bool HasScratchVariable(const String& name, int type) {
+  String number = name.substr(6);
+  int limit = type == kString ? kLastStringTemporary : kLastScratchTemporary;
+  return number.size() == 1 && number[0] >= u'0' && number[0] - u'0' <= limit;
+}
+
+bool IsIntegerOperand(const String& operand, int type) {
+  return type == kByte || type == kInt || ClassifyNumberText(operand) == 1;
+}
+
+bool IsBooleanOperator(const String& op) { return op == u"|" || op == u"&" || op == u"~"; }
+
+int BinaryResultType(const String& l, const String& op, const String& r) {
+  int tl = core::LookupVariableType(l), tr = core::LookupVariableType(r);
+  bool ql = IsQuotedString(l), qr = IsQuotedString(r);
+  if ((ql && qr) || (tl == kString && tr == kString) || (ql && tr == kString) || (tl == kString && qr))
+    return kString;
+  bool integers = IsIntegerOperand(l, tl) && IsIntegerOperand(r, tr);
+  if (integers && (op == u"+" || op == u"*" || op == u"-")) return kInt;
+  if (IsBooleanOperator(op)) return tl == kByte && tr == kByte ? kByte : kInt;
+  return kFloat;
+}
+
+int BuiltinResultType(const String& name) {
+  String n = core::ToUpper(name);
+  for (const char16_t* f : {u"ASC", u"VPEEK", u"STICK", u"STRIG", u"PEEK", u"GETCHAR", u"GETKEY",
+                            u"INP", u"VDP", u"PAD"})
+    if (n == f) return kByte;
+  if (n == u"INT") return kInt;
+  if (n == u"CHR" || n == u"STR" || n == u"HEX") return kString;
+  return kFloat;
+}
+
+String TypeBinaryStep(String& target, const StepSource& s) {
+  String l = LookupTemporaryRename(s.left), r = LookupTemporaryRename(s.right);
+  target = RetypeTemporary(target, BinaryResultType(l, s.op, r));
+  return l + s.op + r;
+}
+
+// A call, an element read, or an element declared on its own such as T(5).
+String TypeCallStep(String& target, const String& source) {
+  String name = CallNameText(source);
+  String argument = LookupTemporaryRename(CallArgumentText(source));
+  if (core::IsVariableDeclared(source))
+    target = RetypeTemporary(target, core::LookupVariableType(source));
+  else if (core::IsBuiltinFunctionName(name))
+    target = RetypeTemporary(target, BuiltinResultType(name));
+  else if (core::IsArrayVariable(name))
+    target = RetypeTemporary(target, core::LookupVariableType(name));
+  return core::Contains(source, u"(") ? name + u"(" + argument + u")" : source;
+}
+
+void TypeStep(int i, bool last, const String& assignmentTarget) {
+  String& step = g_stepList[static_cast<size_t>(i)];
+  auto parts = core::SplitAtLastAssign(step);
+  String target = parts[0], source;
+  StepSource s = ScanStepSource(parts[1], IsBinaryOperatorText);
+  if (s.operatorCount == 1) source = TypeBinaryStep(target, s);
+  else if (s.operatorCount == 0) source = TypeCallStep(target, parts[1]);
+  if (last) target = assignmentTarget;
+  step = target + u"=" + source;
+}
+
+}  // namespace
+
+int ClassifyNumberText(const String& text) {
+  if (!core::IsNumericText(text)) return 0;
+  return core::Contains(text, u".") || core::Contains(text, u",") ? 2 : 1;
+}
+
+bool IsQuotedString(const String& text) {
+  return !text.empty() && text.front() == u'"' && text.back() == u'"';
+}
+
+String RecordTemporaryRename(const String& oldName, const String& prefix) {
+  String newName = prefix + core::RightText(oldName, 1);
+  for (int j = 0; j < g_renameCount; ++j)
+    if (g_renameFrom[static_cast<size_t>(j)] == oldName) {
+      g_renameTo[static_cast<size_t>(j)] = newName;
+      return newName;
+    }
+  if (g_renameCount >= static_cast<int>(g_renameFrom.size())) {
+    ReportExpressionTooComplex();
+    return newName;
+  }
+  g_renameFrom[static_cast<size_t>(g_renameCount)] = oldName;
+  g_renameTo[static_cast<size_t>(g_renameCount++)] = newName;
+  return newName;
+}
+
+String LookupTemporaryRename(const String& name) {
+  for (int j = 0; j < g_renameCount; ++j)
+    if (g_renameFrom[static_cast<size_t>(j)] == name) return g_renameTo[static_cast<size_t>(j)];
+  return name;
+}
+
+String RetypeTemporary(const String& name, int type) {
+  String prefix = ScratchPrefix(type);
+  if (core::LeftText(name, 6) != u"RISULT" || prefix.empty()) return name;
+  if (!HasScratchVariable(name, type)) ReportExpressionTooComplex();
+  core::g_exprResultType = type;
+  return RecordTemporaryRename(name, prefix);
+}
+
+void InferStepTypes(const String& target) {
+  g_renameCount = 0;
+  for (int i = 0; i < g_stepCount; ++i) TypeStep(i, i == g_stepCount - 1, target);
+}
+
+}  // namespace expr

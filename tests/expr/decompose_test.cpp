@@ -1,0 +1,193 @@
+#include "expr/decompose.h"
+
+#include "decomp_fixture.h"
+#include "expr/step_simplify.h"
+#include "expr/step_types.h"
+
+namespace {
+
+using Steps = std::vector<String>;
+
+class Decompose : public ExprTest {};
+
+struct Case {
+  const char16_t* assignment;
+  Steps steps;
+  int resultType;
+};
+
+void ExpectDecomposition(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    core::g_exprResultType = -1;
+    expr::DecomposeAssignment(c.assignment);
+    std::string what = platform::NarrowToBytes(c.assignment);
+    EXPECT_FALSE(core::g_compileErrorFlag) << what;
+    EXPECT_EQ(ExprTest::Steps(), c.steps) << what;
+    EXPECT_EQ(core::g_exprResultType, c.resultType) << what;
+  }
+}
+
+TEST_F(Decompose, WorkedExamples) {
+  ExpectDecomposition({
+      {u"X=5", {u"X=5"}, 0},
+      {u"X=A", {u"X=A"}, 0},
+      {u"X=A+B*C", {u"VARINT1=B*C", u"X=A+VARINT1"}, 2},
+      {u"X=(A+B)*C", {u"VARINT0=A+B", u"X=VARINT0*C"}, 2},
+      {u"X=-5", {u"X=0-5"}, 2},
+      {u"X=-A*2", {u"VARINT1=A*2", u"X=0-VARINT1"}, 2},
+      {u"X=$10+A", {u"X=16+A"}, 2},
+      {u"S=\"A=B\"", {u"S=\"A=B\""}, 0},
+  });
+}
+
+TEST_F(Decompose, ConstantsFoldIntoLaterSteps) {
+  ExpectDecomposition({
+      {u"X=2+3", {u"X=2+3"}, 2},
+      {u"X=2+3*4", {u"VARINT1=3*4", u"X=2+12"}, 2},
+      {u"X=SQR(2+2)", {u"VARINT0=2+2", u"X=SQR(4)"}, 4},
+      {u"X=2^3*2", {u"VARFLO0=2^3", u"X=VARFLO0*2"}, 4},
+      {u"X=(2+3)*A*B", {u"VARINT0=2+3", u"VARINT0=5*A", u"X=VARINT0*B"}, 2},
+      {u"X=1/2+A", {u"VARFLO0=1/2", u"X=0.5+A"}, 4},
+      {u"X=M(1,2)", {u"VARINT0=1*4", u"VARINT0=4+2", u"X=M(6)"}, 2},
+  });
+}
+
+TEST_F(Decompose, FoldsThatAreNoPlainLiteralKeepTheirTemporary) {
+  // The folded step still runs, so the temporary holds the value.
+  ExpectDecomposition({
+      {u"X=(2-5)*2", {u"VARINT0=2-5", u"X=VARINT0*2"}, 2},
+      {u"X=SQR(0-4)", {u"VARINT0=0-4", u"X=SQR(VARINT0)"}, 4},
+      {u"X=1/0*A", {u"VARFLO0=1/0", u"X=VARFLO0*A"}, 4},
+      {u"X=1/100000*F", {u"VARFLO0=1/100000", u"X=VARFLO0*F"}, 4},
+  });
+}
+
+TEST_F(Decompose, TypesOfTemporaries) {
+  ExpectDecomposition({
+      {u"X=A/2", {u"X=A/2"}, 4},
+      {u"X=A+B*2.5", {u"VARFLO1=B*2.5", u"X=A+VARFLO1"}, 4},
+      {u"X=P+Q", {u"X=P+Q"}, 2},
+      {u"X=P&Q", {u"X=P&Q"}, 1},
+      {u"X=P&A", {u"X=P&A"}, 2},
+      {u"X=A%2", {u"X=A%2"}, 4},
+      {u"X=PEEK(A)+1", {u"VARBYT0=PEEK(A)", u"X=VARBYT0+1"}, 2},
+      {u"X=PEEK(A)+1+F", {u"VARBYT0=PEEK(A)", u"VARINT0=VARBYT0+1", u"X=VARINT0+F"}, 4},
+      {u"X=T(A)*F", {u"VARINT0=T(A)", u"X=VARINT0*F"}, 4},
+      {u"X=R(A)", {u"X=R(A)"}, 4},
+      {u"X=INT(F)", {u"X=INT(F)"}, 2},
+      {u"S=STR(A)+U", {u"VARSTR0=STR(A)", u"S=VARSTR0+U"}, 5},
+      {u"S=\"A\"+\"B\"", {u"S=\"A\"+\"B\""}, 5},
+      {u"S=U+\"!\"+V", {u"VARSTR0=U+\"!\"", u"S=VARSTR0+V"}, 5},
+      {u"X=GETKEY(KEYA)", {u"X=GETKEY(KEYA)"}, 1},
+      {u"X=S+1", {u"X=S+1"}, 4},
+  });
+}
+
+TEST_F(Decompose, ElementTargets) {
+  ExpectDecomposition({
+      {u"T(I)=B", {u"VARINT7=I", u"T(VARINT7)=B"}, 0},
+      {u"T(I+1)=B*2", {u"VARINT7=I+1", u"T(VARINT7)=B*2"}, 2},
+      {u"T(5)=B", {u"T(5)=B"}, 0},
+      {u"T(25)=B", {u"VARINT7=25", u"T(VARINT7)=B"}, 0},
+      {u"T(I)=T(I)+1", {u"VARINT7=I", u"VARINT0=T(I)", u"T(VARINT7)=VARINT0+1"}, 2},
+      {u"M(I,J)=A", {u"VARINT0=I*4", u"VARINT7=VARINT0+J", u"M(VARINT7)=A"}, 0},
+      {u"R(SQR(I))=F", {u"VARINT7=SQR(I)", u"R(VARINT7)=F"}, 0},
+  });
+}
+
+TEST_F(Decompose, UndeclaredTargetLeavesTheListEmpty) {
+  expr::DecomposeAssignment(u"X=A+B");
+  expr::DecomposeAssignment(u"Z=1");
+  EXPECT_EQ(FirstError(), u"Variable not declared");
+  EXPECT_TRUE(Steps().empty());
+}
+
+TEST_F(Decompose, ErrorsInTheExpressionAreReported) {
+  struct Bad {
+    const char16_t* assignment;
+    const char16_t* message;
+  };
+  for (const Bad& b : {Bad{u"X=A-", u"Syntax Error"}, Bad{u"X=2*-3", u"Variable not declared"},
+                       Bad{u"X=SQR(2,3)", u"Syntax Error"}, Bad{u"X=A+NOPE", u"Variable not declared"},
+                       Bad{u"X=A+B)", u"Syntax Error"}, Bad{u"T(I))=1", u"Syntax Error"},
+                       // a lone operand left with a parenthesis: an unfinished call or group
+                       Bad{u"X=T(", u"Syntax Error"}, Bad{u"X=((A)", u"Syntax Error"},
+                       Bad{u"X=M(1)", u"Syntax Error"}, Bad{u"X=SQR(", u"Syntax Error"}}) {
+    core::g_compileErrorFlag = false;
+    core::ConsoleClear();
+    expr::DecomposeAssignment(b.assignment);
+    EXPECT_EQ(FirstError(), b.message) << platform::NarrowToBytes(b.assignment);
+  }
+}
+
+// Nesting that needs a scratch variable that is in use elsewhere (the 7s,
+// element reads, the index of an element target) is refused.
+TEST_F(Decompose, NestingBeyondTheScratchVariablesIsTooComplex) {
+  expr::DecomposeAssignment(u"X=A+(B+(C+(I+(J+(A+(B+C))))))");
+  EXPECT_FALSE(core::g_compileErrorFlag);
+  EXPECT_EQ(Steps().front(), u"VARINT6=B+C");
+  expr::DecomposeAssignment(u"X=A+(B+(C+(I+(J+(A+(B+(C+A)))))))");
+  EXPECT_EQ(FirstError(), u"Expression too complex");
+}
+
+TEST_F(Decompose, StringTemporariesStopAtFive) {
+  expr::DecomposeAssignment(u"S=U+(V+(U+(V+(U+(V+U)))))");
+  EXPECT_FALSE(core::g_compileErrorFlag);
+  expr::DecomposeAssignment(u"S=U+(V+(U+(V+(U+(V+(U+V))))))");
+  EXPECT_EQ(FirstError(), u"Expression too complex");
+}
+
+TEST_F(Decompose, LongFlatExpressionReusesOneTemporary) {
+  String text = u"X=A";
+  for (int i = 0; i < 99; ++i) text += u"+B";
+  expr::DecomposeAssignment(text);
+  EXPECT_FALSE(core::g_compileErrorFlag);
+  ASSERT_EQ(expr::g_stepCount, 99);
+  EXPECT_EQ(Steps()[1], u"VARINT0=VARINT0+B");
+  EXPECT_EQ(Steps().back(), u"X=VARINT0+B");
+}
+
+TEST(FoldedValueText, RuntimeTextWithoutTrailingPointZero) {
+  EXPECT_EQ(expr::FoldedValueText(12.0f), u"12");
+  EXPECT_EQ(expr::FoldedValueText(0.5f), u"0.5");
+  EXPECT_EQ(expr::FoldedValueText(-3.0f), u"-3");
+  EXPECT_EQ(expr::FoldedValueText(1.0f / 3.0f), u"0.3333333432674408");
+  EXPECT_EQ(expr::FoldedValueText(1e20f), u"1.0000000200408773e+20");
+  EXPECT_EQ(expr::FoldedValueText(1.0f / 0.0f), u"inf");
+  EXPECT_EQ(expr::FoldedValueText(-1.0f / 0.0f), u"-inf");
+}
+
+TEST_F(Decompose, AliasTableKeepsFirstSlotAndIgnoresAFullTable) {
+  expr::ClearConstantAliases();
+  expr::SetConstantAlias(u"RISULT0", u"1");
+  expr::SetConstantAlias(u"RISULT0", u"2");
+  EXPECT_EQ(expr::g_aliasValues[0], u"2");
+  EXPECT_EQ(expr::g_aliasNames[1], u"");
+  for (int i = 1; i < 120; ++i) expr::SetConstantAlias(u"N" + core::IntToText(i), u"3");
+  EXPECT_EQ(expr::g_aliasNames.size(), 101u);
+  EXPECT_EQ(expr::g_aliasNames[100], u"N100");
+  expr::RemoveConstantAlias(u"RISULT0");
+  EXPECT_EQ(expr::g_aliasNames[0], u"");
+}
+
+TEST_F(Decompose, RenameMapAndNumberClasses) {
+  expr::g_renameCount = 0;
+  EXPECT_EQ(expr::RetypeTemporary(u"RISULT3", 2), u"VARINT3");
+  EXPECT_EQ(core::g_exprResultType, 2);
+  EXPECT_EQ(expr::RetypeTemporary(u"RISULT3", 1), u"VARBYT3");
+  EXPECT_EQ(expr::g_renameCount, 1);
+  EXPECT_EQ(expr::LookupTemporaryRename(u"RISULT3"), u"VARBYT3");
+  EXPECT_EQ(expr::LookupTemporaryRename(u"RISULT4"), u"RISULT4");
+  EXPECT_EQ(expr::RetypeTemporary(u"X", 4), u"X");
+  EXPECT_EQ(core::g_exprResultType, 1);
+  EXPECT_EQ(expr::ClassifyNumberText(u"12"), 1);
+  EXPECT_EQ(expr::ClassifyNumberText(u""), 1);
+  EXPECT_EQ(expr::ClassifyNumberText(u"1,5"), 2);
+  EXPECT_EQ(expr::ClassifyNumberText(u"-1"), 0);
+  EXPECT_TRUE(expr::IsQuotedString(u"\"\""));
+  EXPECT_TRUE(expr::IsQuotedString(u"\""));
+  EXPECT_FALSE(expr::IsQuotedString(u""));
+  EXPECT_FALSE(core::g_compileErrorFlag);
+}
+
+}  // namespace
