@@ -1,0 +1,141 @@
+#include "expr/entry_points.h"
+
+#include "core/conversions.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/language_tables.h"
+#include "core/library_files.h"
+#include "core/scanner.h"
+#include "core/text_helpers.h"
+#include "expr/binary_operation.h"
+#include "expr/builtin_functions.h"
+#include "expr/decompose.h"
+#include "expr/expr_state.h"
+#include "expr/literals.h"
+#include "expr/move_step.h"
+#include "expr/step_lines.h"
+
+namespace expr {
+
+namespace {
+
+constexpr int kByte = 1, kInt = 2, kFloat = 4, kString = 5;
+const String kFloatToIntLibrary = u"func\\f32\\f32toi16.z80";
+
+// Blanks outside double quotes mean nothing to an expression; those inside
+// belong to a string literal.
+String RemoveBlanksOutsideQuotes(const String& text) {
+  String out;
+  bool quoted = false;
+  for (char16_t c : text) {
+    if (c == u'"') quoted = !quoted;
+    if (c != u' ' || quoted) out += c;
+  }
+  return out;
+}
+
+// Where a computed value for an element of the array waits before the move.
+String ElementValueScratch(const String& element) {
+  switch (core::LookupVariableType(CallNameText(element))) {
+    case kByte: return u"VARBYT7";
+    case kInt: return u"VARINT5";
+    case kFloat: return u"VARFLO7";
+    case kString: return u"VARSTR4";
+    default: return String();
+  }
+}
+
+// A computed value goes straight to a variable, or through the scratch of the
+// element type into an element.
+template <typename Compute>
+String IntoDestination(const String& dest, Compute compute) {
+  if (!core::IsArrayAccess(dest)) return compute(dest);
+  String scratch = ElementValueScratch(dest);
+  if (scratch.empty()) return String();
+  String code = compute(scratch);
+  return code.empty() ? code : code + CompileMoveStep(dest, scratch);
+}
+
+String CompileOperandStep(const String& dest, const String& source, const String& left) {
+  String name = CallNameText(left);
+  if (core::IsVariableDeclared(left) || !core::IsBuiltinFunctionName(name))
+    return CompileMoveStep(dest, source);
+  String argument = CallArgumentText(left);
+  return IntoDestination(dest, [&](const String& d) { return CompileBuiltinFunction(d, argument, name); });
+}
+
+String CompileStep(const String& step) {
+  auto parts = core::SplitAtLastAssign(step);
+  const String& dest = parts[0];
+  StepSource s = ScanStepSource(parts[1], IsBinaryOperatorText, MinusAfterParen::IsSign);
+  if (s.operatorCount == 0) return CompileOperandStep(dest, parts[1], s.left);
+  if (s.operatorCount == 1)
+    return IntoDestination(dest, [&](const String& d) { return CompileBinaryOperation(d, s.left, s.op, s.right); });
+  core::ReportError(1);
+  return String();
+}
+
+String DecimalOfHex(const String& e) {
+  if (e.empty() || e[0] != u'$') return e;
+  return core::IntToText(core::HexTextToInt(e.substr(1)));
+}
+
+String Line(const String& text) { return text + core::g_crlf; }
+
+}  // namespace
+
+String CompileAssignment(const String& text) {
+  String s = RemoveBlanksOutsideQuotes(text);
+  DecomposeAssignment(s);
+  if (core::g_compileErrorFlag) return String();
+  String code;
+  for (int i = 0; i < g_stepCount; ++i) {
+    String piece = CompileStep(g_stepList[static_cast<size_t>(i)]);
+    // A step whose operand types no generator handles would silently vanish.
+    if (piece.empty() && !core::g_compileErrorFlag) core::ReportError(6);
+    code += piece;
+  }
+  return code;
+}
+
+String CompileExpressionToA(const String& expression) {
+  core::g_exprClobbersHL = false;
+  String e = DecimalOfHex(core::Trim(expression));
+  if (e.empty()) {
+    core::ReportError(1);
+    return String();
+  }
+  String operand = core::GetAsmOperand(e);
+  switch (core::LookupOperandType(e)) {
+    case core::kNumericLiteralType: return Line(u"ld a," + e);
+    case kByte:
+    case kInt: return Line(u"ld a,(" + operand + u")");
+    case kFloat:
+      core::RequireLibraryFile(kFloatToIntLibrary);
+      core::g_exprClobbersHL = true;
+      return Line(u"ld hl," + operand) + Line(u"call f32toi16") + Line(u"ld a,l");
+    default:
+      core::g_exprClobbersHL = true;
+      return CompileAssignment(u"VARBYT5=" + e);
+  }
+}
+
+String CompileExpressionToHL(const String& expression) {
+  String e = DecimalOfHex(core::Trim(expression));
+  if (e.empty()) {
+    core::ReportError(1);
+    return String();
+  }
+  String operand = core::GetAsmOperand(e);
+  switch (core::LookupOperandType(e)) {
+    case core::kNumericLiteralType: return Line(u"ld hl," + e);
+    case kByte: return Line(u"ld a,(" + operand + u")") + Line(u"ld l,a") + Line(u"ld h,0");
+    case kInt: return Line(u"ld hl,(" + operand + u")");
+    case kFloat:
+      core::RequireLibraryFile(kFloatToIntLibrary);
+      return Line(u"ld hl," + operand) + Line(u"call f32toi16");
+    default: return CompileAssignment(u"VARINT4=" + e);
+  }
+}
+
+}  // namespace expr

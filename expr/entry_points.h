@@ -1,0 +1,15 @@
+#pragma once
+// The entries through which statement compilers turn expressions into code.
+#include "platform/text.h"
+
+namespace expr {
+
+// TARGET=expression: the code of every step of its decomposition, in order;
+// the empty text once a compile error has been reported.
+String CompileAssignment(const String& text);
+// Code that leaves the value of the expression in A (8 bits).
+String CompileExpressionToA(const String& expression);
+// Code that leaves the value of the expression in HL (16 bits).
+String CompileExpressionToHL(const String& expression);
+
+}  // namespace expr

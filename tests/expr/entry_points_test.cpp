@@ -1,0 +1,177 @@
+#include "expr/entry_points.h"
+
+#include "core/library_files.h"
+#include "decomp_fixture.h"
+#include "expr/binary_operation.h"
+#include "expr/builtin_functions.h"
+#include "expr/move_step.h"
+#include "expr/step_lines.h"
+#include "expr/literals.h"
+
+namespace {
+
+using expr::CompileAssignment;
+using expr::CompileBinaryOperation;
+using expr::CompileBuiltinFunction;
+using expr::CompileMoveStep;
+
+class Assignment : public ExprTest {
+ protected:
+  // The code of an assignment beside the code its steps should produce,
+  // both drawn with the label counter at the same start.
+  template <typename Expected>
+  static void ExpectCode(const String& assignment, Expected expected) {
+    core::g_labelCounter = 0;
+    String code = CompileAssignment(assignment);
+    core::g_labelCounter = 0;
+    EXPECT_EQ(code, expected()) << platform::NarrowToBytes(assignment);
+    EXPECT_FALSE(code.empty());
+    EXPECT_FALSE(core::g_compileErrorFlag) << platform::NarrowToBytes(FirstError());
+  }
+};
+
+TEST_F(Assignment, EachStepGoesToItsGenerator) {
+  ExpectCode(u"X=A+B*C", [] {
+    return CompileBinaryOperation(u"VARINT1", u"B", u"*", u"C") + CompileBinaryOperation(u"X", u"A", u"+", u"VARINT1");
+  });
+  ExpectCode(u"X=T(I)", [] { return CompileMoveStep(u"X", u"T(I)"); });
+  ExpectCode(u"X=5", [] { return CompileMoveStep(u"X", u"5"); });
+  ExpectCode(u"X=SQR(F)", [] { return CompileBuiltinFunction(u"X", u"F", u"SQR"); });
+  ExpectCode(u"X=PEEK(A)+1", [] {
+    return CompileBuiltinFunction(u"VARBYT0", u"A", u"PEEK") + CompileBinaryOperation(u"X", u"VARBYT0", u"+", u"1");
+  });
+  ExpectCode(u"X=SQR(2+2)", [] {
+    return CompileBinaryOperation(u"VARINT0", u"2", u"+", u"2") + CompileBuiltinFunction(u"X", u"4", u"SQR");
+  });
+}
+
+TEST_F(Assignment, ElementTargetsTakeComputedValuesThroughTheirScratch) {
+  ExpectCode(u"T(I)=B", [] { return CompileMoveStep(u"VARINT7", u"I") + CompileMoveStep(u"T(VARINT7)", u"B"); });
+  ExpectCode(u"T(I)=B+1", [] {
+    return CompileMoveStep(u"VARINT7", u"I") + CompileBinaryOperation(u"VARINT5", u"B", u"+", u"1") +
+           CompileMoveStep(u"T(VARINT7)", u"VARINT5");
+  });
+  ExpectCode(u"R(I)=SQR(F)", [] {
+    return CompileMoveStep(u"VARINT7", u"I") + CompileBuiltinFunction(u"VARFLO7", u"F", u"SQR") +
+           CompileMoveStep(u"R(VARINT7)", u"VARFLO7");
+  });
+  ExpectCode(u"T(5)=SQR(F)", [] {
+    return CompileBuiltinFunction(u"VARINT5", u"F", u"SQR") + CompileMoveStep(u"T(5)", u"VARINT5");
+  });
+}
+
+TEST_F(Assignment, BlanksOutsideQuotesDoNotCount) {
+  core::g_labelCounter = 0;
+  String plain = CompileAssignment(u"A=B+1");
+  core::g_labelCounter = 0;
+  EXPECT_EQ(CompileAssignment(u"  A = B + 1 "), plain);
+  ExpectCode(u"S = \"A + B\"", [] { return CompileMoveStep(u"S", u"\"A + B\""); });
+  ExpectCode(u"S = \"x y\" + U", [] { return CompileBinaryOperation(u"S", u"\"x y\"", u"+", u"U"); });
+}
+
+TEST_F(Assignment, UndeclaredTargetGivesNoCode) {
+  EXPECT_EQ(CompileAssignment(u"Z=1"), u"");
+  EXPECT_EQ(FirstError(), u"Variable not declared");
+}
+
+TEST_F(Assignment, AfterAnErrorNothingMoreIsCompiled) {
+  core::g_compileErrorFlag = true;
+  EXPECT_EQ(CompileAssignment(u"X=A+1"), u"");
+}
+
+TEST_F(Assignment, StepThatNoGeneratorHandlesIsATypeMismatch) {
+  EXPECT_EQ(CompileAssignment(u"S=5"), u"");
+  EXPECT_EQ(FirstError(), u"Type mismatch");
+}
+
+TEST_F(Assignment, MalformedTextNeverCrashes) {
+  std::vector<String> inputs = {
+      u"X=(",       u"X=)",        u"X=((A)",     u"X=A))",      u"X=+",          u"X=A+",
+      u"X=*A",      u"X=A**B",     u"X=()",       u"X=SQR(",     u"X=SQR)",       u"X=T(",
+      u"X=T()",     u"X=M(1)",     u"X=M(1,2,3)", u"X=,",        u"X=\"",         u"X=\"\"\"",
+      u"X=$",       u"X=$$$",      u"X=.",        u"X=..",       u"X=-",          u"X=--A",
+      u"X=A--B",    u"T(=A",       u"T()=A",      u"=A",         u"X=",           u"X==",
+      u"X=A=B",     u"X=1e5",      u"X=SQR(SQR(", u"(((=1",      u"T(T(T(I)))=1", u"M(,)=1",
+      u"X=\xE9\xFF", u"X=#!@",     u"X=A+(B",     u"X=GETKEY()", u"X=RND()+",     u"S=\"\"+",
+      u"X=-(-(-A))", u"X=((((A+B)*(C-I))/J)^2)%3&P|Q~1",
+  };
+  String deep = u"X=" + String(110, u'(') + u"A";
+  String wide = u"X=A";
+  for (int i = 0; i < 300; ++i) wide += u"*A";
+  String closers = u"X=A" + String(300, u')');
+  for (const String& extra : {deep, wide, closers}) inputs.push_back(extra);
+  for (const String& text : inputs) {
+    core::g_compileErrorFlag = false;
+    String code = CompileAssignment(text);
+    EXPECT_LE(expr::g_stepCount, 201);
+    EXPECT_TRUE(core::g_compileErrorFlag || !code.empty()) << platform::NarrowToBytes(text);
+  }
+}
+
+TEST_F(Assignment, ScanOfAStepSourceTreatsMinusAfterParenAsASign) {
+  auto s = expr::ScanStepSource(u"SQR(-X)", expr::IsBinaryOperatorText, expr::MinusAfterParen::IsSign);
+  EXPECT_EQ(s.operatorCount, 0);
+  EXPECT_EQ(s.left, u"SQR(-X)");
+  s = expr::ScanStepSource(u"SQR(-X)", expr::IsBinaryOperatorText);
+  EXPECT_EQ(s.operatorCount, 1);
+  s = expr::ScanStepSource(u"\"A+B\"+C-D*E", expr::IsArithmeticOperatorText);
+  EXPECT_EQ(s.left, u"\"A+B\"");
+  EXPECT_EQ(s.right, u"C");
+  EXPECT_EQ(s.op, u"*");
+  EXPECT_EQ(s.operatorCount, 3);
+  EXPECT_TRUE(expr::IsArithmeticOperatorText(u"/"));
+  EXPECT_FALSE(expr::IsArithmeticOperatorText(u"^"));
+  EXPECT_FALSE(expr::IsArithmeticOperatorText(u"+-"));
+}
+
+class ExpressionInto : public ExprTest {};
+
+TEST_F(ExpressionInto, AOfLiteralsAndVariables) {
+  struct Case {
+    const char16_t* expression;
+    const char16_t* code;
+  };
+  for (const Case& c : {Case{u"65", u"ld a,65\r\n"}, Case{u"$41", u"ld a,65\r\n"}, Case{u"-5", u"ld a,-5\r\n"},
+                        Case{u"P", u"ld a,(var_P)\r\n"}, Case{u"A", u"ld a,(var_A)\r\n"},
+                        Case{u"VARBYT1", u"ld a,($C641)\r\n"}}) {
+    core::g_exprClobbersHL = true;
+    EXPECT_EQ(expr::CompileExpressionToA(c.expression), c.code);
+    EXPECT_FALSE(core::g_exprClobbersHL);
+  }
+  EXPECT_EQ(expr::CompileExpressionToA(u"F"), u"ld hl,var_F\r\ncall f32toi16\r\nld a,l\r\n");
+  EXPECT_TRUE(core::g_exprClobbersHL);
+  ASSERT_EQ(core::g_libraryFileCount, 1);
+  EXPECT_EQ(core::g_libraryFiles[0], u"func\\f32\\f32toi16.z80");
+  EXPECT_FALSE(core::g_compileErrorFlag);
+}
+
+TEST_F(ExpressionInto, HLOfLiteralsAndVariables) {
+  EXPECT_EQ(expr::CompileExpressionToHL(u"300"), u"ld hl,300\r\n");
+  EXPECT_EQ(expr::CompileExpressionToHL(u"$FF"), u"ld hl,255\r\n");
+  EXPECT_EQ(expr::CompileExpressionToHL(u"P"), u"ld a,(var_P)\r\nld l,a\r\nld h,0\r\n");
+  EXPECT_EQ(expr::CompileExpressionToHL(u"A"), u"ld hl,(var_A)\r\n");
+  EXPECT_EQ(expr::CompileExpressionToHL(u"F"), u"ld hl,var_F\r\ncall f32toi16\r\n");
+  EXPECT_EQ(core::g_libraryFileCount, 1);
+  EXPECT_FALSE(core::g_compileErrorFlag);
+}
+
+TEST_F(ExpressionInto, ExpressionsGoThroughTheirScratchVariable) {
+  core::g_labelCounter = 0;
+  String viaA = expr::CompileExpressionToA(u"A+1");
+  EXPECT_TRUE(core::g_exprClobbersHL);
+  String viaHL = expr::CompileExpressionToHL(u"T(I)");
+  core::g_labelCounter = 0;
+  EXPECT_EQ(viaA, CompileAssignment(u"VARBYT5=A+1"));
+  EXPECT_EQ(viaHL, CompileAssignment(u"VARINT4=T(I)"));
+  EXPECT_FALSE(core::g_compileErrorFlag);
+}
+
+TEST_F(ExpressionInto, EmptyExpressionIsASyntaxError) {
+  EXPECT_EQ(expr::CompileExpressionToA(u""), u"");
+  EXPECT_EQ(FirstError(), u"Syntax Error");
+  core::g_compileErrorFlag = false;
+  EXPECT_EQ(expr::CompileExpressionToHL(u"  "), u"");
+  EXPECT_TRUE(core::g_compileErrorFlag);
+}
+
+}  // namespace
