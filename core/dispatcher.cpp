@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/page_switch.h"
 #include "core/text_helpers.h"
+#include "expr/entry_points.h"
 #include "statements/jumps.h"
 
 namespace core {
@@ -123,7 +124,7 @@ String Dispatch(const Statement& s, const String& line) {
 }
 
 // A line without a statement word but with "=".
-constexpr StatementCompiler kAssignment = nullptr;
+constexpr StatementCompiler kAssignment = expr::CompileAssignment;
 
 }  // namespace
 
@@ -136,11 +137,7 @@ String CompileStatement(const String& raw) {
     if (s.kind == Kind::MusicFlag || s.kind == Kind::EffectFlag) return String();
     return Dispatch(s, line);
   }
-  if (Contains(line, u"=")) {
-    if (kAssignment) return kAssignment(line);
-    ReportErrorText(u"Statement not supported yet: assignment");
-    return String();
-  }
+  if (Contains(line, u"=")) return kAssignment(line);
   if (!line.empty()) ReportError(1);
   return String();
 }

@@ -51,8 +51,10 @@ TEST_F(Dispatcher, StatementsWithoutACompilerYetAreReported) {
   g_currentSourceLine = 7;
   EXPECT_EQ(CompileStatement(u"_*print*_ \"HELLO\""), u"");
   EXPECT_EQ(g_consoleText.text, u"Statement not supported yet: PRINT in 7\r\n");
-  g_compileErrorFlag = false;
-  ConsoleClear();
+}
+
+TEST_F(Dispatcher, ALineWithAnAssignmentReachesTheExpressionCompiler) {
+  g_currentSourceLine = 7;
   EXPECT_EQ(CompileStatement(u"A=1"), u"");
-  EXPECT_EQ(g_consoleText.text, u"Statement not supported yet: assignment in 7\r\n");
+  EXPECT_EQ(g_consoleText.text, u"Variable not declared in 7\r\n");
 }
