@@ -11,7 +11,7 @@
 #include "core/dim.h"
 #include "expr/expr_state.h"
 
-class ExprTest : public CompilerStateTest {
+class DecompTest : public CompilerStateTest {
  protected:
   void SetUp() override {
     CompilerStateTest::SetUp();

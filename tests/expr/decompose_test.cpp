@@ -8,7 +8,7 @@ namespace {
 
 using Steps = std::vector<String>;
 
-class Decompose : public ExprTest {};
+class Decompose : public DecompTest {};
 
 struct Case {
   const char16_t* assignment;
@@ -22,7 +22,7 @@ void ExpectDecomposition(const std::vector<Case>& cases) {
     expr::DecomposeAssignment(c.assignment);
     std::string what = platform::NarrowToBytes(c.assignment);
     EXPECT_FALSE(core::g_compileErrorFlag) << what;
-    EXPECT_EQ(ExprTest::Steps(), c.steps) << what;
+    EXPECT_EQ(DecompTest::Steps(), c.steps) << what;
     EXPECT_EQ(core::g_exprResultType, c.resultType) << what;
   }
 }

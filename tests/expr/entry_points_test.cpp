@@ -15,7 +15,7 @@ using expr::CompileBinaryOperation;
 using expr::CompileBuiltinFunction;
 using expr::CompileMoveStep;
 
-class Assignment : public ExprTest {
+class Assignment : public DecompTest {
  protected:
   // The code of an assignment beside the code its steps should produce,
   // both drawn with the label counter at the same start.
@@ -124,7 +124,7 @@ TEST_F(Assignment, ScanOfAStepSourceTreatsMinusAfterParenAsASign) {
   EXPECT_FALSE(expr::IsArithmeticOperatorText(u"+-"));
 }
 
-class ExpressionInto : public ExprTest {};
+class ExpressionInto : public DecompTest {};
 
 TEST_F(ExpressionInto, AOfLiteralsAndVariables) {
   struct Case {

@@ -26,7 +26,7 @@ bool Scan(const String& expression) {
   return expr::ScanExpression(expression);
 }
 
-class ExprScanner : public ExprTest {};
+class ExprScanner : public DecompTest {};
 
 TEST_F(ExprScanner, TokensOfWellFormedExpressions) {
   struct Case {

@@ -7,7 +7,7 @@
 
 namespace {
 
-class StepEmission : public ExprTest {
+class StepEmission : public DecompTest {
  protected:
   // The raw step lines of an expression, before folding and typing.
   static std::vector<String> Lines(const String& expression) {
