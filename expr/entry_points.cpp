@@ -61,7 +61,8 @@ String CompileOperandStep(const String& dest, const String& source, const String
   if (core::IsVariableDeclared(left) || !core::IsBuiltinFunctionName(name))
     return CompileMoveStep(dest, source);
   String argument = CallArgumentText(left);
-  return IntoDestination(dest, [&](const String& d) { return CompileBuiltinFunction(d, argument, name); });
+  return IntoDestination(dest,
+                         [&](const String& d) { return CompileBuiltinFunction(d, argument, name); });
 }
 
 String CompileStep(const String& step) {
@@ -70,7 +71,8 @@ String CompileStep(const String& step) {
   StepSource s = ScanStepSource(parts[1], IsBinaryOperatorText, MinusAfterParen::IsSign);
   if (s.operatorCount == 0) return CompileOperandStep(dest, parts[1], s.left);
   if (s.operatorCount == 1)
-    return IntoDestination(dest, [&](const String& d) { return CompileBinaryOperation(d, s.left, s.op, s.right); });
+    return IntoDestination(
+        dest, [&](const String& d) { return CompileBinaryOperation(d, s.left, s.op, s.right); });
   core::ReportError(1);
   return String();
 }

@@ -194,7 +194,9 @@ bool LineariseTwoDimIndexes() {
   return true;
 }
 
-bool IsCallName(const String& t) { return core::IsBuiltinFunctionName(t) || core::IsArrayVariable(t); }
+bool IsCallName(const String& t) {
+  return core::IsBuiltinFunctionName(t) || core::IsArrayVariable(t);
+}
 
 bool OpenCall(const String& name) {
   if (g_callNameCount >= static_cast<int>(g_callNames.size())) {

@@ -40,7 +40,9 @@ bool IsKeyName(const String& t) {
   return false;
 }
 
-bool IsQuotedToken(const String& t) { return t.size() >= 2 && t.front() == u'"' && t.back() == u'"'; }
+bool IsQuotedToken(const String& t) {
+  return t.size() >= 2 && t.front() == u'"' && t.back() == u'"';
+}
 
 // A token that stands for a value; false for anything else.
 bool PushValueToken(const String& t) {
@@ -82,8 +84,9 @@ bool EmitPendingOperators() {
 
 // A result takes the slot, and so the name, of the lowest operand consumed.
 void PushResult() {
-  if (g_operandStackDepth >= 0 && g_operandStackDepth < static_cast<int>(core::g_operandStackFlags.size()))
-    core::g_operandStackFlags[static_cast<size_t>(g_operandStackDepth)] = 1;
+  int slot = g_operandStackDepth;
+  if (slot >= 0 && slot < static_cast<int>(core::g_operandStackFlags.size()))
+    core::g_operandStackFlags[static_cast<size_t>(slot)] = 1;
   core::PushOperand(String());
 }
 

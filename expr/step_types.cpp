@@ -44,8 +44,8 @@ bool IsBooleanOperator(const String& op) { return op == u"|" || op == u"&" || op
 int BinaryResultType(const String& l, const String& op, const String& r) {
   int tl = core::LookupVariableType(l), tr = core::LookupVariableType(r);
   bool ql = IsQuotedString(l), qr = IsQuotedString(r);
-  if ((ql && qr) || (tl == kString && tr == kString) || (ql && tr == kString) || (tl == kString && qr))
-    return kString;
+  bool sl = ql || tl == kString, sr = qr || tr == kString;
+  if (sl && sr) return kString;
   bool integers = IsIntegerOperand(l, tl) && IsIntegerOperand(r, tr);
   if (integers && (op == u"+" || op == u"*" || op == u"-")) return kInt;
   if (IsBooleanOperator(op)) return tl == kByte && tr == kByte ? kByte : kInt;

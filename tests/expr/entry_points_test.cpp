@@ -11,9 +11,15 @@
 namespace {
 
 using expr::CompileAssignment;
-using expr::CompileBinaryOperation;
-using expr::CompileBuiltinFunction;
-using expr::CompileMoveStep;
+
+// The three step generators, by short names.
+String Op(const String& d, const String& l, const String& op, const String& r) {
+  return expr::CompileBinaryOperation(d, l, op, r);
+}
+String Move(const String& d, const String& s) { return expr::CompileMoveStep(d, s); }
+String Call(const String& d, const String& arg, const String& name) {
+  return expr::CompileBuiltinFunction(d, arg, name);
+}
 
 class Assignment : public DecompTest {
  protected:
@@ -31,33 +37,32 @@ class Assignment : public DecompTest {
 };
 
 TEST_F(Assignment, EachStepGoesToItsGenerator) {
-  ExpectCode(u"X=A+B*C", [] {
-    return CompileBinaryOperation(u"VARINT1", u"B", u"*", u"C") + CompileBinaryOperation(u"X", u"A", u"+", u"VARINT1");
-  });
-  ExpectCode(u"X=T(I)", [] { return CompileMoveStep(u"X", u"T(I)"); });
-  ExpectCode(u"X=5", [] { return CompileMoveStep(u"X", u"5"); });
-  ExpectCode(u"X=SQR(F)", [] { return CompileBuiltinFunction(u"X", u"F", u"SQR"); });
-  ExpectCode(u"X=PEEK(A)+1", [] {
-    return CompileBuiltinFunction(u"VARBYT0", u"A", u"PEEK") + CompileBinaryOperation(u"X", u"VARBYT0", u"+", u"1");
-  });
-  ExpectCode(u"X=SQR(2+2)", [] {
-    return CompileBinaryOperation(u"VARINT0", u"2", u"+", u"2") + CompileBuiltinFunction(u"X", u"4", u"SQR");
-  });
+  ExpectCode(u"X=A+B*C", [] { return Op(u"VARINT1", u"B", u"*", u"C") + Op(u"X", u"A", u"+", u"VARINT1"); });
+  ExpectCode(u"X=T(I)", [] { return Move(u"X", u"T(I)"); });
+  ExpectCode(u"X=5", [] { return Move(u"X", u"5"); });
+  ExpectCode(u"X=SQR(F)", [] { return Call(u"X", u"F", u"SQR"); });
+  ExpectCode(u"X=PEEK(A)+1", [] { return Call(u"VARBYT0", u"A", u"PEEK") + Op(u"X", u"VARBYT0", u"+", u"1"); });
+  ExpectCode(u"X=SQR(2+2)", [] { return Op(u"VARINT0", u"2", u"+", u"2") + Call(u"X", u"4", u"SQR"); });
+}
+
+// The road of one assignment down to its lines.
+TEST_F(Assignment, WorkedExampleGivesItsAssembly) {
+  EXPECT_EQ(CompileAssignment(u"X=A+B*C"),
+            u"ld de,(var_B)\r\nld bc,(var_C)\r\ncall DE_Times_BC\r\nld ($C64A),hl\r\n"
+            u"ld hl,(var_A)\r\nld de,($C64A)\r\nadd hl,de\r\nld (var_X),hl\r\n");
+  ASSERT_EQ(core::g_libraryFileCount, 1);
+  EXPECT_EQ(core::g_libraryFiles[0], u"func\\int\\de_times_bc.z80");
 }
 
 TEST_F(Assignment, ElementTargetsTakeComputedValuesThroughTheirScratch) {
-  ExpectCode(u"T(I)=B", [] { return CompileMoveStep(u"VARINT7", u"I") + CompileMoveStep(u"T(VARINT7)", u"B"); });
+  ExpectCode(u"T(I)=B", [] { return Move(u"VARINT7", u"I") + Move(u"T(VARINT7)", u"B"); });
   ExpectCode(u"T(I)=B+1", [] {
-    return CompileMoveStep(u"VARINT7", u"I") + CompileBinaryOperation(u"VARINT5", u"B", u"+", u"1") +
-           CompileMoveStep(u"T(VARINT7)", u"VARINT5");
+    return Move(u"VARINT7", u"I") + Op(u"VARINT5", u"B", u"+", u"1") + Move(u"T(VARINT7)", u"VARINT5");
   });
   ExpectCode(u"R(I)=SQR(F)", [] {
-    return CompileMoveStep(u"VARINT7", u"I") + CompileBuiltinFunction(u"VARFLO7", u"F", u"SQR") +
-           CompileMoveStep(u"R(VARINT7)", u"VARFLO7");
+    return Move(u"VARINT7", u"I") + Call(u"VARFLO7", u"F", u"SQR") + Move(u"R(VARINT7)", u"VARFLO7");
   });
-  ExpectCode(u"T(5)=SQR(F)", [] {
-    return CompileBuiltinFunction(u"VARINT5", u"F", u"SQR") + CompileMoveStep(u"T(5)", u"VARINT5");
-  });
+  ExpectCode(u"T(5)=SQR(F)", [] { return Call(u"VARINT5", u"F", u"SQR") + Move(u"T(5)", u"VARINT5"); });
 }
 
 TEST_F(Assignment, BlanksOutsideQuotesDoNotCount) {
@@ -65,8 +70,8 @@ TEST_F(Assignment, BlanksOutsideQuotesDoNotCount) {
   String plain = CompileAssignment(u"A=B+1");
   core::g_labelCounter = 0;
   EXPECT_EQ(CompileAssignment(u"  A = B + 1 "), plain);
-  ExpectCode(u"S = \"A + B\"", [] { return CompileMoveStep(u"S", u"\"A + B\""); });
-  ExpectCode(u"S = \"x y\" + U", [] { return CompileBinaryOperation(u"S", u"\"x y\"", u"+", u"U"); });
+  ExpectCode(u"S = \"A + B\"", [] { return Move(u"S", u"\"A + B\""); });
+  ExpectCode(u"S = \"x y\" + U", [] { return Op(u"S", u"\"x y\"", u"+", u"U"); });
 }
 
 TEST_F(Assignment, UndeclaredTargetGivesNoCode) {
@@ -131,9 +136,9 @@ TEST_F(ExpressionInto, AOfLiteralsAndVariables) {
     const char16_t* expression;
     const char16_t* code;
   };
-  for (const Case& c : {Case{u"65", u"ld a,65\r\n"}, Case{u"$41", u"ld a,65\r\n"}, Case{u"-5", u"ld a,-5\r\n"},
-                        Case{u"P", u"ld a,(var_P)\r\n"}, Case{u"A", u"ld a,(var_A)\r\n"},
-                        Case{u"VARBYT1", u"ld a,($C641)\r\n"}}) {
+  for (const Case& c : {Case{u"65", u"ld a,65\r\n"}, Case{u"$41", u"ld a,65\r\n"},
+                        Case{u"-5", u"ld a,-5\r\n"}, Case{u"P", u"ld a,(var_P)\r\n"},
+                        Case{u"A", u"ld a,(var_A)\r\n"}, Case{u"VARBYT1", u"ld a,($C641)\r\n"}}) {
     core::g_exprClobbersHL = true;
     EXPECT_EQ(expr::CompileExpressionToA(c.expression), c.code);
     EXPECT_FALSE(core::g_exprClobbersHL);
