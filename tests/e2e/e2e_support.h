@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the end-to-end tests: running a command and the emulator runner.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>

@@ -23,7 +23,8 @@ TEST_P(ProjectOnMsx, RunsWithItsVariablesAndMarkersInRam) {
   if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
   std::string output;
 
-  fs::path folder = fs::temp_directory_path() / ("vorlane_project_" + std::string(GetParam()));
+  fs::path folder =
+      fs::temp_directory_path() / ("vorlane_project_" + std::to_string(::getpid()) + "_" + GetParam());
   fs::remove_all(folder);
   fs::copy(fs::path(VORLANE_TESTS_DIR) / "e2e" / "projects" / GetParam(), folder);
   std::string program = std::string(VORLANE_BUILD_DIR) + "/vorlane";
