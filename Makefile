@@ -1,7 +1,7 @@
 # make run   - install what is missing, build, and build the example project
 #              from the command line (EMULATOR=openmsx starts it in openMSX)
 # make test  - install what is missing, build, run all tests (also under
-#              sanitizers) and fuzz the assembler for a minute
+#              sanitizers) and fuzz the assembler and the expression compiler
 # make bench - build and run the benchmarks
 JOBS ?= $(shell nproc)
 
