@@ -129,5 +129,19 @@ TEST_F(SqrtTest, CorrectlyRounded) {
   }
 }
 
+// Squares of random floats and their neighbours: remainders of zero and of
+// one unit either way, where the digit steps' restore paths decide.
+TEST_F(SqrtTest, NearSquares) {
+  for (float r : RandomFloats(6000, 33)) {
+    float square = std::fabs(r) * std::fabs(r);
+    if (!std::isfinite(square) || square == 0) continue;
+    for (float f : {std::nextafter(square, 0.0f), square, std::nextafter(square, INFINITY)}) {
+      float got = Unary("f32sqrt", f);
+      float want = std::sqrt(f);
+      ASSERT_TRUE(SameFloat(got, want)) << Describe(f) << " -> " << Describe(got) << ", want " << Describe(want);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace runtime_bench
