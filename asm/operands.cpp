@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "asm/asm_state.h"
 #include "asm/symbols.h"
@@ -49,39 +50,74 @@ long long BinaryValue(std::u16string_view t) {
   return static_cast<long long>(sum);
 }
 
-// SYMBOL, SYMBOL+n, SYMBOL-n, SYMBOL/x, SYMBOL*n: one operator, right side a number.
-Evaluation EvaluateSymbolTerm(std::u16string_view t, int sign) {
-  char16_t op = 0;
-  size_t at = std::u16string_view::npos;
-  for (char16_t candidate : {u'+', u'-', u'/', u'*'}) {
-    at = t.find(candidate);
-    if (at != std::u16string_view::npos) {
-      op = candidate;
-      break;
-    }
+// The right side of "left op right": a decimal number as it stands, else any
+// operand (a symbol, "$" hex, 0FFH...), which leaves the value source of the
+// left side alone.
+Evaluation EvaluateRightTerm(std::u16string_view right) {
+  if (!right.empty() && IsDigit(right.front()) && Upper(right.back()) != u'H') return {Decimal(right), true};
+  int source = g_asmValueSource;
+  Evaluation e = EvaluateOperand(String(right));
+  g_asmValueSource = source;
+  return e;
+}
+
+// left op right, where op is + - * or /; a "/" by a decimal text divides as
+// a float and truncates.
+Evaluation Combine(long long left, bool leftValid, char16_t op, std::u16string_view right) {
+  if (op == u'/' && !right.empty() && IsDigit(right.front())) {
+    float divisor = core::ParseFloatText(String(right.substr(0, 255)));
+    if (divisor == 0.0f || !std::isfinite(divisor)) return {0, false};
+    double q = std::trunc(static_cast<double>(static_cast<float>(left) / divisor));
+    if (!(std::fabs(q) < 2147483648.0)) return {0, false};
+    return Result(static_cast<long long>(q), leftValid);
   }
+  Evaluation r = EvaluateRightTerm(right);
+  long long v = 0;
+  switch (op) {
+    case u'+': v = left + r.value; break;
+    case u'-': v = left - r.value; break;
+    case u'*': v = left * r.value; break;
+    default:
+      if (r.value == 0) return {0, false};
+      v = left / r.value;
+  }
+  return Result(v, leftValid && r.valid);
+}
+
+// The first of + - / * in the text and its position (op 0 when none).
+std::pair<char16_t, size_t> FindOperator(std::u16string_view t, size_t from) {
+  for (char16_t candidate : {u'+', u'-', u'/', u'*'}) {
+    size_t at = t.find(candidate, from);
+    if (at != std::u16string_view::npos) return {candidate, at};
+  }
+  return {0, std::u16string_view::npos};
+}
+
+// The right side ends at a second copy of the operator: TABLE+2+3 is TABLE+2.
+std::u16string_view RightSide(std::u16string_view t, char16_t op, size_t at) {
+  std::u16string_view right = t.substr(at + 1);
+  return right.substr(0, right.find(op));
+}
+
+// SYMBOL, or SYMBOL op TERM with one operator.
+Evaluation EvaluateSymbolTerm(std::u16string_view t, int sign) {
+  auto [op, at] = FindOperator(t, 0);
   if (op == 0) {
     long long v = LookupSymbol(String(t));
     return Result(v * sign, v != kUnresolvedValue);
   }
-  std::u16string_view left = t.substr(0, at);
-  std::u16string_view right = t.substr(at + 1);
-  right = right.substr(0, right.find(op));
-  long long symbol = LookupSymbol(core::Trim(String(left)));
-  long long v = 0;
-  switch (op) {
-    case u'+': v = symbol + Decimal(right); break;
-    case u'-': v = symbol - Decimal(right); break;
-    case u'*': v = symbol * Decimal(right); break;
-    default: {
-      float divisor = core::ParseFloatText(String(right.substr(0, 255)));
-      if (divisor == 0.0f || !std::isfinite(divisor)) return {0, false};
-      double q = std::trunc(static_cast<double>(static_cast<float>(symbol) / divisor));
-      if (!(std::fabs(q) < 2147483648.0)) return {0, false};
-      v = static_cast<long long>(q);
-    }
-  }
-  return Result(v * sign, v != kUnresolvedValue);
+  // As for a lone symbol, only the marker value itself counts as unresolved.
+  long long symbol = LookupSymbol(core::Trim(String(t.substr(0, at))));
+  Evaluation e = Combine(symbol, true, op, RightSide(t, op, at));
+  return Result(static_cast<long long>(e.value) * sign, e.valid && e.value != kUnresolvedValue);
+}
+
+// NUMBER, or NUMBER op TERM with one operator (10-LABEL, 2*3).
+Evaluation EvaluateDecimalTerm(std::u16string_view t, int sign) {
+  auto [op, at] = FindOperator(t, 1);
+  if (op == 0 || at + 1 >= t.size()) return Result(static_cast<long long>(Decimal(t)) * sign, true);
+  Evaluation e = Combine(Decimal(t.substr(0, at)), true, op, RightSide(t, op, at));
+  return Result(static_cast<long long>(e.value) * sign, e.valid);
 }
 
 }  // namespace
@@ -149,7 +185,7 @@ Evaluation EvaluateOperand(const String& text) {
       binary = true;
     } else if (!binary && IsDigit(first) && last != u'H') {
       g_asmValueSource = 1;
-      return Result(static_cast<long long>(Decimal(t)) * sign, true);
+      return EvaluateDecimalTerm(t, sign);
     }
   }
   if (IsDigit(first) && last == u'H')

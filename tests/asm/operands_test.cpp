@@ -22,6 +22,7 @@ class Operands : public ::testing::Test {
     DefineSymbol(u"_A", 7, 2);
     DefineSymbol(u"AB", 99, 3);
     DefineSymbol(u"Loop", 0x4005, 4);
+    DefineSymbol(u"ZERO", 0, 5);
     g_asmPassNumber = 2;
     g_asmErrors.clear();
     g_asmLineIndex = 12;
@@ -82,6 +83,30 @@ TEST_F(Operands, SymbolsWithOneTerm) {
       EXPECT_EQ(g_asmValueSource, 2) << asm_test::Bytes(c.text);
     }
   }
+}
+
+// A term that is no decimal number once read as 0 and gave wrong bytes with
+// no error (a table length as END-START assembled to END).
+TEST_F(Operands, TheOtherTermMayBeASymbolOrAnyNumberForm) {
+  struct Case {
+    const char16_t* text;
+    int value;
+    int source;
+  } cases[] = {
+      {u"TABLE-Loop", 0x4100 - 0x4005, 2}, {u"TABLE+SIZE", 0x410A, 2}, {u"SIZE*SIZE", 100, 2},
+      {u"TABLE/SIZE", 0x4100 / 10, 2},     {u"TABLE+$10", 0x4110, 2},  {u"TABLE-0FH", 0x40F1, 2},
+      {u"10+5", 15, 1},                    {u"2*3", 6, 1},             {u"100-SIZE", 90, 1},
+      {u"-2*3", -6, 1},
+  };
+  for (const Case& c : cases) {
+    g_asmValueSource = 0;
+    Evaluation e = EvaluateOperand(c.text);
+    EXPECT_TRUE(e.valid) << asm_test::Bytes(c.text);
+    EXPECT_EQ(e.value, c.value) << asm_test::Bytes(c.text);
+    EXPECT_EQ(g_asmValueSource, c.source) << asm_test::Bytes(c.text);
+  }
+  EXPECT_FALSE(EvaluateOperand(u"TABLE/LOOPZ").valid);
+  EXPECT_FALSE(EvaluateOperand(u"SIZE/ZERO").valid);
 }
 
 TEST_F(Operands, LocationCounterIsTheStatementAddress) {
