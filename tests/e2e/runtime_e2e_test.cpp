@@ -6,39 +6,21 @@
 #include <string>
 #include <unistd.h>
 
-#include "asm/asm_state.h"
-#include "asm/assembler.h"
-#include "asm/image_writer.h"
-#include "asm/instruction_tables.h"
-#include "core/globals.h"
+#include "e2e/cartridge_support.h"
 #include "e2e/e2e_support.h"
-#include "platform/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string TestsFolder() { return VORLANE_TESTS_DIR; }
-
 TEST(RuntimeCartridge, PrintsConvertedNumbers) {
   if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
   std::string output;
 
-  core::InitGlobals();
-  assembler::LoadInstructionAndKeyTables();
-  auto source = platform::LoadFileBytes(TestsFolder() + "/e2e/fixtures/runtime_print.asm");
-  ASSERT_TRUE(source.has_value());
-  assembler::g_asmSourceText = platform::WidenBytes(*source);
-  assembler::g_codeStartAddress = 0x4000;
-  core::g_currentPage = 0;
-  assembler::AssembleProgram();
-  ASSERT_TRUE(assembler::g_assemblySucceeded) << platform::NarrowToBytes(assembler::g_asmErrors);
-
   fs::path folder = fs::temp_directory_path() / ("vorlane_rt_e2e_" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  core::g_target = 0;
-  std::string rom = platform::NarrowToBytes(
-      assembler::WriteBatchOutputImage(platform::WidenBytes((folder / "numbers.msxproj").string())));
+  std::string problem;
+  std::string rom = e2e::BuildCartridge("runtime_print.asm", folder, "numbers", problem);
+  ASSERT_FALSE(rom.empty()) << problem;
   int code = e2e::RunShell("'" + e2e::Runner() + "' '" + rom + "' 6 2>&1", output);
   fs::remove_all(folder);
   ASSERT_EQ(code, 0) << output;

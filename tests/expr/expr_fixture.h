@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/compiler_state.h"
 #include "core/console.h"
 #include "core/dim.h"
 #include "core/globals.h"
@@ -15,21 +16,10 @@
 #include "core/text_helpers.h"
 #include "core/variables.h"
 
-class ExprTest : public ::testing::Test {
+class ExprTest : public CompilerStateTest {
  protected:
-  static void SetUpTestSuite() { core::InitGlobals(); }
-
   void SetUp() override {
-    using namespace core;
-    g_variableCount = g_equateCount = 0;
-    InitVariableTable();
-    g_nextVariableOffset = 0;
-    g_labelCounter = 0;
-    g_libraryFileCount = 0;
-    g_maxStringLength = 15;
-    g_compileErrorFlag = false;
-    g_currentSourceLine = 0;
-    ConsoleClear();
+    CompilerStateTest::SetUp();
     Dim(u"A, B, C", u"BYTE");
     Dim(u"I, J, K", u"INT");
     Dim(u"X, Y, Z", u"FLOAT");
@@ -39,7 +29,7 @@ class ExprTest : public ::testing::Test {
     Dim(u"FA(10)", u"FLOAT");
     Dim(u"SA(4)", u"STRING");
     Dim(u"M(3,4)", u"INT");
-    ASSERT_FALSE(g_compileErrorFlag);
+    ASSERT_FALSE(core::g_compileErrorFlag);
   }
 
   static void Dim(const String& names, const String& type) {
