@@ -2,7 +2,7 @@
 # Installs the Debian packages that the build and the tests need, only when
 # one is missing. Usage: tools/setup.sh [build|test]
 set -eu
-need=(cmake ninja-build g++ libgtest-dev)
+need=(make cmake ninja-build g++ libgtest-dev)
 if [ "${1:-build}" = test ]; then
   need+=(clang libclang-rt-14-dev pasmo z80dasm openmsx cbios libz80ex-dev mtools)
 fi
