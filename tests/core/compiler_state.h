@@ -41,12 +41,7 @@ class CompilerStateTest : public ::testing::Test {
     return p == String::npos ? t : t.substr(0, p);
   }
 
-  // Beside this file when VORLANE_TESTS does not reach the test.
-  static std::string FixtureFolder() {
-    const char* tests = std::getenv("VORLANE_TESTS");
-    if (tests && *tests) return std::string(tests) + "/core/fixtures";
-    return platform::FolderOfPath(__FILE__) + "/fixtures";
-  }
+  static std::string FixtureFolder() { return std::string(VORLANE_TESTS_DIR) + "/core/fixtures"; }
 
   // A command-line build whose project file lies in the fixture folder.
   static void UseFixtureProject() {
