@@ -1,0 +1,224 @@
+#include "statements/for_next.h"
+
+#include <vector>
+
+#include "core/conversions.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/language_tables.h"
+#include "core/library_files.h"
+#include "core/scanner.h"
+#include "core/text_helpers.h"
+#include "expr/entry_points.h"
+#include "expr/literals.h"
+#include "statements/statement_state.h"
+
+namespace statements {
+
+namespace {
+
+const String kForToken = u"_*for*_";
+const String kNextToken = u"_*next*_";
+const String kCompareLibrary = u"func\\f32\\f32compare1.z80";
+constexpr int kEntriesPerLoop = 4;
+
+bool BeginsWithToken(const String& line, const String& token) {
+  return core::LeftText(line, static_cast<long>(token.size())) == token;
+}
+
+String ArgumentText(const String& line, const String& token) {
+  return core::Trim(core::RightText(line, static_cast<long>(line.size() - token.size())));
+}
+
+String Lines(std::initializer_list<String> lines) {
+  String text;
+  for (const String& line : lines) text += line + core::g_crlf;
+  return text;
+}
+
+// What NEXT needs of one loop, as FOR left it on the stack.
+struct Loop {
+  String variable, step, label, end;
+  bool down = false;
+};
+
+// ---- FOR ----------------------------------------------------------------------
+
+std::vector<String> ForPieces(const String& argument) {
+  String text = core::ReplaceAll(argument, u"_*to*_", u"=");
+  text = core::ReplaceAll(text, u"_*step*_", u"=");
+  return core::SplitText(text, u"=");
+}
+
+// A step is a written number; zero would never end the loop.
+bool CheckStep(const String& step) {
+  if (core::LookupOperandType(step) != core::kNumericLiteralType) {
+    core::ReportErrorText(u"Step must be a number");
+    return false;
+  }
+  if (core::ParseFloatText(step) == 0.0f) {
+    core::ReportErrorText(u"Step must not be zero");
+    return false;
+  }
+  return true;
+}
+
+bool CheckRoomForLoop() {
+  if (g_forStackTop + kEntriesPerLoop <= kForStackCapacity) return true;
+  core::ReportErrorText(u"Too many nested FOR loops");
+  return false;
+}
+
+// ---- NEXT: increment ------------------------------------------------------------
+
+String Increment(const Loop& loop, int type, const String& var) {
+  if (type == 1)
+    return Lines({u"ld a,(" + var + u")", u"ld b," + loop.step, u"add a,b", u"ld (" + var + u"),a"});
+  if (type == 2)
+    return Lines(
+        {u"ld hl,(" + var + u")", u"ld de," + loop.step, u"add hl,de", u"ld (" + var + u"),hl"});
+  return expr::CompileAssignment(loop.variable + u"=" + loop.variable + loop.step);
+}
+
+// ---- NEXT: end tests ---------------------------------------------------------------
+
+String ByteTest(const Loop& loop, int endType, const String& var) {
+  String code;
+  if (endType == core::kNumericLiteralType) {
+    code = loop.down ? Lines({u"ld b," + loop.end, u"ld a,(" + var + u")"})
+                     : Lines({u"ld a,(" + var + u")", u"ld b,a", u"ld a," + loop.end});
+  } else {
+    String endVar = core::GetAsmOperand(loop.end);
+    code = loop.down ? Lines({u"ld a,(" + endVar + u")", u"ld b,a", u"ld a,(" + var + u")"})
+                     : Lines({u"ld a,(" + var + u")", u"ld b,a", u"ld a,(" + endVar + u")"});
+  }
+  return code + Lines({u"sub b", u"jp nc," + loop.label});
+}
+
+// Up: HL = end, DE = variable; down: HL = variable, DE = end.
+String IntTestOperands(const Loop& loop, int endType, const String& var) {
+  if (endType == core::kNumericLiteralType)
+    return loop.down ? Lines({u"ld de," + loop.end, u"ld hl,(" + var + u")"})
+                     : Lines({u"ld hl," + loop.end, u"ld de,(" + var + u")"});
+  String endVar = core::GetAsmOperand(loop.end);
+  if (endType == 2)
+    return loop.down ? Lines({u"ld de,(" + endVar + u")", u"ld hl,(" + var + u")"})
+                     : Lines({u"ld hl,(" + endVar + u")", u"ld de,(" + var + u")"});
+  return loop.down ? Lines({u"ld a,(" + endVar + u")", u"ld e,a", u"ld d,0", u"ld hl,(" + var + u")"})
+                   : Lines({u"ld a,(" + endVar + u")", u"ld l,a", u"ld h,0", u"ld de,(" + var + u")"});
+}
+
+// Goes on while HL >= DE as signed numbers: with different signs the operands
+// are exchanged, so that the unsigned subtraction gives the signed answer.
+String SignedContinueTest(const String& label) {
+  return Lines({u"bit 7,h", u"jr z," + label + u"_1", u"bit 7,d", u"jr z," + label + u"_2",
+                u"jr " + label + u"_3", label + u"_2:", u"ex de,hl", label + u"_3:", u"or a",
+                u"sbc hl,de", u"jp nc," + label, u"jr " + label + u"_4", label + u"_1:", u"bit 7,d",
+                u"jr z," + label + u"_3", u"jr " + label + u"_2", label + u"_4:"});
+}
+
+String FloatEndIntoVarflo5(const String& end) {
+  if (core::LookupOperandType(end) != core::kNumericLiteralType)
+    return expr::CompileAssignment(u"VARFLO5=" + end);
+  std::array<int, 4> b = expr::FloatLiteralToBytes(end);
+  return Lines({u"ld hl," + core::IntToText(b[0] + 256 * b[1]),
+                u"ld (" + core::GetAsmOperand(u"VARFLO5") + u"),hl",
+                u"ld hl," + core::IntToText(b[2] + 256 * b[3]),
+                u"ld (" + expr::GetAsmOperandHighWord(u"VARFLO5") + u"),hl"});
+}
+
+String FloatTest(const Loop& loop) {
+  String code = expr::CompileAssignment(u"VARFLO7=" + loop.variable);
+  code += FloatEndIntoVarflo5(loop.end);
+  core::RequireLibraryFile(kCompareLibrary);
+  String value = core::GetAsmOperand(u"VARFLO7"), end = core::GetAsmOperand(u"VARFLO5");
+  code += loop.down ? Lines({u"ld de," + value, u"ld hl," + end})
+                    : Lines({u"ld hl," + value, u"ld de," + end});
+  return code + Lines({u"call func_cmp_hl_de", u"jp nc," + loop.label});
+}
+
+bool IsInlineEnd(int endType) {
+  return endType == core::kNumericLiteralType || endType == 1 || endType == 2;
+}
+
+String EndTest(const Loop& loop, int type, const String& var) {
+  int endType = core::LookupOperandType(loop.end);
+  if (type == 1 && IsInlineEnd(endType)) return ByteTest(loop, endType, var);
+  if (type == 2 && IsInlineEnd(endType))
+    return IntTestOperands(loop, endType, var) + SignedContinueTest(loop.label);
+  return FloatTest(loop);
+}
+
+// Takes the step, label and end of the innermost loop; a positive step gets
+// its "+", a "$" end becomes decimal.
+Loop PopLoopRest(const String& variable) {
+  Loop loop;
+  loop.variable = variable;
+  loop.step = PopForStack();
+  float v = core::ParseFloatText(loop.step);
+  if (v > 0) loop.step = u"+" + loop.step;
+  loop.down = v < 0;
+  loop.label = PopForStack();
+  loop.end = PopForStack();
+  if (core::StartsWith(loop.end, u"$"))
+    loop.end = core::IntToText(core::HexTextToInt(loop.end.substr(1)));
+  return loop;
+}
+
+}  // namespace
+
+void PushForStack(const String& entry) {
+  if (g_forStackTop >= static_cast<int>(g_forStack.size())) g_forStack.resize(g_forStackTop + 1);
+  g_forStack[g_forStackTop++] = entry;
+}
+
+String PopForStack() {
+  if (g_forStackTop <= 0) return String();
+  return g_forStack[--g_forStackTop];
+}
+
+String CompileForStatement(const String& line) {
+  if (!BeginsWithToken(line, kForToken)) return String();
+  std::vector<String> pieces = ForPieces(ArgumentText(line, kForToken));
+  if (pieces.size() < 3) {
+    core::ReportError(1);
+    return String();
+  }
+  String variable = core::Trim(pieces[0]), start = core::Trim(pieces[1]), end = core::Trim(pieces[2]);
+  if (core::FindVariableIndex(variable) < 0) {
+    core::ReportError(4);
+    return String();
+  }
+  // Reports the errors of the start and end values before the step is checked.
+  expr::CompileAssignment(variable + u"=" + start);
+  expr::CompileAssignment(variable + u"=" + end);
+  if (core::g_compileErrorFlag) return String();
+  String step = pieces.size() > 3 ? core::Trim(pieces[3]) : String(u"1");
+  if (!CheckStep(step) || !CheckRoomForLoop()) return String();
+  String code = expr::CompileAssignment(variable + u"=" + start);
+  String label = core::g_forLabelPrefix + core::IntToText(g_forCounter++);
+  for (const String& entry : {end, label, step, variable}) PushForStack(entry);
+  return code + label + u":" + core::g_crlf;
+}
+
+String CompileNextStatement(const String& line) {
+  if (!BeginsWithToken(line, kNextToken)) return String();
+  String argument = ArgumentText(line, kNextToken);
+  bool loopOpen = g_forStackTop > 0;
+  String variable = PopForStack();
+  if (argument.empty() && !loopOpen) {
+    core::ReportErrorText(u"Next without For");
+    return String();
+  }
+  if (argument.empty()) argument = variable;
+  if (argument != variable) {
+    core::ReportErrorText(u"Variable not corresponding");
+    return String();
+  }
+  Loop loop = PopLoopRest(variable);
+  int type = core::LookupOperandType(variable);
+  String var = core::GetAsmOperand(variable);
+  return Increment(loop, type, var) + EndTest(loop, type, var);
+}
+
+}  // namespace statements

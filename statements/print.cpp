@@ -1,0 +1,139 @@
+#include "statements/print.h"
+
+#include "core/format.h"
+#include "core/globals.h"
+#include "core/language_tables.h"
+#include "core/library_files.h"
+#include "core/scanner.h"
+#include "core/text_helpers.h"
+#include "expr/decompose.h"
+#include "expr/entry_points.h"
+
+namespace statements {
+
+namespace {
+
+const String kToken = u"_*print*_";
+const String kPrintLibrary = u"func\\msx\\func_print.asm";
+const String kFloatToTextLibrary = u"func\\f32\\f32toa.z80";
+
+String Lines(std::initializer_list<String> lines) {
+  String text;
+  for (const String& line : lines) text += line + core::g_crlf;
+  return text;
+}
+
+String BufferOperand() { return u"$" + core::FormatHex4(core::g_stringBufferAddress); }
+
+// Integer in HL -> decimal text in the buffer -> screen.
+String PrintHL() {
+  return Lines({u"ld de," + BufferOperand(), u"call i16tostr", u"ld hl," + BufferOperand(),
+                u"call func_print_0"});
+}
+
+String PrintByteAt(const String& operand) {
+  return Lines({u"ld a,(" + operand + u")", u"ld l,a", u"ld h,0"}) + PrintHL();
+}
+
+String PrintIntAt(const String& operand) { return Lines({u"ld hl,(" + operand + u")"}) + PrintHL(); }
+
+String PrintFloatAt(const String& operand) {
+  core::RequireLibraryFile(kFloatToTextLibrary);
+  return Lines({u"ld hl," + operand, u"ld bc," + BufferOperand(), u"call f32toa",
+                u"ld hl," + BufferOperand(), u"call func_print_0"});
+}
+
+String PrintTextAt(const String& operand) {
+  return Lines({u"ld hl," + operand, u"call func_print_0"});
+}
+
+String PrintVariable(const String& item, int type) {
+  String operand = core::GetAsmOperand(item);
+  switch (type) {
+    case 1: return PrintByteAt(operand);
+    case 2: return PrintIntAt(operand);
+    case 4: return PrintFloatAt(operand);
+    case 5: return PrintTextAt(operand);
+    default: return String();
+  }
+}
+
+bool IsQuoted(const String& item) {
+  return core::StartsWith(item, u"\"") || core::EndsWith(item, u"\"");
+}
+
+// A plain operand that is no quoted text (a number, say) is printed as written.
+String PlainOperandText(const String& item) {
+  if (IsQuoted(item)) return item;
+  return u"\"" + item + u"\"";
+}
+
+// The type of the item's last intermediate result, 0 for a plain operand.
+// Only the decomposition runs: the code of a move into a STRING would answer
+// every number with a type mismatch.
+int ProbeItemType(const String& item) {
+  bool quoted = core::Contains(item, u"\"");
+  expr::DecomposeAssignment(u"VARSTR4=" + (quoted ? item : core::ReplaceAll(item, u" ", u"")));
+  int type = core::g_exprResultType;
+  // A plain operand is printed as written; an unknown bare name is reported
+  // by the full compile in its own words.
+  if (type == 0 && !IsQuoted(item) && core::LookupOperandType(item) == 0)
+    expr::CompileAssignment(u"VARSTR4=" + item);
+  return type;
+}
+
+String PrintExpression(const String& item) {
+  switch (ProbeItemType(item)) {
+    case 0:
+      return expr::CompileAssignment(u"VARSTR4=" + PlainOperandText(item)) + core::g_crlf +
+             PrintTextAt(core::GetAsmOperand(u"VARSTR4"));
+    case 1:
+      return expr::CompileAssignment(u"VARBYT7=" + item) + core::g_crlf +
+             PrintByteAt(core::GetAsmOperand(u"VARBYT7"));
+    case 2:
+      return expr::CompileAssignment(u"VARINT5=" + item) + core::g_crlf +
+             PrintIntAt(core::GetAsmOperand(u"VARINT5"));
+    case 4: {
+      String code = expr::CompileAssignment(u"VARFLO7=" + item) + core::g_crlf;
+      return code + PrintFloatAt(core::GetAsmOperand(u"VARFLO7"));
+    }
+    case 5:
+      return expr::CompileAssignment(u"VARSTR4=" + item) + core::g_crlf +
+             PrintTextAt(core::GetAsmOperand(u"VARSTR4"));
+    default: return String();
+  }
+}
+
+// A trailing ";" and then a trailing "," choose the separator.
+int TakeSeparator(String& item) {
+  int mode = 0;
+  if (core::EndsWith(item, u";")) {
+    mode = 1;
+    item.pop_back();
+  }
+  if (core::EndsWith(item, u",")) {
+    mode = 2;
+    item.pop_back();
+  }
+  return mode;
+}
+
+}  // namespace
+
+String EmitPrintSeparator(int mode) {
+  if (mode == 0) return u"call func_crlf" + core::g_crlf;
+  if (mode == 2) return u"call func_tab" + core::g_crlf;
+  return String();
+}
+
+String CompilePrintStatement(const String& line) {
+  if (core::LeftText(line, static_cast<long>(kToken.size())) != kToken) return String();
+  core::RequireLibraryFile(kPrintLibrary);
+  String item = core::Trim(core::RightText(line, static_cast<long>(line.size() - kToken.size())));
+  int mode = TakeSeparator(item);
+  int index = core::FindVariableIndex(item);
+  String code = index >= 0 ? PrintVariable(item, core::g_varTypes[index]) : PrintExpression(item);
+  return code + EmitPrintSeparator(mode) + core::g_crlf;
+}
+
+}  // namespace statements
