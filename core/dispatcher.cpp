@@ -7,7 +7,9 @@
 #include "core/page_switch.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
+#include "statements/for_next.h"
 #include "statements/jumps.h"
+#include "statements/print.h"
 
 namespace core {
 
@@ -39,9 +41,9 @@ const Statement kStatements[] = {
     {u"_*else*_", nullptr},
     {u"_*if*_", nullptr},
     {u"_*endif*_", nullptr},
-    {u"_*for*_", nullptr},
-    {u"_*next*_", nullptr},
-    {u"_*print*_", nullptr},
+    {u"_*for*_", statements::CompileForStatement},
+    {u"_*next*_", statements::CompileNextStatement},
+    {u"_*print*_", statements::CompilePrintStatement},
     {u"_*cls*_", nullptr},
     {u"_*setvdp*_", nullptr},
     {u"_*vpoke*_", nullptr},

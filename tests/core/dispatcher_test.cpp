@@ -49,8 +49,8 @@ TEST_F(Dispatcher, AStatementWordAfterOtherTextIsASyntaxError) {
 
 TEST_F(Dispatcher, StatementsWithoutACompilerYetAreReported) {
   g_currentSourceLine = 7;
-  EXPECT_EQ(CompileStatement(u"_*print*_ \"HELLO\""), u"");
-  EXPECT_EQ(g_consoleText.text, u"Statement not supported yet: PRINT in 7\r\n");
+  EXPECT_EQ(CompileStatement(u"_*cls*_"), u"");
+  EXPECT_EQ(g_consoleText.text, u"Statement not supported yet: CLS in 7\r\n");
 }
 
 TEST_F(Dispatcher, ALineWithAnAssignmentReachesTheExpressionCompiler) {

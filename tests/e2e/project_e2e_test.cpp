@@ -51,3 +51,26 @@ TEST_P(ProjectOnMsx, RunsWithItsVariablesAndMarkersInRam) {
 INSTANTIATE_TEST_SUITE_P(Projects, ProjectOnMsx, ::testing::Values("label", "numbered"));
 
 }  // namespace
+
+namespace {
+
+// A loop that prints: FOR/NEXT, PRINT of texts, integers and a float product.
+TEST(PrintingProgram, ShowsItsLinesOnTheScreen) {
+  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
+  fs::path folder = fs::temp_directory_path() / ("vorlane_print_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::copy(fs::path(VORLANE_TESTS_DIR) / "e2e" / "projects" / "print", folder);
+  std::string output;
+  std::string program = std::string(VORLANE_BUILD_DIR) + "/vorlane";
+  ASSERT_EQ(RunShell("'" + program + "' '-FILEPROJ=" + (folder / "demo.msxproj").string() + "' -TARGET=ROM 2>&1",
+                     output),
+            0)
+      << output;
+  ASSERT_EQ(RunShell("'" + Runner() + "' '" + (folder / "demo.rom").string() + "' 6 2>&1", output), 0) << output;
+  fs::remove_all(folder);
+  EXPECT_NE(output.find("text:   LINE 1\ntext:   LINE 2\ntext:   LINE 3\ntext:   3\ntext:   DONE\n"),
+            std::string::npos)
+      << output;
+}
+
+}  // namespace
