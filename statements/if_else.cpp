@@ -1,0 +1,184 @@
+#include "statements/if_else.h"
+
+#include <vector>
+
+#include "core/globals.h"
+#include "core/language_tables.h"
+#include "core/library_files.h"
+#include "core/normalise.h"
+#include "core/text_helpers.h"
+#include "statements/compound_if.h"
+#include "statements/conditions.h"
+#include "statements/statement_state.h"
+
+namespace statements {
+
+namespace {
+
+enum Kind { kOther, kByteVar, kIntVar, kNumber };
+
+struct Side {
+  Kind kind = kOther;
+  String label;
+  String text;
+};
+
+Side Classify(const String& text) {
+  Side side;
+  side.text = text;
+  for (int i = 0; i < core::g_variableCount; ++i) {
+    if (core::g_varNames[i] != text) continue;
+    if (core::g_varTypes[i] == 1) side.kind = kByteVar;
+    if (core::g_varTypes[i] == 2) side.kind = kIntVar;
+    side.label = core::g_varAsmNames[i];
+    break;
+  }
+  if (core::IsAllDigits(text)) side.kind = kNumber;
+  return side;
+}
+
+bool NeedsGeneralPath(const String& condition) {
+  for (const String* mark : {&core::g_markOr, &core::g_markAnd, &core::g_markXor})
+    if (core::Contains(condition, *mark)) return true;
+  for (const char16_t* op : {u"+", u"*", u"-", u"/", u"^", u"%", u"&", u"|", u"~"})
+    if (ContainsOutsideQuotes(condition, op)) return true;
+  return false;
+}
+
+String Lines(const std::vector<String>& lines, const String& jump) {
+  String out;
+  for (const String& line : lines) out += line + core::g_crlf;
+  return out + jump + core::g_crlf + core::g_crlf;
+}
+
+enum Op { kLe, kGe, kNe, kLt, kGt, kEq };
+
+// BYTE: "sub" borrows exactly when the first value is the smaller.
+String ByteAndNumber(Op op, const String& var, const String& n, const String& label) {
+  const String load = u"ld a,(" + var + u")";
+  switch (op) {
+    case kGe: return Lines({load, u"sub " + n}, u"jp c," + label);
+    case kLe: return Lines({load, u"ld b,a", u"ld a," + n, u"sub b"}, u"jp c," + label);
+    case kLt: return Lines({load, u"sub " + n}, u"jp nc," + label);
+    case kGt: return Lines({load, u"ld b,a", u"ld a," + n, u"sub b"}, u"jp nc," + label);
+    case kNe: return Lines({load, u"cp " + n}, u"jp z," + label);
+    default: return Lines({load, u"cp " + n}, u"jp nz," + label);
+  }
+}
+
+String NumberAndByte(Op op, const String& n, const String& var, const String& label) {
+  switch (op) {
+    case kGe: return Lines({u"ld a," + n, u"ld hl," + var, u"sub (hl)"}, u"jp c," + label);
+    case kLt: return Lines({u"ld a," + n, u"ld hl," + var, u"sub (hl)"}, u"jp nc," + label);
+    case kLe: return Lines({u"ld a,(" + var + u")", u"sub " + n}, u"jp c," + label);
+    case kGt: return Lines({u"ld a,(" + var + u")", u"sub " + n}, u"jp nc," + label);
+    case kNe: return Lines({u"ld a,(" + var + u")", u"cp " + n}, u"jp z," + label);
+    default: return Lines({u"ld a,(" + var + u")", u"cp " + n}, u"jp nz," + label);
+  }
+}
+
+String ByteAndByte(Op op, const String& l, const String& r, const String& label) {
+  switch (op) {
+    case kGe: return Lines({u"ld a,(" + l + u")", u"ld hl," + r, u"sub (hl)"}, u"jp c," + label);
+    case kLe: return Lines({u"ld a,(" + r + u")", u"ld hl," + l, u"sub (hl)"}, u"jp c," + label);
+    case kLt: return Lines({u"ld a,(" + l + u")", u"ld hl," + r, u"sub (hl)"}, u"jp nc," + label);
+    case kGt: return Lines({u"ld a,(" + r + u")", u"ld hl," + l, u"sub (hl)"}, u"jp nc," + label);
+    case kNe: return Lines({u"ld a,(" + l + u")", u"ld hl," + r, u"cp (hl)"}, u"jp z," + label);
+    default: return Lines({u"ld a,(" + l + u")", u"ld hl," + r, u"cp (hl)"}, u"jp nz," + label);
+  }
+}
+
+// INT: loads put LEFT in HL and RIGHT in DE for the ordering (func_hl_cp_de_1
+// sets Z exactly when HL < DE); equality subtracts.
+String IntCompare(Op op, const std::vector<String>& loads, const std::vector<String>& eqLoads,
+                  const String& label) {
+  std::vector<String> lines = op == kEq || op == kNe ? eqLoads : loads;
+  if (op == kEq || op == kNe) {
+    lines.insert(lines.end(), {u"or a", u"sbc hl,de"});
+    return Lines(lines, (op == kEq ? u"jp nz," : u"jp z,") + label);
+  }
+  core::RequireLibraryFile(u"func\\int\\hl_cp_de.z80");
+  if (op == kLe || op == kGt) lines.push_back(u"ex de,hl");
+  lines.push_back(u"call func_hl_cp_de_1");
+  return Lines(lines, (op == kGe || op == kLe ? u"jp z," : u"jp nz,") + label);
+}
+
+// "" when the pair is no fast-path case.
+String FastCase(Op op, const Side& l, const Side& r, const String& label) {
+  if (l.kind == kByteVar && r.kind == kNumber) return ByteAndNumber(op, l.label, r.text, label);
+  if (l.kind == kNumber && r.kind == kByteVar) return NumberAndByte(op, l.text, r.label, label);
+  if (l.kind == kByteVar && r.kind == kByteVar) return ByteAndByte(op, l.label, r.label, label);
+  if (l.kind == kIntVar && r.kind == kNumber) {
+    std::vector<String> loads = {u"ld hl,(" + l.label + u")", u"ld de," + r.text};
+    return IntCompare(op, loads, loads, label);
+  }
+  if (l.kind == kIntVar && r.kind == kIntVar)
+    return IntCompare(op, {u"ld hl,(" + l.label + u")", u"ld de,(" + r.label + u")"},
+                      {u"ld hl,(" + r.label + u")", u"ld de,(" + l.label + u")"}, label);
+  if (l.kind == kNumber && r.kind == kIntVar)
+    return IntCompare(op, {u"ld de,(" + r.label + u")", u"ld hl," + l.text},
+                      {u"ld hl,(" + r.label + u")", u"ld de," + l.text}, label);
+  return u"";
+}
+
+String FastPath(const String& condition, const String& label) {
+  struct Marker {
+    const String* mark;
+    Op op;
+  };
+  const Marker markers[] = {{&core::g_markLessEqual, kLe}, {&core::g_markGreaterEqual, kGe},
+                            {&core::g_markNotEqual, kNe},  {&core::g_markLess, kLt},
+                            {&core::g_markGreater, kGt},   {&core::g_markEqual, kEq}};
+  for (const Marker& m : markers) {
+    if (!core::Contains(condition, *m.mark)) continue;
+    std::vector<String> sides = core::SplitText(core::Trim(condition), *m.mark);
+    sides.resize(std::max<size_t>(sides.size(), 2));
+    String code = FastCase(m.op, Classify(core::Trim(sides[0])), Classify(core::Trim(sides[1])), label);
+    if (!code.empty()) return code;
+  }
+  return u"";
+}
+
+}  // namespace
+
+String MarkCondition(const String& condition) {
+  String text = condition;
+  text = ReplaceOutsideQuotes(text, u"<=", core::g_markLessEqual);
+  text = ReplaceOutsideQuotes(text, u"=<", core::g_markLessEqual);
+  text = ReplaceOutsideQuotes(text, u">=", core::g_markGreaterEqual);
+  text = ReplaceOutsideQuotes(text, u"=>", core::g_markGreaterEqual);
+  text = ReplaceOutsideQuotes(text, u"<>", core::g_markNotEqual);
+  text = ReplaceOutsideQuotes(text, u"=", core::g_markEqual);
+  text = ReplaceOutsideQuotes(text, u"<", core::g_markLess);
+  text = ReplaceOutsideQuotes(text, u">", core::g_markGreater);
+  return MarkLogicalOperators(PadOutsideQuotes(text));
+}
+
+String CompileIfStatement(const String& line) {
+  if (core::LeftText(line, 6) != u"_*if*_") return u"";
+  String condition = core::Trim(core::RightText(line, static_cast<long>(line.size()) - 6));
+  if (core::RightText(condition, 8) != u"_*then*_") return u"";
+  condition = core::Trim(core::LeftText(condition, static_cast<long>(condition.size()) - 8)) + u" ";
+  condition = MarkCondition(condition);
+  const String label = core::g_condLabelPrefix + core::IntToText(g_ifCounter);
+  if (!NeedsGeneralPath(condition)) {
+    String code = FastPath(condition, label);
+    if (!code.empty()) return code;
+  }
+  return CompileCompoundIfCondition(condition, label);
+}
+
+String CompileElseStatement(const String& line) {
+  if (core::LeftText(line, 8) != u"_*else*_") return u"";
+  const int n = g_ifCounter++;
+  return u"jp " + core::g_condLabelPrefix + core::IntToText(n + 1) + core::g_crlf + core::g_condLabelPrefix +
+         core::IntToText(n) + u":" + core::g_crlf;
+}
+
+String CompileEndIfStatement(const String& line) {
+  if (core::LeftText(line, 9) != u"_*endif*_") return u"";
+  const int n = g_ifCounter++;
+  return core::g_condLabelPrefix + core::IntToText(n) + u":" + core::g_crlf;
+}
+
+}  // namespace statements
