@@ -10,6 +10,7 @@
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
+#include "expr/step_types.h"
 #include "statements/compare.h"
 #include "statements/conditions.h"
 
@@ -92,6 +93,11 @@ int TrialResultType(const String& side) {
   return core::g_exprResultType;
 }
 
+bool IsDecimalLiteral(const String& side) {
+  const String digits = core::StartsWith(side, u"-") ? side.substr(1) : side;
+  return expr::ClassifyNumberText(digits) == 2;
+}
+
 SideClass Classify(const String& side) {
   SideClass c;
   const int trialType = TrialResultType(side);
@@ -110,6 +116,7 @@ SideClass Classify(const String& side) {
   }
   if (core::IsAllDigits(side)) c = {kNumberClass, true};
   if (StartsOrEndsWithQuote(side)) c = {kStringClass, true};
+  if (IsDecimalLiteral(side)) c = {0, false};  // a float, not a string
   return c;
 }
 

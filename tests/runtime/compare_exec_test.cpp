@@ -1,0 +1,198 @@
+// Comparisons and IF heads run on the Z80 against the host's answer for every
+// comparator over tables of values: BYTE unsigned, INT signed, FLOAT, and
+// strings compared byte by byte.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "statements/compare.h"
+#include "statements/if_else.h"
+#include "statements/statement_state.h"
+#include "tests/runtime/generated_code.h"
+
+namespace runtime_bench {
+namespace {
+
+constexpr uint16_t kTruthCell = 0xC640;  // VARBYT0
+constexpr uint16_t kFlagCell = 0xC646;   // VARBYT6: set only inside the IF block
+
+const char* const kOps[] = {"=", "<>", "<", ">", "<=", ">="};
+
+template <typename T>
+bool Holds(const std::string& op, const T& l, const T& r) {
+  if (op == "=") return l == r;
+  if (op == "<>") return l != r;
+  if (op == "<") return l < r;
+  if (op == ">") return l > r;
+  if (op == "<=") return l <= r;
+  return l >= r;
+}
+
+class CompareExecTest : public GeneratedCodeTest {
+ protected:
+  // The comparison's code, or the IF head with a block that sets the flag cell.
+  String Code(const std::string& condition, bool asIf) {
+    const String text = platform::WidenBytes(condition);
+    if (!asIf) return statements::CompileComparison(u"VARBYT0=" + text);
+    statements::g_ifCounter = 0;
+    String code = statements::CompileIfStatement(u"_*if*_ " + text + u" _*then*_");
+    code += u"ld a,1\r\nld ($C646),a\r\n";
+    return code + statements::CompileEndIfStatement(u"_*endif*_");
+  }
+
+  bool Prepare(const std::string& condition, bool asIf) {
+    const String code = Code(condition, asIf);
+    EXPECT_FALSE(core::g_compileErrorFlag) << condition;
+    return !core::g_compileErrorFlag && Load(code);
+  }
+
+  // Runs once with the operands set by poke; true when the code said "true".
+  bool RunTruth(bool asIf, const std::function<void()>& poke) {
+    M().Poke(kTruthCell, 0x5A);
+    M().Poke(kFlagCell, 0);
+    poke();
+    Run();
+    if (asIf) return M().Peek(kFlagCell) == 1;
+    uint8_t truth = M().Peek(kTruthCell);
+    EXPECT_TRUE(truth == 0 || truth == 255) << "truth byte " << int(truth);
+    return truth == 255;
+  }
+};
+
+TEST_F(CompareExecTest, BytesAreUnsigned) {
+  const int values[] = {0, 1, 5, 127, 128, 200, 255};
+  for (bool asIf : {false, true}) {
+    for (const char* op : kOps) {
+      SetUp();
+      ASSERT_TRUE(Prepare(std::string("A") + op + "B", asIf));
+      for (int a : values)
+        for (int b : values)
+          EXPECT_EQ(RunTruth(asIf, [&] { M().Poke(AddressOf("A"), a); M().Poke(AddressOf("B"), b); }),
+                    Holds(op, a, b)) << a << op << b << (asIf ? " IF" : "");
+      for (int n : {0, 5, 128, 255}) {
+        for (bool numberFirst : {false, true}) {
+          SetUp();
+          const std::string text = numberFirst ? std::to_string(n) + op + "A" : std::string("A") + op + std::to_string(n);
+          ASSERT_TRUE(Prepare(text, asIf));
+          for (int a : values) {
+            bool expected = numberFirst ? Holds(op, n, a) : Holds(op, a, n);
+            EXPECT_EQ(RunTruth(asIf, [&] { M().Poke(AddressOf("A"), a); }), expected) << text << " A=" << a;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(CompareExecTest, IntsAreSigned) {
+  const int values[] = {-32768, -300, -1, 0, 1, 5, 300, 32767};
+  for (bool asIf : {false, true}) {
+    for (const char* op : kOps) {
+      SetUp();
+      ASSERT_TRUE(Prepare(std::string("I") + op + "J", asIf));
+      for (int i : values)
+        for (int j : values)
+          EXPECT_EQ(RunTruth(asIf, [&] { M().PokeWord(AddressOf("I"), i); M().PokeWord(AddressOf("J"), j); }),
+                    Holds(op, i, j)) << i << op << j << (asIf ? " IF" : "");
+      for (int n : {0, 5, 300, 32767}) {
+        for (bool numberFirst : {false, true}) {
+          SetUp();
+          const std::string text = numberFirst ? std::to_string(n) + op + "I" : std::string("I") + op + std::to_string(n);
+          ASSERT_TRUE(Prepare(text, asIf));
+          for (int i : values) {
+            bool expected = numberFirst ? Holds(op, n, i) : Holds(op, i, n);
+            EXPECT_EQ(RunTruth(asIf, [&] { M().PokeWord(AddressOf("I"), i); }), expected) << text << " I=" << i;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(CompareExecTest, Floats) {
+  const float values[] = {-1e10f, -2.5f, -1.0f, 0.0f, 0.5f, 1.0f, 3.25f, 1e10f};
+  for (bool asIf : {false, true}) {
+    for (const char* op : kOps) {
+      SetUp();
+      ASSERT_TRUE(Prepare(std::string("X") + op + "Y", asIf));
+      for (float x : values)
+        for (float y : values)
+          EXPECT_EQ(RunTruth(asIf, [&] { PokeFloat(AddressOf("X"), x); PokeFloat(AddressOf("Y"), y); }),
+                    Holds(op, x, y)) << x << op << y << (asIf ? " IF" : "");
+    }
+  }
+}
+
+TEST_F(CompareExecTest, FloatWithWrittenNumbers) {
+  struct Case {
+    const char* condition;
+    std::function<bool(float)> expected;
+  };
+  const Case cases[] = {
+      {"X>1.5", [](float x) { return x > 1.5f; }},
+      {"X<=-2.5", [](float x) { return x <= -2.5f; }},
+      {"X=3", [](float x) { return x == 3.0f; }},
+      {"0.5<X", [](float x) { return 0.5f < x; }},
+  };
+  const float values[] = {-3.0f, -2.5f, 0.0f, 0.5f, 1.5f, 1.75f, 3.0f};
+  for (const Case& c : cases) {
+    SetUp();
+    ASSERT_TRUE(Prepare(c.condition, true));
+    for (float x : values)
+      EXPECT_EQ(RunTruth(true, [&] { PokeFloat(AddressOf("X"), x); }), c.expected(x)) << c.condition << " X=" << x;
+  }
+}
+
+TEST_F(CompareExecTest, StringsByteByByte) {
+  const std::string values[] = {"", "A", "AB", "ABC", "ABD", "B", "\xC8"};
+  for (bool asIf : {false, true}) {
+    for (const char* op : kOps) {
+      SetUp();
+      ASSERT_TRUE(Prepare(std::string("S") + op + "T", asIf));
+      for (const std::string& s : values)
+        for (const std::string& t : values) {
+          // Unsigned byte order, a prefix first: as std::string compares.
+          bool expected = Holds(op, s.compare(t), 0);
+          EXPECT_EQ(RunTruth(asIf, [&] { M().PokeText(AddressOf("S"), s); M().PokeText(AddressOf("T"), t); }),
+                    expected) << "'" << s << "'" << op << "'" << t << "'" << (asIf ? " IF" : "");
+        }
+    }
+  }
+}
+
+TEST_F(CompareExecTest, CompoundConditions) {
+  struct Case {
+    const char* condition;
+    std::function<bool(int, int, int)> expected;  // A, B, I
+  };
+  const Case cases[] = {
+      {"A>1 AND B<2", [](int a, int b, int) { return a > 1 && b < 2; }},
+      {"A=0 OR B=0", [](int a, int b, int) { return a == 0 || b == 0; }},
+      {"A=1 XOR B=1", [](int a, int b, int) { return (a == 1) != (b == 1); }},
+      {"{A>1 OR B>2} AND I<0", [](int a, int b, int i) { return (a > 1 || b > 2) && i < 0; }},
+      {"A=I", [](int a, int, int i) { return a == i; }},
+      {"A+1>B", [](int a, int b, int) { return ((a + 1) & 255) > b; }},
+      {"I>-5", [](int, int, int i) { return i > -5; }},
+      {"I<>-1 AND I<=-1", [](int, int, int i) { return i != -1 && i <= -1; }},
+  };
+  const int values[] = {0, 1, 3};
+  const int ints[] = {-7, -1, 0, 3};
+  for (const Case& c : cases) {
+    SetUp();
+    ASSERT_TRUE(Prepare(c.condition, true));
+    for (int a : values)
+      for (int b : values)
+        for (int i : ints)
+          EXPECT_EQ(RunTruth(true, [&] {
+                      M().Poke(AddressOf("A"), a);
+                      M().Poke(AddressOf("B"), b);
+                      M().PokeWord(AddressOf("I"), i);
+                    }),
+                    c.expected(a, b, i))
+              << c.condition << " A=" << a << " B=" << b << " I=" << i;
+  }
+}
+
+}  // namespace
+}  // namespace runtime_bench
