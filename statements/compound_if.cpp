@@ -138,6 +138,8 @@ Step BuildStep(const String& left, const String& op, const String& right, int k)
   if (l.code < kNumberClass && r.code < kNumberClass && r.code != l.code) l.typed = false;
   if (l.code == 4 && r.code == kNumberClass) l.typed = false;
   if (l.code == kNumberClass && r.code == 4) l.typed = false;
+  // Two written numbers have no cells to compare: they go through the floats.
+  if (l.code == kNumberClass && r.code == kNumberClass) l.typed = false;
   Step step;
   String leftOperand = u"VARFLO3", rightOperand = u"VARFLO4";
   if (l.typed && r.typed) {

@@ -173,6 +173,8 @@ TEST_F(CompareExecTest, CompoundConditions) {
       {"{A>1 OR B>2} AND I<0", [](int a, int b, int i) { return (a > 1 || b > 2) && i < 0; }},
       {"A=I", [](int a, int, int i) { return a == i; }},
       {"A+1>B", [](int a, int b, int) { return ((a + 1) & 255) > b; }},
+      {"1<2", [](int, int, int) { return true; }},
+      {"2<=1", [](int, int, int) { return false; }},
       {"I>-5", [](int, int, int i) { return i > -5; }},
       {"I<>-1 AND I<=-1", [](int, int, int i) { return i != -1 && i <= -1; }},
   };
