@@ -8,6 +8,7 @@
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
 #include "statements/for_next.h"
+#include "statements/if_else.h"
 #include "statements/jumps.h"
 #include "statements/print.h"
 
@@ -38,9 +39,9 @@ const Statement kStatements[] = {
     {u"_*goto*_", statements::CompileGotoStatement},
     {u"_*gosub*_", statements::CompileGosubStatement},
     {u"_*return*_", statements::CompileReturnStatement},
-    {u"_*else*_", nullptr},
-    {u"_*if*_", nullptr},
-    {u"_*endif*_", nullptr},
+    {u"_*else*_", statements::CompileElseStatement},
+    {u"_*if*_", statements::CompileIfStatement},
+    {u"_*endif*_", statements::CompileEndIfStatement},
     {u"_*for*_", statements::CompileForStatement},
     {u"_*next*_", statements::CompileNextStatement},
     {u"_*print*_", statements::CompilePrintStatement},

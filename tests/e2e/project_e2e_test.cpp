@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Projects, ProjectOnMsx, ::testing::Values("label", "num
 
 namespace {
 
-// A loop that prints: FOR/NEXT, PRINT of texts, integers and a float product.
+// A loop that prints and decides: FOR/NEXT, IF/ELSE with a compound
+// condition, PRINT of texts, integers and a float product.
 TEST(PrintingProgram, ShowsItsLinesOnTheScreen) {
   if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
   fs::path folder = fs::temp_directory_path() / ("vorlane_print_" + std::to_string(::getpid()));
@@ -68,7 +69,8 @@ TEST(PrintingProgram, ShowsItsLinesOnTheScreen) {
       << output;
   ASSERT_EQ(RunShell("'" + Runner() + "' '" + (folder / "demo.rom").string() + "' 6 2>&1", output), 0) << output;
   fs::remove_all(folder);
-  EXPECT_NE(output.find("text:   LINE 1\ntext:   LINE 2\ntext:   LINE 3\ntext:   3\ntext:   DONE\n"),
+  EXPECT_NE(output.find("text:   LINE 1\ntext:   NOT TWO\ntext:   LINE 2\ntext:   TWO\ntext:   LINE 3\n"
+                        "text:   NOT TWO\ntext:   BOTH\ntext:   3\ntext:   DONE\n"),
             std::string::npos)
       << output;
 }
