@@ -5,7 +5,7 @@
 # make bench - build and run the benchmarks
 JOBS ?= $(shell nproc)
 
-EXAMPLE ?= examples/demo/demo.msxproj
+EXAMPLE ?= examples/hello/hello.msxproj
 EMULATOR ?=
 FUZZ_SECONDS ?= 60
 
