@@ -15,6 +15,8 @@ run() {  # target seconds
   local corpus
   corpus=$(mktemp -d "${TMPDIR:-/tmp}/vorlane-fuzz.XXXXXX")
   cp "fuzz/corpus/${1%_fuzz}"/* "$corpus/"
+  # The assembler also starts from the test fixtures rather than copies of them.
+  if [ "$1" = asm_fuzz ]; then cp tests/asm/fixtures/common_subset.asm tests/e2e/fixtures/hello.asm "$corpus/"; fi
   # stdout carries the assembler's "ERR" lines: closed. Crashes leave crash-*
   # files in the current folder and a non-zero exit status.
   VORLANE_DATA="$PWD/build-fuzz/data" "./build-fuzz/fuzz/$1" "$corpus" \
