@@ -3,8 +3,12 @@
 # the program left: the text screen and some bytes of memory.
 #
 #   msxrun.sh --check                      exit 0 when openMSX and C-BIOS are there, else 77
-#   msxrun.sh [--romtype TYPE] ROM SECONDS [ADDR LEN]   ADDR and LEN in decimal
-#   (TYPE is an openMSX mapper name such as KonamiSCC; default: openMSX guesses)
+#   msxrun.sh [--romtype TYPE] [--machine NAME] [--tcl FILE] ROM SECONDS [ADDR LEN]
+#   ADDR and LEN in decimal; TYPE is an openMSX mapper name such as KonamiSCC
+#   (default: openMSX guesses); NAME a machine such as C-BIOS_MSX2 (default
+#   C-BIOS_MSX1); FILE holds Tcl run before the program starts: it may set up
+#   key presses or logs, and a proc "extra_dump {f}" it defines writes more
+#   lines to the output when the time is up.
 #
 # Output, one item per line:
 #   mode: TEXT40
@@ -23,8 +27,15 @@ available() {
   return 1
 }
 if [ "${1:-}" = --check ]; then available && exit 0; exit 77; fi
-romtype=()
-if [ "${1:-}" = --romtype ]; then romtype=(-romtype "${2:?}"); shift 2; fi
+romtype=() extra_tcl=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --romtype) romtype=(-romtype "${2:?}"); shift 2 ;;
+    --machine) machine=${2:?}; shift 2 ;;
+    --tcl) extra_tcl=$(realpath -- "${2:?}"); shift 2 ;;
+    *) break ;;
+  esac
+done
 [ $# -ge 2 ] || { echo "usage: $0 ROM SECONDS [ADDR LEN]" >&2; exit 2; }
 available || { echo "openMSX or C-BIOS is missing" >&2; exit 77; }
 rom=$(realpath -- "$1") seconds=$2 addr=${3:-0} len=${4:-0}
@@ -63,10 +74,15 @@ proc dump {} {
     foreach b \$bytes { append s [format " %02X" \$b] }
     puts \$f "peek:\$s"
   }
+  if {[llength [info procs extra_dump]]} { extra_dump \$f }
   close \$f
 }
-after time $seconds { dump; exit 0 }
 TCL
+if [ -n "$extra_tcl" ]; then
+  [ -f "$extra_tcl" ] || { echo "no such Tcl file: $extra_tcl" >&2; exit 2; }
+  cat "$extra_tcl" >>"$tmp/run.tcl"
+fi
+echo "after time $seconds { dump; exit 0 }" >>"$tmp/run.tcl"
 
 export OPENMSX_HOME=$tmp/home XDG_RUNTIME_DIR=$tmp/xdg SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 timeout -k 5 70 openmsx -machine "$machine" -cart "$rom" "${romtype[@]}" -script "$tmp/run.tcl" </dev/null >"$tmp/log" 2>&1

@@ -8,8 +8,32 @@ namespace {
 
 Z80EX_CONTEXT* Cpu(void* p) { return static_cast<Z80EX_CONTEXT*>(p); }
 
-Z80EX_BYTE PortRead(Z80EX_CONTEXT*, Z80EX_WORD, void*) { return 0xFF; }
-void PortWrite(Z80EX_CONTEXT*, Z80EX_WORD, Z80EX_BYTE, void*) {}
+Z80EX_BYTE PortRead(Z80EX_CONTEXT*, Z80EX_WORD port, void* self) {
+  return static_cast<Z80Machine*>(self)->PortIn(port);
+}
+void PortWrite(Z80EX_CONTEXT*, Z80EX_WORD port, Z80EX_BYTE value, void* self) {
+  static_cast<Z80Machine*>(self)->PortOut(port, value);
+}
+
+Registers ReadRegisters(Z80EX_CONTEXT* cpu) {
+  Registers r;
+  r.af = z80ex_get_reg(cpu, regAF);
+  r.bc = z80ex_get_reg(cpu, regBC);
+  r.de = z80ex_get_reg(cpu, regDE);
+  r.hl = z80ex_get_reg(cpu, regHL);
+  r.ix = z80ex_get_reg(cpu, regIX);
+  r.iy = z80ex_get_reg(cpu, regIY);
+  return r;
+}
+
+void WriteRegisters(Z80EX_CONTEXT* cpu, const Registers& r) {
+  z80ex_set_reg(cpu, regAF, r.af);
+  z80ex_set_reg(cpu, regBC, r.bc);
+  z80ex_set_reg(cpu, regDE, r.de);
+  z80ex_set_reg(cpu, regHL, r.hl);
+  z80ex_set_reg(cpu, regIX, r.ix);
+  z80ex_set_reg(cpu, regIY, r.iy);
+}
 Z80EX_BYTE IntRead(Z80EX_CONTEXT*, void*) { return 0xFF; }
 
 Z80EX_BYTE MemRead(Z80EX_CONTEXT*, Z80EX_WORD address, int, void* self) {
@@ -31,7 +55,7 @@ void Z80Machine::CpuWrite(uint16_t address, uint8_t value) {
 }
 
 Z80Machine::Z80Machine() {
-  cpu_ = z80ex_create(MemRead, this, MemWrite, this, PortRead, nullptr, PortWrite, nullptr, IntRead,
+  cpu_ = z80ex_create(MemRead, this, MemWrite, this, PortRead, this, PortWrite, this, IntRead,
                       nullptr);
   memory_[kChput] = 0xC9;           // RET: the stub records A when it is reached
   memory_[kReturnSentinel] = 0x76;  // HALT, never executed: the run stops here
@@ -86,6 +110,11 @@ void Z80Machine::Chput(char c) {
   }
 }
 
+void Z80Machine::SetTrap(uint16_t address, TrapHandler handler) {
+  memory_[address] = 0xC9;  // RET: the handler runs, then the caller resumes
+  traps_[address] = std::move(handler);
+}
+
 bool Z80Machine::Writable(uint16_t address) const {
   if (address >= 0xD000 && address < kStackTop) return true;  // stack
   if (address >= kLibraryRamFirst && address <= kLibraryRamLast) return true;
@@ -103,12 +132,7 @@ CallResult Z80Machine::Call(uint16_t address, const Registers& in, uint64_t tsta
   PokeWord(sp, kReturnSentinel);
   z80ex_set_reg(cpu, regSP, sp);
   z80ex_set_reg(cpu, regPC, address);
-  z80ex_set_reg(cpu, regAF, in.af);
-  z80ex_set_reg(cpu, regBC, in.bc);
-  z80ex_set_reg(cpu, regDE, in.de);
-  z80ex_set_reg(cpu, regHL, in.hl);
-  z80ex_set_reg(cpu, regIX, in.ix);
-  z80ex_set_reg(cpu, regIY, in.iy);
+  WriteRegisters(cpu, in);
   z80ex_set_reg(cpu, regIFF1, 0);
   z80ex_set_reg(cpu, regIFF2, 0);
   CallResult result;
@@ -120,17 +144,17 @@ CallResult Z80Machine::Call(uint16_t address, const Registers& in, uint64_t tsta
         break;
       }
       if (pc == kChput) Chput(static_cast<char>(z80ex_get_reg(cpu, regAF) >> 8));
+      if (auto trap = traps_.find(pc); trap != traps_.end()) {
+        Registers regs = ReadRegisters(cpu);
+        trap->second(*this, regs);
+        WriteRegisters(cpu, regs);
+      }
     }
     int t = z80ex_step(cpu);
     result.tstates += t;
     if (profile_) (*profile_)[pc] += t;
   }
-  result.regs.af = z80ex_get_reg(cpu, regAF);
-  result.regs.bc = z80ex_get_reg(cpu, regBC);
-  result.regs.de = z80ex_get_reg(cpu, regDE);
-  result.regs.hl = z80ex_get_reg(cpu, regHL);
-  result.regs.ix = z80ex_get_reg(cpu, regIX);
-  result.regs.iy = z80ex_get_reg(cpu, regIY);
+  result.regs = ReadRegisters(cpu);
   return result;
 }
 

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +62,21 @@ class Z80Machine {
   // When set, every instruction's T-states are added at its address.
   void SetProfile(std::vector<uint64_t>* tstatesByAddress) { profile_ = tstatesByAddress; }
 
+  // Devices of the tests: I/O ports go to these handlers (reads give $FF and
+  // writes vanish without one). A trap runs its handler when the CPU reaches
+  // the address and then returns as from a RET, so a BIOS or BDOS entry can be
+  // modelled on the host; the handler may change the registers.
+  using PortOutHandler = std::function<void(uint16_t port, uint8_t value)>;
+  using PortInHandler = std::function<uint8_t(uint16_t port)>;
+  using TrapHandler = std::function<void(Z80Machine& machine, Registers& regs)>;
+  void OnPortOut(PortOutHandler handler) { portOut_ = std::move(handler); }
+  void OnPortIn(PortInHandler handler) { portIn_ = std::move(handler); }
+  void SetTrap(uint16_t address, TrapHandler handler);
+  uint8_t PortIn(uint16_t port) { return portIn_ ? portIn_(port) : 0xFF; }
+  void PortOut(uint16_t port, uint8_t value) {
+    if (portOut_) portOut_(port, value);
+  }
+
   const std::string& Printed() const { return printed_; }
   void ClearPrinted() { printed_.clear(); }
 
@@ -81,6 +98,9 @@ class Z80Machine {
   std::vector<uint16_t> badWrites_;
   std::string printed_;
   std::vector<uint64_t>* profile_ = nullptr;
+  PortOutHandler portOut_;
+  PortInHandler portIn_;
+  std::map<uint16_t, TrapHandler> traps_;
 };
 
 }  // namespace runtime_bench
