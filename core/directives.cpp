@@ -56,19 +56,15 @@ String CompileIncludeFileStatement(const String& line) {
   std::optional<String> path = ResolveProjectFilePath(name);
   if (!path) return String();
   std::string file = platform::NarrowToBytes(*path);
-  if (platform::GetPathType(file) == platform::PathType::Missing) {
-    ReportErrorText(u"File not found (" + *path + u")");
+  platform::LoadedFile loaded = platform::LoadFile(file);
+  if (!loaded.ok()) {
+    ReportErrorText(platform::LoadErrorMessage(loaded.error, file));
     return String();
   }
-  std::optional<std::string> bytes = platform::LoadFileBytes(file);
-  if (!bytes) {
-    ReportErrorText(u"Cannot read file (" + *path + u")");
-    return String();
-  }
-  if (bytes->empty()) return String();
+  if (loaded.bytes.empty()) return String();
   String kind = KindOfFileName(name);
-  if (kind == u"ASM" || kind == u"Z80") return platform::WidenBytes(*bytes) + g_crlf;
-  return DefbLinesOfBytes(*bytes);
+  if (kind == u"ASM" || kind == u"Z80") return platform::WidenBytes(loaded.bytes) + g_crlf;
+  return DefbLinesOfBytes(loaded.bytes);
 }
 
 // ---- #Imports ------------------------------------------------------------------
@@ -122,8 +118,18 @@ String CompileSetVarAddressDirective(const String& line) {
     ReportError(1);
     return String();
   }
-  String v = FirstAssignedValue(line);
-  int address = !v.empty() && v.front() == u'$' ? HexTextToInt(v.substr(1)) : ReadDecimalPrefix(v);
+  String v = Trim(FirstAssignedValue(line));
+  // Anything but a number would silently place the variables at $0000.
+  bool hex = !v.empty() && v.front() == u'$';
+  String digits = hex ? v.substr(1) : v;
+  bool number = !digits.empty() && digits.size() <= 8;
+  for (char16_t c : digits)
+    number = number && ((c >= u'0' && c <= u'9') || (hex && ((c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'))));
+  if (!number) {
+    ReportError(5);
+    return String();
+  }
+  int address = hex ? HexTextToInt(digits) : ReadDecimalPrefix(digits);
   // An address beyond the Z80's 64 KB would wrap silently in the equates.
   if (address < 0 || address > 0xFFFF) {
     ReportError(5);

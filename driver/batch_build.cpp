@@ -1,5 +1,8 @@
 #include "driver/batch_build.h"
 
+#include <string>
+#include <vector>
+
 #include "asm/asm_state.h"
 #include "asm/assembler.h"
 #include "asm/fixups.h"
@@ -56,10 +59,16 @@ void ResetBuildState() {
   InitVariableTable();
 }
 
-// The compile error of the build, which the console holds, on standard output.
-bool StopOnCompileError() {
+// The compile error of the build, which the console holds, on standard output;
+// an imported page's error names its file.
+bool StopOnCompileError(int page, const std::string& path) {
   if (!g_compileErrorFlag) return false;
-  StandardOutputLine(g_consoleText.text);
+  String text = g_consoleText.text;
+  if (page > 0) {
+    while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
+    text += u" (page " + IntToText(page) + u": " + platform::WidenBytes(path) + u")" + g_crlf;
+  }
+  StandardOutputLine(text);
   return true;
 }
 
@@ -67,19 +76,23 @@ bool StopOnCompileError() {
 // assembler error is remembered across pages: each page's generation clears
 // the flag.
 bool BuildPage(const std::string& path, int page, bool& assemblyFailed) {
-  auto bytes = platform::LoadFileBytes(path);
-  if (!bytes) {
-    ReportErrorText(u"File not found (" + platform::WidenBytes(path) + u")");
-    return !StopOnCompileError();
+  platform::LoadedFile file = platform::LoadFile(path);
+  if (!file.ok()) {
+    // No line of the build is at fault: no "in" line number.
+    StandardOutputLine(platform::LoadErrorMessage(file.error, path) + g_crlf);
+    g_compileErrorFlag = true;
+    return false;
   }
-  String text = FixBlankLines(GenerateProgramAssembly(PreprocessSource(platform::WidenBytes(*bytes))));
-  if (StopOnCompileError()) return false;
+  String text = FixBlankLines(GenerateProgramAssembly(PreprocessSource(platform::WidenBytes(file.bytes))));
+  if (StopOnCompileError(page, path)) return false;
   String suffix = page == 0 ? String() : u"_" + IntToText(page);
   if (g_saveAsmOnRun && !WriteAsmFile(text, suffix))
     StandardOutputLine(u"ERROR: cannot write " + AsmFilePath(suffix));
   assembler::g_asmSourceText = text;
   assembler::g_codeStartAddress = 0x4000;
+  assembler::g_asmPageWindowOnly = true;
   assembler::AssembleProgram();
+  assembler::g_asmPageWindowOnly = false;
   if (!assembler::g_asmErrors.empty()) StandardOutputLine(assembler::g_asmErrors);
   assemblyFailed = assemblyFailed || g_buildFailed;
   return true;
@@ -90,6 +103,11 @@ bool ReportPageLengths() {
     StandardOutputLine(u"LENGTH PAGE " + IntToText(k) + u": " + IntToText(assembler::g_pageLengths[static_cast<size_t>(k)]) +
                u" bytes" + g_crlf + g_crlf);
   for (int k = 0; k <= g_extraPageCount; ++k) {
+    // An ORG back below the page's start leaves a negative length.
+    if (assembler::g_pageLengths[static_cast<size_t>(k)] < 0) {
+      StandardOutputLine(u"ERROR: page " + IntToText(k) + u" ends below its start address $4000" + g_crlf);
+      return false;
+    }
     if (assembler::g_pageLengths[static_cast<size_t>(k)] > kMaxPageLength) {
       StandardOutputLine(u"ERROR: The binary code of page " + IntToText(k) + u" exceeds 16kb." + g_crlf +
                  u"it is necessary to divide the project into several pages: see example16." + g_crlf);
@@ -119,6 +137,9 @@ BatchResult BuildProjectBatch() {
   ResetBuildState();
   bool assemblyFailed = false;
   if (!BuildPage(project, 0, assemblyFailed)) return BatchResult::Failed;
+  // Which page imported each page, to name a cycle.
+  std::vector<std::string> pagePaths{project};
+  std::vector<int> importer(static_cast<size_t>(g_extraPageCount) + 1, 0);
   for (int k = 1; k <= g_extraPageCount; ++k) {
     core::g_songList.clear();
     core::g_songCount = 0;
@@ -127,7 +148,17 @@ BatchResult BuildProjectBatch() {
     ClearLibraryFileList();
     std::string path = platform::JoinPath(platform::FolderOfPath(project),
                                           platform::NarrowToBytes(g_pageFileNames[static_cast<size_t>(k - 1)]));
+    for (size_t j = 0; j < pagePaths.size(); ++j) {
+      if (!platform::SameFile(pagePaths[j], path)) continue;
+      int from = importer[static_cast<size_t>(k)];
+      StandardOutputLine(u"ERROR: import cycle: " + platform::WidenBytes(pagePaths[static_cast<size_t>(from)]) +
+                         u" imports " + platform::WidenBytes(path) + u", which is already page " +
+                         IntToText(static_cast<long long>(j)) + u" of the build" + g_crlf);
+      return BatchResult::Failed;
+    }
+    pagePaths.push_back(path);
     if (!BuildPage(path, k, assemblyFailed)) return BatchResult::Failed;
+    importer.resize(static_cast<size_t>(g_extraPageCount) + 1, k);
   }
   g_buildFailed = assemblyFailed;
   StandardOutputLine(u"END VORLANE..." + g_crlf + g_crlf);

@@ -4,6 +4,7 @@
 #include "asm/assembler.h"
 #include "asm/optimiser.h"
 #include "driver/dispatcher.h"
+#include "core/errors.h"
 #include "core/format.h"
 #include "core/globals.h"
 #include "core/interrupt_code.h"
@@ -13,6 +14,7 @@
 #include "core/startup_code.h"
 #include "core/text_helpers.h"
 #include "expr/expr_state.h"
+#include "statements/statement_state.h"
 
 namespace driver {
 
@@ -22,19 +24,66 @@ namespace {
 
 String Line(const String& text) { return text + g_crlf; }
 
+// What is left open on a statement line: an unclosed string, parenthesis or
+// brace; empty when the line is balanced.
+String UnclosedPart(const String& line) {
+  bool quoted = false;
+  int parens = 0, braces = 0;
+  for (char16_t c : line) {
+    if (c == u'"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == u'(') ++parens;
+    else if (c == u')' && --parens < 0) return u"\")\" without \"(\"";
+    else if (c == u'{') ++braces;
+    else if (c == u'}' && --braces < 0) return u"\"}\" without \"{\"";
+  }
+  if (quoted) return u"String not closed";
+  if (parens > 0) return u"Parenthesis not closed";
+  if (braces > 0) return u"Brace not closed";
+  return String();
+}
+
+// Errors the statement compilers cannot see from one line: the shape of the
+// line, and FOR loops that the page never closes.
+bool CheckStatementLine(const String& line) {
+  String trimmed = Trim(line);
+  if (StartsWith(trimmed, u"_*if*_") && !EndsWith(trimmed, u"_*then*_")) {
+    ReportErrorText(u"IF without THEN");
+    return false;
+  }
+  if (String problem = UnclosedPart(trimmed); !problem.empty()) {
+    ReportErrorText(problem);
+    return false;
+  }
+  return true;
+}
+
 // The body of the page: every line compiled, label lines turned into labels.
 String CompileBody(const String& source) {
   String body;
   std::vector<String> lines = SplitLines(source);
+  struct OpenFor {
+    int stackBefore, sourceLine;
+  };
+  std::vector<OpenFor> openFors;  // FOR loops of this page not yet closed
   for (size_t i = 0; i < lines.size(); ++i) {
     expr::g_stepText.clear();
     g_currentSourceLine = i < g_sourceLineMap.size() ? g_sourceLineMap[i] : 0;
     const String& line = lines[i];
     size_t mark = line.find(kLabelEndChar);
-    String text = mark != String::npos ? line.substr(0, mark) + u":" + g_crlf : CompileStatement(line);
+    int forsBefore = statements::g_forStackTop;
+    String text;
+    if (mark != String::npos) text = line.substr(0, mark) + u":" + g_crlf;
+    else if (CheckStatementLine(line)) text = CompileStatement(line);
     body += text;
     if (!text.empty()) body += g_crlf;
     if (g_compileErrorFlag) break;
+    if (statements::g_forStackTop > forsBefore) openFors.push_back({forsBefore, g_currentSourceLine});
+    while (!openFors.empty() && statements::g_forStackTop <= openFors.back().stackBefore) openFors.pop_back();
+  }
+  if (!g_compileErrorFlag && !openFors.empty()) {
+    g_currentSourceLine = openFors.back().sourceLine;
+    ReportErrorText(u"FOR without NEXT");
   }
   return body;
 }
@@ -87,10 +136,10 @@ String GenerateProgramAssembly(const String& source) {
   if (g_optimizeAsm) text = assembler::OptimiseAssembly(text);
   assembler::g_codeStartAddress = 0x4000;
   g_buildFailed = false;
-  assembler::g_asmMeasureOnly = true;
+  assembler::g_asmMeasureOnly = assembler::g_asmPageWindowOnly = true;
   assembler::g_asmSourceText = text;
   assembler::AssembleProgram();
-  assembler::g_asmMeasureOnly = false;
+  assembler::g_asmMeasureOnly = assembler::g_asmPageWindowOnly = false;
   return text;
 }
 
