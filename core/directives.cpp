@@ -1,5 +1,6 @@
 #include "core/directives.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -30,23 +31,24 @@ static String KindOfFileName(const String& name) {
   return ToUpper(name.substr(dot + 1));
 }
 
-// Drops the comma after the line's last value (the text starts with "defb",
-// so only the end can hold one) and ends the line.
-static void EndDefbLine(String& out) {
-  if (!out.empty() && out.back() == u',') out.pop_back();
-  out += g_crlf;
-}
-
+// "defb " and up to 32 decimal byte values per line, built in one buffer:
+// a binary include may hold megabytes.
 String DefbLinesOfBytes(std::string_view bytes) {
-  String out = u"defb ";
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    out += IntToText(static_cast<unsigned char>(bytes[i])) + u",";
-    if ((i + 1) % 32 == 0) {
-      EndDefbLine(out);
-      if (i + 1 < bytes.size()) out += u"defb ";
+  String out;
+  out.reserve(bytes.size() * 4 + (bytes.size() / 32 + 1) * 7);
+  for (size_t i = 0; i < bytes.size() || i == 0; i += 32) {
+    out += u"defb ";
+    size_t end = std::min(bytes.size(), i + 32);
+    for (size_t k = i; k < end; ++k) {
+      unsigned v = static_cast<unsigned char>(bytes[k]);
+      if (v >= 100) out.push_back(static_cast<char16_t>(u'0' + v / 100));
+      if (v >= 10) out.push_back(static_cast<char16_t>(u'0' + v / 10 % 10));
+      out.push_back(static_cast<char16_t>(u'0' + v % 10));
+      if (k + 1 < end) out.push_back(u',');
     }
+    out += g_crlf;
+    if (bytes.empty()) break;
   }
-  EndDefbLine(out);
   return out;
 }
 

@@ -43,21 +43,6 @@ String ProjectFileProblem(const std::string& path) {
   return String();
 }
 
-void ResetBuildState() {
-  std::fill(assembler::g_memoryImage.begin(), assembler::g_memoryImage.begin() + 0x20000, 0);
-  std::fill(assembler::g_asmIncludedFiles.begin(), assembler::g_asmIncludedFiles.end(), String());
-  assembler::g_asmIncludedFileCount = 0;
-  assembler::g_fixupCount = 0;
-  ClearLibraryFileList();
-  statements::g_forStackTop = 0;
-  g_variableCount = g_equateCount = 0;
-  g_labelCounter = statements::g_ifCounter = statements::g_forCounter = 0;
-  g_currentSourceLine = g_extraPageCount = g_currentPage = 0;
-  g_buildFailed = g_rndUsed = g_compileErrorFlag = false;
-  std::fill(assembler::g_pageLabelCounts.begin(), assembler::g_pageLabelCounts.begin() + 8, 0);
-  ConsoleClear();
-  InitVariableTable();
-}
 
 // The compile error of the build, which the console holds, on standard output;
 // an imported page's error names its file.
@@ -125,6 +110,22 @@ void StartEmulator() {
 }
 
 }  // namespace
+
+void ResetBuildState() {
+  std::fill(assembler::g_memoryImage.begin(), assembler::g_memoryImage.begin() + 0x20000, 0);
+  std::fill(assembler::g_asmIncludedFiles.begin(), assembler::g_asmIncludedFiles.end(), String());
+  assembler::g_asmIncludedFileCount = 0;
+  assembler::g_fixupCount = 0;
+  ClearLibraryFileList();
+  statements::g_forStackTop = 0;
+  g_variableCount = g_equateCount = 0;
+  g_labelCounter = statements::g_ifCounter = statements::g_forCounter = 0;
+  g_currentSourceLine = g_extraPageCount = g_currentPage = 0;
+  g_buildFailed = g_rndUsed = g_compileErrorFlag = false;
+  std::fill(assembler::g_pageLabelCounts.begin(), assembler::g_pageLabelCounts.begin() + 8, 0);
+  ConsoleClear();
+  InitVariableTable();
+}
 
 BatchResult BuildProjectBatch() {
   std::string project = platform::NarrowToBytes(g_cmdProjectFile);
