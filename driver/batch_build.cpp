@@ -57,6 +57,68 @@ bool StopOnCompileError(int page, const std::string& path) {
   return true;
 }
 
+bool IsNameChar(char16_t c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+}
+
+// Where the word stands alone in the line, compared without letter case.
+bool HasWord(const String& line, const String& word) {
+  String upperLine = ToUpper(line), upperWord = ToUpper(word);
+  for (size_t at = upperLine.find(upperWord); at != String::npos; at = upperLine.find(upperWord, at + 1)) {
+    size_t end = at + upperWord.size();
+    if ((at == 0 || !IsNameChar(upperLine[at - 1])) && (end == upperLine.size() || !IsNameChar(upperLine[end])))
+      return true;
+  }
+  return false;
+}
+
+// The source line of a label error: the second definition of a label that
+// exists already, or the first statement naming a label that does not exist.
+int LabelErrorSourceLine(const String& label, bool duplicate, const std::vector<String>& lines) {
+  const String defined = label + String(1, kLabelEndChar);
+  // Label programs write jumps to the bare name; numbered ones to "LAB" + number.
+  String named = g_labelMode == 1 && StartsWith(label, u"LAB_") ? label.substr(4) : label;
+  bool seen = false;
+  for (size_t i = 0; i < lines.size() && i < g_sourceLineMap.size(); ++i) {
+    bool definition = lines[i].find(defined) != String::npos;
+    if (duplicate && definition && seen) return g_sourceLineMap[i];
+    seen = seen || definition;
+    if (!duplicate && !definition && HasWord(lines[i], named)) return g_sourceLineMap[i];
+  }
+  return 0;
+}
+
+// Assembler errors name the index of the generated assembly; a label error
+// (and every other error of the same statement) names the source line instead.
+String NameLabelErrorLines(const String& errors, const String& normalised) {
+  std::vector<String> lines = SplitLines(normalised);
+  std::vector<String> errorLines = SplitLines(errors);
+  std::vector<std::pair<String, int>> mapped;  // " in " + index, source line
+  for (const String& e : errorLines) {
+    size_t arrow = e.find(u" ---> ");
+    size_t in = e.rfind(u" in ");
+    if (arrow == String::npos || in == String::npos || arrow < 5) continue;
+    bool duplicate = e.find(u"Label already exists") != String::npos;
+    if (!duplicate && e.find(u"Label not exist") == String::npos) continue;
+    int line = LabelErrorSourceLine(e.substr(5, arrow - 5), duplicate, lines);
+    if (line > 0) mapped.push_back({e.substr(in), line});
+  }
+  String out;
+  for (const String& e : errorLines) {
+    if (e.empty()) continue;
+    String line = e;
+    size_t in = e.rfind(u" in ");
+    for (const auto& [suffix, source] : mapped) {
+      if (in != String::npos && e.substr(in) == suffix) {
+        line = e.substr(0, in) + u" in " + IntToText(source);
+        break;
+      }
+    }
+    out += line + g_crlf;
+  }
+  return out;
+}
+
 // Compiles and assembles one page; false when the build must stop. An
 // assembler error is remembered across pages: each page's generation clears
 // the flag.
@@ -68,7 +130,8 @@ bool BuildPage(const std::string& path, int page, bool& assemblyFailed) {
     g_compileErrorFlag = true;
     return false;
   }
-  String text = FixBlankLines(GenerateProgramAssembly(PreprocessSource(platform::WidenBytes(file.bytes))));
+  String normalised = PreprocessSource(platform::WidenBytes(file.bytes));
+  String text = FixBlankLines(GenerateProgramAssembly(normalised));
   if (StopOnCompileError(page, path)) return false;
   String suffix = page == 0 ? String() : u"_" + IntToText(page);
   if (g_saveAsmOnRun && !WriteAsmFile(text, suffix))
@@ -78,7 +141,7 @@ bool BuildPage(const std::string& path, int page, bool& assemblyFailed) {
   assembler::g_asmPageWindowOnly = true;
   assembler::AssembleProgram();
   assembler::g_asmPageWindowOnly = false;
-  if (!assembler::g_asmErrors.empty()) StandardOutputLine(assembler::g_asmErrors);
+  if (!assembler::g_asmErrors.empty()) StandardOutputLine(NameLabelErrorLines(assembler::g_asmErrors, normalised));
   assemblyFailed = assemblyFailed || g_buildFailed;
   return true;
 }

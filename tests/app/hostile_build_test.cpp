@@ -206,6 +206,23 @@ TEST_F(HostileBuild, FaultsOfThePageAreCompileErrorsNamingTheLine) {
   }
 }
 
+TEST_F(HostileBuild, LabelErrorsNameTheSourceLine) {
+  struct Case {
+    const char* source;
+    const char* message;
+  } cases[] = {
+      {"Start:\r\n  Goto Nowhere\r\nA:\r\n", "-->  LAB_Nowhere ---> Label not exist in 2\r\n"},
+      {"Start:\r\nA:\r\n  Goto Start\r\nA:\r\n", "-->  LAB_A ---> Label already exists in 4\r\n"},
+      {"10 Goto 50\r\n20 Goto 20\r\n", "-->  JP LAB50 ---> First operand does not exist in 10\r\n"},
+  };
+  for (const Case& c : cases) {
+    Write("bad.msxproj", c.source);
+    ProgramRun run = Build("bad.msxproj");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_OUTPUT_HAS(run, c.message);
+  }
+}
+
 TEST_F(HostileBuild, WrongOptionsStopBeforeAnythingIsWritten) {
   struct Case {
     std::vector<std::string> args;
