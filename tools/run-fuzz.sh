@@ -19,10 +19,12 @@ run() {  # target seconds
   # The assembler also starts from the test fixtures rather than copies of them.
   if [ "$1" = asm_fuzz ]; then cp tests/asm/fixtures/common_subset.asm tests/e2e/fixtures/hello.asm "$corpus/"; fi
   # Pages start from the example and test projects, with the language's words.
+  # The build's tables keep their memory between inputs: no leak scans, which
+  # would rescan those large tables after every input.
   local extra=()
   if [ "$1" = page_fuzz ]; then
     for f in examples/*/*.msxproj tests/e2e/projects/*/*.msxproj; do cp "$f" "$corpus/$(echo "$f" | tr / _)"; done
-    extra=(-dict=fuzz/page.dict)
+    extra=(-dict=fuzz/page.dict -detect_leaks=0)
   fi
   # stdout carries the assembler's "ERR" lines: closed. Crashes leave crash-*
   # files in the current folder and a non-zero exit status.
