@@ -138,7 +138,8 @@ const std::vector<std::string>& FullLibraryFiles() {
         if (std::find(list.begin(), list.end(), path) == list.end()) list.push_back(path);
       }
     }
-    for (const char* name : {"func_print.asm", "func_random.asm"}) {
+    for (const char* name : {"func_print.asm", "func_random.asm", "func_adjustfilename.asm", "func_loaddata.asm",
+                             "func_savedata.asm", "func_loaddatatovram.asm", "func_savedatafromvram.asm"}) {
       if (fs::exists(fs::path(DataFolder()) / "func" / "msx" / name)) list.push_back(std::string("func\\msx\\") + name);
     }
     return list;
