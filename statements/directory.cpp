@@ -1,5 +1,8 @@
 #include "statements/directory.h"
 
+#include <optional>
+#include <vector>
+
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -35,18 +38,34 @@ bool ReportIfTooSmall(const String& operand, long long needed) {
   return true;
 }
 
+// The parts after the frame, and the labels of parts 1 and 2, looked up in
+// that order.
+struct DirectoryOperands {
+  std::vector<String> parts;
+  String names, second;
+};
+
+std::optional<DirectoryOperands> Operands(const String& line, const String& token, size_t maxParts) {
+  auto parts = StatementArguments(line, token,
+                                  {.needsComma = true, .minParts = 3, .maxParts = maxParts, .countMessage = {}});
+  if (!parts) return std::nullopt;
+  auto names = FindVariableLabel((*parts)[1]);
+  if (!names) return std::nullopt;
+  auto second = FindVariableLabel((*parts)[2]);
+  if (!second) return std::nullopt;
+  return DirectoryOperands{*parts, *names, *second};
+}
+
 }  // namespace
 
 // The list is filled only as far as the variable reaches; entries beyond
 // are still counted. The drive information call counts drives from 1 = A.
 String CompileGetFilesStatement(const String& line) {
-  auto parts = StatementArguments(line, u"_*getfiles*_", {.needsComma = true, .minParts = 3, .maxParts = 3, .countMessage = {}});
-  if (!parts) return String();
-  const std::vector<String>& p = *parts;
-  auto names = FindVariableLabel(p[1]);
-  if (!names) return String();
-  auto count = FindVariableLabel(p[2]);
-  if (!count) return String();
+  auto o = Operands(line, u"_*getfiles*_", 3);
+  if (!o) return String();
+  const std::vector<String>& p = o->parts;
+  const String* names = &o->names;
+  const String* count = &o->second;
   if (ReportIfTooSmall(p[1], kNameLength)) return String();
   long long listEnd = VariableBytes(p[1]) / kNameLength * kNameLength;
 
@@ -77,13 +96,11 @@ String CompileGetFilesStatement(const String& line) {
 
 // The target must hold the 11 characters and the 0 byte.
 String CompileGetFileNameStatement(const String& line) {
-  auto parts = StatementArguments(line, u"_*getfilename*_", {.needsComma = true, .minParts = 3, .maxParts = 0, .countMessage = {}});
-  if (!parts) return String();
-  const std::vector<String>& p = *parts;
-  auto names = FindVariableLabel(p[1]);
-  if (!names) return String();
-  auto target = FindVariableLabel(p[2]);
-  if (!target) return String();
+  auto o = Operands(line, u"_*getfilename*_", 0);
+  if (!o) return String();
+  const std::vector<String>& p = o->parts;
+  const String* names = &o->names;
+  const String* target = &o->second;
   if (ReportIfTooSmall(p[2], kNameLength + 1)) return String();
   String out = expr::CompileExpressionToA(p[0]);
   out += Line(u"ld l,a") + Line(u"ld h,0") + Line(u"ld d,h") + Line(u"ld e,l");
