@@ -2,12 +2,14 @@
 
 #include <initializer_list>
 
+#include "core/asm_lines.h"
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/library_files.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
+#include "core/type_codes.h"
 #include "expr/entry_points.h"
 #include "expr/literals.h"
 #include "statements/system_frame.h"
@@ -15,8 +17,6 @@
 namespace statements {
 
 namespace {
-
-constexpr int kStringType = 5;
 
 struct DataFileStatement {
   const char16_t* token;
@@ -32,16 +32,15 @@ String CompileDataFile(const String& line, const DataFileStatement& s) {
   const std::vector<String>& p = *parts;
   // Each value is stored as soon as it is computed: no operand's code has
   // to keep a register.
-  String out = Line(u"ld hl,0") + Line(u"ld ($ca04),hl");
+  String out = core::Lines({u"ld hl,0", u"ld ($ca04),hl"});
   out += expr::CompileExpressionToHL(p[2]) + Line(u"ld ($ca00),hl");
   if (s.save) out += expr::CompileExpressionToHL(p[3]) + Line(u"ld ($ca02),hl");
-  out += Line(u"ld hl,$c800") + Line(u"ld de,$c801") + Line(u"ld bc,63") + Line(u"xor a") +
-         Line(u"ld ($c800),a") + Line(u"ldir");
+  out += core::Lines({u"ld hl,$c800", u"ld de,$c801", u"ld bc,63", u"xor a", u"ld ($c800),a", u"ldir"});
   out += expr::CompileExpressionToA(p[0]) + Line(u"ld ($c800),a");
   String name = CompileFileNameOperand(p[1]);
   if (name.empty()) return String();
   for (const char16_t* file : s.libraryFiles) core::RequireLibraryFile(file);
-  return out + name + Line(u"call func_adjustfilename") + Line(String(u"call ") + s.routine);
+  return out + name + core::Lines({u"call func_adjustfilename", String(u"call ") + s.routine});
 }
 
 }  // namespace
@@ -51,8 +50,7 @@ String CompileFileNameOperand(const String& part) {
     String name = core::Unquote(part);
     String skip = expr::NewUniqueLabel();
     String data = expr::NewUniqueLabel();
-    return Line(u"jp " + skip) + Line(data + u":") + Line(u"defb '" + name + u"', 0") + Line(skip + u":") +
-           Line(u"ld hl," + data);
+    return core::Lines({u"jp " + skip, data + u":", u"defb '" + name + u"', 0", skip + u":", u"ld hl," + data});
   }
   // An array element has an entry of its own, with its own label.
   int index = core::FindVariableIndex(part);
@@ -60,7 +58,7 @@ String CompileFileNameOperand(const String& part) {
     core::ReportError(4);
     return String();
   }
-  if (core::g_varTypes[static_cast<size_t>(index)] != kStringType) {
+  if (core::g_varTypes[static_cast<size_t>(index)] != core::kStringType) {
     core::ReportError(6);
     return String();
   }

@@ -1,5 +1,6 @@
 #include "statements/date_time.h"
 
+#include "core/asm_lines.h"
 #include "statements/system_frame.h"
 
 namespace statements {
@@ -29,17 +30,16 @@ String CompileGetDateStatement(const String& line) {
   auto l = Labels(line, u"_*getdate*_", 4, u"4 expected parameters");
   if (!l) return String();
   const std::vector<String>& v = *l;
-  return Line(u"ld c,$2a") + Line(u"call $f37d") + Line(u"ld (" + v[3] + u"),a") +
-         Line(u"ld (" + v[0] + u"),hl") + Line(u"ld a,d") + Line(u"ld (" + v[1] + u"),a") + Line(u"ld a,e") +
-         Line(u"ld (" + v[2] + u"),a");
+  return core::Lines({u"ld c,$2a", u"call $f37d", u"ld (" + v[3] + u"),a", u"ld (" + v[0] + u"),hl", u"ld a,d",
+                      u"ld (" + v[1] + u"),a", u"ld a,e", u"ld (" + v[2] + u"),a"});
 }
 
 String CompileGetTimeStatement(const String& line) {
   auto l = Labels(line, u"_*gettime*_", 3, u"3 expected parameters");
   if (!l) return String();
   const std::vector<String>& v = *l;
-  return Line(u"ld c,$2c") + Line(u"call $f37d") + Line(u"ld a,h") + Line(u"ld (" + v[0] + u"),a") +
-         Line(u"ld a,l") + Line(u"ld (" + v[1] + u"),a") + Line(u"ld a,d") + Line(u"ld (" + v[2] + u"),a");
+  return core::Lines({u"ld c,$2c", u"call $f37d", u"ld a,h", u"ld (" + v[0] + u"),a", u"ld a,l",
+                      u"ld (" + v[1] + u"),a", u"ld a,d", u"ld (" + v[2] + u"),a"});
 }
 
 }  // namespace statements

@@ -3,11 +3,13 @@
 #include <optional>
 #include <vector>
 
+#include "core/asm_lines.h"
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
+#include "core/type_codes.h"
 #include "expr/entry_points.h"
 #include "expr/literals.h"
 #include "statements/system_frame.h"
@@ -24,8 +26,11 @@ long long VariableBytes(const String& operand) {
   int i = core::FindVariableIndex(core::Trim(operand));
   if (i < 0) return 0;
   size_t k = static_cast<size_t>(i);
-  long long size = core::g_varTypes[k] == 1 ? 1 : core::g_varTypes[k] == 2 ? 2
-                   : core::g_varTypes[k] == 5 ? core::g_maxStringLength + 1 : 4;
+  int type = core::g_varTypes[k];
+  long long size = type == core::kByteType   ? 1
+                   : type == core::kIntType  ? 2
+                   : type == core::kStringType ? core::g_maxStringLength + 1
+                                               : 4;
   if (core::g_varDimCount[k] == 1) size *= core::g_varFirstDim[k];
   if (core::g_varDimCount[k] == 2) size *= static_cast<long long>(core::g_varFirstDim[k]) * core::g_varSecondDim[k];
   return size;
@@ -69,28 +74,28 @@ String CompileGetFilesStatement(const String& line) {
   if (ReportIfTooSmall(p[1], kNameLength)) return String();
   long long listEnd = VariableBytes(p[1]) / kNameLength * kNameLength;
 
-  String out = Line(u"ld c,$1a") + Line(u"ld de,$c800") + Line(u"call $f37d");
+  String out = core::Lines({u"ld c,$1a", u"ld de,$c800", u"call $f37d"});
   out += expr::CompileExpressionToA(p[0]);
-  out += Line(u"inc a") + Line(u"ld e,a") + Line(u"ld c,$1b") + Line(u"call $f37d") + Line(u"ld l,(ix+17)") +
-         Line(u"ld h,(ix+18)") + Line(u"ld ($ca00),hl") + Line(u"ld l,(ix+12)") + Line(u"ld h,(ix+13)") +
-         Line(u"ld ($ca02),hl") + Line(u"ld hl," + *names) + Line(u"ld ($ca04),hl");
+  out += core::Lines({u"inc a", u"ld e,a", u"ld c,$1b", u"call $f37d", u"ld l,(ix+17)", u"ld h,(ix+18)",
+                      u"ld ($ca00),hl", u"ld l,(ix+12)", u"ld h,(ix+13)", u"ld ($ca02),hl", u"ld hl," + *names,
+                      u"ld ($ca04),hl"});
   String sectorLoop = expr::NewUniqueLabel();
   String entryLoop = expr::NewUniqueLabel();
   String counted = expr::NewUniqueLabel();
   String copied = expr::NewUniqueLabel();
   out += Line(sectorLoop + u":");
   out += expr::CompileExpressionToA(p[0]);
-  out += Line(u"ld l,a") + Line(u"ld c,$2f") + Line(u"ld de,($ca00)") + Line(u"ld h,1") + Line(u"call $f37d") +
-         Line(u"ld hl,$c800") + Line(u"ld b,16");
-  out += Line(entryLoop + u":") + Line(u"push bc") + Line(u"push hl") + Line(u"ld a,(hl)") + Line(u"or a") +
-         Line(u"jr z," + counted) + Line(u"ld a,(" + *count + u")") + Line(u"inc a") +
-         Line(u"ld (" + *count + u"),a") + Line(counted + u":");
-  out += Line(u"ld de,($ca04)") + Line(u"ld hl," + *names + u"+" + core::IntToText(listEnd)) + Line(u"or a") +
-         Line(u"sbc hl,de") + Line(u"jr z," + copied) + Line(u"pop hl") + Line(u"push hl") + Line(u"ld bc,11") +
-         Line(u"ldir") + Line(u"ld ($ca04),de") + Line(copied + u":");
-  out += Line(u"pop hl") + Line(u"ld de,32") + Line(u"add hl,de") + Line(u"pop bc") + Line(u"djnz " + entryLoop) +
-         Line(u"ld hl,($ca00)") + Line(u"inc hl") + Line(u"ld ($ca00),hl") + Line(u"ld de,($ca02)") +
-         Line(u"or a") + Line(u"sbc hl,de") + Line(u"jr c," + sectorLoop);
+  out += core::Lines({u"ld l,a", u"ld c,$2f", u"ld de,($ca00)", u"ld h,1", u"call $f37d", u"ld hl,$c800",
+                      u"ld b,16"});
+  // Counted from the entry itself, so entries past the list's end count too.
+  out += core::Lines({entryLoop + u":", u"push bc", u"push hl", u"ld a,(hl)", u"or a", u"jr z," + counted,
+                      u"ld a,(" + *count + u")", u"inc a", u"ld (" + *count + u"),a", counted + u":"});
+  out += core::Lines({u"ld de,($ca04)", u"ld hl," + *names + u"+" + core::IntToText(listEnd), u"or a",
+                      u"sbc hl,de", u"jr z," + copied, u"pop hl", u"push hl", u"ld bc,11", u"ldir",
+                      u"ld ($ca04),de", copied + u":"});
+  out += core::Lines({u"pop hl", u"ld de,32", u"add hl,de", u"pop bc", u"djnz " + entryLoop, u"ld hl,($ca00)",
+                      u"inc hl", u"ld ($ca00),hl", u"ld de,($ca02)", u"or a", u"sbc hl,de",
+                      u"jr c," + sectorLoop});
   return out;
 }
 
@@ -102,12 +107,11 @@ String CompileGetFileNameStatement(const String& line) {
   const String* names = &o->names;
   const String* target = &o->second;
   if (ReportIfTooSmall(p[2], kNameLength + 1)) return String();
-  String out = expr::CompileExpressionToA(p[0]);
-  out += Line(u"ld l,a") + Line(u"ld h,0") + Line(u"ld d,h") + Line(u"ld e,l");
-  for (int i = 0; i < 3; ++i) out += Line(u"add hl,hl");
-  for (int i = 0; i < 3; ++i) out += Line(u"add hl,de");
-  return out + Line(u"ld de," + *names) + Line(u"add hl,de") + Line(u"ld de," + *target) + Line(u"ld bc,11") +
-         Line(u"ldir") + Line(u"xor a") + Line(u"ld (de),a");
+  // HL = 11 x index: 8 x index + 3 x index.
+  return expr::CompileExpressionToA(p[0]) +
+         core::Lines({u"ld l,a", u"ld h,0", u"ld d,h", u"ld e,l", u"add hl,hl", u"add hl,hl", u"add hl,hl",
+                      u"add hl,de", u"add hl,de", u"add hl,de", u"ld de," + *names, u"add hl,de",
+                      u"ld de," + *target, u"ld bc,11", u"ldir", u"xor a", u"ld (de),a"});
 }
 
 }  // namespace statements
