@@ -35,6 +35,8 @@ const char* const kProgram =
     "Dim NAMES(1232) As Byte\r\n"
     "Dim FN As String\r\n"
     "Dim SA(3) As String\r\n"
+    "Dim SMALL(33) As Byte\r\n"
+    "Dim GUARD, C2 As Byte\r\n"
     "Start:\r\n"
     "  SaveData 0,\"CODE.BIN\",16384,256\r\n"
     "  SaveDataFromVram 0,\"VRAM.BIN\",0,2048\r\n"
@@ -49,6 +51,9 @@ const char* const kProgram =
     "  C = 0\r\n"
     "  GetFiles 0,NAMES,C\r\n"
     "  GetFileName 1,NAMES,FN\r\n"
+    "  GUARD = 77\r\n"
+    "  C2 = 0\r\n"
+    "  GetFiles 0,SMALL,C2\r\n"
     "  GetDate Y,MO,DA,WD\r\n"
     "  GetTime HO,MI,SE\r\n"
     "  ReadSector 0,36864,0\r\n"
@@ -176,8 +181,14 @@ TEST_F(DiskProgram, FilesDirectoryClockAndSectorsOnTheEmulatedDisk) {
     std::string ext = slot.substr(8, slot.find_last_not_of(' ') >= 8 ? slot.find_last_not_of(' ') - 7 : 0);
     EXPECT_EQ(ext.empty() ? name : name + "." + ext, listed[k]);
   }
-  ASSERT_GE(listed.size(), 3u);
+  ASSERT_GE(listed.size(), 4u);
   EXPECT_EQ(m.PeekText(VariableAddress("FN"), 16), "PAGE00  BIN");
+  // A list of three slots: three names, the byte after it untouched, every
+  // used entry counted.
+  uint16_t small = VariableAddress("SMALL");
+  for (uint16_t i = 0; i < 33; ++i) EXPECT_EQ(m.Peek(small + i), m.Peek(names + i)) << i;
+  EXPECT_EQ(m.Peek(VariableAddress("GUARD")), 77);
+  EXPECT_EQ(m.Peek(VariableAddress("C2")), listed.size());
 
   // The clock the emulation was given.
   EXPECT_EQ(m.PeekWord(VariableAddress("Y")), 2031);
