@@ -4,6 +4,7 @@
 // names).
 #include <gtest/gtest.h>
 
+#include "core/asm_lines.h"
 #include "core/compiler_state.h"
 #include "core/dim.h"
 #include "statements/data_files.h"
@@ -15,11 +16,7 @@ using namespace statements;
 
 namespace {
 
-String Lines(std::initializer_list<const char16_t*> lines) {
-  String text;
-  for (const char16_t* line : lines) text += String(line) + u"\r\n";
-  return text;
-}
+using core::Lines;
 
 // BYTE M, D, W, H, N, S, C, I, DR; INT Y; FLOAT X; STRING F, N2; the list
 // NAMES(112) of STRINGs of 11 bytes (1344 bytes); FA(3) STRING; BA(5) BYTE.
