@@ -118,6 +118,14 @@ TEST_F(DiskStatements, FrameErrorsOfEveryStatement) {
   EXPECT_EQ(Libraries(), std::vector<String>{}) << "no library file after an error";
 }
 
+// Three parts with an empty sector: the expression compiler reports it, and
+// the statement still gives its lines.
+TEST_F(DiskStatements, AnEmptySectorIsTheExpressionCompilersError) {
+  EXPECT_NE(CompileReadSectorStatement(u"_*readsector*_ 0,49152,"), u"");
+  EXPECT_TRUE(core::g_compileErrorFlag);
+  EXPECT_NE(FirstError(), u"");
+}
+
 TEST_F(DiskStatements, OtherTextBeforeTheTokenGivesNothing) {
   EXPECT_EQ(CompileReadSectorStatement(u"x _*readsector*_ 0,1,2"), u"");
   EXPECT_EQ(CompileLoadDataStatement(u"x _*loaddata*_ 0,\"A\",1"), u"");
