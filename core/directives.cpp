@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/conversions.h"
 #include "core/errors.h"
@@ -49,24 +50,36 @@ String DefbLinesOfBytes(std::string_view bytes) {
     out += g_crlf;
     if (bytes.empty()) break;
   }
+  // A full last line is followed by an empty one, as it always was.
+  if (!bytes.empty() && bytes.size() % 32 == 0) out += g_crlf;
   return out;
+}
+
+ProjectFile LoadProjectFile(const String& name) {
+  ProjectFile file;
+  std::optional<String> path = ResolveProjectFilePath(name);
+  if (!path) return file;
+  file.path = *path;
+  file.status = ProjectFileStatus::Reported;
+  std::string bytePath = platform::NarrowToBytes(*path);
+  platform::LoadedFile loaded = platform::LoadFile(bytePath);
+  if (!loaded.ok()) {
+    ReportErrorText(platform::LoadErrorMessage(loaded.error, bytePath));
+    return file;
+  }
+  file.bytes = std::move(loaded.bytes);
+  file.status = ProjectFileStatus::Loaded;
+  return file;
 }
 
 String CompileIncludeFileStatement(const String& line) {
   if (LeftText(line, 15) != kIncludeFileToken) return String();
   String name = Unquote(Trim(line.substr(15)));
-  std::optional<String> path = ResolveProjectFilePath(name);
-  if (!path) return String();
-  std::string file = platform::NarrowToBytes(*path);
-  platform::LoadedFile loaded = platform::LoadFile(file);
-  if (!loaded.ok()) {
-    ReportErrorText(platform::LoadErrorMessage(loaded.error, file));
-    return String();
-  }
-  if (loaded.bytes.empty()) return String();
+  ProjectFile file = LoadProjectFile(name);
+  if (file.status != ProjectFileStatus::Loaded || file.bytes.empty()) return String();
   String kind = KindOfFileName(name);
-  if (kind == u"ASM" || kind == u"Z80") return platform::WidenBytes(loaded.bytes) + g_crlf;
-  return DefbLinesOfBytes(loaded.bytes);
+  if (kind == u"ASM" || kind == u"Z80") return platform::WidenBytes(file.bytes) + g_crlf;
+  return DefbLinesOfBytes(file.bytes);
 }
 
 // ---- #Imports ------------------------------------------------------------------
