@@ -12,46 +12,15 @@
 #include <fstream>
 
 #include "app/startup.h"
+#include "build_support.h"
 #include "platform/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  int code;
-  std::string out;
-};
-
-class HostileBuild : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vorlane_hostile_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::copy(fs::path(VORLANE_TESTS_DIR) / "e2e" / "projects" / "label", dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const { return platform::LoadFileBytes(Path(name)).value_or("<none>"); }
-
-  static ProgramRun Program(std::vector<std::string> args) {
-    args.insert(args.begin(), "vorlane");
-    ::testing::internal::CaptureStdout();
-    int code = app::RunProgram(args);
-    return {code, ::testing::internal::GetCapturedStdout()};
-  }
-  ProgramRun Build(const std::string& project, std::vector<std::string> more = {"-TARGET=ROM"}) const {
-    more.insert(more.begin(), "-FILEPROJ=" + Path(project));
-    return Program(more);
-  }
-
-  fs::path dir_;
-};
+using build_test::ProgramRun;
+using HostileBuild = build_test::ProjectFolderTest;
 
 #define EXPECT_OUTPUT_HAS(run, text) EXPECT_NE((run).out.find(text), std::string::npos) << (run).out
 
@@ -182,7 +151,9 @@ TEST_F(HostileBuild, ADiskThatCannotHoldTheBuildStartsAgainFromTheTemplate) {
   EXPECT_FALSE(fs::exists(Path("one.dsk.bak")));
 }
 
-TEST_F(HostileBuild, FaultsOfThePageAreCompileErrorsNamingTheLine) {
+// Label errors of the assembler name the source line too, not the index of
+// the generated assembly.
+TEST_F(HostileBuild, FaultsOfThePageAreErrorsNamingTheLine) {
   struct Case {
     const char* source;
     const char* message;
@@ -195,6 +166,9 @@ TEST_F(HostileBuild, FaultsOfThePageAreCompileErrorsNamingTheLine) {
       {"Dim S As String\r\nS = \"open\r\n", "String not closed in 2\r\n"},
       {"Dim A(3) As Byte = {1,2\r\n", "Brace not closed in 1\r\n"},
       {"Start:\r\n  IncludeFile \"low.asm\"\r\n", "Code outside its page's window $4000-$7FFF"},
+      {"Start:\r\n  Goto Nowhere\r\nA:\r\n", "-->  LAB_Nowhere ---> Label not exist in 2\r\n"},
+      {"Start:\r\nA:\r\n  Goto Start\r\nA:\r\n", "-->  LAB_A ---> Label already exists in 4\r\n"},
+      {"10 Goto 50\r\n20 Goto 20\r\n", "-->  JP LAB50 ---> First operand does not exist in 10\r\n"},
   };
   Write("low.asm", "  org $0002\r\n  nop\r\n");
   for (const Case& c : cases) {
@@ -203,23 +177,6 @@ TEST_F(HostileBuild, FaultsOfThePageAreCompileErrorsNamingTheLine) {
     EXPECT_EQ(run.code, 1) << c.source;
     EXPECT_OUTPUT_HAS(run, c.message);
     EXPECT_FALSE(fs::exists(Path("bad.rom"))) << c.source;
-  }
-}
-
-TEST_F(HostileBuild, LabelErrorsNameTheSourceLine) {
-  struct Case {
-    const char* source;
-    const char* message;
-  } cases[] = {
-      {"Start:\r\n  Goto Nowhere\r\nA:\r\n", "-->  LAB_Nowhere ---> Label not exist in 2\r\n"},
-      {"Start:\r\nA:\r\n  Goto Start\r\nA:\r\n", "-->  LAB_A ---> Label already exists in 4\r\n"},
-      {"10 Goto 50\r\n20 Goto 20\r\n", "-->  JP LAB50 ---> First operand does not exist in 10\r\n"},
-  };
-  for (const Case& c : cases) {
-    Write("bad.msxproj", c.source);
-    ProgramRun run = Build("bad.msxproj");
-    EXPECT_EQ(run.code, 1);
-    EXPECT_OUTPUT_HAS(run, c.message);
   }
 }
 
