@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/startup.h"
 #include "build_support.h"
@@ -20,7 +21,24 @@ namespace {
 namespace fs = std::filesystem;
 
 using build_test::ProgramRun;
-using HostileBuild = build_test::ProjectFolderTest;
+class HostileBuild : public build_test::ProjectFolderTest {
+ protected:
+  void ExpectBuildFails(const std::string& project, const std::string& message) const {
+    ProgramRun run = Build(project);
+    EXPECT_EQ(run.code, 1) << message;
+    EXPECT_NE(run.out.find(message), std::string::npos) << run.out;
+  }
+};
+
+// Runs the body in a child process; its exit code, or 128 + the signal that
+// ended it.
+int ExitCodeOfChild(const std::function<int()>& body) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(body());
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 #define EXPECT_OUTPUT_HAS(run, text) EXPECT_NE((run).out.find(text), std::string::npos) << (run).out
 
@@ -30,21 +48,14 @@ TEST_F(HostileBuild, AFailedImageWriteKeepsTheOldImage) {
   ASSERT_EQ(old.size(), 131072u);
   Write("demo.msxproj", Read("demo.msxproj") + "Dim Z As Byte = 7\r\n");
   // A file-size limit below the image's size, in a child so the test keeps its own.
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  int code = ExitCodeOfChild([&] {
     std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limit = {65536, 65536};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    int code = app::RunProgram({"vorlane", "-FILEPROJ=" + Path("demo.msxproj"), "-TARGET=ROM"});
-    ::_exit(code);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+    ::dup2(::open("/dev/null", O_WRONLY), 1);
+    return app::RunProgram({"vorlane", "-FILEPROJ=" + Path("demo.msxproj"), "-TARGET=ROM"});
+  });
+  EXPECT_EQ(code, 1);
   EXPECT_EQ(Read("demo.rom"), old);
   for (const auto& entry : fs::directory_iterator(dir_))
     EXPECT_NE(entry.path().filename().string().front(), '.') << "temporary file left: " << entry.path();
@@ -82,18 +93,12 @@ TEST_F(HostileBuild, LoadersReadOnlyRegularFilesOfBoundedSize) {
   }
   // An imported page, an included project file and a binary include.
   Write("page1.msxproj", "Marker:\r\nIncludeFile \"pipe.bin\"\r\nReturn\r\n");
-  ProgramRun binary = Build("demo.msxproj");
-  EXPECT_EQ(binary.code, 1);
-  EXPECT_OUTPUT_HAS(binary, "Not a regular file (" + Path("pipe.bin") + ") in 2 (page 1: " + Path("page1.msxproj") + ")");
+  ExpectBuildFails("demo.msxproj", "Not a regular file (" + Path("pipe.bin") + ") in 2 (page 1: " + Path("page1.msxproj") + ")");
   fs::remove(Path("page1.msxproj"));
   ASSERT_EQ(::mkfifo(Path("page1.msxproj").c_str(), 0600), 0);
-  ProgramRun page = Build("demo.msxproj");
-  EXPECT_EQ(page.code, 1);
-  EXPECT_OUTPUT_HAS(page, "Not a regular file (" + Path("page1.msxproj") + ")\r\n");
+  ExpectBuildFails("demo.msxproj", "Not a regular file (" + Path("page1.msxproj") + ")\r\n");
   Write("inc.msxproj", "Start:\r\nIncludeFile \"big.msxproj\"\r\n");
-  ProgramRun included = Build("inc.msxproj");
-  EXPECT_EQ(included.code, 1);
-  EXPECT_OUTPUT_HAS(included, "File too large (" + Path("big.msxproj") + ")");
+  ExpectBuildFails("inc.msxproj", "File too large (" + Path("big.msxproj") + ")");
 }
 
 TEST_F(HostileBuild, LoadErrorsSayWhatWentWrong) {
@@ -113,20 +118,15 @@ TEST_F(HostileBuild, AClosedStandardOutputDoesNotStopTheBuild) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   ::close(fds[0]);
-  pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  std::string project = "-FILEPROJ=" + Path("demo.msxproj");
+  int code = ExitCodeOfChild([&] {
     std::signal(SIGPIPE, SIG_DFL);
     ::dup2(fds[1], 1);
-    std::string project = "-FILEPROJ=" + Path("demo.msxproj");
     ::execl(program.c_str(), program.c_str(), project.c_str(), "-TARGET=ROM", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
+    return 127;
+  });
   ::close(fds[1]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(code, 0);
   EXPECT_EQ(fs::file_size(Path("demo.rom")), 131072u);
 }
 
@@ -204,13 +204,9 @@ TEST_F(HostileBuild, WrongOptionsStopBeforeAnythingIsWritten) {
 
 TEST_F(HostileBuild, ImportedPagesAndCyclesAreNamed) {
   Write("page1.msxproj", "Marker:\r\n  Bogus\r\n  Return\r\n");
-  ProgramRun error = Build("demo.msxproj");
-  EXPECT_EQ(error.code, 1);
-  EXPECT_OUTPUT_HAS(error, "Syntax Error in 2 (page 1: " + Path("page1.msxproj") + ")\r\n");
+  ExpectBuildFails("demo.msxproj", "Syntax Error in 2 (page 1: " + Path("page1.msxproj") + ")\r\n");
   Write("page1.msxproj", "#Imports 2,\"demo.msxproj\"\r\nMarker:\r\n  Return\r\n");
-  ProgramRun cycle = Build("demo.msxproj");
-  EXPECT_EQ(cycle.code, 1);
-  EXPECT_OUTPUT_HAS(cycle, "ERROR: import cycle: " + Path("page1.msxproj") + " imports " + Path("demo.msxproj") +
+  ExpectBuildFails("demo.msxproj", "ERROR: import cycle: " + Path("page1.msxproj") + " imports " + Path("demo.msxproj") +
                                ", which is already page 0 of the build");
 }
 
