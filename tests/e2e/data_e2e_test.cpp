@@ -59,7 +59,7 @@ TEST_P(DataTablesOnMsx, ValuesReachTheirVariablesAndTheScreen) {
       "00 00 80 BE 00 24 74 49 4D 53 58 20 57 4F 52 4C 44 00 00 00 00 00 00 00 00 53 58 20 57 4F 52 4C "
       "44 00 00 00 00 00 00 00 07 01\n";
   ExpectReachedItsEnd(output, peek, 71);
-  EXPECT_NE(output.find("text: -2\ntext: 7\ntext: 1.5\ntext: HELLO\ntext: 7\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("text:   -2\ntext:   7\ntext:   1.5\ntext:   HELLO\ntext:   7\n"), std::string::npos) << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, DataTablesOnMsx, ::testing::Values("data_label", "data_numbered"));
@@ -71,12 +71,13 @@ INSTANTIATE_TEST_SUITE_P(Programs, DataTablesOnMsx, ::testing::Values("data_labe
 TEST(DataFaultsOnMsx, ReadBeforeRestoreBoundedStringsAndEmptyRestore) {
   if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
   std::string output = BuildAndRun("data_faults", 37);
-  // A 11, B 22, S "ABCDEFGHIJKLMNO" and its 0, Z 85, T "OK", C 11, D 1.
+  // A 11, B 22, S "ABCDEFGHIJKLMNO" and its 0, Z 85, T "OK" (with the
+  // scratch buffer's older bytes behind its 0), C 11, D 1.
   const std::string peek =
-      "peek: 0B 16 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 00 55 4F 4B 00 00 00 00 00 00 00 00 00 00 "
-      "00 00 00 00 0B 01\n";
+      "peek: 0B 16 41 42 43 44 45 46 47 48 49 4A 4B 4C 4D 4E 4F 00 55 4F 4B 00 44 45 46 47 48 49 4A 4B 4C "
+      "4D 4E 4F 00 0B 01\n";
   ExpectReachedItsEnd(output, peek, 36);
-  EXPECT_NE(output.find("text: ABCDEFGHIJKLMNO\ntext: OK\n"), std::string::npos) << output;
+  EXPECT_NE(output.find("text:   ABCDEFGHIJKLMNO\ntext:   OK\n"), std::string::npos) << output;
 }
 
 }  // namespace
