@@ -105,12 +105,29 @@ String CompileReadStringStatement(const String& line) {
   return CompileRead(line, u"_*reads*_", ReadStringInto);
 }
 
+namespace {
+
+// A line number or a label name; anything else ("", a quoted text) names no
+// program line.
+bool IsLineName(const String& text) {
+  for (char16_t c : text)
+    if (!(c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
+      return false;
+  return true;
+}
+
+}  // namespace
+
 // Without an argument the reading goes back to the page's first DATA table,
 // where the start-up code points it.
 String CompileRestoreStatement(const String& line) {
   const String token = u"_*restore*_";
   if (!BeginsWithToken(line, token)) return String();
   String argument = ArgumentText(line, token);
+  if (!IsLineName(argument)) {
+    core::ReportError(1);
+    return String();
+  }
   String label = argument.empty() ? kFirstDataTableLabel
                                   : (core::g_labelMode == 0 ? u"LAB" : u"LAB_") + argument;
   return Lines({u"ld hl," + label, u"ld " + kDataPointerCell + u",hl"});

@@ -81,6 +81,16 @@ TEST_F(ReadRestore, RestoreNamesTheProgramLineOrTheFirstDataTable) {
   EXPECT_FALSE(core::g_compileErrorFlag);
 }
 
+TEST_F(ReadRestore, RestoreOfWhatNamesNoLineIsASyntaxError) {
+  core::g_currentSourceLine = 50;
+  for (const char16_t* line : {u"_*restore*_ \"\"", u"_*restore*_ 10 20", u"_*restore*_ A-B"}) {
+    core::g_compileErrorFlag = false;
+    core::ConsoleClear();
+    EXPECT_EQ(CompileRestoreStatement(line), u"");
+    EXPECT_EQ(core::g_consoleText.text, u"Syntax Error in 50\r\n");
+  }
+}
+
 TEST_F(ReadRestore, ErrorsOfTheTargets) {
   core::g_currentSourceLine = 30;
   EXPECT_EQ(CompileReadByteStatement(u"_*readb*_"), u"");
