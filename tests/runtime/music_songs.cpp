@@ -45,7 +45,7 @@ SongSource TempoAndLoops() {
 
 SongSource Percussion(int channel) {
   return Song(MakeSong(3, Flags(true, channel), {},
-                       {{kInstrument, 0, 0, Ev(2, kC4), kInstrument, 1, 0, Ev(2, kE4)},
+                       {{kInstrument, 0, 0, Ev(2, kC4), kInstrument, 1, 0x08, Ev(2, kE4)},
                         {kInstrument, 4, 0, Ev(3, kC3)},
                         {kInstrument, 0, 0x1E, Ev(2, kE2), kInstrument, 2, 0, Ev(2, kC3)},
                         {kEffect, Ev(1, 0), kEffect, Ev(1, 1), kEffect, Ev(0, 2), kEffect, Ev(0, 3),
