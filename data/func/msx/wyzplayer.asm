@@ -30,7 +30,7 @@ WYZ_CHB EQU $CC20               ; stream P, 16 bytes apart:
 WYZ_CHC EQU $CC30               ;  +0 stream position, +2 loop position,
 WYZ_CHP EQU $CC40               ;  +4 rows still held, +5 note code,
                                 ;  +6 instrument start, +8 instrument step
-                                ;  (0: silent), +10 relative volume,
+                                ;  (0: silent), +10 relative volume (signed),
                                 ;  +11 envelope mode, +12 address of the
                                 ;  channel's period and +14 of its volume
                                 ;  in the working image
@@ -207,8 +207,20 @@ WYZ_PLAYER_LOOP:
     call nz,wyz_play
     ld hl,WYZ_REGS
     ld de,WYZ_OUT
-    ld bc,14
-    ldir
+    ldi
+    ldi
+    ldi
+    ldi
+    ldi
+    ldi
+    ldi
+    ldi
+    ldi
+    ldi
+    ldi
+    ldi
+    ldi
+    ldi
     ld a,(WYZ_FLAGS)
     bit 2,a
     call nz,wyz_fx
@@ -322,10 +334,13 @@ wyz_play:
     call wyz_row_p
 wp_steps:
     ld ix,WYZ_CHA
+    ld hl,WYZ_REGS
     call wyz_step
     ld ix,WYZ_CHB
+    ld hl,WYZ_REGS+2
     call wyz_step
     ld ix,WYZ_CHC
+    ld hl,WYZ_REGS+4
     jp wyz_step
 
 ; One row of the channel whose record IX points at.
@@ -448,8 +463,12 @@ wr_instrument:
     ld (ix+7),h
     ld (ix+8),l
     ld (ix+9),h
-    ld a,c
-    and $9F
+    ld a,c                      ; relative volume, 5 bits signed
+    and $1F
+    bit 4,a
+    jr z,wi_volume
+    or $E0
+wi_volume:
     ld (ix+10),a
     bit 5,c
     jr z,wi_faster
@@ -625,8 +644,9 @@ wyz_start_fx:
     set 2,(hl)
     ret
 
-; One step of the instrument of channel IX: volume, octave flags, ornament
-; or pitch slide, as the tracker's reference player computes them.
+; One step of the instrument of channel IX, HL = its period in the working
+; image: volume, octave flags, ornament or pitch slide, as the tracker's
+; reference player computes them.
 wyz_step:
     ld a,(ix+11)
     or a
@@ -636,8 +656,6 @@ wyz_step:
     ld (hl),$10                 ; envelope mode, again after a pause
     ret
 wst_tone:
-    ld l,(ix+12)
-    ld h,(ix+13)
     ld a,(hl)
     inc hl
     or (hl)
@@ -734,16 +752,9 @@ wst_volume:
     inc bc
     ld (ix+8),c
     ld (ix+9),b
-    ld a,(ix+10)                ; relative volume, 5 bits signed
-    and $1F
-    bit 4,a
-    jr z,wv_add
-    or $E0
-wv_add:
-    ld d,a
     ld a,e
     and $0F
-    add a,d
+    add a,(ix+10)
     bit 7,a
     jr z,wv_high
     ld a,1                      ; below 0
