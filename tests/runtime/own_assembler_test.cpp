@@ -10,7 +10,6 @@
 #include "asm/instruction_tables.h"
 #include "core/globals.h"
 #include "platform/text.h"
-#include "statements/statement_state.h"
 #include "tests/runtime/music_songs.h"
 #include "tests/runtime/runtime_image.h"
 
@@ -100,9 +99,9 @@ TEST(OwnAssemblerPlayers, SameBytesAndMarkersAtTheEntries) {
   const std::vector<std::string> files = {"func/msx/wyzplayer.asm", "func/msx/myplayer.asm"};
   // A song's tables as the tracker writes them: tabs, negative bytes.
   const std::string songs = "SONG_0: DB 1\r\nSONG_1: DB 2\r\n" + MiniSong().tables;
-  statements::g_songList = u"SONG_0,SONG_1,";
+  core::g_songList = u"SONG_0,SONG_1,";
   OwnAssembly ours = AssembleWithOurs(files, songs);
-  statements::g_songList.clear();
+  core::g_songList.clear();
   EXPECT_TRUE(ours.succeeded) << ours.errors;
   std::string text = std::regex_replace(ExpandLibrarySource(files), std::regex("\\*DWSONGS\\*"), "SONG_0,SONG_1");
   RuntimeImage pasmo = AssembleLibrary({}, text + songs);
