@@ -78,7 +78,9 @@ std::string MakeTables(const std::vector<std::string>& instruments, const std::v
 MusicBench::MusicBench(const std::vector<SongSource>& songs, const std::vector<std::string>& effects) {
   std::string list;
   for (size_t c = 0; c < songs.size(); ++c) list += (c ? ",SONG_" : "SONG_") + std::to_string(c);
-  std::string source = std::regex_replace(ReadPlayer("wyzplayer.asm"), std::regex("\\*DWSONGS\\*"), list);
+  // Our assembler makes an empty table of an empty list; pasmo needs no DW then.
+  std::string source = std::regex_replace(ReadPlayer("wyzplayer.asm"),
+                                          std::regex(list.empty() ? "DW \\*DWSONGS\\*" : "\\*DWSONGS\\*"), list);
   source += ReadPlayer("myplayer.asm");
   for (size_t c = 0; c < songs.size(); ++c) {
     source += "SONG_" + std::to_string(c) + ":\n" + DefbRows(songs[c].mus);

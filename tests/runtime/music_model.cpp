@@ -442,4 +442,17 @@ TableLayout LayOutTables(const std::string& text, uint16_t base, Memory& memory)
   return layout;
 }
 
+PlacedSong PlaceSong(const std::vector<uint8_t>& mus, const std::string& tables, uint16_t base, Memory& memory) {
+  PlacedSong placed;
+  for (size_t i = 0; i < mus.size(); ++i) memory[static_cast<uint16_t>(base + i)] = mus[i];
+  TableLayout layout = LayOutTables(tables, static_cast<uint16_t>(base + mus.size()), memory);
+  placed.error = layout.error;
+  for (const char* label : {"TABLA_PAUTAS", "TABLA_SONIDOS", "DATOS_NOTAS"}) {
+    if (placed.error.empty() && !layout.labels.count(label)) placed.error = std::string("no label ") + label;
+  }
+  if (placed.error.empty())
+    placed.addresses = {base, layout.labels["TABLA_PAUTAS"], layout.labels["TABLA_SONIDOS"], layout.labels["DATOS_NOTAS"]};
+  return placed;
+}
+
 }  // namespace music_model

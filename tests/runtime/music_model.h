@@ -119,4 +119,12 @@ struct TableLayout {
 };
 TableLayout LayOutTables(const std::string& text, uint16_t base, Memory& memory);
 
+// A song's ".mus" bytes at base and its tables right after them, for the
+// model alone (the end-to-end tests): the addresses, or an error text.
+struct PlacedSong {
+  SongAddresses addresses;
+  std::string error;
+};
+PlacedSong PlaceSong(const std::vector<uint8_t>& mus, const std::string& tables, uint16_t base, Memory& memory);
+
 }  // namespace music_model

@@ -2,7 +2,9 @@
 // interrupt: every register write, in order.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "tests/runtime/music_bench.h"
 #include "tests/runtime/music_model.h"
@@ -176,6 +178,46 @@ TEST_F(MusicPlayerTest, SongIndexBeyondTheTableIsSilent) {
 
 TEST_F(MusicPlayerTest, EffectsAloneAndRestartedOverEachOther) {
   Compare(40, {{Action::kEffect, 0, 0}, {Action::kEffect, 2, 1}, {Action::kEffect, 10, 2}, {Action::kEffect, 30, 1}});
+}
+
+// The README's example effect, in a page of its own.
+TEST(EffectExampleTest, PlaysItsFramesThenFallsSilent) {
+  std::ifstream file(std::string(VORLANE_SOURCE_DIR) + "/examples/sound/laser.eff.asm", std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  MusicBench bench({}, {text.str()});
+  ASSERT_EQ(bench.Error(), "");
+  music_model::EffectPlayer model(bench.Memory());
+  music_model::Psg psg;
+  bench.PlayEffect(0);
+  model.Start(bench.Effect(0));
+  std::vector<std::string> seen;
+  for (int k = 0; k < 12; ++k) {
+    Writes expected = model.Tick(psg);
+    psg.Apply(expected);
+    EXPECT_EQ(FormatWrites(bench.Interrupt()), FormatWrites(expected)) << "interrupt " << k;
+    seen.push_back(FormatWrites(expected));
+  }
+  EXPECT_EQ(seen[0], "4=40 5=0 10=15 7=32");
+  EXPECT_EQ(seen[6], "4=50 5=1 10=9 7=32");
+  EXPECT_EQ(seen[8], "4=0 5=0 10=6 6=12 7=4");
+  EXPECT_EQ(seen[10], "10=0");
+  EXPECT_EQ(seen[11], "");
+  EXPECT_EQ(bench.Faults(), "");
+}
+
+TEST(MusicModelTest, SongPlacedFromItsFiles) {
+  music_model::Memory memory{};
+  SongSource mini = MiniSong();
+  auto placed = music_model::PlaceSong(mini.mus, mini.tables, 0x9000, memory);
+  ASSERT_EQ(placed.error, "");
+  MusicBench bench({mini});
+  ASSERT_EQ(bench.Error(), "");
+  music_model::MusicPlayer fromFiles(memory), fromPage(bench.Memory());
+  fromFiles.Start(placed.addresses);
+  fromPage.Start(bench.Song(0));
+  for (int k = 0; k < 300; ++k) ASSERT_EQ(FormatWrites(fromFiles.Tick()), FormatWrites(fromPage.Tick())) << k;
+  EXPECT_NE(music_model::PlaceSong(mini.mus, "X: DB 1", 0x9000, memory).error, "");
 }
 
 TEST(MusicModelTest, TablesLaidOutFromTheirText) {
