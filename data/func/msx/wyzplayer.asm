@@ -8,7 +8,8 @@
 ;   state and starts the song from its first row (heard at the second
 ;   interrupt). Table addresses come from the current song record at $CD00
 ;   (instruments), $CD02 (effects), $CD04 (note periods). Runs with
-;   interrupts off and enables them on return. Changes all registers but IX, IY.
+;   interrupts off and leaves them as it found them. Changes all registers
+;   but IX, IY.
 ; WYZ_PLAYER_LOOP (after the LOOP marker): one interrupt. Writes R0-R12 (and
 ;   R13 when an envelope restarts) from the output copy, steps the song into
 ;   the working image, copies it to the output copy and lays the song's
@@ -42,8 +43,15 @@ WYZ_NOTES EQU $CD04
 
 ;XX!! WYZPLAYER MAIN
 WYZ_PLAYER_MAIN:
+    ld b,a
+    ld a,i                      ; P/V: interrupts on
+    jp pe,wm_enabled
+    ld a,i                      ; again: an interrupt taken during the first read clears it
+wm_enabled:
     di
+    push af
     push ix
+    ld a,b
     push af
     ld hl,WYZ_FLAGS             ; every state to 0 ($CC01-$CC67)
     ld de,WYZ_FLAGS+1
@@ -76,6 +84,8 @@ WYZ_PLAYER_MAIN:
     call wyz_setup
 wm_done:
     pop ix
+    pop af
+    ret po                      ; called with interrupts off (from an interrupt routine)
     ei
     ret
 
