@@ -37,16 +37,9 @@ int SongIndex(const std::string& name) {
   return 0;
 }
 
-// One page with every bench song and effect, assembled once.
-MusicBench& SharedBench() {
-  static MusicBench* bench = new MusicBench(AllSongs(), BenchEffects());
-  return *bench;
-}
-
 class MusicPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(SharedBench().Error(), "");
     bench_ = std::make_unique<MusicBench>(AllSongs(), BenchEffects());
     ASSERT_EQ(bench_->Error(), "");
   }
