@@ -143,6 +143,18 @@ TEST_F(MusicPlayerTest, PauseResumeSwitchAndEffects) {
   EXPECT_NE(FormatWrites(trace[32]).find("8=16"), std::string::npos) << FormatWrites(trace[32]);
 }
 
+// A song started over a paused one with its percussion effect running
+// sounds exactly as when started alone.
+TEST_F(MusicPlayerTest, SongStartedOverAnotherPlaysFromItsFirstRow) {
+  int mini = SongIndex("mini");
+  std::vector<Writes> alone = Compare(60, {{Action::kPlay, 0, mini}});
+  SetUp();
+  std::vector<Writes> over = Compare(
+      100, {{Action::kPlay, 0, SongIndex("percussion_a")}, {Action::kPause, 39}, {Action::kPlay, 40, mini}});
+  ASSERT_EQ(over.size(), 100u);
+  for (int k = 0; k < 60; ++k) EXPECT_EQ(FormatWrites(over[40 + k]), FormatWrites(alone[k])) << k;
+}
+
 TEST_F(MusicPlayerTest, EndedSongStaysSilentAndResumeDoesNotRestartIt) {
   std::vector<Writes> trace =
       Compare(120, {{Action::kPlay, 0, SongIndex("ending")}, {Action::kResume, 60}, {Action::kPause, 70}});
