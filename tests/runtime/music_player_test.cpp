@@ -162,6 +162,32 @@ TEST_F(MusicPlayerTest, EndedSongStaysSilentAndResumeDoesNotRestartIt) {
   EXPECT_EQ(FormatWrites(trace.back()), "0=0 1=0 2=0 3=0 4=0 5=0 6=0 7=184 8=0 9=0 10=0 11=0 12=0");
 }
 
+int Register(const Writes& writes, int reg) {
+  int value = -1;
+  for (const auto& w : writes)
+    if (w.reg == reg) value = w.value;
+  return value;
+}
+
+// Where the reference player plays garbage or hangs, ours is silent or holds:
+// notes before channel A's first instrument, channel B's instrument past its
+// non-looped end; channel C loops onto its end byte and holds its note.
+TEST_F(MusicPlayerTest, MendedFaultsAreSilentOrHold) {
+  std::vector<Writes> trace = Compare(60, {{Action::kPlay, 0, SongIndex("faults")}});
+  ASSERT_EQ(trace.size(), 60u);
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(Register(trace[k], 8), 0) << k;
+  EXPECT_EQ(Register(trace[7], 8), 12);
+  EXPECT_EQ(Register(trace[1], 9), 13);
+  EXPECT_EQ(Register(trace[3], 9), 9);
+  for (int k = 4; k <= 16; ++k) EXPECT_EQ(Register(trace[k], 9), 0) << k;
+  EXPECT_EQ(Register(trace[17], 9), 13);
+  for (int k = 20; k < 60; ++k) {  // the arpeggio's G4 (period 285) with its vibrato, still sounding
+    EXPECT_EQ(Register(trace[k], 5), 1) << k;
+    EXPECT_NEAR(Register(trace[k], 4), 29, 1) << k;
+    EXPECT_EQ(Register(trace[k], 10), 10) << k;
+  }
+}
+
 // An index beyond the page's song table: the player silences the chip and
 // stays silent instead of reading a song from a wrong address.
 TEST_F(MusicPlayerTest, SongIndexBeyondTheTableIsSilent) {
