@@ -3,69 +3,16 @@
 // screen's edge pixels included.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <random>
-#include <string>
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
-#include "tests/runtime/bench_fixture.h"
-#include "tests/runtime/vdp_model.h"
+#include "tests/runtime/vdp_fixture.h"
 
 namespace runtime_bench {
 namespace {
 
-constexpr uint16_t kMsxVersion = 0x002D, kScrmod = 0xFCAF, kAcpage = 0xFAF6;
-constexpr uint16_t kGrpacx = 0xFCB7, kGrpacy = 0xFCB9, kLinwrk = 0xFC18;
-
-class GraphicsTest : public RuntimeTest {
- protected:
-  // An MSX (version 0: MSX1) in a screen mode, its VRAM filled at random,
-  // and the screen model on a copy of it.
-  void Screen(int version, int mode, int page = 0, unsigned seed = 1) {
-    vdp_ = std::make_unique<VdpModel>(version > 0);
-    vdp_->bitmapMode = mode;
-    std::mt19937 random(seed);
-    for (auto& b : vdp_->vram) b = uint8_t(random());
-    expected_ = vdp_->vram;
-    model_ = ScreenModel{&expected_, mode, page};
-    M().OnPortOut([this](uint16_t port, uint8_t value) { vdp_->Out(port, value); });
-    M().OnPortIn([this](uint16_t port) { return vdp_->In(port); });
-    M().Poke(kMsxVersion, uint8_t(version));
-    M().Poke(kScrmod, uint8_t(mode));
-    M().Poke(kAcpage, uint8_t(page));
-  }
-  void Draw(const std::string& routine, int x1, int y1, int x2, int y2, int colour, int op) {
-    Registers in;
-    in.ix = uint16_t(x1);
-    in.iy = uint16_t(y1);
-    in.de = uint16_t(x2);
-    in.hl = uint16_t(y2);
-    in.af = uint16_t(colour << 8);
-    in.bc = uint16_t(op << 8);
-    Run(routine, in, 400000000);
-  }
-  void Pset(int x, int y, int colour, int op) {
-    Registers in;
-    in.de = uint16_t(x);
-    in.hl = uint16_t(y);
-    in.af = uint16_t(colour << 8);
-    in.bc = uint16_t(op << 8);
-    Run("func_pset_new", in);
-  }
-  // First differing VRAM address, or -1 (the two bytes go to the log).
-  int Difference() const {
-    for (size_t i = 0; i < expected_.size(); ++i) {
-      if (expected_[i] != vdp_->vram[i]) {
-        ADD_FAILURE() << "VRAM " << i << ": " << int(vdp_->vram[i]) << ", model " << int(expected_[i]);
-        return int(i);
-      }
-    }
-    return -1;
-  }
-  std::unique_ptr<VdpModel> vdp_;
-  std::vector<uint8_t> expected_;
-  ScreenModel model_{nullptr};
-};
+using GraphicsTest = VdpTest;
 
 // Coordinates on and around the edges of a screen of width w, height h.
 std::vector<std::pair<int, int>> EdgePoints(int w, int h) {
@@ -255,6 +202,142 @@ TEST_F(GraphicsTest, ScreenModeAndSpriteSize) {
     EXPECT_EQ(value, want) << size;
     if (want >= 0) {
       EXPECT_EQ(reg, 1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace runtime_bench
+
+namespace runtime_bench {
+namespace {
+
+using ShapeTest = VdpTest;
+
+void ModelCircle(ScreenModel& m, int cx, int cy, int r, int colour) {
+  if (r < 0 || r > 16383) return;
+  int x = 0, y = r, d = 1 - r;
+  while (x <= y) {
+    for (auto [a, b] : {std::pair{x, y}, {y, x}})
+      for (int sy : {1, -1})
+        for (int sx : {1, -1}) m.Set(cx + sx * a, cy + sy * b, colour, 0);
+    if (d < 0) {
+      d += 2 * x + 3;
+    } else {
+      d += 2 * (x - y) + 5;
+      --y;
+    }
+    ++x;
+  }
+}
+
+TEST_F(ShapeTest, CirclesClipped) {
+  struct Case {
+    int x, y, r;
+  };
+  for (int mode : {2, 5, 7}) {
+    Screen(1, mode, 0, mode);
+    int colour = 1;
+    for (Case c : {Case{128, 96, 50}, {0, 0, 30}, {255, 191, 7}, {100, 100, 0}, {50, 50, -5}, {128, 100, 400},
+                   {-100, 50, 120}, {300, 211, 1}}) {
+      colour = (colour * 3 + 1) & 255;
+      M().PokeWord(kGrpacy, uint16_t(c.y));
+      Registers in;
+      in.de = uint16_t(c.x);
+      in.hl = uint16_t(c.r);
+      in.af = uint16_t(colour << 8);
+      Run("func_circle", in, 100000000);
+      ModelCircle(model_, c.x, c.y, c.r, colour);
+      ASSERT_EQ(Difference(), -1) << "mode " << mode << " circle " << c.x << "," << c.y << " r " << c.r;
+    }
+  }
+}
+
+// The 4-connected area of pixels that are neither border nor colour.
+void ModelPaint(ScreenModel& m, int x, int y, int colour, int border) {
+  int mask = m.mode == 8 ? 255 : m.mode == 6 ? 3 : 15;
+  colour &= mask;
+  border &= mask;
+  if (!m.OnScreen(x, y)) return;
+  std::vector<std::pair<int, int>> todo = {{x, y}};
+  while (!todo.empty()) {
+    auto [px, py] = todo.back();
+    todo.pop_back();
+    if (!m.OnScreen(px, py)) continue;
+    int c = m.Get(px, py);
+    if (c == border || c == colour) continue;
+    m.Set(px, py, colour, 0);
+    todo.push_back({px + 1, py});
+    todo.push_back({px - 1, py});
+    todo.push_back({px, py + 1});
+    todo.push_back({px, py - 1});
+  }
+}
+
+TEST_F(ShapeTest, PaintFillsTheClosedArea) {
+  for (int mode : {2, 5, 8}) {
+    Screen(1, mode, mode == 5 ? 1 : 0, mode);
+    // A clean screen: background colour 4 (SCREEN 2: patterns clear).
+    if (mode == 2) {
+      std::fill(expected_.begin(), expected_.begin() + 0x1800, 0);
+      std::fill(expected_.begin() + 0x2000, expected_.begin() + 0x3800, 0xF4);
+    } else {
+      for (int y = 0; y < model_.Height(); ++y)
+        for (int x = 0; x < model_.Width(); ++x) model_.Set(x, y, 4, 0);
+    }
+    vdp_->vram = expected_;
+    int border = mode == 2 ? 9 : 15;  // SCREEN 2: the border in the fill colour
+    auto both = [&](const char* routine, int x1, int y1, int x2, int y2) {
+      Draw(routine, x1, y1, x2, y2, border, 0);
+      if (std::string(routine) == "func_line_new_b") ModelBox(model_, Shape{x1, y1, x2, y2}, border, 0);
+      else model_.Line(x1, y1, x2, y2, border, 0);
+    };
+    both("func_line_new_b", 20, 20, 120, 90);
+    both("func_line_new", 20, 20, 120, 90);   // splits the box in two
+    both("func_line_new_b", 150, -10, 300, 60);  // open to the screen's edges
+    ASSERT_EQ(Difference(), -1);
+    struct Case {
+      int x, y;
+    };
+    for (Case c : {Case{100, 30}, {30, 80}, {200, 10}, {20, 20}, {-1, 5}, {5, 150}}) {
+      Registers in;
+      in.de = uint16_t(c.x);
+      in.hl = uint16_t(c.y);
+      in.bc = uint16_t(9 << 8);
+      in.af = uint16_t(border << 8);
+      Run("func_paint", in, 400000000);
+      ModelPaint(model_, c.x, c.y, 9, border);
+      ASSERT_EQ(Difference(), -1) << "mode " << mode << " paint at " << c.x << "," << c.y;
+    }
+  }
+}
+
+TEST_F(ShapeTest, DrawTextClipsAndCombines) {
+  constexpr uint16_t kFont = 0x9000, kText = 0x9800;
+  std::vector<uint8_t> font(2048);
+  std::mt19937 random(5);
+  for (auto& b : font) b = uint8_t(random());
+  M().Load(kFont, font);
+  M().PokeWord(0x0004, kFont);
+  M().PokeText(kText, "Hi!\x01z");
+  for (int mode : {2, 8}) {
+    for (int op : {0, 3}) {
+      Screen(1, mode, 0, mode + op);
+      for (auto [x, y] : {std::pair{10, 20}, {230, 100}, {-12, -3}, {0, model_.Height() - 4}}) {
+        M().PokeWord(0xCA10, uint16_t(x));
+        M().PokeWord(0xCA12, uint16_t(y));
+        M().PokeWord(0xCA14, 7);
+        M().PokeWord(0xCA16, uint16_t(op));
+        Registers in;
+        in.hl = kText;
+        Run("func_drawtext_0", in, 100000000);
+        std::string text = "Hi!\x01z";
+        for (size_t i = 0; i < text.size(); ++i)
+          for (int row = 0; row < 8; ++row)
+            for (int col = 0; col < 8; ++col)
+              if (font[uint8_t(text[i]) * 8 + row] & (0x80 >> col)) model_.Set(x + int(i) * 8 + col, y + row, 7, op);
+        ASSERT_EQ(Difference(), -1) << "mode " << mode << " op " << op << " text at " << x << "," << y;
+      }
     }
   }
 }

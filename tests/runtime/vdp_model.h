@@ -139,6 +139,8 @@ class VdpModel {
   uint8_t latch = 0;
   uint8_t readAhead = 0;
   int commands = 0;  // commands run
+  std::array<uint16_t, 16> palette{};  // first byte (red, blue) low, second (green) high
+  int paletteHalf = 0;
 
   uint8_t In(uint16_t port) {
     switch (port & 0xFF) {
@@ -184,6 +186,18 @@ class VdpModel {
           }
         }
         break;
+      case 0x9A:
+        if (msx2_) {
+          int entry = reg[16] & 15;
+          if (paletteHalf == 0) {
+            palette[entry] = (palette[entry] & 0xFF00) | value;
+          } else {
+            palette[entry] = uint16_t((palette[entry] & 0x00FF) | (value << 8));
+            reg[16] = (reg[16] + 1) & 15;
+          }
+          paletteHalf ^= 1;
+        }
+        break;
       case 0x9B:
         if (msx2_) {
           int r = reg[17] & 63;
@@ -207,6 +221,7 @@ class VdpModel {
   int Word(int r) const { return reg[r] | (reg[r + 1] << 8); }
   void WriteRegister(int r, uint8_t v) {
     reg[r] = v;
+    if (r == 16) paletteHalf = 0;
     if (r == 46) Command();
   }
   int Mask() const { return bitmapMode == 8 ? 255 : bitmapMode == 6 ? 3 : 15; }

@@ -9,6 +9,8 @@
 ;   one page. Changes AF, keeps the others.
 ; vw_r14zero: on an MSX2, register 14 = 0 (the first 16 KB). Keeps all but
 ;   AF; carry clear.
+; vr_ldirvm: copies BC bytes from RAM HL to VRAM A:DE (interrupts are off
+;   meanwhile). Changes AF, BC, DE, HL.
 VR_MSXVER EQU $002D
 VR_SCRMOD EQU $FCAF
 VR_ACPAGE EQU $FAF6
@@ -100,4 +102,22 @@ vrp_big:
     ret
 vrp_none:
     xor a
+    ret
+vr_ldirvm:
+    ex de,hl
+    call vr_setwr17
+    ex de,hl
+    ld a,b
+    or c
+    jr z,vrl_end
+vrl_byte:
+    ld a,(hl)
+    out ($98),a
+    inc hl
+    dec bc
+    ld a,b
+    or c
+    jr nz,vrl_byte
+vrl_end:
+    ei
     ret
