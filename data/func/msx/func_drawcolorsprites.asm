@@ -50,7 +50,7 @@ dcs_sprite:
     ld a,(hl)
     inc hl
     ex de,hl
-    call vr_wrbyte
+    call spr_wr
     inc hl
     inc hl
     inc hl

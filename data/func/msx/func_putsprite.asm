@@ -88,23 +88,23 @@ ps_place:
     add a,a
     add a,a
 ps_small:
-    call vr_wrbyte
+    call spr_wr
 ps_nopat:
     inc hl
     call spr_mode       ; the colour and the early clock
     dec a
     jr nz,ps_mode2
-    call vr_rdbyte
+    call spr_rd
     call ps_colour
-    jp vr_wrbyte
+    jp spr_wr
 ps_mode2:
     ld a,(PS_PLANE)
     call spr_colours
     ld b,16
 ps_line:
-    call vr_rdbyte
+    call spr_rd
     call ps_colour
-    call vr_wrbyte
+    call spr_wr
     inc hl
     djnz ps_line
     ret

@@ -24,10 +24,10 @@ scs_mode2:
     call spr_colours
     ld c,16
 scs_lines:
-    call vr_rdbyte
+    call spr_rd
     and $F0
     or b
-    call vr_wrbyte
+    call spr_wr
     inc hl
     dec c
     jr nz,scs_lines

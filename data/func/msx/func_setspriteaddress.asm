@@ -12,6 +12,8 @@
 ; spr_attr: HL = attribute address of plane A. Changes AF, DE.
 ; spr_colours: HL = colour-line address of plane A (mode 2). Changes AF, DE.
 ; spr_unit: DE = bytes of one sprite pattern (8, or 32 for 16 x 16).
+; spr_rd: A = the VRAM byte at HL (first 64 KB). Keeps all but AF.
+; spr_wr: writes A at VRAM HL (first 64 KB). Keeps all but F.
 #include "func\msx\func_prep_read_vram.asm"
 SS_SCRMOD EQU $FCAF
 SS_ATRBAS EQU $F928
@@ -81,8 +83,9 @@ spr_mode:
     ret c
     cp 4
     ld a,1
-    ret c
+    jr c,spm_one
     inc a
+spm_one:
     or a
     ret
 spr_attr:
@@ -113,4 +116,19 @@ spr_unit:
     and 2
     ret z
     ld e,32
+    ret
+spr_rd:
+    xor a
+    call vr_setrd17
+    nop
+    in a,($98)
+    ei
+    ret
+spr_wr:
+    push af
+    xor a
+    call vr_setwr17
+    pop af
+    out ($98),a
+    ei
     ret
