@@ -81,23 +81,6 @@ std::vector<Shape> Shapes(int w, int h, unsigned seed) {
   return shapes;
 }
 
-// Each pixel of the box outline once.
-void ModelBox(ScreenModel& m, Shape s, int colour, int op) {
-  m.Line(s.x1, s.y1, s.x2, s.y1, colour, op);
-  if (s.y1 == s.y2) return;
-  m.Line(s.x1, s.y2, s.x2, s.y2, colour, op);
-  int top = std::min(s.y1, s.y2) + 1, bottom = std::max(s.y1, s.y2) - 1;
-  if (top > bottom) return;
-  m.Line(s.x1, top, s.x1, bottom, colour, op);
-  if (s.x1 != s.x2) m.Line(s.x2, top, s.x2, bottom, colour, op);
-}
-
-void ModelFill(ScreenModel& m, Shape s, int colour, int op) {
-  for (int y = std::min(s.y1, s.y2); y <= std::max(s.y1, s.y2); ++y)
-    for (int x = std::min(s.x1, s.x2); x <= std::max(s.x1, s.x2); ++x)
-      if (m.OnScreen(x, y)) m.Set(x, y, colour, op);
-}
-
 TEST_F(GraphicsTest, LinesBoxesAndFilledBoxes) {
   for (int mode : {2, 3, 5, 6, 8}) {
     for (int op = 0; op < 4; ++op) {
@@ -112,14 +95,14 @@ TEST_F(GraphicsTest, LinesBoxesAndFilledBoxes) {
         ASSERT_EQ(Difference(), -1) << "line mode " << mode << " op " << op << " " << s.x1 << "," << s.y1 << "-"
                                     << s.x2 << "," << s.y2;
         Draw("func_line_new_b", s.x1, s.y1, s.x2, s.y2, colour + 1, op);
-        ModelBox(model_, s, colour + 1, op);
+        model_.Box(s.x1, s.y1, s.x2, s.y2, colour + 1, op);
         ASSERT_EQ(Difference(), -1) << "box mode " << mode << " op " << op << " " << s.x1 << "," << s.y1 << "-"
                                     << s.x2 << "," << s.y2;
         if (s.x1 == -32768) continue;
         // Big software fills with an operation cost seconds: one mode has them.
         if (mode < 5 && op && mode != 3 && std::abs(s.x2 - s.x1) * std::abs(s.y2 - s.y1) > 4000) continue;
         Draw("func_line_new_bf", s.x1, s.y1, s.x2, s.y2, colour + 2, op);
-        ModelFill(model_, s, colour + 2, op);
+        model_.Fill(s.x1, s.y1, s.x2, s.y2, colour + 2, op);
         ASSERT_EQ(Difference(), -1) << "filled mode " << mode << " op " << op << " " << s.x1 << "," << s.y1 << "-"
                                     << s.x2 << "," << s.y2;
       }
@@ -151,16 +134,7 @@ TEST_F(GraphicsTest, CopyBetweenPagesWithClippingAndOverlap) {
         in.iy = uint16_t(c.y2);
         in.bc = uint16_t(op << 8);
         Run("func_copy_new", in);
-        int pages = mode >= 7 ? 2 : 4;
-        ScreenModel src{&expected_, mode, c.from % pages}, dst{&expected_, mode, c.to % pages};
-        std::vector<uint8_t> before = expected_;
-        ScreenModel old{&before, mode, c.from % pages};
-        int w = std::abs(c.x2 - c.x1), h = std::abs(c.y2 - c.y1);
-        int sx = std::min(c.x1, c.x2), sy = std::min(c.y1, c.y2);
-        for (int j = 0; j <= h; ++j)
-          for (int i = 0; i <= w; ++i)
-            if (src.OnScreen(sx + i, sy + j) && dst.OnScreen(c.x3 + i, c.y3 + j))
-              dst.Set(c.x3 + i, c.y3 + j, old.Get(sx + i, sy + j), op);
+        model_.Copy(c.x1, c.y1, c.x2, c.y2, c.from, c.x3, c.y3, c.to, op);
         ASSERT_EQ(Difference(), -1) << "mode " << mode << " op " << op << " copy " << c.x1 << "," << c.y1 << "-"
                                     << c.x2 << "," << c.y2 << " to " << c.x3 << "," << c.y3;
       }
@@ -214,23 +188,6 @@ namespace {
 
 using ShapeTest = VdpTest;
 
-void ModelCircle(ScreenModel& m, int cx, int cy, int r, int colour) {
-  if (r < 0 || r > 16383) return;
-  int x = 0, y = r, d = 1 - r;
-  while (x <= y) {
-    for (auto [a, b] : {std::pair{x, y}, {y, x}})
-      for (int sy : {1, -1})
-        for (int sx : {1, -1}) m.Set(cx + sx * a, cy + sy * b, colour, 0);
-    if (d < 0) {
-      d += 2 * x + 3;
-    } else {
-      d += 2 * (x - y) + 5;
-      --y;
-    }
-    ++x;
-  }
-}
-
 TEST_F(ShapeTest, CirclesClipped) {
   struct Case {
     int x, y, r;
@@ -247,30 +204,9 @@ TEST_F(ShapeTest, CirclesClipped) {
       in.hl = uint16_t(c.r);
       in.af = uint16_t(colour << 8);
       Run("func_circle", in, 100000000);
-      ModelCircle(model_, c.x, c.y, c.r, colour);
+      model_.Circle(c.x, c.y, c.r, colour);
       ASSERT_EQ(Difference(), -1) << "mode " << mode << " circle " << c.x << "," << c.y << " r " << c.r;
     }
-  }
-}
-
-// The 4-connected area of pixels that are neither border nor colour.
-void ModelPaint(ScreenModel& m, int x, int y, int colour, int border) {
-  int mask = m.mode == 8 ? 255 : m.mode == 6 ? 3 : 15;
-  colour &= mask;
-  border &= mask;
-  if (!m.OnScreen(x, y)) return;
-  std::vector<std::pair<int, int>> todo = {{x, y}};
-  while (!todo.empty()) {
-    auto [px, py] = todo.back();
-    todo.pop_back();
-    if (!m.OnScreen(px, py)) continue;
-    int c = m.Get(px, py);
-    if (c == border || c == colour) continue;
-    m.Set(px, py, colour, 0);
-    todo.push_back({px + 1, py});
-    todo.push_back({px - 1, py});
-    todo.push_back({px, py + 1});
-    todo.push_back({px, py - 1});
   }
 }
 
@@ -289,8 +225,11 @@ TEST_F(ShapeTest, PaintFillsTheClosedArea) {
     int border = mode == 2 ? 9 : 15;  // SCREEN 2: the border in the fill colour
     auto both = [&](const char* routine, int x1, int y1, int x2, int y2) {
       Draw(routine, x1, y1, x2, y2, border, 0);
-      if (std::string(routine) == "func_line_new_b") ModelBox(model_, Shape{x1, y1, x2, y2}, border, 0);
-      else model_.Line(x1, y1, x2, y2, border, 0);
+      if (std::string(routine) == "func_line_new_b") {
+        model_.Box(x1, y1, x2, y2, border, 0);
+      } else {
+        model_.Line(x1, y1, x2, y2, border, 0);
+      }
     };
     both("func_line_new_b", 20, 20, 120, 90);
     both("func_line_new", 20, 20, 120, 90);   // splits the box in two
@@ -306,7 +245,7 @@ TEST_F(ShapeTest, PaintFillsTheClosedArea) {
       in.bc = uint16_t(9 << 8);
       in.af = uint16_t(border << 8);
       Run("func_paint", in, 400000000);
-      ModelPaint(model_, c.x, c.y, 9, border);
+      model_.Paint(c.x, c.y, 9, border);
       ASSERT_EQ(Difference(), -1) << "mode " << mode << " paint at " << c.x << "," << c.y;
     }
   }

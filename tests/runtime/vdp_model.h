@@ -7,9 +7,11 @@
 // compare the VRAM that the Z80 routines leave with the VRAM it computes.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace runtime_bench {
@@ -122,6 +124,70 @@ struct ScreenModel {
   }
   void Line(int x1, int y1, int x2, int y2, int colour, int op) {
     LinePixels(x1, y1, x2, y2, [&](int x, int y) { Set(x, y, colour, op); });
+  }
+  // The box outline, each pixel once.
+  void Box(int x1, int y1, int x2, int y2, int colour, int op) {
+    Line(x1, y1, x2, y1, colour, op);
+    if (y1 == y2) return;
+    Line(x1, y2, x2, y2, colour, op);
+    int top = std::min(y1, y2) + 1, bottom = std::max(y1, y2) - 1;
+    if (top > bottom) return;
+    Line(x1, top, x1, bottom, colour, op);
+    if (x1 != x2) Line(x2, top, x2, bottom, colour, op);
+  }
+  void Fill(int x1, int y1, int x2, int y2, int colour, int op) {
+    for (int y = std::max(std::min(y1, y2), 0); y <= std::min(std::max(y1, y2), Height() - 1); ++y)
+      for (int x = std::max(std::min(x1, x2), 0); x <= std::min(std::max(x1, x2), Width() - 1); ++x)
+        Set(x, y, colour, op);
+  }
+  // Midpoint steps from the top of the circle.
+  void Circle(int cx, int cy, int r, int colour) {
+    if (r < 0 || r > 16383) return;
+    int x = 0, y = r, d = 1 - r;
+    while (x <= y) {
+      for (int k = 0; k < 8; ++k) {
+        int a = (k & 4) ? y : x, b = (k & 4) ? x : y;
+        Set(cx + ((k & 1) ? -a : a), cy + ((k & 2) ? -b : b), colour, 0);
+      }
+      if (d < 0) {
+        d += 2 * x + 3;
+      } else {
+        d += 2 * (x - y) + 5;
+        --y;
+      }
+      ++x;
+    }
+  }
+  // The 4-connected area of pixels that are neither border nor colour.
+  void Paint(int x, int y, int colour, int border) {
+    int mask = mode == 8 ? 255 : mode == 6 ? 3 : 15;
+    colour &= mask;
+    border &= mask;
+    std::vector<std::pair<int, int>> todo = {{x, y}};
+    while (!todo.empty()) {
+      auto [px, py] = todo.back();
+      todo.pop_back();
+      if (!OnScreen(px, py)) continue;
+      int c = Get(px, py);
+      if (c == border || c == colour) continue;
+      Set(px, py, colour, 0);
+      todo.push_back({px + 1, py});
+      todo.push_back({px - 1, py});
+      todo.push_back({px, py + 1});
+      todo.push_back({px, py - 1});
+    }
+  }
+  // COPY (x1,y1)-(x2,y2),from TO (x3,y3),to with the operation, as through
+  // a buffer; pixels off the screen at either end are left out.
+  void Copy(int x1, int y1, int x2, int y2, int from, int x3, int y3, int to, int op) {
+    int pages = mode >= 7 ? 2 : 4;
+    std::vector<uint8_t> before = *vram;
+    ScreenModel src{&before, mode, from % pages}, dst{vram, mode, to % pages};
+    int sx = std::min(x1, x2), sy = std::min(y1, y2);
+    for (int j = 0; j <= std::abs(y2 - y1); ++j)
+      for (int i = 0; i <= std::abs(x2 - x1); ++i)
+        if (src.OnScreen(sx + i, sy + j) && dst.OnScreen(x3 + i, y3 + j))
+          dst.Set(x3 + i, y3 + j, src.Get(sx + i, sy + j), op);
   }
 };
 
