@@ -73,6 +73,8 @@ ps_place:
     ld a,(PS_Y)
     out ($98),a
     ld a,(PS_X)
+    nop                 ; a TMS9918 takes 8 microseconds a byte
+    nop
     out ($98),a
     ei
     pop hl

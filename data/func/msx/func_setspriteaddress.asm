@@ -120,7 +120,6 @@ spr_unit:
 spr_rd:
     xor a
     call vr_setrd17
-    nop
     in a,($98)
     ei
     ret
