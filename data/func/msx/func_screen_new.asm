@@ -41,6 +41,8 @@ CP_D EQU GX_W+25        ; 2: destination start
 CP_L EQU GX_W+27        ; 2: last coordinate of the screen
 LN_X2 EQU GX_W+29       ; 2: end of a line
 LN_Y2 EQU GX_W+31       ; 2
+FX_OLD EQU GX_W+33      ; 1: fast SCREEN 2 line: colour byte read
+FX_COLHI EQU GX_W+34    ; 1: the colour in the high half
 func_line_new:
     call gx_begin
     ret c
@@ -113,17 +115,24 @@ ln_xmajor:
     ld (LN_NX),bc
     ld (LN_NY),hl
 ln_lengths:
-    ld a,(GX_MODE)      ; the command engine when both ends are visible
-    cp 5
-    jp c,ln_soft
-    ld de,(LN_X)
-    ld hl,(LN_Y)
+    ld de,(LN_X)        ; both ends visible: the command engine or the
+    ld hl,(LN_Y)        ; fast SCREEN 2 loop; else pixel by pixel
     call gx_clip
     jp c,ln_soft
     ld de,(LN_X2)
     ld hl,(LN_Y2)
     call gx_clip
     jp c,ln_soft
+    ld a,(GX_MODE)
+    cp 5
+    jr nc,ln_engine
+    cp 3
+    jp z,ln_soft
+    ld a,(GX_OP)
+    or a
+    jp nz,ln_soft
+    jp ln_fast
+ln_engine:
     ld de,(LN_X)
     ld (GX_CMD+4),de
     ld de,(LN_Y)
@@ -144,6 +153,236 @@ ln_lengths:
     ld hl,GX_CMD+4
     ld a,36
     jp gx_cmdsend
+; SCREEN 2 and 4, no operation, both ends on the screen: the LINE
+; command's steps on the pattern address (HL) and the pixel's bit (C); the
+; pixels of one pattern byte gather in B and are written together. E holds
+; the error term, D the directions (LN_ARG), IXh and IYl the two lengths,
+; IXl the pixels left, IYh the colour.
+ln_fast:
+    call gx_flush
+    push ix
+    push iy
+    ld de,(LN_X)
+    ld hl,(LN_Y)
+    call gx_s2addr
+    ld a,(GX_COL)
+    and 15
+    ld iyh,a
+    rlca
+    rlca
+    rlca
+    rlca
+    ld (FX_COLHI),a
+    ld a,(LN_NY)
+    ld iyl,a
+    ld a,(LN_NX)
+    ld ixh,a
+    inc a
+    ld ixl,a            ; 0 stands for 256
+    dec a
+    dec a
+    srl a
+    ld e,a
+    ld a,(LN_ARG)
+    ld d,a
+    ld b,0
+    rra
+    jr c,fx_yloop
+    bit 2,d
+    jr nz,fx_left
+fx_right:               ; x major, rightwards
+    ld a,b
+    or c
+    ld b,a
+    dec ixl
+    jr z,fx_done
+    rrc c
+    jr nc,fx_rerr
+    call fx_flush
+    ld a,l
+    add a,8
+    ld l,a
+fx_rerr:
+    ld a,e
+    sub iyl
+    jr c,fx_rminor
+    ld e,a
+    jp fx_right
+fx_rminor:
+    add a,ixh
+    ld e,a
+    call fx_flush
+    call fx_ystep
+    jp fx_right
+fx_left:                ; x major, leftwards
+    ld a,b
+    or c
+    ld b,a
+    dec ixl
+    jr z,fx_done
+    rlc c
+    jr nc,fx_lerr
+    call fx_flush
+    ld a,l
+    sub 8
+    ld l,a
+fx_lerr:
+    ld a,e
+    sub iyl
+    jr c,fx_lminor
+    ld e,a
+    jp fx_left
+fx_lminor:
+    add a,ixh
+    ld e,a
+    call fx_flush
+    call fx_ystep
+    jp fx_left
+fx_yloop:               ; y major: a new byte every pixel
+    ld a,b
+    or c
+    ld b,a
+    dec ixl
+    jr z,fx_done
+    call fx_flush
+    call fx_ystep
+    ld a,e
+    sub iyl
+    jr c,fx_yminor
+    ld e,a
+    jp fx_yloop
+fx_yminor:
+    add a,ixh
+    ld e,a
+    bit 2,d
+    jr nz,fx_yleft
+    rrc c
+    jr nc,fx_yloop
+    ld a,l
+    add a,8
+    ld l,a
+    jp fx_yloop
+fx_yleft:
+    rlc c
+    jr nc,fx_yloop
+    ld a,l
+    sub 8
+    ld l,a
+    jp fx_yloop
+fx_done:
+    call fx_flush
+    pop iy
+    pop ix
+    ret
+; One line down or up (D bit 3) on the pattern address HL. Changes AF.
+fx_ystep:
+    bit 3,d
+    jr nz,fx_up
+    ld a,l
+    and 7
+    cp 7
+    jr z,fx_downrow
+    inc l
+    ret
+fx_downrow:
+    ld a,l
+    sub 7
+    ld l,a
+    inc h
+    ret
+fx_up:
+    ld a,l
+    and 7
+    jr z,fx_uprow
+    dec l
+    ret
+fx_uprow:
+    ld a,l
+    add a,7
+    ld l,a
+    dec h
+    ret
+; The pixels B of pattern byte HL take the colour IYh by the MSX rule; B is
+; 0 after. Keeps C, DE, HL, IX, IY. The reads wait for the TMS9918.
+fx_flush:
+    ld a,b
+    or a
+    ret z
+    ld a,l
+    di
+    out ($99),a
+    ld a,h
+    add a,$20
+    out ($99),a
+    push hl
+    pop hl
+    nop
+    in a,($98)          ; the colour byte
+    ld (FX_OLD),a
+    and 15
+    cp iyh
+    jr z,fx_clear
+    ld a,l
+    out ($99),a
+    ld a,h
+    out ($99),a
+    push hl
+    pop hl
+    nop
+    in a,($98)
+    or b
+    ld b,a
+    ld a,l
+    out ($99),a
+    ld a,h
+    or $40
+    out ($99),a
+    ld a,b
+    out ($98),a         ; the pattern, then the foreground if it changes
+    ld a,(FX_OLD)
+    and 15
+    ld b,a
+    ld a,(FX_COLHI)
+    or b
+    ld b,a
+    ld a,(FX_OLD)
+    cp b
+    jr z,fx_written
+    ld a,l
+    out ($99),a
+    ld a,h
+    add a,$60
+    out ($99),a
+    ld a,b
+    out ($98),a
+fx_written:
+    ei
+    ld b,0
+    ret
+fx_clear:               ; the background colour: the bits go
+    ld a,b
+    cpl
+    ld b,a
+    ld a,l
+    out ($99),a
+    ld a,h
+    out ($99),a
+    push hl
+    pop hl
+    nop
+    in a,($98)
+    and b
+    ld b,a
+    ld a,l
+    out ($99),a
+    ld a,h
+    or $40
+    out ($99),a
+    ld a,b
+    out ($98),a
+    ei
+    ld b,0
+    ret
 ; HL = |HL - DE| (up to 65535), carry set when HL < DE (signed).
 ln_delta:
     or a
