@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/conversions.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/library_files.h"
@@ -37,6 +38,13 @@ Side Classify(const String& text) {
   return side;
 }
 
+// The inline forms hold the number in one byte (BYTE) or as a signed word (INT).
+bool NumberFits(const Side& number, Kind other) {
+  if (number.text.empty() || number.text.size() > 5) return false;
+  long long v = core::ReadDecimalPrefix(number.text);
+  return other == kByteVar ? v <= 255 : v <= 32767;
+}
+
 bool NeedsGeneralPath(const String& condition) {
   for (const String* mark : {&core::g_markOr, &core::g_markAnd, &core::g_markXor})
     if (core::Contains(condition, *mark)) return true;
@@ -45,7 +53,7 @@ bool NeedsGeneralPath(const String& condition) {
   return false;
 }
 
-String Lines(const std::vector<String>& lines, const String& jump) {
+String LinesThenJump(const std::vector<String>& lines, const String& jump) {
   String out;
   for (const String& line : lines) out += line + core::g_crlf;
   return out + jump + core::g_crlf + core::g_crlf;
@@ -57,34 +65,34 @@ enum Op { kLe, kGe, kNe, kLt, kGt, kEq };
 String ByteAndNumber(Op op, const String& var, const String& n, const String& label) {
   const String load = u"ld a,(" + var + u")";
   switch (op) {
-    case kGe: return Lines({load, u"sub " + n}, u"jp c," + label);
-    case kLe: return Lines({load, u"ld b,a", u"ld a," + n, u"sub b"}, u"jp c," + label);
-    case kLt: return Lines({load, u"sub " + n}, u"jp nc," + label);
-    case kGt: return Lines({load, u"ld b,a", u"ld a," + n, u"sub b"}, u"jp nc," + label);
-    case kNe: return Lines({load, u"cp " + n}, u"jp z," + label);
-    default: return Lines({load, u"cp " + n}, u"jp nz," + label);
+    case kGe: return LinesThenJump({load, u"sub " + n}, u"jp c," + label);
+    case kLe: return LinesThenJump({load, u"ld b,a", u"ld a," + n, u"sub b"}, u"jp c," + label);
+    case kLt: return LinesThenJump({load, u"sub " + n}, u"jp nc," + label);
+    case kGt: return LinesThenJump({load, u"ld b,a", u"ld a," + n, u"sub b"}, u"jp nc," + label);
+    case kNe: return LinesThenJump({load, u"cp " + n}, u"jp z," + label);
+    default: return LinesThenJump({load, u"cp " + n}, u"jp nz," + label);
   }
 }
 
 String NumberAndByte(Op op, const String& n, const String& var, const String& label) {
   switch (op) {
-    case kGe: return Lines({u"ld a," + n, u"ld hl," + var, u"sub (hl)"}, u"jp c," + label);
-    case kLt: return Lines({u"ld a," + n, u"ld hl," + var, u"sub (hl)"}, u"jp nc," + label);
-    case kLe: return Lines({u"ld a,(" + var + u")", u"sub " + n}, u"jp c," + label);
-    case kGt: return Lines({u"ld a,(" + var + u")", u"sub " + n}, u"jp nc," + label);
-    case kNe: return Lines({u"ld a,(" + var + u")", u"cp " + n}, u"jp z," + label);
-    default: return Lines({u"ld a,(" + var + u")", u"cp " + n}, u"jp nz," + label);
+    case kGe: return LinesThenJump({u"ld a," + n, u"ld hl," + var, u"sub (hl)"}, u"jp c," + label);
+    case kLt: return LinesThenJump({u"ld a," + n, u"ld hl," + var, u"sub (hl)"}, u"jp nc," + label);
+    case kLe: return LinesThenJump({u"ld a,(" + var + u")", u"sub " + n}, u"jp c," + label);
+    case kGt: return LinesThenJump({u"ld a,(" + var + u")", u"sub " + n}, u"jp nc," + label);
+    case kNe: return LinesThenJump({u"ld a,(" + var + u")", u"cp " + n}, u"jp z," + label);
+    default: return LinesThenJump({u"ld a,(" + var + u")", u"cp " + n}, u"jp nz," + label);
   }
 }
 
 String ByteAndByte(Op op, const String& l, const String& r, const String& label) {
   switch (op) {
-    case kGe: return Lines({u"ld a,(" + l + u")", u"ld hl," + r, u"sub (hl)"}, u"jp c," + label);
-    case kLe: return Lines({u"ld a,(" + r + u")", u"ld hl," + l, u"sub (hl)"}, u"jp c," + label);
-    case kLt: return Lines({u"ld a,(" + l + u")", u"ld hl," + r, u"sub (hl)"}, u"jp nc," + label);
-    case kGt: return Lines({u"ld a,(" + r + u")", u"ld hl," + l, u"sub (hl)"}, u"jp nc," + label);
-    case kNe: return Lines({u"ld a,(" + l + u")", u"ld hl," + r, u"cp (hl)"}, u"jp z," + label);
-    default: return Lines({u"ld a,(" + l + u")", u"ld hl," + r, u"cp (hl)"}, u"jp nz," + label);
+    case kGe: return LinesThenJump({u"ld a,(" + l + u")", u"ld hl," + r, u"sub (hl)"}, u"jp c," + label);
+    case kLe: return LinesThenJump({u"ld a,(" + r + u")", u"ld hl," + l, u"sub (hl)"}, u"jp c," + label);
+    case kLt: return LinesThenJump({u"ld a,(" + l + u")", u"ld hl," + r, u"sub (hl)"}, u"jp nc," + label);
+    case kGt: return LinesThenJump({u"ld a,(" + r + u")", u"ld hl," + l, u"sub (hl)"}, u"jp nc," + label);
+    case kNe: return LinesThenJump({u"ld a,(" + l + u")", u"ld hl," + r, u"cp (hl)"}, u"jp z," + label);
+    default: return LinesThenJump({u"ld a,(" + l + u")", u"ld hl," + r, u"cp (hl)"}, u"jp nz," + label);
   }
 }
 
@@ -95,16 +103,18 @@ String IntCompare(Op op, const std::vector<String>& loads, const std::vector<Str
   std::vector<String> lines = op == kEq || op == kNe ? eqLoads : loads;
   if (op == kEq || op == kNe) {
     lines.insert(lines.end(), {u"or a", u"sbc hl,de"});
-    return Lines(lines, (op == kEq ? u"jp nz," : u"jp z,") + label);
+    return LinesThenJump(lines, (op == kEq ? u"jp nz," : u"jp z,") + label);
   }
   core::RequireLibraryFile(u"func\\int\\hl_cp_de.z80");
   if (op == kLe || op == kGt) lines.push_back(u"ex de,hl");
   lines.push_back(u"call func_hl_cp_de_1");
-  return Lines(lines, (op == kGe || op == kLe ? u"jp z," : u"jp nz,") + label);
+  return LinesThenJump(lines, (op == kGe || op == kLe ? u"jp z," : u"jp nz,") + label);
 }
 
 // "" when the pair is no fast-path case.
 String FastCase(Op op, const Side& l, const Side& r, const String& label) {
+  if (l.kind == kNumber && !NumberFits(l, r.kind)) return u"";
+  if (r.kind == kNumber && !NumberFits(r, l.kind)) return u"";
   if (l.kind == kByteVar && r.kind == kNumber) return ByteAndNumber(op, l.label, r.text, label);
   if (l.kind == kNumber && r.kind == kByteVar) return NumberAndByte(op, l.text, r.label, label);
   if (l.kind == kByteVar && r.kind == kByteVar) return ByteAndByte(op, l.label, r.label, label);
@@ -160,25 +170,38 @@ String CompileIfStatement(const String& line) {
   if (core::RightText(condition, 8) != u"_*then*_") return u"";
   condition = core::Trim(core::LeftText(condition, static_cast<long>(condition.size()) - 8)) + u" ";
   condition = MarkCondition(condition);
-  const String label = core::g_condLabelPrefix + core::IntToText(g_ifCounter);
-  if (!NeedsGeneralPath(condition)) {
-    String code = FastPath(condition, label);
-    if (!code.empty()) return code;
-  }
-  return CompileCompoundIfCondition(condition, label);
+  // An IF inside another one on the same line gets a label of its own, so
+  // that an ELSE belongs to the innermost IF only.
+  String label = core::g_condLabelPrefix + core::IntToText(g_ifCounter);
+  if (!g_ifLabels.empty()) label += u"_" + core::IntToText(static_cast<long long>(g_ifLabels.size()));
+  String code;
+  if (!NeedsGeneralPath(condition)) code = FastPath(condition, label);
+  if (code.empty()) code = CompileCompoundIfCondition(condition, label);
+  if (!code.empty()) g_ifLabels.push_back(label);
+  return code;
 }
 
 String CompileElseStatement(const String& line) {
   if (core::LeftText(line, 8) != u"_*else*_") return u"";
   const int n = g_ifCounter++;
-  return u"jp " + core::g_condLabelPrefix + core::IntToText(n + 1) + core::g_crlf + core::g_condLabelPrefix +
-         core::IntToText(n) + u":" + core::g_crlf;
+  const String end = core::g_condLabelPrefix + core::IntToText(n + 1);
+  String falseLabel = core::g_condLabelPrefix + core::IntToText(n);
+  if (!g_ifLabels.empty()) {
+    falseLabel = g_ifLabels.back();
+    g_ifLabels.back() = end;  // the line's ENDIF defines the end of the ELSE part
+  }
+  return u"jp " + end + core::g_crlf + falseLabel + u":" + core::g_crlf;
 }
 
 String CompileEndIfStatement(const String& line) {
   if (core::LeftText(line, 9) != u"_*endif*_") return u"";
   const int n = g_ifCounter++;
-  return core::g_condLabelPrefix + core::IntToText(n) + u":" + core::g_crlf;
+  String code = core::g_condLabelPrefix + core::IntToText(n) + u":" + core::g_crlf;
+  // Labels of the IFs on the line that no ELSE has defined, innermost first.
+  for (auto label = g_ifLabels.rbegin(); label != g_ifLabels.rend(); ++label)
+    if (*label != core::g_condLabelPrefix + core::IntToText(n)) code += *label + u":" + core::g_crlf;
+  g_ifLabels.clear();
+  return code;
 }
 
 }  // namespace statements

@@ -3,13 +3,17 @@
 namespace statements {
 
 std::vector<String> g_forStack;
-int g_forStackTop, g_ifCounter, g_forCounter, g_songCount;
-String g_songList;
+int g_forStackTop, g_ifCounter, g_forCounter;
+std::vector<String> g_ifLabels;
 
 void InitStatementGlobals() {
   g_forStack.assign(kForStackCapacity, String());
-  g_forStackTop = g_ifCounter = g_forCounter = g_songCount = 0;
-  g_songList.clear();
+  ResetStatementBuildState();
+}
+
+void ResetStatementBuildState() {
+  g_forStackTop = g_ifCounter = g_forCounter = 0;
+  g_ifLabels.clear();
 }
 
 }  // namespace statements

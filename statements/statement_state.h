@@ -12,9 +12,13 @@ extern std::vector<String> g_forStack;
 extern int g_forStackTop;
 extern int g_ifCounter;
 extern int g_forCounter;
-extern int g_songCount;
-extern String g_songList;
+
+// The labels that the IF heads of the current source line jump to when their
+// condition is false, outermost first; the line's ENDIF defines them all.
+extern std::vector<String> g_ifLabels;
 
 void InitStatementGlobals();
+// Loop and block state back to the start of a build.
+void ResetStatementBuildState();
 
 }  // namespace statements

@@ -1,4 +1,4 @@
-#include "core/batch_build.h"
+#include "driver/batch_build.h"
 
 #include "asm/asm_state.h"
 #include "asm/assembler.h"
@@ -8,7 +8,7 @@
 #include "core/console.h"
 #include "core/errors.h"
 #include "core/frontend.h"
-#include "core/generator.h"
+#include "driver/generator.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/library_files.h"
@@ -17,7 +17,9 @@
 #include "platform/files.h"
 #include "statements/statement_state.h"
 
-namespace core {
+namespace driver {
+
+using namespace core;
 
 namespace {
 
@@ -44,9 +46,9 @@ void ResetBuildState() {
   assembler::g_asmIncludedFileCount = 0;
   assembler::g_fixupCount = 0;
   ClearLibraryFileList();
-  statements::g_forStackTop = 0;
+  statements::ResetStatementBuildState();
   g_variableCount = g_equateCount = 0;
-  g_labelCounter = statements::g_ifCounter = statements::g_forCounter = 0;
+  g_labelCounter = 0;
   g_currentSourceLine = g_extraPageCount = g_currentPage = 0;
   g_buildFailed = g_rndUsed = g_compileErrorFlag = false;
   std::fill(assembler::g_pageLabelCounts.begin(), assembler::g_pageLabelCounts.begin() + 8, 0);
@@ -118,8 +120,8 @@ BatchResult BuildProjectBatch() {
   bool assemblyFailed = false;
   if (!BuildPage(project, 0, assemblyFailed)) return BatchResult::Failed;
   for (int k = 1; k <= g_extraPageCount; ++k) {
-    statements::g_songList.clear();
-    statements::g_songCount = 0;
+    core::g_songList.clear();
+    core::g_songCount = 0;
     g_currentPage = k;
     g_compileErrorFlag = g_rndUsed = false;
     ClearLibraryFileList();
@@ -140,4 +142,4 @@ BatchResult BuildProjectBatch() {
   return BatchResult::Built;
 }
 
-}  // namespace core
+}  // namespace driver
