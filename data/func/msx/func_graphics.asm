@@ -419,21 +419,84 @@ gx_cmdpset:
     call gx_cmdsend
     pop hl
     ret
-gx_cmdpoint:
-    push hl
-    ld (GX_CMD),de
-    ld a,(GX_PAGE)
-    ld h,a
-    ld (GX_CMD+2),hl
-    ld a,$40
-    ld (GX_CMD+14),a
-    ld hl,GX_CMD
-    ld a,32
-    call gx_cmdsend
+gx_cmdpoint:            ; read from VRAM once the engine is done
     call gx_cmdwait
-    ld a,7
-    call gx_status
+    push de
+    push hl
+    ld a,(GX_MODE)
+    cp 7
+    jr nc,gxq_wide
+    ld a,e              ; SCREEN 5, 6: y x 128 + x / 2 (x / 4)
+    srl d
+    rra
+    ld b,a
+    ld a,(GX_MODE)
+    cp 6
+    ld a,b
+    jr nz,gxq_five
+    srl a
+gxq_five:
+    ld b,a
+    ld a,l
+    rrca                ; y x 128: H = y / 2, bit 7 of L = y and 1
+    and $80
+    or b
+    srl l
+    ld h,l
+    ld l,a
+    ld a,(GX_PAGE)      ; a page is 32 KB
+    rrca
+    jr nc,gxq_low
+    set 7,h
+gxq_low:
+    and 1
+    jr gxq_read
+gxq_wide:               ; SCREEN 7, 8: y x 256 + x / 2 (x)
+    ld h,l
+    ld l,e
+    jr nz,gxq_eight     ; flags of cp 7
+    srl d
+    rr l
+gxq_eight:
+    ld a,(GX_PAGE)      ; a page is 64 KB
+gxq_read:
+    call vr_setrd17
+    in a,($98)
+    ei
+    ld b,a
     pop hl
+    pop de
+    ld a,(GX_MODE)
+    cp 8
+    ld a,b
+    ret z
+    ld a,(GX_MODE)
+    cp 6
+    jr z,gxq_two
+    ld a,b              ; SCREEN 5, 7: even x is the high half
+    bit 0,e
+    jr nz,gxq_lowhalf
+    rrca
+    rrca
+    rrca
+    rrca
+gxq_lowhalf:
+    and 15
+    ret
+gxq_two:                ; SCREEN 6: four pixels a byte, the first on top
+    ld a,e
+    and 3
+    xor 3
+    ld c,a
+    ld a,b
+    jr z,gxq_shifted
+gxq_shift:
+    rrca
+    rrca
+    dec c
+    jr nz,gxq_shift
+gxq_shifted:
+    and 3
     ret
 ; A = status register A of the V9938; register 15 is 0 again after.
 gx_status:

@@ -78,6 +78,33 @@ pa_right:
     dec de
 pa_righted:
     ld (PA_XR),de
+    ld a,(GX_MODE)      ; SCREEN 5-8: the row in one LMMV command
+    cp 5
+    jr c,pa_soft
+    ld hl,(PA_XL)
+    ld (GX_CMD+4),hl
+    ex de,hl
+    or a
+    sbc hl,de
+    inc hl
+    ld (GX_CMD+8),hl
+    ld hl,(PA_Y)
+    ld a,(GX_PAGE)
+    ld h,a
+    ld (GX_CMD+6),hl
+    ld hl,1
+    ld (GX_CMD+10),hl
+    ld a,(GX_COL)
+    ld (GX_CMD+12),a
+    xor a
+    ld (GX_CMD+13),a
+    ld a,$80
+    ld (GX_CMD+14),a
+    ld hl,GX_CMD+4
+    ld a,36
+    call gx_cmdsend
+    jr pa_filled
+pa_soft:
     ld de,(PA_XL)
 pa_fill:
     ld hl,(PA_Y)
@@ -87,6 +114,7 @@ pa_fill:
     sbc hl,de
     inc de
     jr nz,pa_fill
+pa_filled:
     xor a
     ld (PA_PASS),a
     ld hl,(PA_Y)
