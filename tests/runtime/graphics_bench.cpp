@@ -98,17 +98,7 @@ int main() {
       in.af = 0x0700;
       t += bench.Call("func_circle", in);
       uint64_t n = 0;
-      int x = 0, y = r, d = 1 - r;
-      while (x <= y) {  // eight points a step, as the routine plots them
-        n += 8;
-        if (d < 0) {
-          d += 2 * x + 3;
-        } else {
-          d += 2 * (x - y) + 5;
-          --y;
-        }
-        ++x;
-      }
+      ScreenModel::CirclePoints(w / 2, h / 2, r, [&](int, int) { ++n; });
       pixels += n;
     }
     Report("CIRCLE", mode, t, pixels);

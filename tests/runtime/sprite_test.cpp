@@ -90,8 +90,8 @@ TEST_F(SpriteTest, TableCopies) {
       M().Load(kRam, data);
       Registers in;
       in.hl = kRam;
-      in.ix = 30;  // planes 30, 31: the third is left out
-      in.bc = 0x0300;
+      in.ix = 30;  // planes 30, 31: the other 248 are left out
+      in.bc = 0xFA00;
       Run("func_setattrsprites", in);
       for (int i = 0; i < 8; ++i) expected_[attr_ + 120 + i] = data[i];
       ASSERT_EQ(Difference(), -1);
@@ -103,8 +103,8 @@ TEST_F(SpriteTest, TableCopies) {
       for (int i = 0; i < unit; ++i) expected_[patterns_ + (large ? 63 : 255) * unit + i] = data[i];
       ASSERT_EQ(Difference(), -1);
 
-      in.af = 0x1E00;  // planes 30, 31
-      in.de = 0x0300;
+      in.af = 0x1E00;  // planes 30, 31 of 250
+      in.de = 0xFA00;
       Run("func_drawcolorsprites", in);
       for (int s = 0; s < 2; ++s) {
         if (mode == 2) {

@@ -140,14 +140,16 @@ struct ScreenModel {
       for (int x = std::max(std::min(x1, x2), 0); x <= std::min(std::max(x1, x2), Width() - 1); ++x)
         Set(x, y, colour, op);
   }
-  // Midpoint steps from the top of the circle.
-  void Circle(int cx, int cy, int r, int colour) {
+  // The points of a circle (midpoint steps from the top, eight a step,
+  // some twice), each given to plot.
+  template <typename Plot>
+  static void CirclePoints(int cx, int cy, int r, Plot plot) {
     if (r < 0 || r > 16383) return;
     int x = 0, y = r, d = 1 - r;
     while (x <= y) {
       for (int k = 0; k < 8; ++k) {
         int a = (k & 4) ? y : x, b = (k & 4) ? x : y;
-        Set(cx + ((k & 1) ? -a : a), cy + ((k & 2) ? -b : b), colour, 0);
+        plot(cx + ((k & 1) ? -a : a), cy + ((k & 2) ? -b : b));
       }
       if (d < 0) {
         d += 2 * x + 3;
@@ -157,6 +159,9 @@ struct ScreenModel {
       }
       ++x;
     }
+  }
+  void Circle(int cx, int cy, int r, int colour) {
+    CirclePoints(cx, cy, r, [&](int x, int y) { Set(x, y, colour, 0); });
   }
   // The 4-connected area of pixels that are neither border nor colour.
   void Paint(int x, int y, int colour, int border) {

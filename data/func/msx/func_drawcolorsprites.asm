@@ -4,20 +4,9 @@
 ; sprite). Planes past 31 are left out. Changes all registers but IX, IY.
 #include "func\msx\func_setspriteaddress.asm"
 func_drawcolorsprites:
-    cp 32
-    ret nc
-    ld c,a
     ld b,d
-    add a,b
-    cp 33
-    jr c,dcs_count
-    ld a,32
-    sub c
-    ld b,a
-dcs_count:
-    ld a,b
-    or a
-    ret z
+    call spr_count      ; C = the first plane
+    ret c
     call spr_mode
     ret c
     dec a

@@ -21,6 +21,7 @@
 ; gx_cmdsend: HL = the command's registers from register A up to 46 in
 ;   memory, sent once the engine is free. Changes AF, BC, HL.
 ; gx_cmdwait: waits for the command engine. Changes AF.
+; gx_cmddraw: sends the drawing command A with the colour and operation.
 ; gx_scmp: carry set when HL < DE, signed. Changes AF.
 #include "func\msx\func_prep_read_vram.asm"
 GX_SCRMOD EQU $FCAF     ; screen mode
@@ -407,18 +408,23 @@ gx_cmdpset:
     ld a,(GX_PAGE)
     ld h,a
     ld (GX_CMD+6),hl
-    ld a,(GX_COL)
-    ld (GX_CMD+12),a
     xor a
     ld (GX_CMD+13),a
-    ld a,(GX_OP)
-    or $50
-    ld (GX_CMD+14),a
-    ld hl,GX_CMD+4
-    ld a,36
-    call gx_cmdsend
+    ld a,$50
+    call gx_cmddraw
     pop hl
     ret
+; The drawing command A ($50 PSET, $70 LINE, $80 LMMV) in the colour and
+; operation of gx_begin, its registers 36-45 but the colour set in GX_CMD.
+gx_cmddraw:
+    ld hl,GX_OP
+    or (hl)
+    ld (GX_CMD+14),a
+    ld a,(GX_COL)
+    ld (GX_CMD+12),a
+    ld hl,GX_CMD+4
+    ld a,36
+    jp gx_cmdsend
 gx_cmdpoint:            ; read from VRAM once the engine is done
     call gx_cmdwait
     push de

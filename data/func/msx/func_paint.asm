@@ -94,15 +94,10 @@ pa_righted:
     ld (GX_CMD+6),hl
     ld hl,1
     ld (GX_CMD+10),hl
-    ld a,(GX_COL)
-    ld (GX_CMD+12),a
     xor a
     ld (GX_CMD+13),a
     ld a,$80
-    ld (GX_CMD+14),a
-    ld hl,GX_CMD+4
-    ld a,36
-    call gx_cmdsend
+    call gx_cmddraw
     jr pa_filled
 pa_soft:
     ld de,(PA_XL)

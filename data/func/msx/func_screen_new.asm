@@ -143,16 +143,10 @@ ln_engine:
     ld (GX_CMD+8),hl
     ld hl,(LN_NY)
     ld (GX_CMD+10),hl
-    ld a,(GX_COL)
-    ld (GX_CMD+12),a
     ld a,(LN_ARG)
     ld (GX_CMD+13),a
-    ld a,(GX_OP)
-    or $70
-    ld (GX_CMD+14),a
-    ld hl,GX_CMD+4
-    ld a,36
-    jp gx_cmdsend
+    ld a,$70
+    jp gx_cmddraw
 ; SCREEN 2 and 4, no operation, both ends on the screen: the LINE
 ; command's steps on the pattern address (HL) and the pixel's bit (C); the
 ; pixels of one pattern byte gather in B and are written together. E holds
@@ -320,8 +314,7 @@ fx_flush:
     in a,($98)          ; the colour byte
     ld (FX_OLD),a
     and 15
-    cp iyh
-    jr z,fx_clear
+    cp iyh              ; zero flag: the background colour, the bits go
     ld a,l
     out ($99),a
     ld a,h
@@ -330,7 +323,14 @@ fx_flush:
     pop hl
     nop
     in a,($98)
+    jr nz,fx_set
+    cpl
     or b
+    cpl
+    jr fx_put
+fx_set:
+    or b
+fx_put:
     ld b,a
     ld a,l
     out ($99),a
@@ -341,6 +341,8 @@ fx_flush:
     out ($98),a         ; the pattern, then the foreground if it changes
     ld a,(FX_OLD)
     and 15
+    cp iyh
+    jr z,fx_written
     ld b,a
     ld a,(FX_COLHI)
     or b
@@ -356,30 +358,6 @@ fx_flush:
     ld a,b
     out ($98),a
 fx_written:
-    ei
-    ld b,0
-    ret
-fx_clear:               ; the background colour: the bits go
-    ld a,b
-    cpl
-    ld b,a
-    ld a,l
-    out ($99),a
-    ld a,h
-    out ($99),a
-    push hl
-    pop hl
-    nop
-    in a,($98)
-    and b
-    ld b,a
-    ld a,l
-    out ($99),a
-    ld a,h
-    or $40
-    out ($99),a
-    ld a,b
-    out ($98),a
     ei
     ld b,0
     ret
@@ -567,16 +545,10 @@ func_line_new_bf:
     sbc hl,de
     inc hl
     ld (GX_CMD+10),hl
-    ld a,(GX_COL)
-    ld (GX_CMD+12),a
     xor a
     ld (GX_CMD+13),a
-    ld a,(GX_OP)
-    or $80
-    ld (GX_CMD+14),a
-    ld hl,GX_CMD+4
-    ld a,36
-    jp gx_cmdsend
+    ld a,$80
+    jp gx_cmddraw
 bf_soft:
     ld hl,(BX_Y1)
 bf_row:

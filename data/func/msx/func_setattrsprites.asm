@@ -12,18 +12,8 @@ func_setattrsprites:
     or a
     ret nz
     ld a,e
-    cp 32
-    ret nc
-    add a,b             ; planes A to A + B - 1, at most to 31
-    cp 33
-    jr c,sat_count
-    ld a,32
-    sub e
-    ld b,a
-sat_count:
-    ld a,b
-    or a
-    ret z
+    call spr_count      ; planes E to E + B - 1, at most to 31
+    ret c
     push hl
     ld a,e
     call spr_attr

@@ -12,6 +12,8 @@
 ; spr_attr: HL = attribute address of plane A. Changes AF, DE.
 ; spr_colours: HL = colour-line address of plane A (mode 2). Changes AF, DE.
 ; spr_unit: DE = bytes of one sprite pattern (8, or 32 for 16 x 16).
+; spr_count: B = how many of the B sprites from plane A exist (up to
+;   plane 31); carry set when none. C = A. Changes AF.
 ; spr_rd: A = the VRAM byte at HL (first 64 KB). Keeps all but AF.
 ; spr_wr: writes A at VRAM HL (first 64 KB). Keeps all but F.
 #include "func\msx\func_prep_read_vram.asm"
@@ -27,25 +29,15 @@ func_setspriteaddress:
     call spr_mode
     ret c
     ld e,a
-    ld a,(SS_RG5SAV)
-    ld h,0
-    dec e
+    ld a,(SS_RG5SAV)    ; mode 1: register 5 bits 6-0 are address bits
+    and $7F             ; 13-7; mode 2: bits 7-3 the colour lines' 14-10,
+    dec e               ; the attributes 512 bytes on
     jr z,ssa_mode1
-    and $F8             ; mode 2: the colour lines, then 512 bytes on
-    ld l,a
-    add hl,hl
-    add hl,hl
-    add hl,hl
-    add hl,hl
-    add hl,hl
-    add hl,hl
-    add hl,hl
-    inc h
-    inc h
-    jr ssa_high
+    ld a,(SS_RG5SAV)
+    and $F8
 ssa_mode1:
-    and $7F
     ld l,a
+    ld h,0
     add hl,hl
     add hl,hl
     add hl,hl
@@ -53,6 +45,11 @@ ssa_mode1:
     add hl,hl
     add hl,hl
     add hl,hl
+    ld a,e
+    or a
+    jr z,ssa_high
+    inc h
+    inc h
 ssa_high:
     ld a,(SS_MSXVER)    ; bit 15 from register 11
     or a
@@ -130,4 +127,21 @@ spr_wr:
     pop af
     out ($98),a
     ei
+    ret
+spr_count:
+    ld c,a
+    cp 32
+    ccf
+    ret c
+    add a,b
+    jr c,spc_cut
+    cp 33
+    jr c,spc_some
+spc_cut:
+    ld a,32
+    sub c
+    ld b,a
+spc_some:
+    ld a,b
+    cp 1
     ret
