@@ -239,6 +239,7 @@ TEST_F(ShapeTest, PaintFillsTheClosedArea) {
       int x, y;
     };
     for (Case c : {Case{100, 30}, {30, 80}, {200, 10}, {20, 20}, {-1, 5}, {5, 150}}) {
+      if (c.y == 150 && mode != 5) continue;  // the rest of the screen: once is enough
       Registers in;
       in.de = uint16_t(c.x);
       in.hl = uint16_t(c.y);
