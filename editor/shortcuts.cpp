@@ -1,0 +1,137 @@
+// The shortcut list (notes and declarations) and go to definition.
+#include <algorithm>
+
+#include "core/text_helpers.h"
+#include "editor/text_box.h"
+
+namespace editor {
+
+void c_Mytextbox::AppendShortcut(int line, const String& text) {
+  // A full list takes no more entries; an entry is kept whole or not at all.
+  if (shortcutCount >= kShortcutCapacity) return;
+  if (shortcutCharCount + static_cast<int>(text.size()) + 1 > kShortcutCharCapacity) return;
+  shortcutLines[shortcutCount] = line;
+  shortcutOffsets[shortcutCount] = shortcutCharCount;
+  for (char16_t c : text) shortcutChars[shortcutCharCount++] = c;
+  shortcutChars[shortcutCharCount++] = 13;
+  ++shortcutCount;
+  ++noteCount;
+}
+
+String c_Mytextbox::ShortcutText(int entry) const {
+  String out;
+  if (entry < 0 || entry >= shortcutCount) return out;
+  for (int i = shortcutOffsets[entry]; i < shortcutCharCount && shortcutChars[i] != 13; ++i)
+    out.push_back(static_cast<char16_t>(shortcutChars[i]));
+  return out;
+}
+
+void c_Mytextbox::CollectNoteShortcuts() {
+  const int* c = cells.data();
+  for (int k = 0; k + 1 < indexedLines; ++k) {
+    int s = lineStarts[k], e = lineStarts[k + 1] - 2;
+    if (e <= s) continue;
+    bool inString = false;
+    for (int i = s; i < e; ++i) {
+      int ch = c[i] & 0xFF;
+      if (ch == '"') {
+        inString = !inString;
+      } else if (ch == '\'' && !inString && i + 2 < e && (c[i + 1] & 0xFF) == '@') {
+        String note;
+        for (int j = i + 1; j < e; ++j) note.push_back(static_cast<char16_t>(c[j] & 0xFF));
+        AppendShortcut(k, note);
+        break;
+      }
+    }
+  }
+}
+
+void c_Mytextbox::CollectLineShortcuts(int line) {
+  if (line < 0 || line + 1 >= lineCount) return;
+  const int s = lineStarts[line], e = lineStarts[line + 1] - 2;
+  String statement;
+  bool inString = false, started = false;
+  for (int i = s; i < e; ++i) {
+    int ch = Char(i);
+    if (!started) {
+      if (ch == '"') inString = !inString;
+      if (ch == '\'' && !inString) return;
+      if (!inString && (ch == 'd' || ch == 'D')) started = true;
+    } else if (ch == '\'') {
+      break;
+    }
+    if (started) {
+      if (static_cast<int>(statement.size()) >= kStatementBufferSize) break;
+      statement.push_back(static_cast<char16_t>(ch));
+    }
+  }
+  if (statement.size() < 4 || core::ToUpper(statement.substr(0, 4)) != u"DIM ") return;
+  String rest = core::Trim(statement.substr(4));
+  const String mark = u"@!$@";
+  rest = core::ReplaceAll(rest, u" as ", u" As ");
+  rest = core::ReplaceAll(rest, u" As ", mark);
+  rest = core::ReplaceAll(rest, u" at ", u" At ");
+  rest = core::ReplaceAll(rest, u" At ", mark);
+  rest = core::ReplaceAll(rest, u"=", mark);
+  std::vector<String> parts = core::SplitText(rest, mark);
+  if (parts.size() < 2) return;
+  std::vector<String> names;
+  if (parts[0].find(u',') != String::npos)
+    names = core::SplitTopLevelCommas(parts[0]);
+  else
+    names.push_back(parts[0]);
+  String type = core::Trim(parts[1]);
+  for (const String& name : names) AppendShortcut(line, u"!" + core::Trim(name) + u":" + type);
+}
+
+void c_Mytextbox::CollectAllLineShortcuts() {
+  for (int k = 0; k < indexedLines; ++k) {
+    // Only a line holding a "d" can hold a declaration; most lines do not.
+    if (k + 1 >= lineCount) break;
+    int s = lineStarts[k], e = lineStarts[k + 1] - 2;
+    bool any = false;
+    for (int i = s; i < e && !any; ++i) {
+      int ch = cells[i] & 0xFF;
+      any = ch == 'd' || ch == 'D';
+    }
+    if (any) CollectLineShortcuts(k);
+  }
+}
+
+namespace {
+
+bool IsLabelStart(char16_t c) {
+  return c == u'$' || c == u'_' || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+}
+
+}  // namespace
+
+void c_Mytextbox::GoToLabelDefinition() {
+  int p = cursor;
+  if (p > 0 && p < StoreLength() && Char(p) == 13) --p;
+  int savedAnchor = anchor, savedEnd = selectionEnd;
+  FindWordBounds(p);
+  anchor = savedAnchor;
+  selectionEnd = savedEnd;
+  String word;
+  for (int i = wordStart; i < wordEnd; ++i) word.push_back(static_cast<char16_t>(Char(i)));
+  word = core::Trim(word);
+  std::vector<String> lines = core::SplitText(GetText(), u"\r\n");
+  for (int L = 0; L < static_cast<int>(lines.size()); ++L) {
+    String t = core::Trim(lines[L]);
+    if (t.empty() || t[0] == u'\'' || t[0] == u'#' || !IsLabelStart(t[0])) continue;
+    if (t.size() < 2) continue;
+    String label(1, t[0]);
+    for (size_t i = 1; i < t.size(); ++i) {
+      if (t[i] == u' ' || t[i] == u':') break;
+      label.push_back(t[i]);
+    }
+    if (label == word && L <= lineCount - 3) {
+      topLine = std::max(L - 8, 0);
+      cursor = lineStarts[L];
+      return;
+    }
+  }
+}
+
+}  // namespace editor
