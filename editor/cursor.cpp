@@ -102,6 +102,9 @@ void c_Mytextbox::SelectWordAtCursor() {
 
 void c_Mytextbox::RecordGlyph(int left, int width, int top, int cell) {
   if (glyphCount >= kGlyphCapacity) return;
+  if (glyphCount == static_cast<int>(glyphX.size())) {
+    glyphX.push_back(0), glyphWidth.push_back(0), glyphY.push_back(0), glyphCell.push_back(0);
+  }
   glyphX[glyphCount] = left;
   glyphWidth[glyphCount] = width;
   glyphY[glyphCount] = top;

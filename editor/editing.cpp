@@ -176,31 +176,34 @@ void c_Mytextbox::MoveRight(bool extend) {
 namespace {
 
 int LastTextLine(const c_Mytextbox& b) { return b.lineCount - 3; }
+// The cursor's line as last computed, kept inside the index (a twin view's
+// text can change under it).
+int Line(const c_Mytextbox& b) { return std::clamp(b.cursorLine, 0, LastTextLine(b)); }
 
 }  // namespace
 
 void c_Mytextbox::MoveLineUp(bool extend) {
-  int k = std::max(cursorLine - 1, 0);
+  int k = std::max(Line(*this) - 1, 0);
   cursor = std::min(lineStarts[k] + cursorColumn, lineStarts[k + 1] - 2);
   ApplyExtend(extend);
 }
 
 void c_Mytextbox::MoveLineDown(bool extend) {
   // Below the last line lies the end entry of the index: the end of the text.
-  int k = std::clamp(cursorLine + 1, 0, lineCount - 2);
+  int k = std::clamp(Line(*this) + 1, 0, lineCount - 2);
   cursor = std::min(lineStarts[k] + cursorColumn, lineStarts[k + 1] - 2);
   ApplyExtend(extend);
 }
 
 void c_Mytextbox::MovePageUp(bool extend) {
-  int k = std::max(cursorLine - visibleLines, 0);
+  int k = std::clamp(Line(*this) - visibleLines, 0, LastTextLine(*this));
   cursor = std::min(lineStarts[k] + cursorColumn, lineStarts[k + 1] - 2);
   if (k < topLine) topLine = std::max(topLine - visibleLines, 0);
   ApplyExtend(extend);
 }
 
 void c_Mytextbox::MovePageDown(bool extend) {
-  int k = cursorLine + visibleLines;
+  int k = Line(*this) + visibleLines;
   if (k > LastTextLine(*this) || k < 0)
     cursor = TextEnd();
   else
@@ -209,12 +212,12 @@ void c_Mytextbox::MovePageDown(bool extend) {
 }
 
 void c_Mytextbox::MoveToLineStart(bool extend) {
-  cursor = lineStarts[std::clamp(cursorLine, 0, lineCount - 2)];
+  cursor = lineStarts[Line(*this)];
   ApplyExtend(extend);
 }
 
 void c_Mytextbox::MoveToLineEnd(bool extend) {
-  cursor = lineStarts[std::clamp(cursorLine + 1, 1, lineCount - 1)] - 2;
+  cursor = lineStarts[Line(*this) + 1] - 2;
   ApplyExtend(extend);
 }
 

@@ -59,6 +59,11 @@ c_Sheet::~c_Sheet() {
 
 c_Mytextbox* CurrentDocument() { return g_mainProjectBox ? g_mainProjectBox : g_activeTextBox; }
 
+String CurrentDocumentPath() {
+  c_Mytextbox* d = CurrentDocument();
+  return d ? d->path : String();
+}
+
 void SyncTwinTextBox(c_Mytextbox& box) {
   for (int i = 0; i < g_twinCount; ++i) {
     c_Mytextbox* other = nullptr;
@@ -76,6 +81,7 @@ void SyncTwinTextBox(c_Mytextbox& box) {
     other->cursor = std::clamp(other->cursor, 0, end);
     other->anchor = std::clamp(other->anchor, 0, end);
     other->selectionEnd = std::clamp(other->selectionEnd, 0, end);
+    other->ComputeCursorLine();
   }
 }
 

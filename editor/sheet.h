@@ -49,6 +49,9 @@ extern std::array<c_Mytextbox*, kTwinCapacity> g_twinFirst, g_twinSecond;
 extern int g_twinCount;
 
 c_Mytextbox* CurrentDocument();
+// Path of CurrentDocument(), the empty text when there is none; fits the
+// compiler's document-path provider.
+String CurrentDocumentPath();
 void SyncTwinTextBox(c_Mytextbox& box);
 void UpdateAllSheets();
 // Back to the state of start-up (no sheets, no documents, no pairs).

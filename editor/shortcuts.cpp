@@ -10,10 +10,16 @@ void c_Mytextbox::AppendShortcut(int line, const String& text) {
   // A full list takes no more entries; an entry is kept whole or not at all.
   if (shortcutCount >= kShortcutCapacity) return;
   if (shortcutCharCount + static_cast<int>(text.size()) + 1 > kShortcutCharCapacity) return;
-  shortcutLines[shortcutCount] = line;
-  shortcutOffsets[shortcutCount] = shortcutCharCount;
-  for (char16_t c : text) shortcutChars[shortcutCharCount++] = c;
-  shortcutChars[shortcutCharCount++] = 13;
+  auto put = [](std::vector<int>& v, int i, int value) {
+    if (i == static_cast<int>(v.size()))
+      v.push_back(value);
+    else
+      v[i] = value;
+  };
+  put(shortcutLines, shortcutCount, line);
+  put(shortcutOffsets, shortcutCount, shortcutCharCount);
+  for (char16_t c : text) put(shortcutChars, shortcutCharCount++, c);
+  put(shortcutChars, shortcutCharCount++, 13);
   ++shortcutCount;
   ++noteCount;
 }

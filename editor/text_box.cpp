@@ -23,17 +23,7 @@ void InputState::EndUpdate() {
 }
 
 c_Mytextbox::c_Mytextbox()
-    : cells(kStoreBlock, 0),
-      lineStarts(kLineStartCapacity, 0),
-      shortcutChars(kShortcutCharCapacity, 0),
-      shortcutLines(kShortcutCapacity, 0),
-      shortcutOffsets(kShortcutCapacity, 0),
-      undoRing(kUndoRingSize),
-      glyphX(kGlyphCapacity, 0),
-      glyphWidth(kGlyphCapacity, 0),
-      glyphY(kGlyphCapacity, 0),
-      glyphCell(kGlyphCapacity, 0),
-      cursorHistory(kHistoryCapacity, 0) {
+    : cells(kStoreBlock, 0), undoRing(kUndoRingSize), cursorHistory(kHistoryCapacity, 0) {
   // An empty store still has a valid line index, so that every operation can
   // run before anything is loaded.
   RebuildLineIndex();
@@ -77,8 +67,9 @@ String c_Mytextbox::GetText() const {
 }
 
 void c_Mytextbox::RebuildLineIndex() {
-  // Entries beyond the previous count are still zero.
-  std::fill(lineStarts.begin(), lineStarts.begin() + std::min(std::max(lineCount, 3), kLineStartCapacity), 0);
+  // The fixed-capacity arrays grow only as far as they are used: a document
+  // costs little until it is large.
+  lineStarts.assign(1, 0);
   longestLine = 0;
   lineCount = 1;
   const int* c = cells.data();
@@ -91,11 +82,13 @@ void c_Mytextbox::RebuildLineIndex() {
       if ((c[j + 1] & 0xFF) != 10) continue;
       // Past the capacity further line breaks stay inside the last line.
       if (lineCount >= kLineStartCapacity - 2) continue;
-      lineStarts[lineCount++] = j + 2;
+      lineStarts.push_back(j + 2);
+      ++lineCount;
       longestLine = std::max(longestLine, j + 1 - runStart);
       runStart = j + 1;
     } else if (a == 0 && (c[j + 1] & 0xFF) == 0) {
-      lineStarts[lineCount++] = j + 2;
+      lineStarts.push_back(j + 2);
+      ++lineCount;
       longestLine = std::max(longestLine, j + 1 - runStart);
       ended = true;
       break;
@@ -103,11 +96,12 @@ void c_Mytextbox::RebuildLineIndex() {
   }
   if (!ended) {
     // A store without its terminating zeros (never left so by the editor).
-    lineStarts[lineCount++] = last + 2;
+    lineStarts.push_back(last + 2);
+    ++lineCount;
     longestLine = std::max(longestLine, last + 1 - runStart);
   }
   textEndMark = lineStarts[lineCount - 1] + 1;
-  lineStarts[lineCount] = lineStarts[lineCount - 1];
+  lineStarts.push_back(lineStarts[lineCount - 1]);
   ++lineCount;
   indexedLines = lineCount;
 

@@ -132,7 +132,7 @@ class c_Mytextbox {
   int mode = 0;
   std::vector<int> cells;
   int longestLine = 0;
-  std::vector<int> lineStarts;
+  std::vector<int> lineStarts;  // lineCount entries in use
   int lineCount = 0;
   int textEndMark = 0;
   int indexedLines = 0;
