@@ -33,7 +33,7 @@ struct FakeMessageBoxes : MessageBoxes {
 };
 
 class EditorTest : public ::testing::Test {
- protected:
+ public:
   static constexpr int X = 0, Y = 0, W = 800, H = 600;
 
   void SetUp() override {
