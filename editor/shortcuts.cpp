@@ -37,6 +37,9 @@ void c_Mytextbox::CollectNoteShortcuts() {
   for (int k = 0; k + 1 < indexedLines; ++k) {
     int s = lineStarts[k], e = lineStarts[k + 1] - 2;
     if (e <= s) continue;
+    bool any = false;
+    for (int i = s; i < e && !any; ++i) any = (c[i] & 0xFF) == '\'';
+    if (!any) continue;
     bool inString = false;
     for (int i = s; i < e; ++i) {
       int ch = c[i] & 0xFF;
@@ -55,23 +58,28 @@ void c_Mytextbox::CollectNoteShortcuts() {
 void c_Mytextbox::CollectLineShortcuts(int line) {
   if (line < 0 || line + 1 >= lineCount) return;
   const int s = lineStarts[line], e = lineStarts[line + 1] - 2;
-  String statement;
-  bool inString = false, started = false;
+  // Find where the statement starts before building any text: most lines
+  // hold no declaration.
+  const int* c = cells.data();
+  bool inString = false;
+  int start = -1;
   for (int i = s; i < e; ++i) {
-    int ch = Char(i);
-    if (!started) {
-      if (ch == '"') inString = !inString;
-      if (ch == '\'' && !inString) return;
-      if (!inString && (ch == 'd' || ch == 'D')) started = true;
-    } else if (ch == '\'') {
+    int ch = c[i] & 0xFF;
+    if (ch == '"') inString = !inString;
+    if (ch == '\'' && !inString) return;
+    if (!inString && (ch == 'd' || ch == 'D')) {
+      start = i;
       break;
     }
-    if (started) {
-      if (static_cast<int>(statement.size()) >= kStatementBufferSize) break;
-      statement.push_back(static_cast<char16_t>(ch));
-    }
   }
-  if (statement.size() < 4 || core::ToUpper(statement.substr(0, 4)) != u"DIM ") return;
+  if (start < 0 || e - start < 4) return;
+  auto upper = [&](int i) { int ch = c[i] & 0xFF; return ch >= 'a' && ch <= 'z' ? ch - 32 : ch; };
+  if (upper(start + 1) != 'I' || upper(start + 2) != 'M' || (c[start + 3] & 0xFF) != ' ') return;
+  String statement;
+  for (int i = start; i < e && (c[i] & 0xFF) != '\''; ++i) {
+    if (static_cast<int>(statement.size()) >= kStatementBufferSize) break;
+    statement.push_back(static_cast<char16_t>(c[i] & 0xFF));
+  }
   String rest = core::Trim(statement.substr(4));
   const String mark = u"@!$@";
   rest = core::ReplaceAll(rest, u" as ", u" As ");
@@ -91,17 +99,7 @@ void c_Mytextbox::CollectLineShortcuts(int line) {
 }
 
 void c_Mytextbox::CollectAllLineShortcuts() {
-  for (int k = 0; k < indexedLines; ++k) {
-    // Only a line holding a "d" can hold a declaration; most lines do not.
-    if (k + 1 >= lineCount) break;
-    int s = lineStarts[k], e = lineStarts[k + 1] - 2;
-    bool any = false;
-    for (int i = s; i < e && !any; ++i) {
-      int ch = cells[i] & 0xFF;
-      any = ch == 'd' || ch == 'D';
-    }
-    if (any) CollectLineShortcuts(k);
-  }
+  for (int k = 0; k < indexedLines && k + 1 < lineCount; ++k) CollectLineShortcuts(k);
 }
 
 namespace {

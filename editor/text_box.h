@@ -23,16 +23,21 @@ constexpr int kUndoRingSize = 401;
 constexpr int kStatementBufferSize = 1024;
 
 // One undo snapshot. Cells are kept up to the last non-zero one (the rest of
-// a store is zero), as 16 bits each: that is all a cell can hold.
+// a store is zero), as 16 bits each: that is all a cell can hold. A snapshot
+// taken with a hint shares the unchanged start and end of the text with the
+// hint's full copy, so that typing in a long document does not copy it whole
+// on every keystroke.
 class c_URstate {
  public:
-  void SetData(const std::vector<int>& cells);
+  void SetData(const std::vector<int>& cells, const c_URstate* hint = nullptr);
   std::vector<int> GetData() const;
   void SetCursor(int c) { cursorPos = c; }
   int GetCursor() const { return cursorPos; }
 
  private:
-  std::vector<unsigned short> data;
+  std::shared_ptr<const std::vector<unsigned short>> base;  // a full copy of some text
+  int prefix = 0, suffix = 0;  // cells of this text equal to the start and end of base
+  std::vector<unsigned short> middle;  // the cells between them
   int storeLength = 0;
   int cursorPos = 0;
 };

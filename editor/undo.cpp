@@ -6,17 +6,41 @@
 
 namespace editor {
 
-void c_URstate::SetData(const std::vector<int>& cells) {
+void c_URstate::SetData(const std::vector<int>& cells, const c_URstate* hint) {
   storeLength = static_cast<int>(cells.size());
-  size_t n = cells.size();
+  int n = storeLength;
   while (n > 0 && cells[n - 1] == 0) --n;
-  data.resize(n);
-  for (size_t i = 0; i < n; ++i) data[i] = static_cast<unsigned short>(cells[i]);
+  middle.clear();
+  if (hint && hint->base) {
+    const std::vector<unsigned short>& b = *hint->base;
+    const int m = static_cast<int>(b.size());
+    int p = 0;
+    while (p < n && p < m && cells[p] == b[p]) ++p;
+    int q = 0;
+    while (q < n - p && q < m - p && cells[n - 1 - q] == b[m - 1 - q]) ++q;
+    // A small difference is kept on its own; a large one makes a new full copy.
+    if (n - p - q <= std::max(4096, n / 8)) {
+      base = hint->base;
+      prefix = p;
+      suffix = q;
+      middle.assign(cells.begin() + p, cells.begin() + (n - q));
+      return;
+    }
+  }
+  base = std::make_shared<const std::vector<unsigned short>>(cells.begin(), cells.begin() + n);
+  prefix = n;
+  suffix = 0;
 }
 
 std::vector<int> c_URstate::GetData() const {
-  std::vector<int> cells(std::max<size_t>(storeLength, data.size()), 0);
-  std::copy(data.begin(), data.end(), cells.begin());
+  const int m = base ? static_cast<int>(base->size()) : 0;
+  const int n = prefix + static_cast<int>(middle.size()) + suffix;
+  std::vector<int> cells;
+  cells.reserve(std::max(storeLength, n));
+  if (base) cells.insert(cells.end(), base->begin(), base->begin() + prefix);
+  cells.insert(cells.end(), middle.begin(), middle.end());
+  if (base) cells.insert(cells.end(), base->begin() + (m - suffix), base->end());
+  cells.resize(std::max(storeLength, n), 0);
   return cells;
 }
 
@@ -35,7 +59,10 @@ void c_Mytextbox::PushUndoState() {
 
 void c_Mytextbox::StoreUndoStateAtTop() {
   auto s = std::make_unique<c_URstate>();
-  s->SetData(cells);
+  // The newest other snapshot is the likeliest to share most of the text.
+  const c_URstate* hint = undoRing[undoTop == 0 ? kUndoRingSize - 1 : undoTop - 1].get();
+  if (!hint) hint = undoRing[undoTop].get();
+  s->SetData(cells, hint);
   s->SetCursor(cursor);
   undoRing[undoTop] = std::move(s);
 }
