@@ -90,7 +90,9 @@ void c_Mytextbox::FindWordBounds(int index) {
   int last = StoreLength() - 1;
   int c = WordCharClass(Char(std::clamp(index, 0, last)));
   wordStart = wordEnd = cursor;
-  for (int i = cursor; i >= 0 && i < last && WordCharClass(Char(i)) == c && c != 254; ++i) wordEnd = i + 1;
+  // The zero cells after the text belong to no word.
+  const int end = std::min(last, TextEnd());
+  for (int i = cursor; i >= 0 && i < end && WordCharClass(Char(i)) == c && c != 254; ++i) wordEnd = i + 1;
   for (int i = std::min(cursor, last); i > 0 && WordCharClass(Char(i - 1)) == c && c != 254; --i) wordStart = i - 1;
 }
 

@@ -125,7 +125,9 @@ void c_Mytextbox::Cut(int x, int y, int width, int height) {
 void c_Mytextbox::Paste(int x, int y, int width, int height) {
   if (!g_clipboard) return;
   // Other programs hand over lone LF (or CR) line ends; the store needs CR LF.
+  // A zero character would end the text in the middle: it is left out.
   String text = NormaliseLineEnds(g_clipboard->GetText());
+  text.erase(std::remove(text.begin(), text.end(), u'\0'), text.end());
   if (text.empty()) return;
   PushUndoState();
   DeleteSelection();

@@ -161,9 +161,12 @@ TEST_F(Editing, CopyCutAndPaste) {
   Press({kKeyShift, kKeyInsert});
   EXPECT_EQ(Text(), u"twoone\r\na\r\nb\r\nc\r\nd");
   EXPECT_EQ(box.lineCount, 5 + 2);
+  clipboard.text = String(u"x\0\0y", 4);  // zeros would end the text in the middle
+  Press({kKeyCtrl, kKeyV});
+  EXPECT_EQ(Text(), u"twoone\r\na\r\nb\r\nc\r\ndxy");
   clipboard.text.clear();
   Press({kKeyCtrl, kKeyV});  // an empty clipboard does nothing
-  EXPECT_EQ(Text(), u"twoone\r\na\r\nb\r\nc\r\nd");
+  EXPECT_EQ(Text(), u"twoone\r\na\r\nb\r\nc\r\ndxy");
 }
 
 TEST_F(Editing, CutWithoutSelectionStillMarksModified) {

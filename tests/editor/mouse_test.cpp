@@ -126,11 +126,15 @@ TEST_F(Mouse, DoubleClickSelectsARunOfOneClass) {
   EXPECT_EQ(box.selectionEnd - box.anchor, 2);
 }
 
-TEST_F(Mouse, WordBoundsStopAtLineBreaks) {
+TEST_F(Mouse, WordBoundsStopAtLineBreaksAndTheTextEnd) {
   Set(u"ab\r\ncd", 2);
   box.FindWordBounds(1);
   EXPECT_EQ(box.wordStart, 0);
   EXPECT_EQ(box.wordEnd, 2);
+  Set(u"ab !", 4);  // at the end: the zero cells after the text are no word
+  box.SelectWordAtCursor();
+  EXPECT_EQ(box.cursor, 4);
+  EXPECT_EQ(box.selectionEnd, 4);
 }
 
 TEST_F(Mouse, WheelScrollsAndCtrlWheelZoomsWithinLimits) {
