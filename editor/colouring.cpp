@@ -47,57 +47,22 @@ void c_Mytextbox::RecolourLine(int line) {
     ColourAssemblerLine(line);
 }
 
-void c_Mytextbox::ColourBasicLine(int line) {
+// One pass over a line's cells, with the rules of BASIC or of assembler:
+// comments, strings (assembler also has its second string state), and the
+// tokens word, number and (BASIC only) hex number, each finished at the
+// character that ends it.
+void c_Mytextbox::ColourLineByMode(int line, bool assembler) {
   if (line < 0 || line + 1 >= lineCount) return;
   const int from = lineStarts[line], to = std::min(lineStarts[line + 1], StoreLength());
-  bool inComment = false, inString = false;
-  Token token = Token::None;
-  int start = 0;
-  for (int i = from; i < to; ++i) {
-    const int ch = cells[i] & 0xFF;
-    const bool closingQuote = inString && !inComment && ch == quoteChar;
-    bool ended = false;
-    if (!closingQuote && token != Token::None) {
-      if (token == Token::Number && !(IsDigit(ch) || ch == '.')) {
-        MarkBasicWord(start, i - 1, kNumber);
-        ended = true;
-      } else if (token == Token::Hex && !(IsLetter(ch) || IsDigit(ch) || ch == '$')) {
-        MarkBasicWord(start, i - 1, kNumber);
-        ended = true;
-      } else if (token == Token::Word && !(IsLetter(ch) || IsDigit(ch) || ch == '_' || ch == '.') &&
-                 !(ch == 13 && i == cursor)) {
-        MarkBasicWord(start, i - 1, kPlain);
-        ended = true;
-      }
-      if (ended) token = Token::None;
-    }
-    int cls = kPlain;
-    if (!inString && !inComment && ch == basicCommentChar) inComment = true;
-    if (!inComment && ch == quoteChar) {
-      inString = !inString;
-      cls = kStringClass;
-    }
-    if (inComment)
-      cls = kComment;
-    else if (inString)
-      cls = kStringClass;
-    if (!ended && !inComment && !inString && cls == kPlain) {
-      bool letter = IsLetter(ch) || ch == '_';
-      bool number = IsDigit(ch) || ch == '.';
-      if (token == Token::None) {
-        if (letter) token = Token::Word, start = i;
-        else if (number) token = Token::Number, start = i;
-        else if (ch == '$') token = Token::Hex, start = i;
-      }
-    }
-    if (token == Token::None || ended) cells[i] = Coloured(ch, cls);
-  }
-  if (token != Token::None) MarkBasicWord(start, to - 1, token == Token::Word ? kPlain : kNumber);
-}
-
-void c_Mytextbox::ColourAssemblerLine(int line) {
-  if (line < 0 || line + 1 >= lineCount) return;
-  const int from = lineStarts[line], to = std::min(lineStarts[line + 1], StoreLength());
+  const int commentChar = assembler ? asmCommentChar : basicCommentChar;
+  auto mark = [&](int s, int e, int cls) {
+    if (assembler)
+      MarkAssemblerWord(s, e, cls);
+    else
+      MarkBasicWord(s, e, cls);
+  };
+  auto numberGoesOn = [&](int ch) { return assembler ? IsLetter(ch) || IsDigit(ch) || ch == '$' : IsDigit(ch) || ch == '.'; };
+  auto wordGoesOn = [&](int ch) { return IsLetter(ch) || IsDigit(ch) || ch == '_' || (!assembler && ch == '.'); };
   bool inComment = false, inString = false, inSecond = false;
   Token token = Token::None;
   int start = 0;
@@ -106,23 +71,24 @@ void c_Mytextbox::ColourAssemblerLine(int line) {
     const bool closingQuote = inString && !inComment && ch == quoteChar;
     bool ended = false;
     if (!closingQuote && token != Token::None) {
-      if (token == Token::Number && !(IsLetter(ch) || IsDigit(ch) || ch == '$')) {
-        MarkAssemblerWord(start, i - 1, kNumber);
+      if ((token == Token::Number && !numberGoesOn(ch)) ||
+          (token == Token::Hex && !(IsLetter(ch) || IsDigit(ch) || ch == '$'))) {
+        mark(start, i - 1, kNumber);
         ended = true;
-      } else if (token == Token::Word && !(IsLetter(ch) || IsDigit(ch) || ch == '_') && !(ch == 13 && i == cursor)) {
-        MarkAssemblerWord(start, i - 1, kPlain);
+      } else if (token == Token::Word && !wordGoesOn(ch) && !(ch == 13 && i == cursor)) {
+        mark(start, i - 1, kPlain);
         ended = true;
       }
       if (ended) token = Token::None;
     }
     int cls = kPlain;
     const bool wasInString = inString;
-    if (!inString && !inComment && ch == asmCommentChar) inComment = true;
+    if (!inString && !inComment && ch == commentChar) inComment = true;
     if (!inComment && ch == quoteChar) {
       inString = !inString;
       cls = kStringClass;
     }
-    if (!inComment && !wasInString && ch == asmQuoteChar) {
+    if (assembler && !inComment && !wasInString && ch == asmQuoteChar) {
       // The switching cell belongs to the string either way.
       inSecond = !inSecond;
       cls = kStringClass;
@@ -133,11 +99,16 @@ void c_Mytextbox::ColourAssemblerLine(int line) {
       cls = kStringClass;
     if (!ended && !inComment && cls == kPlain && token == Token::None) {
       if (IsLetter(ch) || ch == '_') token = Token::Word, start = i;
-      else if (IsDigit(ch) || ch == '$') token = Token::Number, start = i;
+      else if (IsDigit(ch) || (assembler ? ch == '$' : ch == '.')) token = Token::Number, start = i;
+      else if (!assembler && ch == '$') token = Token::Hex, start = i;
     }
     if (token == Token::None || ended) cells[i] = Coloured(ch, cls);
   }
-  if (token != Token::None) MarkAssemblerWord(start, to - 1, token == Token::Word ? kPlain : kNumber);
+  if (token != Token::None) mark(start, to - 1, token == Token::Word ? kPlain : kNumber);
 }
+
+void c_Mytextbox::ColourBasicLine(int line) { ColourLineByMode(line, false); }
+
+void c_Mytextbox::ColourAssemblerLine(int line) { ColourLineByMode(line, true); }
 
 }  // namespace editor

@@ -191,6 +191,7 @@ class c_Mytextbox {
   void GrowForInsertion(int count);
   void ApplyExtend(bool extend);
   void RecolourAround(int line);
+  void ColourLineByMode(int line, bool assembler);
   void Restore(const c_URstate& s, int x, int y, int width, int height);
   void AppendShortcut(int line, const String& text);
   void ClampTopLine();

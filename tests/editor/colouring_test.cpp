@@ -26,47 +26,35 @@ class Colouring : public EditorTest {
   }
 };
 
-TEST_F(Colouring, BasicGoldenTable) {
+TEST_F(Colouring, GoldenTable) {
   struct Case {
+    int mode;
     String line;
     String text;
     std::string classes;
   } cases[] = {
-      {u"print x", u"Print x", "4444400"},
-      {u"A$ = 1", u"A$ = 1", "000003"},
-      {u"x=$FF", u"x=$FF", "00333"},
-      {u"10AB", u"10AB", "3300"},
-      {u"setvdp 1", u"SetVDP 1", "44444403"},
-      {u"a.b=1.5", u"a.b=1.5", "0000333"},
-      {u"Print \"it's\" 'note", u"Print \"it's\" 'note", "444440222222011111"},
-      {u"x=1 ' goto 10", u"x=1 ' goto 10", "0030111111111"},
-      {u"\"a\"+\"b\"", u"\"a\"+\"b\"", "2220222"},
-      {u"endif:NEXT i", u"EndIf:Next i", "444440444400"},
-      {u"color=5", u"Color=5", "4444403"},
+      {0, u"print x", u"Print x", "4444400"},
+      {0, u"A$ = 1", u"A$ = 1", "000003"},
+      {0, u"x=$FF", u"x=$FF", "00333"},
+      {0, u"10AB", u"10AB", "3300"},
+      {0, u"setvdp 1", u"SetVDP 1", "44444403"},
+      {0, u"a.b=1.5", u"a.b=1.5", "0000333"},
+      {0, u"Print \"it's\" 'note", u"Print \"it's\" 'note", "444440222222011111"},
+      {0, u"x=1 ' goto 10", u"x=1 ' goto 10", "0030111111111"},
+      {0, u"\"a\"+\"b\"", u"\"a\"+\"b\"", "2220222"},
+      {0, u"endif:NEXT i", u"EndIf:Next i", "444440444400"},
+      {0, u"color=5", u"Color=5", "4444403"},
+      {1, u"LD A,B", u"ld A,B", "440000"},
+      {1, u" DJNZ loop", u" djnz loop", "0444400000"},
+      {1, u"jr z,x", u"jr z,x", "440000"},
+      {1, u"ld a,0FFh", u"ld a,0FFh", "440003333"},
+      {1, u"ld hl,$C000 ; x", u"ld hl,$C000 ; x", "440000333330111"},
+      {1, u"db \"ab\",13,\"cd\",10", u"db \"ab\",13,\"cd\",10", "000222222222222033"},
+      {1, u"db \"a;b\" ; c", u"db \"a;b\" ; c", "000222222111"},
+      {1, u"x: ld a,b.c", u"x: ld a,b.c", "00044000000"},
   };
   for (const Case& c : cases) {
-    auto [text, classes] = Colour(c.line, 0);
-    EXPECT_EQ(text, c.text) << platform::ToPrintable(c.line);
-    EXPECT_EQ(classes, c.classes) << platform::ToPrintable(c.line);
-  }
-}
-
-TEST_F(Colouring, AssemblerGoldenTable) {
-  struct Case {
-    String line;
-    String text;
-    std::string classes;
-  } cases[] = {
-      {u"LD A,B", u"ld A,B", "440000"},
-      {u" DJNZ loop", u" djnz loop", "0444400000"},
-      {u"jr z,x", u"jr z,x", "440000"},
-      {u"ld a,0FFh", u"ld a,0FFh", "440003333"},
-      {u"ld hl,$C000 ; x", u"ld hl,$C000 ; x", "440000333330111"},
-      {u"db \"ab\",13,\"cd\",10", u"db \"ab\",13,\"cd\",10", "000222222222222033"},
-      {u"db \"a;b\" ; c", u"db \"a;b\" ; c", "000222222111"},
-  };
-  for (const Case& c : cases) {
-    auto [text, classes] = Colour(c.line, 1);
+    auto [text, classes] = Colour(c.line, c.mode);
     EXPECT_EQ(text, c.text) << platform::ToPrintable(c.line);
     EXPECT_EQ(classes, c.classes) << platform::ToPrintable(c.line);
   }
