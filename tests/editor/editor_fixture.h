@@ -58,6 +58,12 @@ class EditorTest : public ::testing::Test {
     b.LayoutFrame(X, Y, W, H);
   }
   String Text() const { return box.GetText(); }
+  // n copies of line, each followed by CR LF.
+  static String Lines(const String& line, int n) {
+    String text;
+    for (int i = 0; i < n; ++i) text += line + u"\r\n";
+    return text;
+  }
 
   // One update: keys held (and hit once) during it, typed characters queued.
   void Update(std::initializer_list<int> held = {}, const String& typed = u"") {

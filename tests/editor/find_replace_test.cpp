@@ -7,6 +7,12 @@
 namespace editor_test {
 namespace {
 
+int CountLines(const String& text) {
+  int n = 1;
+  for (size_t i = 0; i + 1 < text.size(); ++i) n += text[i] == u'\r' && text[i + 1] == u'\n';
+  return n;
+}
+
 class FindReplace : public EditorTest {
  protected:
   void SetUp() override {
@@ -85,22 +91,25 @@ TEST_F(FindReplace, ReplaceNextSelectsTheReplacement) {
   EXPECT_EQ(Text(), u"one 2 2");
 }
 
-TEST_F(FindReplace, ReplacementInOverwriteModeKeepsTheFollowingText) {
-  Set(u"aXbc", 0);
-  box.overwrite = 1;
-  g_findText = u"x";
-  g_replaceText = u"YYY";
-  ReplaceNext();
-  EXPECT_EQ(Text(), u"aYYYbc");
-}
-
-TEST_F(FindReplace, ReplacingAcrossALineBreakRemovesExactlyTheMatch) {
-  Set(u"ab\r\ncd\r\nef", 0);
-  g_findText = u"b\r\nc";
-  g_replaceText = u"-";
-  ReplaceNext();
-  EXPECT_EQ(Text(), u"a-d\r\nef");
-  EXPECT_EQ(box.lineCount, 4);
+TEST_F(FindReplace, ReplaceNextRemovesExactlyTheMatch) {
+  struct Case {
+    const char* name;
+    String text;
+    int overwrite;
+    String find, replace, want;
+  } cases[] = {
+      {"overwrite mode keeps what follows", u"aXbc", 1, u"x", u"YYY", u"aYYYbc"},
+      {"across a line break", u"ab\r\ncd\r\nef", 0, u"b\r\nc", u"-", u"a-d\r\nef"},
+  };
+  for (const Case& c : cases) {
+    Set(c.text, 0);
+    box.overwrite = c.overwrite;
+    g_findText = c.find;
+    g_replaceText = c.replace;
+    ReplaceNext();
+    EXPECT_EQ(Text(), c.want) << c.name;
+    EXPECT_EQ(box.lineCount, CountLines(c.want) + 2) << c.name;
+  }
 }
 
 TEST_F(FindReplace, ReplaceAll) {

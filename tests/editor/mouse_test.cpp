@@ -138,9 +138,7 @@ TEST_F(Mouse, WordBoundsStopAtLineBreaksAndTheTextEnd) {
 }
 
 TEST_F(Mouse, WheelScrollsAndCtrlWheelZoomsWithinLimits) {
-  String text;
-  for (int i = 0; i < 50; ++i) text += u"line\r\n";
-  Set(text, 0);
+  Set(Lines(u"line", 50), 0);
   Wheel(-3, false);
   EXPECT_EQ(box.topLine, 6);
   Wheel(5, false);
@@ -160,9 +158,7 @@ TEST_F(Mouse, WheelScrollsAndCtrlWheelZoomsWithinLimits) {
 }
 
 TEST_F(Mouse, ScrollArrowsAndThumbDrag) {
-  String text;
-  for (int i = 0; i < 500; ++i) text += u"x\r\n";
-  Set(text, 0);
+  Set(Lines(u"x", 500), 0);
   Click(W - 12, 30);  // up arrow at the top: stays at 0
   EXPECT_EQ(box.topLine, 0);
   Click(W - 12, H - 55);  // down arrow
@@ -184,9 +180,7 @@ TEST_F(Mouse, ScrollArrowsAndThumbDrag) {
 }
 
 TEST_F(Mouse, ScrollToCursorShowsTheCursor) {
-  String text;
-  for (int i = 0; i < 200; ++i) text += u"x\r\n";
-  Set(text, 0);
+  Set(Lines(u"x", 200), 0);
   box.cursor = box.lineStarts[150];
   box.ScrollToCursor(X, Y, W, H);
   EXPECT_EQ(box.topLine, 150 - box.visibleLines + 1);  // the last visible line
