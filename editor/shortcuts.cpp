@@ -6,6 +6,32 @@
 
 namespace editor {
 
+namespace {
+
+// "!" + name + ":" + type for each name the DIM statement declares.
+std::vector<String> DimEntryTexts(const String& statement) {
+  std::vector<String> out;
+  String rest = core::Trim(statement.substr(4));
+  const String mark = u"@!$@";
+  rest = core::ReplaceAll(rest, u" as ", u" As ");
+  rest = core::ReplaceAll(rest, u" As ", mark);
+  rest = core::ReplaceAll(rest, u" at ", u" At ");
+  rest = core::ReplaceAll(rest, u" At ", mark);
+  rest = core::ReplaceAll(rest, u"=", mark);
+  std::vector<String> parts = core::SplitText(rest, mark);
+  if (parts.size() < 2) return out;
+  std::vector<String> names;
+  if (parts[0].find(u',') != String::npos)
+    names = core::SplitTopLevelCommas(parts[0]);
+  else
+    names.push_back(parts[0]);
+  String type = core::Trim(parts[1]);
+  for (const String& name : names) out.push_back(u"!" + core::Trim(name) + u":" + type);
+  return out;
+}
+
+}  // namespace
+
 void c_Mytextbox::AppendShortcut(int line, const String& text) {
   // A full list takes no more entries; an entry is kept whole or not at all.
   if (shortcutCount >= kShortcutCapacity) return;
@@ -36,10 +62,7 @@ void c_Mytextbox::CollectNoteShortcuts() {
   const int* c = cells.data();
   for (int k = 0; k + 1 < indexedLines; ++k) {
     int s = lineStarts[k], e = lineStarts[k + 1] - 2;
-    if (e <= s) continue;
-    bool any = false;
-    for (int i = s; i < e && !any; ++i) any = (c[i] & 0xFF) == '\'';
-    if (!any) continue;
+    if (e <= s || !(lineFlags[k] & 1)) continue;
     bool inString = false;
     for (int i = s; i < e; ++i) {
       int ch = c[i] & 0xFF;
@@ -80,26 +103,19 @@ void c_Mytextbox::CollectLineShortcuts(int line) {
     if (static_cast<int>(statement.size()) >= kStatementBufferSize) break;
     statement.push_back(static_cast<char16_t>(c[i] & 0xFF));
   }
-  String rest = core::Trim(statement.substr(4));
-  const String mark = u"@!$@";
-  rest = core::ReplaceAll(rest, u" as ", u" As ");
-  rest = core::ReplaceAll(rest, u" As ", mark);
-  rest = core::ReplaceAll(rest, u" at ", u" At ");
-  rest = core::ReplaceAll(rest, u" At ", mark);
-  rest = core::ReplaceAll(rest, u"=", mark);
-  std::vector<String> parts = core::SplitText(rest, mark);
-  if (parts.size() < 2) return;
-  std::vector<String> names;
-  if (parts[0].find(u',') != String::npos)
-    names = core::SplitTopLevelCommas(parts[0]);
-  else
-    names.push_back(parts[0]);
-  String type = core::Trim(parts[1]);
-  for (const String& name : names) AppendShortcut(line, u"!" + core::Trim(name) + u":" + type);
+  auto cached = dimEntries.find(statement);
+  if (cached == dimEntries.end()) {
+    // A document repeats few distinct declarations; the cache is only
+    // emptied when it grows large.
+    if (dimEntries.size() > 20000) dimEntries.clear();
+    cached = dimEntries.emplace(statement, DimEntryTexts(statement)).first;
+  }
+  for (const String& text : cached->second) AppendShortcut(line, text);
 }
 
 void c_Mytextbox::CollectAllLineShortcuts() {
-  for (int k = 0; k < indexedLines && k + 1 < lineCount; ++k) CollectLineShortcuts(k);
+  for (int k = 0; k < indexedLines && k + 1 < lineCount; ++k)
+    if (lineFlags[k] & 2) CollectLineShortcuts(k);
 }
 
 namespace {

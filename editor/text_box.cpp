@@ -70,18 +70,27 @@ void c_Mytextbox::RebuildLineIndex() {
   // The fixed-capacity arrays grow only as far as they are used: a document
   // costs little until it is large.
   lineStarts.assign(1, 0);
+  lineFlags.assign(1, 0);
   longestLine = 0;
   lineCount = 1;
   const int* c = cells.data();
   const int last = static_cast<int>(cells.size()) - 1;
   int runStart = 0;
   bool ended = false;
+  unsigned flags = 0;
   for (int j = 0; j < last; ++j) {
     int a = c[j] & 0xFF;
+    if (a > 13) {
+      flags |= a == '\'' ? 1u : (a == 'd' || a == 'D') ? 2u : 0u;
+      continue;
+    }
     if (a == 13) {
       if ((c[j + 1] & 0xFF) != 10) continue;
       // Past the capacity further line breaks stay inside the last line.
       if (lineCount >= kLineStartCapacity - 2) continue;
+      lineFlags.back() = static_cast<unsigned char>(flags);
+      flags = 0;
+      lineFlags.push_back(0);
       lineStarts.push_back(j + 2);
       ++lineCount;
       longestLine = std::max(longestLine, j + 1 - runStart);
@@ -94,6 +103,8 @@ void c_Mytextbox::RebuildLineIndex() {
       break;
     }
   }
+  lineFlags.back() = static_cast<unsigned char>(flags);
+  lineFlags.resize(lineCount + 1, 0);
   if (!ended) {
     // A store without its terminating zeros (never left so by the editor).
     lineStarts.push_back(last + 2);

@@ -3,6 +3,7 @@
 // undo ring, cursor history and shortcut list. Nothing here draws; drawing
 // records the character rectangles that the mouse maps clicks through.
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/text.h"
@@ -192,6 +193,11 @@ class c_Mytextbox {
   void ApplyExtend(bool extend);
   void RecolourAround(int line);
   void ColourLineByMode(int line, bool assembler);
+  // Per line, found by the index scan: 1 holds an apostrophe, 2 holds a "d"
+  // or "D". The shortcut passes look only at lines that can give entries.
+  std::vector<unsigned char> lineFlags;
+  // Entry texts of DIM statements already seen, by statement text.
+  std::unordered_map<String, std::vector<String>> dimEntries;
   void Restore(const c_URstate& s, int x, int y, int width, int height);
   void AppendShortcut(int line, const String& text);
   void ClampTopLine();
