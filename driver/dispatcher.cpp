@@ -7,6 +7,10 @@
 #include "core/page_switch.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
+#include "statements/data_files.h"
+#include "statements/date_time.h"
+#include "statements/directory.h"
+#include "statements/disk_sectors.h"
 #include "statements/for_next.h"
 #include "statements/if_else.h"
 #include "statements/jumps.h"
@@ -65,8 +69,8 @@ const Statement kStatements[] = {
     {u"_*setpalette*_", nullptr},
     {u"_*line*_", nullptr},
     {u"_*drawtext*_", nullptr},
-    {u"_*getfiles*_", nullptr},
-    {u"_*getfilename*_", nullptr},
+    {u"_*getfiles*_", statements::CompileGetFilesStatement},
+    {u"_*getfilename*_", statements::CompileGetFileNameStatement},
     {u"_*restore*_", nullptr},
     {u"_*datab*_", nullptr},
     {u"_*readb*_", nullptr},
@@ -80,18 +84,18 @@ const Statement kStatements[] = {
     {u"_*drawblock*_", nullptr},
     {u"_*getaddressline*_", nullptr},
     {u"_*getaddressvar*_", nullptr},
-    {u"_*gettime*_", nullptr},
-    {u"_*getdate*_", nullptr},
+    {u"_*gettime*_", statements::CompileGetTimeStatement},
+    {u"_*getdate*_", statements::CompileGetDateStatement},
     {u"_*asmline*_", nullptr},
     {u"_*sound*_", nullptr},
-    {u"_*savedata*_", nullptr},
-    {u"_*loaddata*_", nullptr},
-    {u"_*loaddatatovram*_", nullptr},
-    {u"_*savedatafromvram*_", nullptr},
+    {u"_*savedata*_", statements::CompileSaveDataStatement},
+    {u"_*loaddata*_", statements::CompileLoadDataStatement},
+    {u"_*loaddatatovram*_", statements::CompileLoadDataToVramStatement},
+    {u"_*savedatafromvram*_", statements::CompileSaveDataFromVramStatement},
     {u"_*copyramtovram*_", nullptr},
     {u"_*copyvramtoram*_", nullptr},
-    {u"_*readsector*_", nullptr},
-    {u"_*writesector*_", nullptr},
+    {u"_*readsector*_", statements::CompileReadSectorStatement},
+    {u"_*writesector*_", statements::CompileWriteSectorStatement},
     {u"_*getcollision*_", nullptr},
     {u"_*setattrsprites*_", nullptr},
     {u"_*setcolorsprite*_", nullptr},
