@@ -36,7 +36,7 @@ struct InputState {
   bool Held(int key) const { return key >= 0 && key < 256 && held[key]; }
   int Hits(int key) const { return key >= 0 && key < 256 ? hits[key] : 0; }
   bool Hit(int key) const { return Hits(key) > 0; }
-  // End of an update: hits and the mouse edge are spent.
+  // End of an update: hits, typed characters, the click and the wheel are spent.
   void EndUpdate();
 };
 

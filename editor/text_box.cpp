@@ -16,6 +16,7 @@ ShellHooks g_shellHooks;
 
 void InputState::EndUpdate() {
   hits.fill(0);
+  typed.clear();  // characters no focused document took are not kept for later
   mouseClicked = false;
   mouseWheel = 0;
   prevMouseX = mouseX;
