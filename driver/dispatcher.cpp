@@ -7,6 +7,7 @@
 #include "core/page_switch.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
+#include "statements/data.h"
 #include "statements/data_files.h"
 #include "statements/date_time.h"
 #include "statements/directory.h"
@@ -15,6 +16,7 @@
 #include "statements/if_else.h"
 #include "statements/jumps.h"
 #include "statements/print.h"
+#include "statements/read_restore.h"
 
 namespace driver {
 
@@ -71,15 +73,15 @@ const Statement kStatements[] = {
     {u"_*drawtext*_", nullptr},
     {u"_*getfiles*_", statements::CompileGetFilesStatement},
     {u"_*getfilename*_", statements::CompileGetFileNameStatement},
-    {u"_*restore*_", nullptr},
-    {u"_*datab*_", nullptr},
-    {u"_*readb*_", nullptr},
-    {u"_*dataf*_", nullptr},
-    {u"_*readf*_", nullptr},
-    {u"_*datai*_", nullptr},
-    {u"_*readi*_", nullptr},
-    {u"_*datas*_", nullptr},
-    {u"_*reads*_", nullptr},
+    {u"_*restore*_", statements::CompileRestoreStatement},
+    {u"_*datab*_", statements::CompileDataBytesStatement},
+    {u"_*readb*_", statements::CompileReadByteStatement},
+    {u"_*dataf*_", statements::CompileDataFloatsStatement},
+    {u"_*readf*_", statements::CompileReadFloatStatement},
+    {u"_*datai*_", statements::CompileDataIntsStatement},
+    {u"_*readi*_", statements::CompileReadIntStatement},
+    {u"_*datas*_", statements::CompileDataStringsStatement},
+    {u"_*reads*_", statements::CompileReadStringStatement},
     {u"_*drawxblock*_", nullptr},
     {u"_*drawblock*_", nullptr},
     {u"_*getaddressline*_", nullptr},
