@@ -180,7 +180,8 @@ String GenerateProgramAssembly(const String& source) {
   if (g_currentPage == 0) body += MainPageEndCode();
   if (g_currentPage == 0) g_variableAreaLength = g_nextVariableOffset;
   g_nextVariableOffset = 0;
-  String text = FillPlaceholders(ProgramFrame() + body, 1);
+  // Only the frame holds placeholders: a long body is not copied once per fill.
+  String text = FillPlaceholders(ProgramFrame(), 1) + body;
   if (g_optimizeAsm) text = assembler::OptimiseAssembly(text);
   assembler::g_codeStartAddress = 0x4000;
   g_buildFailed = false;
