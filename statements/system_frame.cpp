@@ -1,5 +1,7 @@
 #include "statements/system_frame.h"
 
+#include <algorithm>
+
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -65,6 +67,30 @@ std::optional<String> QuotedFileName(const String& part) {
     return std::nullopt;
   }
   return core::Unquote(part);
+}
+
+// Long literals stay above every bound instead of overflowing.
+constexpr long long kHugeLiteral = 1LL << 40;
+
+std::optional<long long> LiteralNumber(const String& operand) {
+  String text = core::Trim(operand);
+  bool hex = core::LeftText(text, 1) == u"$";
+  String digits = hex ? text.substr(1) : text;
+  if (digits.empty()) return std::nullopt;
+  long long value = 0;
+  for (char16_t c : digits) {
+    int d;
+    if (c >= u'0' && c <= u'9')
+      d = c - u'0';
+    else if (hex && c >= u'a' && c <= u'f')
+      d = c - u'a' + 10;
+    else if (hex && c >= u'A' && c <= u'F')
+      d = c - u'A' + 10;
+    else
+      return std::nullopt;
+    value = std::min(value * (hex ? 16 : 10) + d, kHugeLiteral);
+  }
+  return value;
 }
 
 String Line(const String& text) { return text + core::g_crlf; }

@@ -60,6 +60,11 @@ std::optional<int> PageByte(int page);
 // and nothing.
 std::optional<String> QuotedFileName(const String& part);
 
+// The value of an operand written as a number ("12" or "$0C", blanks around
+// allowed), so that a bound can be checked at compile time; nothing for any
+// other expression.
+std::optional<long long> LiteralNumber(const String& operand);
+
 // A line of assembly ended by CR LF.
 String Line(const String& text);
 
