@@ -11,7 +11,7 @@
 #include "core/library_files.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
-#include "expr/literals.h"
+#include "core/literal_bytes.h"
 #include "statements/system_frame.h"
 
 namespace statements {
@@ -36,7 +36,7 @@ String LoadEffectLines(int effect, int pageByte, const String& text) {
   const int d = kEffectRecordBase + kEffectRecordSize * effect;
   String out = Line(u"JP EFFECT_" + n + u"_END");
   if (!text.empty()) out += Line(core::ReplaceAll(text, kDataLabel, u"START_DATA_EFFECT_" + n + u":"));
-  out += core::AsmLines({u"EFFECT_" + n + u"_END:", u"ld hl,START_DATA_EFFECT_" + n,
+  out += core::Lines({u"EFFECT_" + n + u"_END:", u"ld hl,START_DATA_EFFECT_" + n,
                          u"ld (" + Decimal(d + 3) + u"),hl", u"ld hl,*myplayeridl*",
                          u"ld (" + Decimal(d + 1) + u"),hl", u"ld a," + Decimal(pageByte),
                          u"ld (" + Decimal(d) + u"),a"});
@@ -80,10 +80,10 @@ String CompilePlayEffectStatement(const String& line) {
     return String();
   }
   const String flags = Decimal(core::g_ramInterruptFlags);
-  const String skip = expr::NewUniqueLabel();
+  const String skip = core::NewUniqueLabel();
   String out = expr::CompileExpressionToA(number);
-  if (!literal) out += core::AsmLines({u"cp " + Decimal(kEffectRecordCount), u"jr nc," + skip});
-  out += core::AsmLines({u"ld b,a", u"add a,a", u"add a,a", u"add a,b", u"ld e,a", u"ld d,0",
+  if (!literal) out += core::Lines({u"cp " + Decimal(kEffectRecordCount), u"jr nc," + skip});
+  out += core::Lines({u"ld b,a", u"add a,a", u"add a,a", u"add a,b", u"ld e,a", u"ld d,0",
                          u"ld hl,$cf10", u"add hl,de", u"push hl", u"inc hl", u"inc hl", u"ld a,(hl)",
                          u"pop hl", u"or a", u"jr z," + skip, u"ex de,hl", u"ld hl," + flags,
                          u"res 2,(hl)", u"ex de,hl", u"ld de,$cf00", u"ld bc,5", u"ldir", u"xor a",

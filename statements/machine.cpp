@@ -26,13 +26,13 @@ String CompileStartInterruptStatement(const String& line) {
   if (!parts) return String();
   const String page = core::Trim((*parts)[0]), label = core::Trim((*parts)[1]);
   std::optional<int> pageByte = PageByte(core::ReadDecimalPrefix(page));
-  return core::AsmLines({u"ld a," + (pageByte ? core::IntToText(*pageByte) : String()), u"ld ($CCFE),a",
+  return core::Lines({u"ld a," + (pageByte ? core::IntToText(*pageByte) : String()), u"ld ($CCFE),a",
                          u"ld hl,$0000   ;REPLACE " + page + u"@" + label, u"ld ($CB81),hl",
                          u"ld a,$c3", u"ld ($CB80),a", u"ld hl,$cb7f", u"set 0,(hl)"});
 }
 
 String CompileStopInterruptStatement(const String&) {
-  return core::AsmLines({u"ld hl,$cb7f", u"res 0,(hl)"});
+  return core::Lines({u"ld hl,$cb7f", u"res 0,(hl)"});
 }
 
 // Register 7 (the mixer) always gets bit 6 clear and bit 7 set: the I/O
@@ -42,7 +42,7 @@ String CompileSoundStatement(const String& line) {
   if (!parts) return String();
   String out = expr::CompileExpressionToA((*parts)[0]) + Line(u"push af");
   out += expr::CompileExpressionToA((*parts)[1]);
-  return out + core::AsmLines({u"ld e,a", u"pop af", u"cp 7", u"jr nz,$+6", u"res 6,e", u"set 7,e",
+  return out + core::Lines({u"ld e,a", u"pop af", u"cp 7", u"jr nz,$+6", u"res 6,e", u"set 7,e",
                                u"call $93"});
 }
 
@@ -69,7 +69,7 @@ String CompileGetAddressVarStatement(const String& line) {
   if (!target) return String();
   std::optional<String> variable = FindVariableLabel((*parts)[1]);
   if (!variable) return String();
-  return core::AsmLines({u"ld hl," + *variable, u"ld (" + *target + u"),hl"});
+  return core::Lines({u"ld hl," + *variable, u"ld (" + *target + u"),hl"});
 }
 
 String CompileGetAddressLineStatement(const String& line) {
@@ -79,7 +79,7 @@ String CompileGetAddressLineStatement(const String& line) {
   std::optional<String> target = FindVariableLabel((*parts)[0]);
   if (!target) return String();
   const String prefix = core::g_labelMode == 0 ? u"LAB" : u"LAB_";
-  return core::AsmLines({u"ld hl," + prefix + core::Trim((*parts)[1]), u"ld (" + *target + u"),hl"});
+  return core::Lines({u"ld hl," + prefix + core::Trim((*parts)[1]), u"ld (" + *target + u"),hl"});
 }
 
 }  // namespace statements

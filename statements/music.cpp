@@ -11,7 +11,7 @@
 #include "core/library_files.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
-#include "expr/literals.h"
+#include "core/literal_bytes.h"
 #include "statements/statement_state.h"
 #include "statements/system_frame.h"
 
@@ -185,7 +185,7 @@ String LoadMusicLines(int song, int index, int pageByte, std::string_view bytes,
   if (!tables.empty()) out += Line(RewriteSongLabels(tables, song));
   out += Line(u"SONG_" + n + u"_END:");
   const int d = SongRecordAddress(song);
-  out += core::AsmLines({u"ld hl,TABLA_PAUTAS_" + n, u"ld (" + Decimal(d) + u"),hl",
+  out += core::Lines({u"ld hl,TABLA_PAUTAS_" + n, u"ld (" + Decimal(d) + u"),hl",
                          u"ld hl,TABLA_SONIDOS" + n, u"ld (" + Decimal(d + 2) + u"),hl",
                          u"ld hl,DATOS_NOTAS" + n, u"ld (" + Decimal(d + 4) + u"),hl",
                          u"ld hl,*wyzplayerids*", u"ld (" + Decimal(d + 6) + u"),hl",
@@ -216,10 +216,10 @@ String CompileLoadMusicStatement(const String& line) {
   };
   std::optional<core::ProjectFile> tables = LoadSongFile(*name + u".mus.asm", noProject, tablesFault);
   if (!tables) return String();
-  String out = LoadMusicLines(song, g_songCount, PageByte(core::g_currentPage).value_or(0), mus->bytes,
+  String out = LoadMusicLines(song, core::g_songCount, PageByte(core::g_currentPage).value_or(0), mus->bytes,
                               platform::WidenBytes(tables->bytes));
-  g_songList += u"SONG_" + Decimal(g_songCount) + u",";
-  ++g_songCount;
+  core::g_songList += u"SONG_" + Decimal(core::g_songCount) + u",";
+  ++core::g_songCount;
   return out;
 }
 
@@ -237,10 +237,10 @@ String CompilePlayMusicStatement(const String& line) {
     return String();
   }
   const String flags = Decimal(core::g_ramInterruptFlags);
-  const String skip = expr::NewUniqueLabel();
+  const String skip = core::NewUniqueLabel();
   String out = expr::CompileExpressionToA(number);
-  if (!literal) out += core::AsmLines({u"cp " + Decimal(kSongRecordCount), u"jr nc," + skip});
-  out += core::AsmLines({u"ld h,0", u"ld l,a", u"add hl,hl", u"add hl,hl", u"ld b,h", u"ld c,l",
+  if (!literal) out += core::Lines({u"cp " + Decimal(kSongRecordCount), u"jr nc," + skip});
+  out += core::Lines({u"ld h,0", u"ld l,a", u"add hl,hl", u"add hl,hl", u"ld b,h", u"ld c,l",
                          u"add hl,hl", u"add hl,bc", u"ld de,$cd10", u"add hl,de", u"push hl",
                          u"ld de,7", u"add hl,de", u"ld a,(hl)", u"pop hl", u"or a", u"jr z," + skip,
                          u"ex de,hl", u"ld hl," + flags, u"res 1,(hl)", u"ex de,hl", u"ld de,$cd00",
@@ -251,12 +251,12 @@ String CompilePlayMusicStatement(const String& line) {
 }
 
 String CompilePauseMusicStatement(const String&) {
-  return core::AsmLines({u"ld a,($cc01)", u"and 253", u"ld ($cc01),a", u"xor a", u"ld ($cc52),a",
+  return core::Lines({u"ld a,($cc01)", u"and 253", u"ld ($cc01),a", u"xor a", u"ld ($cc52),a",
                          u"ld ($cc53),a", u"ld ($cc54),a"});
 }
 
 String CompileResumeMusicStatement(const String&) {
-  return core::AsmLines({u"ld a,($cc01)", u"or 2", u"ld ($cc01),a"});
+  return core::Lines({u"ld a,($cc01)", u"or 2", u"ld ($cc01),a"});
 }
 
 }  // namespace statements

@@ -5,7 +5,7 @@
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/globals.h"
-#include "core/language_tables.h"
+#include "core/asm_lines.h"
 #include "core/text_helpers.h"
 
 namespace statements {
@@ -93,6 +93,6 @@ std::optional<long long> LiteralNumber(const String& operand) {
   return value;
 }
 
-String Line(const String& text) { return text + core::g_crlf; }
+String Line(const String& text) { return core::Lines({text}); }
 
 }  // namespace statements

@@ -10,7 +10,7 @@ using namespace statements;
 
 namespace {
 
-String Lines(std::initializer_list<String> lines) { return core::AsmLines(lines); }
+String Lines(std::initializer_list<String> lines) { return core::Lines(lines); }
 
 class Effects : public SoundFilesTest {};
 

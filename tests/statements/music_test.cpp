@@ -14,7 +14,7 @@ using namespace statements;
 
 namespace {
 
-String Lines(std::initializer_list<String> lines) { return core::AsmLines(lines); }
+String Lines(std::initializer_list<String> lines) { return core::Lines(lines); }
 
 class Music : public SoundFilesTest {};
 
@@ -110,8 +110,8 @@ TEST_F(Music, LoadMusicReadsBothFilesAndCountsTheSongsOfThePage) {
   String second = CompileLoadMusicStatement(u"_*loadmusic*_x,\"tune\"");
   EXPECT_TRUE(core::StartsWith(second, Lines({u"JP SONG_0_END", u"SONG_1:"})));
   EXPECT_TRUE(core::EndsWith(second, Lines({u"ld a,1", u"ld (52507),a"})));
-  EXPECT_EQ(g_songList, u"SONG_0,SONG_1,");
-  EXPECT_EQ(g_songCount, 2);
+  EXPECT_EQ(core::g_songList, u"SONG_0,SONG_1,");
+  EXPECT_EQ(core::g_songCount, 2);
   EXPECT_EQ(core::g_libraryFiles[0], u"func/msx/wyzplayer.asm");
   EXPECT_EQ(core::g_libraryFileCount, 1);
   core::g_target = 1;
@@ -155,8 +155,8 @@ TEST_F(Music, LoadMusicErrorsEmitNothingAndKeepTheSongList) {
     writeFiles();
     EXPECT_EQ(CompileLoadMusicStatement(c.line), u"") << platform::NarrowToBytes(c.line);
     EXPECT_EQ(FirstError(), c.error) << platform::NarrowToBytes(c.line);
-    EXPECT_EQ(g_songCount, 0);
-    EXPECT_EQ(g_songList, u"");
+    EXPECT_EQ(core::g_songCount, 0);
+    EXPECT_EQ(core::g_songList, u"");
     EXPECT_EQ(core::g_libraryFileCount, 1);
   }
 }

@@ -12,6 +12,8 @@ class SoundFilesTest : public CompilerStateTest {
   void SetUp() override {
     CompilerStateTest::SetUp();
     statements::InitStatementGlobals();
+    core::g_songList.clear();
+    core::g_songCount = 0;
     folder_ = std::filesystem::path(::testing::TempDir()) /
               ("vorlane_sound_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(folder_);
