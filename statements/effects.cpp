@@ -9,9 +9,8 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/library_files.h"
-#include "core/text_helpers.h"
-#include "expr/entry_points.h"
 #include "core/literal_bytes.h"
+#include "core/text_helpers.h"
 #include "statements/system_frame.h"
 
 namespace statements {
@@ -73,16 +72,11 @@ String CompileLoadEffectStatement(const String& line) {
 String CompilePlayEffectStatement(const String& line) {
   std::optional<std::vector<String>> parts = StatementArguments(line, kPlayEffectToken, FrameRules{});
   if (!parts) return String();
-  const String& number = (*parts)[0];
-  std::optional<long long> literal = LiteralNumber(number);
-  if (literal && *literal >= kEffectRecordCount) {
-    core::ReportErrorText(EffectNumberRangeText());
-    return String();
-  }
-  const String flags = Decimal(core::g_ramInterruptFlags);
   const String skip = core::NewUniqueLabel();
-  String out = expr::CompileExpressionToA(number);
-  if (!literal) out += core::Lines({u"cp " + Decimal(kEffectRecordCount), u"jr nc," + skip});
+  std::optional<String> code = RecordNumberToA((*parts)[0], kEffectRecordCount, EffectNumberRangeText(), skip);
+  if (!code) return String();
+  const String flags = Decimal(core::g_ramInterruptFlags);
+  String out = *code;
   out += core::Lines({u"ld b,a", u"add a,a", u"add a,a", u"add a,b", u"ld e,a", u"ld d,0",
                          u"ld hl,$cf10", u"add hl,de", u"push hl", u"inc hl", u"inc hl", u"ld a,(hl)",
                          u"pop hl", u"or a", u"jr z," + skip, u"ex de,hl", u"ld hl," + flags,

@@ -9,10 +9,8 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/library_files.h"
-#include "core/text_helpers.h"
-#include "expr/entry_points.h"
 #include "core/literal_bytes.h"
-#include "statements/statement_state.h"
+#include "core/text_helpers.h"
 #include "statements/system_frame.h"
 
 namespace statements {
@@ -230,16 +228,11 @@ String CompileLoadMusicStatement(const String& line) {
 String CompilePlayMusicStatement(const String& line) {
   std::optional<std::vector<String>> parts = StatementArguments(line, kPlayMusicToken, FrameRules{});
   if (!parts) return String();
-  const String& number = (*parts)[0];
-  std::optional<long long> literal = LiteralNumber(number);
-  if (literal && *literal >= kSongRecordCount) {
-    core::ReportErrorText(SongNumberRangeText());
-    return String();
-  }
-  const String flags = Decimal(core::g_ramInterruptFlags);
   const String skip = core::NewUniqueLabel();
-  String out = expr::CompileExpressionToA(number);
-  if (!literal) out += core::Lines({u"cp " + Decimal(kSongRecordCount), u"jr nc," + skip});
+  std::optional<String> code = RecordNumberToA((*parts)[0], kSongRecordCount, SongNumberRangeText(), skip);
+  if (!code) return String();
+  const String flags = Decimal(core::g_ramInterruptFlags);
+  String out = *code;
   out += core::Lines({u"ld h,0", u"ld l,a", u"add hl,hl", u"add hl,hl", u"ld b,h", u"ld c,l",
                          u"add hl,hl", u"add hl,bc", u"ld de,$cd10", u"add hl,de", u"push hl",
                          u"ld de,7", u"add hl,de", u"ld a,(hl)", u"pop hl", u"or a", u"jr z," + skip,

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/asm_lines.h"
 #include "core/text_helpers.h"
+#include "expr/entry_points.h"
 
 namespace statements {
 
@@ -91,6 +92,18 @@ std::optional<long long> LiteralNumber(const String& operand) {
     value = std::min(value * (hex ? 16 : 10) + d, kHugeLiteral);
   }
   return value;
+}
+
+std::optional<String> RecordNumberToA(const String& number, int count, const String& rangeMessage,
+                                      const String& skip) {
+  std::optional<long long> literal = LiteralNumber(number);
+  if (literal && *literal >= count) {
+    core::ReportErrorText(rangeMessage);
+    return std::nullopt;
+  }
+  String out = expr::CompileExpressionToA(number);
+  if (!literal) out += core::Lines({u"cp " + core::IntToText(count), u"jr nc," + skip});
+  return out;
 }
 
 String Line(const String& text) { return core::Lines({text}); }

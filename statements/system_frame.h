@@ -65,6 +65,13 @@ std::optional<String> QuotedFileName(const String& part);
 // other expression.
 std::optional<long long> LiteralNumber(const String& operand);
 
+// Code that leaves a record number in A for records 0 to count - 1: a
+// number written beyond them is reported (rangeMessage) and gives nothing;
+// any other expression is followed by a test that jumps to skip when A is
+// not below count.
+std::optional<String> RecordNumberToA(const String& number, int count, const String& rangeMessage,
+                                      const String& skip);
+
 // A line of assembly ended by CR LF.
 String Line(const String& text);
 
