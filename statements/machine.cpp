@@ -26,7 +26,10 @@ String CompileStartInterruptStatement(const String& line) {
   if (!parts) return String();
   const String page = core::Trim((*parts)[0]), label = core::Trim((*parts)[1]);
   std::optional<int> pageByte = PageByte(core::ReadDecimalPrefix(page));
-  return core::Lines({u"ld a," + (pageByte ? core::IntToText(*pageByte) : String()), u"ld ($CCFE),a",
+  // Calls stay off while page and address change: an interrupt between the
+  // stores would call the old routine in the new routine's page.
+  return core::Lines({u"ld hl,$cb7f", u"res 0,(hl)",
+                      u"ld a," + (pageByte ? core::IntToText(*pageByte) : String()), u"ld ($CCFE),a",
                          u"ld hl,$0000   ;REPLACE " + page + u"@" + label, u"ld ($CB81),hl",
                          u"ld a,$c3", u"ld ($CB80),a", u"ld hl,$cb7f", u"set 0,(hl)"});
 }

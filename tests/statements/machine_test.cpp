@@ -29,7 +29,9 @@ class Machine : public CompilerStateTest {
   int savedTarget_ = 0, savedMode_ = 0;
 };
 
+// Calls are switched off first, so no interrupt meets a half-changed routine.
 TEST_F(Machine, StartInterruptByTarget) {
+  const String head = Lines({u"ld hl,$cb7f", u"res 0,(hl)"});
   const String tail = Lines({u"ld ($CB81),hl", u"ld a,$c3", u"ld ($CB80),a", u"ld hl,$cb7f", u"set 0,(hl)"});
   struct Case {
     int target;
@@ -38,15 +40,15 @@ TEST_F(Machine, StartInterruptByTarget) {
   };
   const Case cases[] = {
       {0, u"_*startinterrupt*_ 1,INTR",
-       Lines({u"ld a,2", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 1@INTR"}) + tail},
+       head + Lines({u"ld a,2", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 1@INTR"}) + tail},
       {1, u"_*startinterrupt*_ 1,INTR",
-       Lines({u"ld a,3", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 1@INTR"}) + tail},
+       head + Lines({u"ld a,3", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 1@INTR"}) + tail},
       {0, u"_*startinterrupt*_ 0, 100",
-       Lines({u"ld a,0", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 0@100"}) + tail},
+       head + Lines({u"ld a,0", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 0@100"}) + tail},
       {0, u"_*startinterrupt*_ 1,INTR,9",
-       Lines({u"ld a,2", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 1@INTR"}) + tail},
+       head + Lines({u"ld a,2", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 1@INTR"}) + tail},
       {2, u"_*startinterrupt*_ 1,INTR",
-       Lines({u"ld a,", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 1@INTR"}) + tail},
+       head + Lines({u"ld a,", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 1@INTR"}) + tail},
       {0, u"a _*startinterrupt*_ 1,INTR", u""},
   };
   for (const Case& c : cases) {
