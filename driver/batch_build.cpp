@@ -49,6 +49,8 @@ void ResetBuildState() {
   statements::g_forStackTop = 0;
   g_variableCount = g_equateCount = 0;
   g_labelCounter = statements::g_ifCounter = statements::g_forCounter = 0;
+  core::g_songList.clear();
+  core::g_songCount = 0;
   g_currentSourceLine = g_extraPageCount = g_currentPage = 0;
   g_buildFailed = g_rndUsed = g_compileErrorFlag = false;
   std::fill(assembler::g_pageLabelCounts.begin(), assembler::g_pageLabelCounts.begin() + 8, 0);
