@@ -36,9 +36,9 @@ String LoadEffectLines(int effect, int pageByte, const String& text) {
   String out = Line(u"JP EFFECT_" + n + u"_END");
   if (!text.empty()) out += Line(core::ReplaceAll(text, kDataLabel, u"START_DATA_EFFECT_" + n + u":"));
   out += core::Lines({u"EFFECT_" + n + u"_END:", u"ld hl,START_DATA_EFFECT_" + n,
-                         u"ld (" + Decimal(d + 3) + u"),hl", u"ld hl,*myplayeridl*",
-                         u"ld (" + Decimal(d + 1) + u"),hl", u"ld a," + Decimal(pageByte),
-                         u"ld (" + Decimal(d) + u"),a"});
+                      u"ld (" + Decimal(d + 3) + u"),hl", u"ld hl,*myplayeridl*",
+                      u"ld (" + Decimal(d + 1) + u"),hl", u"ld a," + Decimal(pageByte),
+                      u"ld (" + Decimal(d) + u"),a"});
   return out;
 }
 
@@ -78,10 +78,10 @@ String CompilePlayEffectStatement(const String& line) {
   const String flags = Decimal(core::g_ramInterruptFlags);
   String out = *code;
   out += core::Lines({u"ld b,a", u"add a,a", u"add a,a", u"add a,b", u"ld e,a", u"ld d,0",
-                         u"ld hl,$cf10", u"add hl,de", u"push hl", u"inc hl", u"inc hl", u"ld a,(hl)",
-                         u"pop hl", u"or a", u"jr z," + skip, u"ex de,hl", u"ld hl," + flags,
-                         u"res 2,(hl)", u"ex de,hl", u"ld de,$cf00", u"ld bc,5", u"ldir", u"xor a",
-                         u"ld ($fc08),a", u"ld hl," + flags, u"set 2,(hl)", skip + u":"});
+                      u"ld hl,$cf10", u"add hl,de", u"push hl", u"inc hl", u"inc hl", u"ld a,(hl)",
+                      u"pop hl", u"or a", u"jr z," + skip, u"ex de,hl", u"ld hl," + flags,
+                      u"res 2,(hl)", u"ex de,hl", u"ld de,$cf00", u"ld bc,5", u"ldir", u"xor a",
+                      u"ld ($fc08),a", u"ld hl," + flags, u"set 2,(hl)", skip + u":"});
   return out;
 }
 

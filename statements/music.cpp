@@ -109,7 +109,7 @@ String SongLabel(const String& word, int song, const std::set<String>& defined) 
   return word;
 }
 
-// The page's song record n and its fields.
+// Address of song record n.
 int SongRecordAddress(int song) { return kSongRecordBase + kSongRecordSize * song; }
 
 String Decimal(long long v) { return core::IntToText(v); }
@@ -118,11 +118,11 @@ String SongNumberRangeText() {
   return u"Song number out of range (0 to " + Decimal(kSongRecordCount - 1) + u")";
 }
 
-// Loads one file of the song, checked by fault(); nothing after a report.
+// One file of the song, checked by fault(); nothing without a project or
+// after a report.
 template <typename Check>
-std::optional<core::ProjectFile> LoadSongFile(const String& name, bool& noProject, Check fault) {
+std::optional<core::ProjectFile> LoadSongFile(const String& name, Check fault) {
   core::ProjectFile file = core::LoadProjectFile(name);
-  noProject = file.status == core::ProjectFileStatus::NoProject;
   if (file.status != core::ProjectFileStatus::Loaded) return std::nullopt;
   String problem = fault(file);
   if (!problem.empty()) {
@@ -184,12 +184,12 @@ String LoadMusicLines(int song, int index, int pageByte, std::string_view bytes,
   out += Line(u"SONG_" + n + u"_END:");
   const int d = SongRecordAddress(song);
   out += core::Lines({u"ld hl,TABLA_PAUTAS_" + n, u"ld (" + Decimal(d) + u"),hl",
-                         u"ld hl,TABLA_SONIDOS" + n, u"ld (" + Decimal(d + 2) + u"),hl",
-                         u"ld hl,DATOS_NOTAS" + n, u"ld (" + Decimal(d + 4) + u"),hl",
-                         u"ld hl,*wyzplayerids*", u"ld (" + Decimal(d + 6) + u"),hl",
-                         u"ld hl,*wyzplayeridl*", u"ld (" + Decimal(d + 8) + u"),hl",
-                         u"ld a," + Decimal(pageByte), u"ld (" + Decimal(d + 10) + u"),a",
-                         u"ld a," + c, u"ld (" + Decimal(d + 11) + u"),a"});
+                      u"ld hl,TABLA_SONIDOS" + n, u"ld (" + Decimal(d + 2) + u"),hl",
+                      u"ld hl,DATOS_NOTAS" + n, u"ld (" + Decimal(d + 4) + u"),hl",
+                      u"ld hl,*wyzplayerids*", u"ld (" + Decimal(d + 6) + u"),hl",
+                      u"ld hl,*wyzplayeridl*", u"ld (" + Decimal(d + 8) + u"),hl",
+                      u"ld a," + Decimal(pageByte), u"ld (" + Decimal(d + 10) + u"),a",
+                      u"ld a," + c, u"ld (" + Decimal(d + 11) + u"),a"});
   return out;
 }
 
@@ -205,14 +205,13 @@ String CompileLoadMusicStatement(const String& line) {
     core::ReportErrorText(SongNumberRangeText());
     return String();
   }
-  bool noProject = false;
   auto bytesFault = [](const core::ProjectFile& f) { return SongBytesFault(f.bytes); };
-  std::optional<core::ProjectFile> mus = LoadSongFile(*name + u".mus", noProject, bytesFault);
+  std::optional<core::ProjectFile> mus = LoadSongFile(*name + u".mus", bytesFault);
   if (!mus) return String();
   auto tablesFault = [](const core::ProjectFile& f) {
     return SongTablesFault(platform::WidenBytes(f.bytes));
   };
-  std::optional<core::ProjectFile> tables = LoadSongFile(*name + u".mus.asm", noProject, tablesFault);
+  std::optional<core::ProjectFile> tables = LoadSongFile(*name + u".mus.asm", tablesFault);
   if (!tables) return String();
   String out = LoadMusicLines(song, core::g_songCount, PageByte(core::g_currentPage).value_or(0), mus->bytes,
                               platform::WidenBytes(tables->bytes));
@@ -234,18 +233,18 @@ String CompilePlayMusicStatement(const String& line) {
   const String flags = Decimal(core::g_ramInterruptFlags);
   String out = *code;
   out += core::Lines({u"ld h,0", u"ld l,a", u"add hl,hl", u"add hl,hl", u"ld b,h", u"ld c,l",
-                         u"add hl,hl", u"add hl,bc", u"ld de,$cd10", u"add hl,de", u"push hl",
-                         u"ld de,7", u"add hl,de", u"ld a,(hl)", u"pop hl", u"or a", u"jr z," + skip,
-                         u"ex de,hl", u"ld hl," + flags, u"res 1,(hl)", u"ex de,hl", u"ld de,$cd00",
-                         u"ld bc,12", u"ldir", u"ld a,($cd0b)", u"ld hl,($cd06)",
-                         u"call " + Decimal(core::g_ramMusicPlayerCode), u"ld hl," + flags,
-                         u"set 1,(hl)", skip + u":"});
+                      u"add hl,hl", u"add hl,bc", u"ld de,$cd10", u"add hl,de", u"push hl",
+                      u"ld de,7", u"add hl,de", u"ld a,(hl)", u"pop hl", u"or a", u"jr z," + skip,
+                      u"ex de,hl", u"ld hl," + flags, u"res 1,(hl)", u"ex de,hl", u"ld de,$cd00",
+                      u"ld bc,12", u"ldir", u"ld a,($cd0b)", u"ld hl,($cd06)",
+                      u"call " + Decimal(core::g_ramMusicPlayerCode), u"ld hl," + flags,
+                      u"set 1,(hl)", skip + u":"});
   return out;
 }
 
 String CompilePauseMusicStatement(const String&) {
   return core::Lines({u"ld a,($cc01)", u"and 253", u"ld ($cc01),a", u"xor a", u"ld ($cc52),a",
-                         u"ld ($cc53),a", u"ld ($cc54),a"});
+                      u"ld ($cc53),a", u"ld ($cc54),a"});
 }
 
 String CompileResumeMusicStatement(const String&) {
