@@ -30,8 +30,8 @@ String CompileStartInterruptStatement(const String& line) {
   // stores would call the old routine in the new routine's page.
   return core::Lines({u"ld hl,$cb7f", u"res 0,(hl)",
                       u"ld a," + (pageByte ? core::IntToText(*pageByte) : String()), u"ld ($CCFE),a",
-                         u"ld hl,$0000   ;REPLACE " + page + u"@" + label, u"ld ($CB81),hl",
-                         u"ld a,$c3", u"ld ($CB80),a", u"ld hl,$cb7f", u"set 0,(hl)"});
+                      u"ld hl,$0000   ;REPLACE " + page + u"@" + label, u"ld ($CB81),hl",
+                      u"ld a,$c3", u"ld ($CB80),a", u"ld hl,$cb7f", u"set 0,(hl)"});
 }
 
 String CompileStopInterruptStatement(const String&) {
@@ -46,7 +46,7 @@ String CompileSoundStatement(const String& line) {
   String out = expr::CompileExpressionToA((*parts)[0]) + Line(u"push af");
   out += expr::CompileExpressionToA((*parts)[1]);
   return out + core::Lines({u"ld e,a", u"pop af", u"cp 7", u"jr nz,$+6", u"res 6,e", u"set 7,e",
-                               u"call $93"});
+                            u"call $93"});
 }
 
 String CompileSetVarsPageStatement(const String& line) {
