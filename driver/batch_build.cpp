@@ -46,9 +46,9 @@ void ResetBuildState() {
   assembler::g_asmIncludedFileCount = 0;
   assembler::g_fixupCount = 0;
   ClearLibraryFileList();
-  statements::g_forStackTop = 0;
+  statements::ResetStatementBuildState();
   g_variableCount = g_equateCount = 0;
-  g_labelCounter = statements::g_ifCounter = statements::g_forCounter = 0;
+  g_labelCounter = 0;
   core::g_songList.clear();
   core::g_songCount = 0;
   g_currentSourceLine = g_extraPageCount = g_currentPage = 0;

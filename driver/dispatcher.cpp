@@ -7,6 +7,11 @@
 #include "core/page_switch.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
+#include "statements/data.h"
+#include "statements/data_files.h"
+#include "statements/date_time.h"
+#include "statements/directory.h"
+#include "statements/disk_sectors.h"
 #include "statements/for_next.h"
 #include "statements/if_else.h"
 #include "statements/effects.h"
@@ -14,6 +19,7 @@
 #include "statements/machine.h"
 #include "statements/music.h"
 #include "statements/print.h"
+#include "statements/read_restore.h"
 
 namespace driver {
 
@@ -68,33 +74,33 @@ const Statement kStatements[] = {
     {u"_*setpalette*_", nullptr},
     {u"_*line*_", nullptr},
     {u"_*drawtext*_", nullptr},
-    {u"_*getfiles*_", nullptr},
-    {u"_*getfilename*_", nullptr},
-    {u"_*restore*_", nullptr},
-    {u"_*datab*_", nullptr},
-    {u"_*readb*_", nullptr},
-    {u"_*dataf*_", nullptr},
-    {u"_*readf*_", nullptr},
-    {u"_*datai*_", nullptr},
-    {u"_*readi*_", nullptr},
-    {u"_*datas*_", nullptr},
-    {u"_*reads*_", nullptr},
+    {u"_*getfiles*_", statements::CompileGetFilesStatement},
+    {u"_*getfilename*_", statements::CompileGetFileNameStatement},
+    {u"_*restore*_", statements::CompileRestoreStatement},
+    {u"_*datab*_", statements::CompileDataBytesStatement},
+    {u"_*readb*_", statements::CompileReadByteStatement},
+    {u"_*dataf*_", statements::CompileDataFloatsStatement},
+    {u"_*readf*_", statements::CompileReadFloatStatement},
+    {u"_*datai*_", statements::CompileDataIntsStatement},
+    {u"_*readi*_", statements::CompileReadIntStatement},
+    {u"_*datas*_", statements::CompileDataStringsStatement},
+    {u"_*reads*_", statements::CompileReadStringStatement},
     {u"_*drawxblock*_", nullptr},
     {u"_*drawblock*_", nullptr},
     {u"_*getaddressline*_", statements::CompileGetAddressLineStatement},
     {u"_*getaddressvar*_", statements::CompileGetAddressVarStatement},
-    {u"_*gettime*_", nullptr},
-    {u"_*getdate*_", nullptr},
+    {u"_*gettime*_", statements::CompileGetTimeStatement},
+    {u"_*getdate*_", statements::CompileGetDateStatement},
     {u"_*asmline*_", statements::CompileAsmLineStatement},
     {u"_*sound*_", statements::CompileSoundStatement},
-    {u"_*savedata*_", nullptr},
-    {u"_*loaddata*_", nullptr},
-    {u"_*loaddatatovram*_", nullptr},
-    {u"_*savedatafromvram*_", nullptr},
+    {u"_*savedata*_", statements::CompileSaveDataStatement},
+    {u"_*loaddata*_", statements::CompileLoadDataStatement},
+    {u"_*loaddatatovram*_", statements::CompileLoadDataToVramStatement},
+    {u"_*savedatafromvram*_", statements::CompileSaveDataFromVramStatement},
     {u"_*copyramtovram*_", nullptr},
     {u"_*copyvramtoram*_", nullptr},
-    {u"_*readsector*_", nullptr},
-    {u"_*writesector*_", nullptr},
+    {u"_*readsector*_", statements::CompileReadSectorStatement},
+    {u"_*writesector*_", statements::CompileWriteSectorStatement},
     {u"_*getcollision*_", nullptr},
     {u"_*setattrsprites*_", nullptr},
     {u"_*setcolorsprite*_", nullptr},
