@@ -23,9 +23,11 @@ uint16_t RuntimeImage::Address(const std::string& label) const {
   return it->second;
 }
 
+// The build's own data folder when the variable is not set, so that the
+// test list made at build time holds one test per library file.
 std::string DataFolder() {
   const char* env = std::getenv("VORLANE_DATA");
-  return env ? env : "data";
+  return env ? env : VORLANE_BUILD_DATA;
 }
 
 namespace {
