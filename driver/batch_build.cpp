@@ -183,6 +183,9 @@ void ResetBuildState() {
   statements::ResetStatementBuildState();
   g_variableCount = g_equateCount = 0;
   g_labelCounter = 0;
+  // A second build in the same process starts with no songs.
+  g_songList.clear();
+  g_songCount = 0;
   g_currentSourceLine = g_extraPageCount = g_currentPage = 0;
   g_buildFailed = g_rndUsed = g_compileErrorFlag = false;
   std::fill(assembler::g_pageLabelCounts.begin(), assembler::g_pageLabelCounts.begin() + 8, 0);
