@@ -8,10 +8,8 @@ int g_theme, g_emulSelected;
 std::vector<String> g_emulName, g_emulPath, g_emulAddPath, g_emulRomOptions1, g_emulRomOptions2,
     g_emulDiskOptions1, g_emulDiskOptions2;
 std::vector<String> g_recentFiles;
-int g_mainProjectId, g_renumStart, g_renumStep;
 int g_buildProgress, g_buildProgressStep, g_buildState, g_asmBuildState, g_buildPage;
-int g_hoverMenu, g_openMenu, g_twinCount;
-String g_findText, g_replaceText;
+int g_hoverMenu, g_openMenu;
 
 void InitUiGlobals() {
   g_windowWidth = 1366;
@@ -26,15 +24,10 @@ void InitUiGlobals() {
                      &g_emulDiskOptions1, &g_emulDiskOptions2})
     list->assign(kEmulatorConfigCount, String());
   g_recentFiles.assign(kRecentFileCount, String());
-  g_mainProjectId = -1;
-  g_renumStart = g_renumStep = 10;
   g_buildProgress = 0;
   g_buildProgressStep = 50;
   g_buildState = g_asmBuildState = g_buildPage = 0;
   g_hoverMenu = g_openMenu = -1;
-  g_twinCount = 0;
-  g_findText.clear();
-  g_replaceText.clear();
 }
 
 }  // namespace app

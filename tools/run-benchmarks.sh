@@ -62,6 +62,9 @@ done
 awk -v t="$best" -v r="$runs" \
   'BEGIN { printf "command-line build: 5000-line project in %.3f s (best of %d)\n", t, r }'
 
+# Typing, layout, recolouring and find on a 20,000-line document.
+"$build/bench/editor_bench"
+
 # A 1 MB line and a 1 MB binary include, each under a second.
 bench/long_inputs.sh "$build"
 

@@ -2,7 +2,8 @@
 # Builds the fuzz targets with clang and libFuzzer in build-fuzz/ and runs each
 # for a bounded time on a copy of its seed corpus: the assembler for the given
 # seconds (default 60), the expression compiler for half as long, and whole
-# pages of BASIC (front end, generator, assembler) for half as long, at most 30 s.
+# pages of BASIC (front end, generator, assembler) for half as long, at most 30 s,
+# and the editor (keys, clicks and pastes on one document) likewise.
 # Usage: tools/run-fuzz.sh [seconds]
 set -eu
 cd "$(dirname "$0")/.."
@@ -10,12 +11,12 @@ seconds=${1:-60}
 command -v clang++ >/dev/null || { echo "clang++ is missing (apt-get install clang libclang-rt-14-dev)" >&2; exit 1; }
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DVORLANE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-fuzz --target asm_fuzz expr_fuzz page_fuzz data_folder
+cmake --build build-fuzz --target asm_fuzz expr_fuzz page_fuzz editor_fuzz data_folder
 
 run() {  # target seconds
   local corpus
   corpus=$(mktemp -d "${TMPDIR:-/tmp}/vorlane-fuzz.XXXXXX")
-  cp "fuzz/corpus/${1%_fuzz}"/* "$corpus/"
+  if [ -d "fuzz/corpus/${1%_fuzz}" ]; then cp "fuzz/corpus/${1%_fuzz}"/* "$corpus/"; fi
   # The assembler also starts from the test fixtures rather than copies of them.
   if [ "$1" = asm_fuzz ]; then cp tests/asm/fixtures/common_subset.asm tests/e2e/fixtures/hello.asm "$corpus/"; fi
   # Pages start from the example and test projects, with the language's words.
@@ -38,3 +39,4 @@ run asm_fuzz "$seconds"
 half=$((seconds / 2 > 0 ? seconds / 2 : 1))
 run expr_fuzz "$half"
 run page_fuzz $((half < 30 ? half : 30))
+run editor_fuzz $((half < 30 ? half : 30))

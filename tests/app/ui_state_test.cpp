@@ -8,8 +8,6 @@ TEST(UiState, Defaults) {
   EXPECT_EQ(app::g_windowHeight, 768);
   EXPECT_EQ(app::g_emulPath.size(), 10u);
   EXPECT_EQ(app::g_recentFiles.size(), 10u);
-  EXPECT_EQ(app::g_mainProjectId, -1);
-  EXPECT_EQ(app::g_renumStep, 10);
   EXPECT_EQ(app::g_openMenu, -1);
   EXPECT_DOUBLE_EQ(app::g_layoutY, 0.8);
 }
