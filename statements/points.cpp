@@ -1,0 +1,122 @@
+#include "statements/points.h"
+
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/language_tables.h"
+#include "core/library_files.h"
+#include "core/scanner.h"
+#include "core/text_helpers.h"
+#include "expr/entry_points.h"
+#include "statements/graphics_args.h"
+
+namespace statements {
+
+namespace {
+
+const String kPsetToken = u"_*pset*_";
+const String kGetPointToken = u"_*getpoint*_";
+const String kPaintToken = u"_*paint*_";
+const String kCircleToken = u"_*circle*_";
+const String kScreenLibrary = u"func\\msx\\func_screen_new.asm";
+const String kPaintLibrary = u"func\\msx\\func_paint.asm";
+const String kCircleLibrary = u"func\\msx\\func_circle.asm";
+
+// One pair at the start, its parentheses opened; anything nested stays.
+const CoordinateSplit kPointFirst = {{0, 1}, false, false, false};
+const CoordinateSplit kPointFirstBalanced = {{0, 1}, false, true, false};
+
+bool HasParentheses(const String& args) {
+  if (core::Contains(args, u"(") && core::Contains(args, u")")) return true;
+  core::ReportError(1);
+  return false;
+}
+
+// The colour (16 bits in HL from the routine) stored as the variable's type;
+// "" after a type mismatch.
+String StorePointColour(int index, const String& name) {
+  String operand = core::GetAsmOperand(name);
+  switch (core::g_varTypes[static_cast<size_t>(index)]) {
+    case 1: return Lines({u"ld a,l", u"ld (" + operand + u"),a"});
+    case 2: return Lines({u"ld (" + operand + u"),hl"});
+    case 4: {
+      const String scratch = u"VARINT6";
+      return Lines({u"ld (" + core::GetAsmOperand(scratch) + u"),hl"}) +
+             expr::CompileAssignment(name + u"=" + scratch) + core::g_crlf;
+    }
+    default: core::ReportError(6); return String();
+  }
+}
+
+}  // namespace
+
+String CompilePsetStatement(const String& line) {
+  core::RequireLibraryFile(kScreenLibrary);
+  if (!StartsWithToken(line, kPsetToken)) return String();
+  String args = ArgumentText(line, kPsetToken);
+  if (!HasParentheses(args)) return String();
+  auto parts = SplitCoordinateArguments(args, kPointFirst);
+  if (!parts || !CheckPartCount(*parts, 2, 4)) return String();
+  const std::vector<String>& p = *parts;
+  String operation = p.size() >= 4 ? LogicalOperationToCode(p[3]) : u"0";
+  String code = PushGraphicsPoint(p[0], p[1], true);
+  code += p.size() >= 3 ? expr::CompileExpressionToA(p[2]) : Lines({u"ld a,($f3e9)"});
+  return code + Lines({u"pop hl", u"pop de", u"ld b," + operation, u"call func_pset_new"});
+}
+
+String CompileGetPointStatement(const String& line) {
+  core::RequireLibraryFile(kScreenLibrary);
+  if (!StartsWithToken(line, kGetPointToken)) return String();
+  String args = ArgumentText(line, kGetPointToken);
+  if (args.empty() || !core::Contains(args, u",")) {
+    core::ReportError(1);
+    return String();
+  }
+  std::vector<String> parts = SplitAtCommas(args);
+  if (!CheckPartCount(parts, 3, 3)) return String();
+  String name = core::Trim(parts[0]);
+  int index = core::FindVariableIndex(name);
+  if (index < 0) {
+    core::ReportErrorText(u"Variable not found");
+    return String();
+  }
+  if (core::g_varTypes[static_cast<size_t>(index)] == 5) {
+    core::ReportError(6);
+    return String();
+  }
+  String code = expr::CompileExpressionToHL(parts[1]) + Lines({u"push hl"}) +
+                expr::CompileExpressionToHL(parts[2]) + Lines({u"pop de", u"Call func_point_new"});
+  return code + StorePointColour(index, name);
+}
+
+String CompilePaintStatement(const String& line) {
+  core::RequireLibraryFile(kPaintLibrary);
+  if (!StartsWithToken(line, kPaintToken)) return String();
+  String args = ArgumentText(line, kPaintToken);
+  if (!HasParentheses(args)) return String();
+  auto parts = SplitCoordinateArguments(args, kPointFirstBalanced);
+  if (!parts) return String();
+  if (parts->size() < 4) {
+    core::ReportErrorText(u"4 expected parameters");
+    return String();
+  }
+  if (!CheckPartCount(*parts, 4, 4)) return String();
+  const std::vector<String>& p = *parts;
+  return PushGraphicsPoint(p[0], p[1], true) + expr::CompileExpressionToA(p[2]) + Lines({u"push af"}) +
+         expr::CompileExpressionToA(p[3]) +
+         Lines({u"pop bc", u"pop hl", u"pop de", u"call func_paint"});
+}
+
+String CompileCircleStatement(const String& line) {
+  core::RequireLibraryFile(kCircleLibrary);
+  if (!StartsWithToken(line, kCircleToken)) return String();
+  String args = ArgumentText(line, kCircleToken);
+  if (!HasParentheses(args)) return String();
+  auto parts = SplitCoordinateArguments(args, kPointFirstBalanced);
+  if (!parts || !CheckPartCount(*parts, 4, 4)) return String();
+  const std::vector<String>& p = *parts;
+  // The radius stays in HL while the colour is computed.
+  return PushGraphicsPoint(p[0], p[1], false) + expr::CompileExpressionToHL(p[2]) +
+         ValueToAKeeping(p[3]) + Lines({u"pop de", u"call func_circle"});
+}
+
+}  // namespace statements
