@@ -41,7 +41,7 @@ String StorePointColour(int index, const String& name) {
     case 4: {
       const String scratch = u"VARINT6";
       return Lines({u"ld (" + core::GetAsmOperand(scratch) + u"),hl"}) +
-             expr::CompileAssignment(name + u"=" + scratch) + core::g_crlf;
+             expr::CompileAssignment(name + u"=" + scratch);
     }
     default: core::ReportError(6); return String();
   }
