@@ -8,6 +8,7 @@
 #include "asm/instruction_tables.h"
 #include "core/globals.h"
 #include "core/text_helpers.h"
+#include "driver/init.h"
 #include "platform/files.h"
 
 namespace app {
@@ -62,7 +63,7 @@ int RunSingleArgument(const std::string& arg) {
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& args) {
-  core::InitGlobals();
+  driver::InitGlobals();
   InitUiGlobals();
   assembler::LoadInstructionAndKeyTables();
   if (args.size() < 2) {

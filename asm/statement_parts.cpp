@@ -2,8 +2,8 @@
 
 #include "asm/asm_state.h"
 #include "asm/source_loader.h"
+#include "core/globals.h"
 #include "core/text_helpers.h"
-#include "statements/statement_state.h"
 
 namespace assembler {
 
@@ -85,7 +85,7 @@ String ReplaceMarkerWords(const String& line) {
   if (line.find(u'*') == String::npos) return line;
   String out = core::ReplaceAll(line, u"*wyzplayerids*", core::IntToText(g_wyzPlayerMainAddress));
   out = core::ReplaceAll(out, u"*wyzplayeridl*", core::IntToText(g_wyzPlayerLoopAddress));
-  out = core::ReplaceAll(out, u"*DWSONGS*", core::StripTrailingChar(statements::g_songList, u","));
+  out = core::ReplaceAll(out, u"*DWSONGS*", core::StripTrailingChar(core::g_songList, u","));
   return core::ReplaceAll(out, u"*myplayeridl*", core::IntToText(g_myPlayerLoopAddress));
 }
 

@@ -20,6 +20,7 @@
 #include "asm/assembler.h"
 #include "asm/instruction_tables.h"
 #include "core/globals.h"
+#include "driver/init.h"
 #include "platform/files.h"
 
 namespace {
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
   if (temporary) folder = fs::temp_directory_path() / ("vorlane_asm_bench_" + std::to_string(::getpid()));
   Source source = WriteSource(folder, lines);
 
-  core::InitGlobals();
+  driver::InitGlobals();
   assembler::LoadInstructionAndKeyTables();
   String text = platform::LoadFileText((folder / "main.asm").string());
   std::vector<double> times;

@@ -5,7 +5,7 @@
 
 namespace core {
 
-String AsmLines(std::initializer_list<String> lines) {
+String Lines(std::initializer_list<String> lines) {
   String out;
   for (const String& line : lines) out += line + g_crlf;
   return out;

@@ -7,7 +7,7 @@
 namespace core {
 
 // The lines joined, each followed by CR LF; an empty item is an empty line.
-String AsmLines(std::initializer_list<String> lines);
+String Lines(std::initializer_list<String> lines);
 // "$" and four upper-case hexadecimal digits of the low 16 bits.
 String HexOperand(long long value);
 

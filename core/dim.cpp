@@ -9,15 +9,14 @@
 #include "core/language_tables.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
+#include "core/type_codes.h"
 #include "core/variables.h"
-#include "expr/literals.h"
+#include "core/literal_bytes.h"
 
 namespace core {
 
 namespace {
 
-constexpr int kFloatType = 4;
-constexpr int kStringType = 5;
 // Offsets from $8000 up to here keep every variable inside the 64 KB space.
 constexpr long long kVariableOffsetLimit = 0x10000 - kVariableAreaStart;
 
@@ -149,20 +148,20 @@ String ByteValueCode(const String& label, const String& value) {
 }
 
 String IntValueCode(const String& label, const String& value) {
-  std::array<int, 4> b = expr::IntLiteralToBytes(WithHexResolved(value));
+  std::array<int, 4> b = IntLiteralToBytes(WithHexResolved(value));
   return Line(u"ld hl," + IntToText(b[1] * 256 + b[0])) + Line(u"ld (" + label + u"),hl");
 }
 
 String FloatValueCode(const String& label, const String& value) {
-  std::array<int, 4> b = expr::FloatLiteralToBytes(value);
+  std::array<int, 4> b = FloatLiteralToBytes(value);
   return Line(u"ld hl," + IntToText(b[1] * 256 + b[0])) + Line(u"ld (" + label + u"),hl") +
          Line(u"ld hl," + IntToText(b[3] * 256 + b[2])) + Line(u"ld (" + label + u"_b),hl");
 }
 
 // The text lies behind a jump in the code and is copied with its zero byte.
 String StringValueCode(const String& label, const String& text) {
-  String skip = expr::NewUniqueLabel();
-  String data = expr::NewUniqueLabel();
+  String skip = NewUniqueLabel();
+  String data = NewUniqueLabel();
   return Line(u"jp " + skip) + Line(data + u":") + Line(u"defb '" + text + u"', 0") +
          Line(skip + u":") + Line(u"ld hl," + data) + Line(u"ld de," + label) +
          Line(u"ld bc," + IntToText(static_cast<long long>(text.size()) + 1)) + Line(u"ldir");

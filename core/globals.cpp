@@ -1,8 +1,5 @@
 #include "core/globals.h"
 
-#include "asm/asm_state.h"
-#include "expr/expr_state.h"
-#include "statements/statement_state.h"
 
 namespace core {
 
@@ -45,13 +42,15 @@ bool g_compileErrorFlag, g_buildFailed, g_rndUsed;
 bool g_musicPlayerImported, g_effectPlayerImported;
 int g_nextVariableOffset, g_variableAreaLength, g_labelMode;
 String g_outputImagePath, g_emulatorCommandLine, g_buildText;
+int g_songCount;
+String g_songList;
 
 template <typename Tab>
 static void Create(Tab& table, int capacity) {
   table.assign(static_cast<size_t>(capacity), {});
 }
 
-int InitGlobals() {
+int InitCoreGlobals() {
   g_target = 0;
   g_stackAddress = 0xD800;
   g_saveAsmOnRun = false;
@@ -93,10 +92,9 @@ int InitGlobals() {
   g_outputImagePath.clear();
   g_emulatorCommandLine.clear();
   g_buildText.clear();
+  g_songCount = 0;
+  g_songList.clear();
 
-  assembler::InitAssemblerGlobals();
-  expr::InitExprGlobals();
-  statements::InitStatementGlobals();
   return 0;
 }
 

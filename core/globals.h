@@ -95,9 +95,13 @@ extern int g_nextVariableOffset;
 extern int g_variableAreaLength;
 extern int g_labelMode;  // 0 numbered lines, 1 labels
 extern String g_outputImagePath, g_emulatorCommandLine, g_buildText;
+// Songs loaded by the music statements: their count and the labels that the
+// assembler puts in place of the song table placeholder.
+extern int g_songCount;
+extern String g_songList;
 
-// Gives every global of the compiler its first value and creates the tables
-// at their capacity; then does the same for the other compiler modules.
-int InitGlobals();
+// Gives every global of the compiler core its first value and creates the
+// tables at their capacity (driver::InitGlobals does every folder).
+int InitCoreGlobals();
 
 }  // namespace core

@@ -12,38 +12,38 @@ static String FlagsAddress() { return IntToText(g_ramInterruptFlags); }
 static String UserRoutineCall() {
   String call = u"call " + IntToText(g_ramUserInterruptJump);
   if (g_target == 0)
-    return AsmLines({u"ld a,($ccfe)", u"ld ($5000),a", u"inc a", u"ld ($7000),a", call,
+    return Lines({u"ld a,($ccfe)", u"ld ($5000),a", u"inc a", u"ld ($7000),a", call,
                      u"ld a,($ccff)", u"ld ($5000),a", u"inc a", u"ld ($7000),a"});
   if (g_target == 1)
-    return AsmLines({u"in a,($fd)", u"push af", u"ld a,($ccfe)", u"out ($fd),a", call, u"pop af",
+    return Lines({u"in a,($fd)", u"push af", u"ld a,($ccfe)", u"out ($fd),a", call, u"pop af",
                      u"out ($fd),a"});
   return String();
 }
 
 static String MusicPlayerCall() {
-  String out = AsmLines({u"ld hl," + FlagsAddress(), u"bit 1,(hl)"});
+  String out = Lines({u"ld hl," + FlagsAddress(), u"bit 1,(hl)"});
   if (g_target == 0)
-    out += AsmLines({u"call nz," + IntToText(g_ramMusicPlayerCode + kWyzLoopEntryRom)});
+    out += Lines({u"call nz," + IntToText(g_ramMusicPlayerCode + kWyzLoopEntryRom)});
   if (g_target == 1)
-    out += AsmLines({u"call nz," + IntToText(g_ramMusicPlayerCode + kWyzLoopEntryDisk)});
+    out += Lines({u"call nz," + IntToText(g_ramMusicPlayerCode + kWyzLoopEntryDisk)});
   return out;
 }
 
 static String EffectPlayerCall() {
-  return AsmLines(
+  return Lines(
       {u"ld hl," + FlagsAddress(), u"bit 2,(hl)", u"call nz," + IntToText(g_ramEffectPlayerCode)});
 }
 
 // Runs from its RAM copy, so its jumps stay relative. Bit 3 keeps the user
 // routine from being entered again while it runs.
 static String InterruptHandlerText() {
-  String out = AsmLines({u"CALLINTERRUPT:", u"ld hl," + FlagsAddress(), u"bit 0,(hl)",
+  String out = Lines({u"CALLINTERRUPT:", u"ld hl," + FlagsAddress(), u"bit 0,(hl)",
                          u"jr z,NOINTERRUPT", u"bit 3,(hl)", u"jr nz,NOINTERRUPT", u"set 3,(hl)"});
   out += UserRoutineCall();
-  out += AsmLines({u"ld hl," + FlagsAddress(), u"res 3,(hl)", u"NOINTERRUPT:"});
+  out += Lines({u"ld hl," + FlagsAddress(), u"res 3,(hl)", u"NOINTERRUPT:"});
   if (g_musicPlayerImported) out += MusicPlayerCall();
   if (g_effectPlayerImported) out += EffectPlayerCall();
-  return out + AsmLines({u"ret"});
+  return out + Lines({u"ret"});
 }
 
 String FillInterruptHandler(const String& text) {
@@ -54,7 +54,7 @@ String FillInterruptHandler(const String& text) {
 // per-interrupt routine from the current song record. Each pushes the RAM
 // address of the instruction after its "jp (hl)", where the page is restored.
 static String WyzDiskText() {
-  return AsmLines({u"ld b,a           ;subroutine called by wyzplayer",
+  return Lines({u"ld b,a           ;subroutine called by wyzplayer",
                    u"in a,($fd)",
                    u"push af",
                    u"ld a,($cd0a)",
@@ -86,7 +86,7 @@ static String WyzDiskText() {
 
 // ROM: the page to restore is the one the page-switch code mapped last.
 static String WyzRomText() {
-  return AsmLines({u"ld b,a           ;subroutine called by wyzplayer",
+  return Lines({u"ld b,a           ;subroutine called by wyzplayer",
                    u"ld a,($cd0a)",
                    u"ld ($5000),a",
                    u"inc a",
@@ -121,7 +121,7 @@ static String WyzRomText() {
 String FillWyzPlayerCall(const String& text) {
   String hook;
   if (g_musicPlayerImported) {
-    hook = AsmLines({u"WYZPlayerCode:", u""});
+    hook = Lines({u"WYZPlayerCode:", u""});
     if (g_target == 0) hook += WyzRomText();
     if (g_target == 1) hook += WyzDiskText();
   }
@@ -129,13 +129,13 @@ String FillWyzPlayerCall(const String& text) {
 }
 
 static String MyPlayerDiskText() {
-  return AsmLines({u"ld hl,($cf01)", u"in a,($fd)", u"push af", u"ld a,($cf00)", u"out ($fd),a",
+  return Lines({u"ld hl,($cf01)", u"in a,($fd)", u"push af", u"ld a,($cf00)", u"out ($fd),a",
                    u"ld de," + HexOperand(g_ramEffectPlayerCode + 16), u"push de", u"jp (hl)",
                    u"pop af", u"out ($fd),a", u"ret", u""});
 }
 
 static String MyPlayerRomText() {
-  return AsmLines({u"ld hl,($cf01)", u"ld a,($cf00)", u"ld ($5000),a", u"inc a", u"ld ($7000),a",
+  return Lines({u"ld hl,($cf01)", u"ld a,($cf00)", u"ld ($5000),a", u"inc a", u"ld ($7000),a",
                    u"ld de," + HexOperand(g_ramEffectPlayerCode + 18), u"push de", u"jp (hl)",
                    u"ld a,($ccff)", u"ld ($5000),a", u"inc a", u"ld ($7000),a", u"ret"});
 }
@@ -143,7 +143,7 @@ static String MyPlayerRomText() {
 String FillMyPlayerCall(const String& text) {
   String hook;
   if (g_effectPlayerImported) {
-    hook = AsmLines({u"MYPlayerCode:", u""});
+    hook = Lines({u"MYPlayerCode:", u""});
     if (g_target == 0) hook += MyPlayerRomText();
     if (g_target == 1) hook += MyPlayerDiskText();
   }

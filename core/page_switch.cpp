@@ -13,7 +13,7 @@ namespace core {
 // Disk: the page is a mapper segment selected through port $FD; a call
 // saves the current segment on the stack and restores it on return.
 static String PageSwitchDiskText() {
-  return AsmLines({u"ld b,a           ;subroutine called by CALLPAGE", u"in a,($fd)", u"push af",
+  return Lines({u"ld b,a           ;subroutine called by CALLPAGE", u"in a,($fd)", u"push af",
                    u"ld a,b", u"out ($fd),a", u"ld de," + HexOperand(g_ramPageSwitchCode + 12),
                    u"push de", u"jp (hl)", u"pop af", u"out ($fd),a", u"ret", u"",
                    u"out ($fd),a      ;subroutine called by JUMPPAGE", u"jp (hl)"});
@@ -23,7 +23,7 @@ static String PageSwitchDiskText() {
 // cannot be read back, so $CCFF remembers the page byte mapped last; the
 // caller's page byte comes in C and is kept on the stack during the call.
 static String PageSwitchRomText() {
-  return AsmLines({u"ld b,a           ;subroutine called by CALLPAGE",
+  return Lines({u"ld b,a           ;subroutine called by CALLPAGE",
                    u"ld a,c",
                    u"push af",
                    u"ld a,b",
@@ -52,7 +52,7 @@ static String PageSwitchRomText() {
 String FillPageSwitchCode(const String& text) {
   String code;
   if (g_extraPageCount > 0) {
-    code = AsmLines({u"JumpPageCode:", u""});
+    code = Lines({u"JumpPageCode:", u""});
     if (g_target == 0) code += PageSwitchRomText();
     if (g_target == 1) code += PageSwitchDiskText();
   }
@@ -109,11 +109,11 @@ String CompileJumpPageStatement(const String& line) {
   if (LeftText(line, static_cast<long>(token.size())) != token) return String();
   PageTarget target;
   if (!ParsePageTarget(line, token, u"JumpPage", target)) return String();
-  String out = AsmLines({u"ld a," + PageByteText(target.page), FixupLine(target)});
+  String out = Lines({u"ld a," + PageByteText(target.page), FixupLine(target)});
   if (g_target == 0)
-    out += AsmLines({u"jp " + HexOperand(g_ramPageSwitchCode + kPageJumpEntryRom)});
+    out += Lines({u"jp " + HexOperand(g_ramPageSwitchCode + kPageJumpEntryRom)});
   if (g_target == 1)
-    out += AsmLines({u"jp " + HexOperand(g_ramPageSwitchCode + kPageJumpEntryDisk)});
+    out += Lines({u"jp " + HexOperand(g_ramPageSwitchCode + kPageJumpEntryDisk)});
   return out;
 }
 
@@ -124,8 +124,8 @@ String CompileCallPageStatement(const String& line) {
   if (!ParsePageTarget(line, token, u"CallPage", target)) return String();
   String out;
   // ROM: the page to map again when the call returns.
-  if (g_target == 0) out += AsmLines({u"ld c," + PageByteText(g_currentPage)});
-  return out + AsmLines({u"ld a," + PageByteText(target.page), FixupLine(target),
+  if (g_target == 0) out += Lines({u"ld c," + PageByteText(g_currentPage)});
+  return out + Lines({u"ld a," + PageByteText(target.page), FixupLine(target),
                          u"call " + HexOperand(g_ramPageSwitchCode)});
 }
 

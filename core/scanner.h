@@ -5,16 +5,13 @@
 // None reports an error except when a stack or the token array is full.
 #include <array>
 
+#include "core/type_codes.h"
 #include "platform/text.h"
 
 namespace core {
 
 // Address answered for a name that is not declared.
 constexpr int kUnknownVariableAddress = 50000;
-// TypeCodes given to operands that are no declared variable.
-constexpr int kQuotedLiteralType = 254;
-constexpr int kNumericLiteralType = 255;
-constexpr int kArrayElementType = 256;
 
 // ---- Variable queries (exact, case-sensitive names; first entry wins) ------
 int FindVariableIndex(const String& name);  // -1 when none

@@ -10,7 +10,7 @@ namespace core {
 // call to "start" in the hook H.STKE, which the system calls once every
 // cartridge and the disk system are initialised.
 static String RomHeaderText() {
-  return AsmLines({u"defb 65,66", u"defw $4010,0,0,0,0,0,0", u"", u"ld a,c", u"ld hl,NewH_STKE",
+  return Lines({u"defb 65,66", u"defw $4010,0,0,0,0,0,0", u"", u"ld a,c", u"ld hl,NewH_STKE",
                    u"ld de,$feda", u"ld bc,4", u"ldir", u"ld ($fedb),a", u"ret", u"", u"NewH_STKE:",
                    u"rst 30h", u"defb 1", u"defw start"});
 }
@@ -22,12 +22,12 @@ String FillRomHeader(const String& text) {
 // A routine copied to a fixed RAM address so that it works whatever page is
 // mapped. The lengths are fixed: they cover the longest variant.
 static String CopyToRam(const String& label, int address, int length) {
-  return AsmLines(
+  return Lines(
       {u"ld hl," + label, u"ld de," + HexOperand(address), u"ld bc," + IntToText(length), u"ldir"});
 }
 
 static String StartupCodeText() {
-  String out = AsmLines({u"ld a,$c9", u"ld ($feda),a",  // H.STKE is needed only once
+  String out = Lines({u"ld a,$c9", u"ld ($feda),a",  // H.STKE is needed only once
                          u"Xor a", u"ld ($8000),a", u"ld hl,$8000", u"ld de,$8001", u"ld bc,$57ff",
                          u"ldir", u"ld a,$c9", u"ld (" + IntToText(g_ramUserInterruptJump) + u"),a",
                          u"ld hl,CALLINTERRUPT", u"ld de," + HexOperand(g_ramInterruptHandler),
@@ -43,7 +43,7 @@ static String StartupCodeText() {
   if (g_effectPlayerImported) out += CopyToRam(u"MYPlayerCode", g_ramEffectPlayerCode, 64);
   // A cartridge reaches "start" through an inter-slot call, which leaves
   // interrupts disabled: without this the handler would never run.
-  return out + AsmLines({u"ei"});
+  return out + Lines({u"ei"});
 }
 
 String FillStartupCode(const String& text) {
@@ -52,10 +52,10 @@ String FillStartupCode(const String& text) {
 
 String FillRandomSeed(const String& text) {
   String seed;
-  if (g_rndUsed) seed = AsmLines({u"ld hl,$3a20", u"ld (seed1),hl", u"call f32rand", u""});
+  if (g_rndUsed) seed = Lines({u"ld hl,$3a20", u"ld (seed1),hl", u"call f32rand", u""});
   return ReplaceAll(text, u"@INCLUDERAND@", seed);
 }
 
-String MainPageEndCode() { return AsmLines({u"PROGRAM_END:", u"jr PROGRAM_END", u""}); }
+String MainPageEndCode() { return Lines({u"PROGRAM_END:", u"jr PROGRAM_END", u""}); }
 
 }  // namespace core

@@ -1,4 +1,5 @@
 // VAL and ASC (text to number), CHR, HEX and STR (number to text).
+#include "core/type_codes.h"
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/library_files.h"
@@ -18,13 +19,13 @@ static bool RejectNumberArgument(const Step& s) {
 
 // CHR, HEX and STR write a text: only a STRING can hold it.
 static bool RejectNonStringDestination(const Step& s) {
-  if (s.destType == kString) return false;
+  if (s.destType == kStringType) return false;
   core::ReportError(6);
   return true;
 }
 
 static void ValOfStringVariable(Step& s) {
-  if (s.destType == kFloat) {
+  if (s.destType == kFloatType) {
     RequireLibraryFile(u"func\\f32\\atof32.z80");
     s.Emit({u"ld hl," + s.arg, u"ld bc," + s.dest, u"call atof32"});
     return;
@@ -39,8 +40,8 @@ static void ValOfStringVariable(Step& s) {
 static void ValOfQuotedLiteral(Step& s) {
   s.literal = core::Unquote(s.literal);
   switch (s.destType) {
-    case kByte: s.Emit({u"ld a," + s.Byte0(), u"ld (" + s.dest + u"),a"}); break;
-    case kInt: s.Emit({u"ld hl," + s.N(), u"ld (" + s.dest + u"),hl"}); break;
+    case kByteType: s.Emit({u"ld a," + s.Byte0(), u"ld (" + s.dest + u"),a"}); break;
+    case kIntType: s.Emit({u"ld hl," + s.N(), u"ld (" + s.dest + u"),hl"}); break;
     default:
       s.Emit({u"ld hl," + s.Lo(), u"ld (" + s.dest + u"),hl", u"ld hl," + s.Hi(),
               u"ld (" + s.destHigh + u"),hl"});
@@ -50,13 +51,13 @@ static void ValOfQuotedLiteral(Step& s) {
 
 void ValFunction(Step& s) {
   if (RejectNumberArgument(s) || !s.NumericDest()) return;
-  if (s.argType == kString) ValOfStringVariable(s);
+  if (s.argType == kStringType) ValOfStringVariable(s);
   else if (s.argType == kQuoted) ValOfQuotedLiteral(s);
 }
 
 void AscFunction(Step& s) {
   if (RejectNumberArgument(s) || !s.NumericDest()) return;
-  if (s.argType == kString) {
+  if (s.argType == kStringType) {
     s.Emit({u"ld a,(" + s.arg + u")"});
     StoreA(s);
   } else if (s.argType == kQuoted) {
@@ -64,7 +65,7 @@ void AscFunction(Step& s) {
     // as the end byte of an empty STRING variable does.
     String text = core::Unquote(s.literal);
     String c = core::IntToText(text.empty() ? 0 : static_cast<int>(text[0]));
-    if (s.destType == kByte) {
+    if (s.destType == kByteType) {
       s.Emit({u"ld a," + c});
       StoreA(s);
     } else {
@@ -90,14 +91,14 @@ void HexFunction(Step& s) {
 // Integers through i16tostr; floats, and every literal, through f32toa.
 void StrFunction(Step& s) {
   if (RejectNonStringDestination(s) || !s.NumericArg()) return;
-  if (s.argType == kByte || s.argType == kInt) {
+  if (s.argType == kByteType || s.argType == kIntType) {
     RequireLibraryFile(u"func\\msx\\func_print.asm");
     LoadHL(s);
     s.Emit({u"ld de," + s.dest, u"call i16tostr"});
     return;
   }
   RequireLibraryFile(u"func\\f32\\f32toa.z80");
-  if (s.argType == kFloat)
+  if (s.argType == kFloatType)
     s.Emit({u"ld hl," + s.arg});
   else
     s.Emit({u"ld hl," + s.Lo(), u"ld (" + kFloatArgCell + u"),hl", u"ld hl," + s.Hi(),

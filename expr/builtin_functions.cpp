@@ -4,6 +4,7 @@
 #include <array>
 
 #include "asm/asm_state.h"
+#include "core/type_codes.h"
 #include "core/errors.h"
 #include "core/format.h"
 #include "core/globals.h"
@@ -45,9 +46,9 @@ String Step::Hi() const {
 
 void LoadHL(Step& s) {
   switch (s.argType) {
-    case kByte: s.Emit({u"ld a,(" + s.arg + u")", u"ld l,a", u"ld h,0"}); break;
-    case kInt: s.Emit({u"ld hl,(" + s.arg + u")"}); break;
-    case kFloat:
+    case kByteType: s.Emit({u"ld a,(" + s.arg + u")", u"ld l,a", u"ld h,0"}); break;
+    case kIntType: s.Emit({u"ld hl,(" + s.arg + u")"}); break;
+    case kFloatType:
       core::RequireLibraryFile(kLibF32ToI16);
       s.Emit({u"ld hl," + s.arg, u"call f32toi16"});
       break;
@@ -58,9 +59,9 @@ void LoadHL(Step& s) {
 
 void LoadA(Step& s) {
   switch (s.argType) {
-    case kByte:
-    case kInt: s.Emit({u"ld a,(" + s.arg + u")"}); break;
-    case kFloat:
+    case kByteType:
+    case kIntType: s.Emit({u"ld a,(" + s.arg + u")"}); break;
+    case kFloatType:
       core::RequireLibraryFile(kLibF32ToI16);
       s.Emit({u"ld hl," + s.arg, u"call f32toi16", u"ld a,l"});
       break;
@@ -70,7 +71,7 @@ void LoadA(Step& s) {
 }
 
 void StoreA(Step& s, bool highFirst) {
-  if (s.destType == kByte) {
+  if (s.destType == kByteType) {
     s.Emit({u"ld (" + s.dest + u"),a"});
     return;
   }
@@ -81,9 +82,9 @@ void StoreA(Step& s, bool highFirst) {
 
 void StoreHL(Step& s) {
   switch (s.destType) {
-    case kByte: s.Emit({u"ld a,l", u"ld (" + s.dest + u"),a"}); break;
-    case kInt: s.Emit({u"ld (" + s.dest + u"),hl"}); break;
-    case kFloat:
+    case kByteType: s.Emit({u"ld a,l", u"ld (" + s.dest + u"),a"}); break;
+    case kIntType: s.Emit({u"ld (" + s.dest + u"),hl"}); break;
+    case kFloatType:
       core::RequireLibraryFile(kLibI16ToF32);
       s.Emit({u"ld bc," + s.dest, u"call i16tof32"});
       break;
@@ -92,8 +93,8 @@ void StoreHL(Step& s) {
 }
 
 void RequireDestThenArgConversions(const Step& s) {
-  if (s.destType == kFloat) core::RequireLibraryFile(kLibI16ToF32);
-  if (s.argType == kFloat) core::RequireLibraryFile(kLibF32ToI16);
+  if (s.destType == kFloatType) core::RequireLibraryFile(kLibI16ToF32);
+  if (s.argType == kFloatType) core::RequireLibraryFile(kLibF32ToI16);
 }
 
 }  // namespace builtin

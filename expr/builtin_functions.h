@@ -4,6 +4,7 @@
 // families (numeric, memory, input, conversion), each in its own file.
 #include <initializer_list>
 
+#include "expr/codegen_helpers.h"
 #include "platform/text.h"
 
 namespace expr {
@@ -16,13 +17,9 @@ String CompileBuiltinFunction(const String& destination, const String& argument,
 
 namespace builtin {
 
-// TypeCodes as the operand lookup gives them.
-constexpr int kByte = 1;
-constexpr int kInt = 2;
-constexpr int kFloat = 4;
-constexpr int kString = 5;
-constexpr int kQuoted = 254;
-constexpr int kNumber = 255;
+// Operand lookups give literals these codes.
+constexpr int kQuoted = core::kQuotedLiteralType;
+constexpr int kNumber = core::kNumericLiteralType;
 
 // The float argument cell, its high word, and the float result cell.
 extern const String kFloatArgCell;
@@ -54,7 +51,7 @@ struct Step {
   bool NumericDest() const { return IsNumberVariable(destType); }
   // A BYTE, INT or FLOAT variable or a numeric literal as the argument.
   bool NumericArg() const { return IsNumberVariable(argType) || argType == kNumber; }
-  static bool IsNumberVariable(int t) { return t == kByte || t == kInt || t == kFloat; }
+  static bool IsNumberVariable(int t) { return t == kByteType || t == kIntType || t == kFloatType; }
 };
 
 // The standard shapes. The loads handle BYTE, INT, FLOAT and numeric-literal

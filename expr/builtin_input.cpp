@@ -1,5 +1,6 @@
 // STICK, STRIG and PAD through the BIOS (GTSTCK, GTTRIG, GTPAD); GETCHAR and
 // GETKEY through the keyboard routines of the library.
+#include "core/type_codes.h"
 #include "core/library_files.h"
 #include "expr/builtin_functions.h"
 

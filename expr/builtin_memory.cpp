@@ -1,5 +1,6 @@
 // PEEK, VPEEK, VDP and INP: one value read from memory, VRAM, the video
 // processor or an I/O port.
+#include "core/type_codes.h"
 #include "core/library_files.h"
 #include "expr/builtin_functions.h"
 
@@ -19,12 +20,12 @@ void PeekFunction(Step& s) {
     return;
   }
   LoadHL(s);
-  if (s.destType == kByte) {
+  if (s.destType == kByteType) {
     s.Emit({u"ld a,(hl)", u"ld (" + s.dest + u"),a"});
     return;
   }
   s.Emit({u"ld l,(hl)"});
-  if (s.argType != kByte) s.Emit({u"ld h,0"});  // a byte's load cleared H already
+  if (s.argType != kByteType) s.Emit({u"ld h,0"});  // a byte's load cleared H already
   StoreHL(s);
 }
 
@@ -53,7 +54,7 @@ void InpFunction(Step& s) {
   if (s.argType == kNumber) {
     s.Emit({u"in a,(" + s.N() + u")"});
   } else {
-    if (s.argType == kFloat)
+    if (s.argType == kFloatType)
       s.Emit({u"ld hl," + s.arg, u"call f32toi16", u"ld c,l"});
     else
       s.Emit({u"ld a,(" + s.arg + u")", u"ld c,a"});

@@ -1,4 +1,5 @@
 // SQR SIN COS TAN ATN ABS through the float routines; INT; RND.
+#include "core/type_codes.h"
 #include "core/globals.h"
 #include "core/library_files.h"
 #include "expr/builtin_functions.h"
@@ -15,8 +16,8 @@ static const String kLibU8ToF32 = u"func\\f32\\u8tof32.z80";
 // so that X=SIN(X) never has the routine write the float it reads.
 static void FloatArgument(Step& s) {
   switch (s.argType) {
-    case kByte:
-      if (s.destType == kByte) {
+    case kByteType:
+      if (s.destType == kByteType) {
         RequireLibraryFile(kLibI16ToF32);
         s.Emit({u"ld a,(" + s.arg + u")", u"ld l,a", u"ld h,0", u"ld bc," + kFloatArgCell,
                 u"call i16tof32"});
@@ -26,13 +27,13 @@ static void FloatArgument(Step& s) {
       }
       s.Emit({u"ld hl," + kFloatArgCell});
       break;
-    case kInt:
+    case kIntType:
       RequireLibraryFile(kLibI16ToF32);
       s.Emit({u"ld hl,(" + s.arg + u")", u"ld bc," + kFloatArgCell, u"call i16tof32",
               u"ld hl," + kFloatArgCell});
       break;
-    case kFloat:
-      if (s.destType == kFloat)
+    case kFloatType:
+      if (s.destType == kFloatType)
         s.Emit({u"ld hl,(" + s.arg + u")", u"ld (" + kFloatArgCell + u"),hl",
                 u"ld hl,(" + s.argHigh + u")", u"ld (" + kFloatArgCellHigh + u"),hl",
                 u"ld hl," + kFloatArgCell});
@@ -54,12 +55,12 @@ void FloatFunction(Step& s, const String& call, const String& lib) {
   FloatArgument(s);
   // A float argument read in place frees the argument cell for the result.
   const String& result =
-      s.destType == kFloat ? s.dest : (s.argType == kFloat ? kFloatArgCell : kFloatResultCell);
+      s.destType == kFloatType ? s.dest : (s.argType == kFloatType ? kFloatArgCell : kFloatResultCell);
   s.Emit({u"ld bc," + result, call});
-  if (s.destType == kByte) {
+  if (s.destType == kByteType) {
     RequireLibraryFile(kLibF32ToU8);
     s.Emit({u"ld hl," + result, u"call f32tou8", u"ld (" + s.dest + u"),a"});
-  } else if (s.destType == kInt) {
+  } else if (s.destType == kIntType) {
     RequireLibraryFile(kLibF32ToI16);
     s.Emit({u"ld hl," + result, u"call f32toi16", u"ld (" + s.dest + u"),hl"});
   }
@@ -68,7 +69,7 @@ void FloatFunction(Step& s, const String& call, const String& lib) {
 
 void IntFunction(Step& s) {
   if (!s.NumericDest() || !s.NumericArg()) return;
-  if (s.destType == kByte && s.argType != kFloat) {
+  if (s.destType == kByteType && s.argType != kFloatType) {
     // One byte: the low byte of a variable, byte 0 of a literal.
     s.Emit({s.argType == kNumber ? u"ld a," + s.Byte0() : u"ld a,(" + s.arg + u")",
             u"ld (" + s.dest + u"),a"});
@@ -83,11 +84,11 @@ void RndFunction(Step& s) {
   RequireLibraryFile(u"func\\f32\\f32rand.z80");
   core::g_rndUsed = true;
   // The generator gives a value in [0, 1): its integer part is 0.
-  if (s.destType == kByte) {
+  if (s.destType == kByteType) {
     s.Emit({u"xor a", u"ld (" + s.dest + u"),a"});
-  } else if (s.destType == kInt) {
+  } else if (s.destType == kIntType) {
     s.Emit({u"ld hl,0", u"ld (" + s.dest + u"),hl"});
-  } else if (s.destType == kFloat && s.NumericArg()) {
+  } else if (s.destType == kFloatType && s.NumericArg()) {
     LoadHL(s);
     s.Emit({u"ld bc," + s.dest, u"call func_rand"});
   }

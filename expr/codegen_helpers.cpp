@@ -15,15 +15,7 @@ bool IsNumericType(int type) { return type == kByteType || type == kIntType || t
 
 bool HasDecimalSeparator(const String& text) { return text.find_first_of(u",.") != String::npos; }
 
-void AppendLines(String& code, std::initializer_list<String> lines) {
-  for (const String& line : lines) code += line + core::g_crlf;
-}
-
-String Lines(std::initializer_list<String> lines) {
-  String code;
-  AppendLines(code, lines);
-  return code;
-}
+void AppendLines(String& code, std::initializer_list<String> lines) { code += Lines(lines); }
 
 String Decimal(long long value) { return core::IntToText(value); }
 

@@ -4,15 +4,16 @@
 // expr/literals.h.
 #include <initializer_list>
 
+#include "core/asm_lines.h"
+#include "core/type_codes.h"
 #include "platform/text.h"
 
 namespace expr {
 
-// TypeCodes of variables.
-constexpr int kByteType = 1;
-constexpr int kIntType = 2;
-constexpr int kFloatType = 4;
-constexpr int kStringType = 5;
+using core::kByteType;
+using core::kFloatType;
+using core::kIntType;
+using core::kStringType;
 
 // The type is BYTE, INT or FLOAT.
 bool IsNumericType(int type);
@@ -22,8 +23,7 @@ bool HasDecimalSeparator(const String& text);
 
 // Appends each line followed by CR LF.
 void AppendLines(String& code, std::initializer_list<String> lines);
-// The lines, each followed by CR LF.
-String Lines(std::initializer_list<String> lines);
+using core::Lines;
 
 // Decimal text of a number written into a generated line.
 String Decimal(long long value);

@@ -9,6 +9,7 @@
 #include "core/text_helpers.h"
 #include "expr/binary_operation.h"
 #include "expr/builtin_functions.h"
+#include "expr/codegen_helpers.h"
 #include "expr/decompose.h"
 #include "expr/expr_state.h"
 #include "expr/literals.h"
@@ -19,7 +20,6 @@ namespace expr {
 
 namespace {
 
-constexpr int kByte = 1, kInt = 2, kFloat = 4, kString = 5;
 const String kFloatToIntLibrary = u"func\\f32\\f32toi16.z80";
 
 // Blanks outside double quotes mean nothing to an expression; those inside
@@ -37,10 +37,10 @@ String RemoveBlanksOutsideQuotes(const String& text) {
 // Where a computed value for an element of the array waits before the move.
 String ElementValueScratch(const String& element) {
   switch (core::LookupVariableType(CallNameText(element))) {
-    case kByte: return u"VARBYT7";
-    case kInt: return u"VARINT5";
-    case kFloat: return u"VARFLO7";
-    case kString: return u"VARSTR4";
+    case kByteType: return u"VARBYT7";
+    case kIntType: return u"VARINT5";
+    case kFloatType: return u"VARFLO7";
+    case kStringType: return u"VARSTR4";
     default: return String();
   }
 }
@@ -110,9 +110,9 @@ String CompileExpressionToA(const String& expression) {
   String operand = core::GetAsmOperand(e);
   switch (core::LookupOperandType(e)) {
     case core::kNumericLiteralType: return Line(u"ld a," + e);
-    case kByte:
-    case kInt: return Line(u"ld a,(" + operand + u")");
-    case kFloat:
+    case kByteType:
+    case kIntType: return Line(u"ld a,(" + operand + u")");
+    case kFloatType:
       core::RequireLibraryFile(kFloatToIntLibrary);
       core::g_exprClobbersHL = true;
       return Line(u"ld hl," + operand) + Line(u"call f32toi16") + Line(u"ld a,l");
@@ -131,9 +131,9 @@ String CompileExpressionToHL(const String& expression) {
   String operand = core::GetAsmOperand(e);
   switch (core::LookupOperandType(e)) {
     case core::kNumericLiteralType: return Line(u"ld hl," + e);
-    case kByte: return Line(u"ld a,(" + operand + u")") + Line(u"ld l,a") + Line(u"ld h,0");
-    case kInt: return Line(u"ld hl,(" + operand + u")");
-    case kFloat:
+    case kByteType: return Line(u"ld a,(" + operand + u")") + Line(u"ld l,a") + Line(u"ld h,0");
+    case kIntType: return Line(u"ld hl,(" + operand + u")");
+    case kFloatType:
       core::RequireLibraryFile(kFloatToIntLibrary);
       return Line(u"ld hl," + operand) + Line(u"call f32toi16");
     default: return CompileAssignment(u"VARINT4=" + e);

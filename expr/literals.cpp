@@ -1,8 +1,5 @@
 #include "expr/literals.h"
 
-#include <bit>
-#include <cstdint>
-
 #include "core/conversions.h"
 #include "core/format.h"
 #include "core/globals.h"
@@ -25,21 +22,6 @@ String CallArgumentText(const String& text) {
 
 bool IsBinaryOperatorText(const String& text) {
   return text.size() == 1 && String(u"+-*/^%|&~").find(text[0]) != String::npos;
-}
-
-String NewUniqueLabel() { return core::g_labelPrefix + core::IntToText(core::g_labelCounter++); }
-
-static std::array<int, 4> BytesOf(uint32_t v) {
-  return {static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-          static_cast<int>((v >> 16) & 0xFF), static_cast<int>(v >> 24)};
-}
-
-std::array<int, 4> IntLiteralToBytes(const String& text) {
-  return BytesOf(static_cast<uint32_t>(core::ReadDecimalPrefix(text)));
-}
-
-std::array<int, 4> FloatLiteralToBytes(const String& text) {
-  return BytesOf(std::bit_cast<uint32_t>(core::ParseFloatText(text)));
 }
 
 String GetAsmOperandHighWord(const String& name) {

@@ -3,6 +3,7 @@
 // labels, and the bytes of number literals.
 #include <array>
 
+#include "core/literal_bytes.h"
 #include "platform/text.h"
 
 namespace expr {
@@ -13,14 +14,9 @@ String CallNameText(const String& text);
 String CallArgumentText(const String& text);
 // The whole text is one of + - * / ^ % | & ~.
 bool IsBinaryOperatorText(const String& text);
-// "label_" + the label counter, which then advances.
-String NewUniqueLabel();
-// The 32-bit two's-complement value of the leading decimal integer of the
-// text, least significant byte first.
-std::array<int, 4> IntLiteralToBytes(const String& text);
-// The single-precision value of the decimal text ("," as the point), least
-// significant byte first.
-std::array<int, 4> FloatLiteralToBytes(const String& text);
+using core::FloatLiteralToBytes;
+using core::IntLiteralToBytes;
+using core::NewUniqueLabel;
 // The operand of a variable's second word (address + 2): "$" + hex address for
 // TIME and the scratch variables, the "_b" label of a declared FLOAT, else "".
 String GetAsmOperandHighWord(const String& name);

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
+#include "expr/codegen_helpers.h"
 #include "expr/expr_state.h"
 #include "expr/literals.h"
 #include "expr/step_lines.h"
@@ -11,7 +12,6 @@ namespace expr {
 
 namespace {
 
-constexpr int kByte = 1, kInt = 2, kFloat = 4, kString = 5;
 
 // Scratch variables 0..6 may hold temporaries (0..5 for strings): the 7s, the
 // INT 6 and STRING 5 of element reads, and the index of an element target
@@ -21,22 +21,22 @@ constexpr int kLastStringTemporary = 5;
 
 String ScratchPrefix(int type) {
   switch (type) {
-    case kByte: return u"VARBYT";
-    case kInt: return u"VARINT";
-    case kFloat: return u"VARFLO";
-    case kString: return u"VARSTR";
+    case kByteType: return u"VARBYT";
+    case kIntType: return u"VARINT";
+    case kFloatType: return u"VARFLO";
+    case kStringType: return u"VARSTR";
     default: return String();
   }
 }
 
 bool HasScratchVariable(const String& name, int type) {
   String number = name.substr(6);
-  int limit = type == kString ? kLastStringTemporary : kLastScratchTemporary;
+  int limit = type == kStringType ? kLastStringTemporary : kLastScratchTemporary;
   return number.size() == 1 && number[0] >= u'0' && number[0] - u'0' <= limit;
 }
 
 bool IsIntegerOperand(const String& operand, int type) {
-  return type == kByte || type == kInt || ClassifyNumberText(operand) == 1;
+  return type == kByteType || type == kIntType || ClassifyNumberText(operand) == 1;
 }
 
 bool IsBooleanOperator(const String& op) { return op == u"|" || op == u"&" || op == u"~"; }
@@ -44,22 +44,22 @@ bool IsBooleanOperator(const String& op) { return op == u"|" || op == u"&" || op
 int BinaryResultType(const String& l, const String& op, const String& r) {
   int tl = core::LookupVariableType(l), tr = core::LookupVariableType(r);
   bool ql = IsQuotedString(l), qr = IsQuotedString(r);
-  bool sl = ql || tl == kString, sr = qr || tr == kString;
-  if (sl && sr) return kString;
+  bool sl = ql || tl == kStringType, sr = qr || tr == kStringType;
+  if (sl && sr) return kStringType;
   bool integers = IsIntegerOperand(l, tl) && IsIntegerOperand(r, tr);
-  if (integers && (op == u"+" || op == u"*" || op == u"-")) return kInt;
-  if (IsBooleanOperator(op)) return tl == kByte && tr == kByte ? kByte : kInt;
-  return kFloat;
+  if (integers && (op == u"+" || op == u"*" || op == u"-")) return kIntType;
+  if (IsBooleanOperator(op)) return tl == kByteType && tr == kByteType ? kByteType : kIntType;
+  return kFloatType;
 }
 
 int BuiltinResultType(const String& name) {
   String n = core::ToUpper(name);
   for (const char16_t* f : {u"ASC", u"VPEEK", u"STICK", u"STRIG", u"PEEK", u"GETCHAR", u"GETKEY",
                             u"INP", u"VDP", u"PAD"})
-    if (n == f) return kByte;
-  if (n == u"INT") return kInt;
-  if (n == u"CHR" || n == u"STR" || n == u"HEX") return kString;
-  return kFloat;
+    if (n == f) return kByteType;
+  if (n == u"INT") return kIntType;
+  if (n == u"CHR" || n == u"STR" || n == u"HEX") return kStringType;
+  return kFloatType;
 }
 
 String TypeBinaryStep(String& target, const StepSource& s) {

@@ -11,11 +11,12 @@
 #include "asm/instruction_tables.h"
 #include "asm/optimiser.h"
 #include "core/globals.h"
+#include "driver/init.h"
 #include "platform/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {
-    core::InitGlobals();
+    driver::InitGlobals();
     assembler::LoadInstructionAndKeyTables();
     return true;
   }();

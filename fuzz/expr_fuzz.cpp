@@ -12,13 +12,14 @@
 #include "core/dim.h"
 #include "core/globals.h"
 #include "core/variables.h"
+#include "driver/init.h"
 #include "expr/entry_points.h"
 #include "platform/text.h"
 
 namespace {
 
 void DeclareVariables() {
-  core::InitGlobals();
+  driver::InitGlobals();
   core::InitVariableTable();
   for (const char16_t* line :
        {u"_*dim*_ A, B, C, I, J, X _*as*_ INT", u"_*dim*_ F, G _*as*_ FLOAT", u"_*dim*_ P, Q _*as*_ BYTE",

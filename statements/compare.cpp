@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/type_codes.h"
+#include "core/asm_lines.h"
 #include "core/console.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -19,7 +21,9 @@ namespace {
 
 enum Op { kNone = 0, kEq = 1, kLt = 2, kGt = 3, kLe = 4, kGe = 5, kNe = 6 };
 constexpr int kNumber = 10;
-constexpr int kByte = 1, kInt = 2, kString = 5;
+using core::kByteType;
+using core::kIntType;
+using core::kStringType;
 
 const String kSplitMark(1, static_cast<char16_t>(0x4E84));
 
@@ -30,11 +34,7 @@ struct Comparison {
   int leftClass = 0, rightClass = 0;
 };
 
-String Lines(std::initializer_list<String> lines) {
-  String out;
-  for (const String& line : lines) out += line + core::g_crlf;
-  return out;
-}
+using core::Lines;
 
 int OperandClass(const String& text) {
   int found = 0;
@@ -117,12 +117,12 @@ String NumberWithByte(const Comparison& c) {
 // HL = LEFT and DE = RIGHT for the ordering, as the loads of each block give.
 String IntBlock(const Comparison& c, int leftClass, int rightClass) {
   String hlLoad, deLoad, loads;
-  if (leftClass == kInt && rightClass == kInt) {
+  if (leftClass == kIntType && rightClass == kIntType) {
     if (c.op == kEq || c.op == kNe)
       return Lines({u"ld hl,(" + c.right + u")", u"ld de,(" + c.left + u")", u"or a", u"sbc hl,de"}) +
              FlagTail(SkipFor(c.op), c.target);
     loads = Lines({u"ld hl,(" + c.left + u")", u"ld de,(" + c.right + u")"});
-  } else if (leftClass == kInt) {
+  } else if (leftClass == kIntType) {
     loads = Lines({u"ld hl,(" + c.left + u")", u"ld de," + c.rightText});
   } else {
     if (c.op == kEq || c.op == kNe) loads = Lines({u"ld hl,(" + c.right + u")", u"ld de," + c.leftText});
@@ -180,11 +180,11 @@ String StringBlock(const Comparison& c) {
 
 String CompareBlock(const Comparison& c) {
   const int l = c.leftClass, r = c.rightClass;
-  if (l == kString && r == kString) return StringBlock(c);
-  if (l == kByte && r == kNumber) return ByteWithNumber(c) + FlagTail(SkipFor(c.op), c.target);
-  if (l == kNumber && r == kByte) return NumberWithByte(c) + FlagTail(SkipFor(c.op), c.target);
-  if (l == kByte && r == kByte) return ByteWithByte(c) + FlagTail(SkipFor(c.op), c.target);
-  if ((l == kInt && (r == kNumber || r == kInt)) || (l == kNumber && r == kInt)) return IntBlock(c, l, r);
+  if (l == kStringType && r == kStringType) return StringBlock(c);
+  if (l == kByteType && r == kNumber) return ByteWithNumber(c) + FlagTail(SkipFor(c.op), c.target);
+  if (l == kNumber && r == kByteType) return NumberWithByte(c) + FlagTail(SkipFor(c.op), c.target);
+  if (l == kByteType && r == kByteType) return ByteWithByte(c) + FlagTail(SkipFor(c.op), c.target);
+  if ((l == kIntType && (r == kNumber || r == kIntType)) || (l == kNumber && r == kIntType)) return IntBlock(c, l, r);
   return FloatBlock(c);
 }
 

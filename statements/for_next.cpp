@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/asm_lines.h"
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -30,11 +31,7 @@ String ArgumentText(const String& line, const String& token) {
   return core::Trim(core::RightText(line, static_cast<long>(line.size() - token.size())));
 }
 
-String Lines(std::initializer_list<String> lines) {
-  String text;
-  for (const String& line : lines) text += line + core::g_crlf;
-  return text;
-}
+using core::Lines;
 
 // What NEXT needs of one loop, as FOR left it on the stack.
 struct Loop {

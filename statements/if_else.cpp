@@ -46,7 +46,7 @@ bool NeedsGeneralPath(const String& condition) {
   return false;
 }
 
-String Lines(const std::vector<String>& lines, const String& jump) {
+String LinesThenJump(const std::vector<String>& lines, const String& jump) {
   String out;
   for (const String& line : lines) out += line + core::g_crlf;
   return out + jump + core::g_crlf + core::g_crlf;
@@ -58,34 +58,34 @@ enum Op { kLe, kGe, kNe, kLt, kGt, kEq };
 String ByteAndNumber(Op op, const String& var, const String& n, const String& label) {
   const String load = u"ld a,(" + var + u")";
   switch (op) {
-    case kGe: return Lines({load, u"sub " + n}, u"jp c," + label);
-    case kLe: return Lines({load, u"ld b,a", u"ld a," + n, u"sub b"}, u"jp c," + label);
-    case kLt: return Lines({load, u"sub " + n}, u"jp nc," + label);
-    case kGt: return Lines({load, u"ld b,a", u"ld a," + n, u"sub b"}, u"jp nc," + label);
-    case kNe: return Lines({load, u"cp " + n}, u"jp z," + label);
-    default: return Lines({load, u"cp " + n}, u"jp nz," + label);
+    case kGe: return LinesThenJump({load, u"sub " + n}, u"jp c," + label);
+    case kLe: return LinesThenJump({load, u"ld b,a", u"ld a," + n, u"sub b"}, u"jp c," + label);
+    case kLt: return LinesThenJump({load, u"sub " + n}, u"jp nc," + label);
+    case kGt: return LinesThenJump({load, u"ld b,a", u"ld a," + n, u"sub b"}, u"jp nc," + label);
+    case kNe: return LinesThenJump({load, u"cp " + n}, u"jp z," + label);
+    default: return LinesThenJump({load, u"cp " + n}, u"jp nz," + label);
   }
 }
 
 String NumberAndByte(Op op, const String& n, const String& var, const String& label) {
   switch (op) {
-    case kGe: return Lines({u"ld a," + n, u"ld hl," + var, u"sub (hl)"}, u"jp c," + label);
-    case kLt: return Lines({u"ld a," + n, u"ld hl," + var, u"sub (hl)"}, u"jp nc," + label);
-    case kLe: return Lines({u"ld a,(" + var + u")", u"sub " + n}, u"jp c," + label);
-    case kGt: return Lines({u"ld a,(" + var + u")", u"sub " + n}, u"jp nc," + label);
-    case kNe: return Lines({u"ld a,(" + var + u")", u"cp " + n}, u"jp z," + label);
-    default: return Lines({u"ld a,(" + var + u")", u"cp " + n}, u"jp nz," + label);
+    case kGe: return LinesThenJump({u"ld a," + n, u"ld hl," + var, u"sub (hl)"}, u"jp c," + label);
+    case kLt: return LinesThenJump({u"ld a," + n, u"ld hl," + var, u"sub (hl)"}, u"jp nc," + label);
+    case kLe: return LinesThenJump({u"ld a,(" + var + u")", u"sub " + n}, u"jp c," + label);
+    case kGt: return LinesThenJump({u"ld a,(" + var + u")", u"sub " + n}, u"jp nc," + label);
+    case kNe: return LinesThenJump({u"ld a,(" + var + u")", u"cp " + n}, u"jp z," + label);
+    default: return LinesThenJump({u"ld a,(" + var + u")", u"cp " + n}, u"jp nz," + label);
   }
 }
 
 String ByteAndByte(Op op, const String& l, const String& r, const String& label) {
   switch (op) {
-    case kGe: return Lines({u"ld a,(" + l + u")", u"ld hl," + r, u"sub (hl)"}, u"jp c," + label);
-    case kLe: return Lines({u"ld a,(" + r + u")", u"ld hl," + l, u"sub (hl)"}, u"jp c," + label);
-    case kLt: return Lines({u"ld a,(" + l + u")", u"ld hl," + r, u"sub (hl)"}, u"jp nc," + label);
-    case kGt: return Lines({u"ld a,(" + r + u")", u"ld hl," + l, u"sub (hl)"}, u"jp nc," + label);
-    case kNe: return Lines({u"ld a,(" + l + u")", u"ld hl," + r, u"cp (hl)"}, u"jp z," + label);
-    default: return Lines({u"ld a,(" + l + u")", u"ld hl," + r, u"cp (hl)"}, u"jp nz," + label);
+    case kGe: return LinesThenJump({u"ld a,(" + l + u")", u"ld hl," + r, u"sub (hl)"}, u"jp c," + label);
+    case kLe: return LinesThenJump({u"ld a,(" + r + u")", u"ld hl," + l, u"sub (hl)"}, u"jp c," + label);
+    case kLt: return LinesThenJump({u"ld a,(" + l + u")", u"ld hl," + r, u"sub (hl)"}, u"jp nc," + label);
+    case kGt: return LinesThenJump({u"ld a,(" + r + u")", u"ld hl," + l, u"sub (hl)"}, u"jp nc," + label);
+    case kNe: return LinesThenJump({u"ld a,(" + l + u")", u"ld hl," + r, u"cp (hl)"}, u"jp z," + label);
+    default: return LinesThenJump({u"ld a,(" + l + u")", u"ld hl," + r, u"cp (hl)"}, u"jp nz," + label);
   }
 }
 
@@ -96,12 +96,12 @@ String IntCompare(Op op, const std::vector<String>& loads, const std::vector<Str
   std::vector<String> lines = op == kEq || op == kNe ? eqLoads : loads;
   if (op == kEq || op == kNe) {
     lines.insert(lines.end(), {u"or a", u"sbc hl,de"});
-    return Lines(lines, (op == kEq ? u"jp nz," : u"jp z,") + label);
+    return LinesThenJump(lines, (op == kEq ? u"jp nz," : u"jp z,") + label);
   }
   core::RequireLibraryFile(u"func\\int\\hl_cp_de.z80");
   if (op == kLe || op == kGt) lines.push_back(u"ex de,hl");
   lines.push_back(u"call func_hl_cp_de_1");
-  return Lines(lines, (op == kGe || op == kLe ? u"jp z," : u"jp nz,") + label);
+  return LinesThenJump(lines, (op == kGe || op == kLe ? u"jp z," : u"jp nz,") + label);
 }
 
 // "" when the pair is no fast-path case.

@@ -1,5 +1,6 @@
 #include "statements/print.h"
 
+#include "core/asm_lines.h"
 #include "core/format.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
@@ -17,11 +18,7 @@ const String kToken = u"_*print*_";
 const String kPrintLibrary = u"func\\msx\\func_print.asm";
 const String kFloatToTextLibrary = u"func\\f32\\f32toa.z80";
 
-String Lines(std::initializer_list<String> lines) {
-  String text;
-  for (const String& line : lines) text += line + core::g_crlf;
-  return text;
-}
+using core::Lines;
 
 String BufferOperand() { return u"$" + core::FormatHex4(core::g_stringBufferAddress); }
 

@@ -3,13 +3,11 @@
 namespace statements {
 
 std::vector<String> g_forStack;
-int g_forStackTop, g_ifCounter, g_forCounter, g_songCount;
-String g_songList;
+int g_forStackTop, g_ifCounter, g_forCounter;
 
 void InitStatementGlobals() {
   g_forStack.assign(kForStackCapacity, String());
-  g_forStackTop = g_ifCounter = g_forCounter = g_songCount = 0;
-  g_songList.clear();
+  g_forStackTop = g_ifCounter = g_forCounter = 0;
 }
 
 }  // namespace statements

@@ -12,8 +12,6 @@ extern std::vector<String> g_forStack;
 extern int g_forStackTop;
 extern int g_ifCounter;
 extern int g_forCounter;
-extern int g_songCount;
-extern String g_songList;
 
 void InitStatementGlobals();
 

@@ -10,8 +10,9 @@
 
 #include "app/startup.h"
 #include "asm/instruction_tables.h"
-#include "core/batch_build.h"
+#include "driver/batch_build.h"
 #include "core/globals.h"
+#include "driver/init.h"
 #include "platform/files.h"
 
 namespace {
@@ -169,16 +170,16 @@ TEST_F(CommandLineBuild, SavedAssemblyOfEveryPage) {
   Write("page2.msxproj", "Other:\r\n  Return\r\n");
   Write("three.msxproj", "#Imports 1,\"page1.msxproj\"\r\n#Imports 2,\"page2.msxproj\"\r\nDim M As Byte\r\n"
                          "Dim P As Byte\r\nS: Goto S\r\n");
-  core::InitGlobals();
+  driver::InitGlobals();
   assembler::LoadInstructionAndKeyTables();
   core::g_batchMode = true;
   core::g_saveAsmOnRun = true;
   core::g_cmdProjectFile = platform::WidenBytes(Path("three.msxproj"));
   ::testing::internal::CaptureStdout();
-  core::BatchResult result = core::BuildProjectBatch();
+  driver::BatchResult result = driver::BuildProjectBatch();
   std::string out = ::testing::internal::GetCapturedStdout();
   core::g_batchMode = false;
-  EXPECT_EQ(result, core::BatchResult::Built) << out;
+  EXPECT_EQ(result, driver::BatchResult::Built) << out;
   for (const char* name : {"three.asm", "three_1.asm", "three_2.asm"}) EXPECT_TRUE(fs::exists(Path(name))) << name;
   EXPECT_EQ(Read("three_2.asm").find("org 2x4000"), Read("three_2.asm").find("org "));
 }

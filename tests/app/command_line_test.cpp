@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
+#include "driver/init.h"
 
 using namespace core;
 using app::ApplyCommandLineArgument;
 
 class CommandLine : public ::testing::Test {
  protected:
-  void SetUp() override { InitGlobals(); }
+  void SetUp() override { driver::InitGlobals(); }
 };
 
 TEST_F(CommandLine, ProjectPathLosesItsQuotes) {

@@ -7,7 +7,6 @@
 #include "asm/instruction_tables.h"
 #include "core/globals.h"
 #include "isa_support.h"
-#include "statements/statement_state.h"
 
 namespace asm_test {
 
@@ -29,7 +28,7 @@ void ResetAssembler() {
   g_asmMeasureOnly = false;
   g_assemblyListing.clear();
   g_wyzPlayerMainAddress = g_wyzPlayerLoopAddress = g_myPlayerLoopAddress = 0;
-  statements::g_songList.clear();
+  core::g_songList.clear();
   core::g_currentPage = 0;
   core::g_labelMode = 1;
   core::g_buildFailed = false;

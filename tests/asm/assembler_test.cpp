@@ -6,7 +6,6 @@
 #include "asm/symbols.h"
 #include "asm_support.h"
 #include "core/globals.h"
-#include "statements/statement_state.h"
 
 using namespace assembler;
 using asm_test::Assemble;
@@ -133,7 +132,7 @@ TEST_F(TwoPass, DataDirectives) {
 }
 
 TEST_F(TwoPass, PlayerMarkers) {
-  statements::g_songList = u"SONG1,SONG2,,";
+  core::g_songList = u"SONG1,SONG2,,";
   asm_test::Assembly a = Assemble(
       "NOP\n;XX!! WYZPLAYER MAIN\nNOP\nNOP ;XX!! WYZPLAYER LOOP\n;XX!! MYPLAYER LOOP\n"
       "DEFW *wyzplayerids*,*wyzplayeridl*,*myplayeridl*\nDW *DWSONGS*\nSONG1: NOP\nSONG2: NOP");

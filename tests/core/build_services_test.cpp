@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/globals.h"
+#include "driver/init.h"
 #include "platform/files.h"
 
 using namespace core;
@@ -16,7 +17,7 @@ TEST(BuildServices, FixBlankLines) {
 }
 
 TEST(BuildServices, AsmFileIsWrittenBesideTheProject) {
-  InitGlobals();
+  driver::InitGlobals();
   auto dir = std::filesystem::temp_directory_path() / ("vorlane_bs_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   g_batchMode = true;

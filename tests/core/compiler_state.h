@@ -11,11 +11,12 @@
 #include "core/project_paths.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
+#include "driver/init.h"
 #include "platform/files.h"
 
 class CompilerStateTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { core::InitGlobals(); }
+  static void SetUpTestSuite() { driver::InitGlobals(); }
 
   void SetUp() override {
     using namespace core;

@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/normalise.h"
 #include "core/text_helpers.h"
+#include "driver/init.h"
 
 using namespace core;
 
@@ -32,7 +33,7 @@ std::vector<int> MapEntries(size_t n) {
 
 class FrontEnd : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { InitGlobals(); }
+  static void SetUpTestSuite() { driver::InitGlobals(); }
   void SetUp() override {
     g_target = 0;
     g_compileErrorFlag = false;

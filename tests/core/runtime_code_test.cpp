@@ -9,6 +9,7 @@
 #include "core/interrupt_code.h"
 #include "core/page_switch.h"
 #include "core/startup_code.h"
+#include "driver/init.h"
 
 using namespace core;
 
@@ -23,7 +24,7 @@ String Lines(std::initializer_list<const char16_t*> lines) {
 class RuntimeCode : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitGlobals();
+    driver::InitGlobals();
     ConsoleClear();
   }
   static void Set(int target, bool music, bool effect) {

@@ -18,6 +18,7 @@
 #include "core/page_switch.h"
 #include "core/startup_code.h"
 #include "core/text_helpers.h"
+#include "driver/init.h"
 #include "platform/text.h"
 
 using namespace core;
@@ -69,7 +70,7 @@ class RuntimeLayout : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HavePasmo()) GTEST_SKIP() << "pasmo is not installed";
-    InitGlobals();
+    driver::InitGlobals();
   }
 };
 

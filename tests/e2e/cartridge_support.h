@@ -9,6 +9,7 @@
 #include "asm/image_writer.h"
 #include "asm/instruction_tables.h"
 #include "core/globals.h"
+#include "driver/init.h"
 #include "platform/files.h"
 
 namespace e2e {
@@ -17,7 +18,7 @@ namespace e2e {
 // The ROM's path, or empty with the reason in problem.
 inline std::string BuildCartridge(const std::string& fixture, const std::filesystem::path& folder,
                                   const std::string& name, std::string& problem) {
-  core::InitGlobals();
+  driver::InitGlobals();
   assembler::LoadInstructionAndKeyTables();
   auto source = platform::LoadFileBytes(std::string(VORLANE_TESTS_DIR) + "/e2e/fixtures/" + fixture);
   if (!source) {

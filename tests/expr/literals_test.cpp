@@ -1,3 +1,4 @@
+#include "driver/init.h"
 #include "expr/literals.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ TEST(Literals, FloatBytes) {
 }
 
 TEST(Literals, HighWordOperands) {
-  core::InitGlobals();
+  driver::InitGlobals();
   core::InitVariableTable();
   core::CompileDimStatement(u"_*dim*_ F, G(2) _*as*_ FLOAT");
   core::CompileDimStatement(u"_*dim*_ N _*as*_ INT");

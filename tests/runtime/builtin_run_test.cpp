@@ -12,6 +12,7 @@
 #include "core/library_files.h"
 #include "core/scanner.h"
 #include "core/variables.h"
+#include "driver/init.h"
 #include "expr/builtin_functions.h"
 #include "platform/text.h"
 #include "tests/runtime/runtime_image.h"
@@ -35,7 +36,7 @@ constexpr uint8_t kPeekValue = 90;
 
 class BuiltinRunTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { core::InitGlobals(); }
+  static void SetUpTestSuite() { driver::InitGlobals(); }
 
   void SetUp() override {
     core::g_variableCount = core::g_equateCount = 0;

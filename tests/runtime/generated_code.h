@@ -23,6 +23,7 @@
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
+#include "driver/init.h"
 #include "platform/text.h"
 #include "tests/runtime/runtime_image.h"
 #include "tests/runtime/z80_machine.h"
@@ -36,7 +37,7 @@ class GeneratedCodeTest : public ::testing::Test {
   static constexpr uint16_t kOrigin = 0x4000;
 
   static void SetUpTestSuite() {
-    core::InitGlobals();
+    driver::InitGlobals();
     assembler::LoadInstructionAndKeyTablesFrom(DataFolder());
   }
 

@@ -1,9 +1,9 @@
-#include "core/generator.h"
+#include "driver/generator.h"
 
 #include "asm/asm_state.h"
 #include "asm/assembler.h"
 #include "asm/optimiser.h"
-#include "core/dispatcher.h"
+#include "driver/dispatcher.h"
 #include "core/format.h"
 #include "core/globals.h"
 #include "core/interrupt_code.h"
@@ -14,7 +14,9 @@
 #include "core/text_helpers.h"
 #include "expr/expr_state.h"
 
-namespace core {
+namespace driver {
+
+using namespace core;
 
 namespace {
 
@@ -92,4 +94,4 @@ String GenerateProgramAssembly(const String& source) {
   return text;
 }
 
-}  // namespace core
+}  // namespace driver

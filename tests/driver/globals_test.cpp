@@ -4,13 +4,15 @@
 
 #include "asm/asm_state.h"
 #include "core/language_tables.h"
+#include "driver/init.h"
 #include "expr/expr_state.h"
 #include "statements/statement_state.h"
 
 using namespace core;
+using namespace driver;
 
 TEST(Globals, DefaultsBeforeAnySettings) {
-  InitGlobals();
+  driver::InitGlobals();
   EXPECT_EQ(g_target, 0);
   EXPECT_EQ(g_stackAddress, 0xD800);
   EXPECT_TRUE(g_optimizeAsm);
@@ -20,7 +22,7 @@ TEST(Globals, DefaultsBeforeAnySettings) {
 }
 
 TEST(Globals, TablesHaveTheirCapacities) {
-  InitGlobals();
+  driver::InitGlobals();
   EXPECT_EQ(g_varNames.size(), 50001u);
   EXPECT_EQ(g_varSecondDim.size(), 50001u);
   EXPECT_EQ(g_equateValues.size(), 34000u);

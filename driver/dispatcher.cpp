@@ -1,4 +1,4 @@
-#include "core/dispatcher.h"
+#include "driver/dispatcher.h"
 
 #include "core/dim.h"
 #include "core/directives.h"
@@ -12,7 +12,9 @@
 #include "statements/jumps.h"
 #include "statements/print.h"
 
-namespace core {
+namespace driver {
+
+using namespace core;
 
 namespace {
 
@@ -145,4 +147,4 @@ String CompileStatement(const String& raw) {
   return String();
 }
 
-}  // namespace core
+}  // namespace driver

@@ -1,4 +1,4 @@
-#include "core/batch_build.h"
+#include "driver/batch_build.h"
 
 #include "asm/asm_state.h"
 #include "asm/assembler.h"
@@ -8,7 +8,7 @@
 #include "core/console.h"
 #include "core/errors.h"
 #include "core/frontend.h"
-#include "core/generator.h"
+#include "driver/generator.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/library_files.h"
@@ -17,7 +17,9 @@
 #include "platform/files.h"
 #include "statements/statement_state.h"
 
-namespace core {
+namespace driver {
+
+using namespace core;
 
 namespace {
 
@@ -118,8 +120,8 @@ BatchResult BuildProjectBatch() {
   bool assemblyFailed = false;
   if (!BuildPage(project, 0, assemblyFailed)) return BatchResult::Failed;
   for (int k = 1; k <= g_extraPageCount; ++k) {
-    statements::g_songList.clear();
-    statements::g_songCount = 0;
+    core::g_songList.clear();
+    core::g_songCount = 0;
     g_currentPage = k;
     g_compileErrorFlag = g_rndUsed = false;
     ClearLibraryFileList();
@@ -140,4 +142,4 @@ BatchResult BuildProjectBatch() {
   return BatchResult::Built;
 }
 
-}  // namespace core
+}  // namespace driver

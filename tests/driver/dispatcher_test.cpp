@@ -1,16 +1,18 @@
-#include "core/dispatcher.h"
+#include "driver/dispatcher.h"
 
 #include <gtest/gtest.h>
 
 #include "core/console.h"
 #include "core/globals.h"
+#include "driver/init.h"
 
 using namespace core;
+using namespace driver;
 
 class Dispatcher : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitGlobals();
+    driver::InitGlobals();
     ConsoleClear();
   }
 };

@@ -1,16 +1,17 @@
-#include "core/generator.h"
+#include "driver/generator.h"
 
 #include <gtest/gtest.h>
 
 #include "asm/asm_state.h"
 #include "asm/instruction_tables.h"
-#include "compiler_state.h"
+#include "core/compiler_state.h"
 #include "core/frontend.h"
 #include "core/globals.h"
 #include "core/library_files.h"
 #include "core/text_helpers.h"
 
 using namespace core;
+using namespace driver;
 
 namespace {
 

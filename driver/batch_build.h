@@ -2,7 +2,7 @@
 // The command-line build of a whole project.
 #include "platform/text.h"
 
-namespace core {
+namespace driver {
 
 enum class BatchResult { Built, NoProject, Failed };
 
@@ -11,4 +11,4 @@ enum class BatchResult { Built, NoProject, Failed };
 // command-line build, to g_batchLog.
 BatchResult BuildProjectBatch();
 
-}  // namespace core
+}  // namespace driver
