@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/scanner.h"
+#include "core/type_codes.h"
 #include "core/text_helpers.h"
 #include "expr/literals.h"
 #include "statements/graphics_args.h"
@@ -53,7 +54,7 @@ String ByteTest(const Operand& p, const Operand& q, const Operand& r) {
 }
 
 String StoreResult(const Operand& result, int type) {
-  if (type == 2) return Lines({u"ld l,a", u"ld h,0", u"ld (" + result.text + u"),hl"});
+  if (type == core::kIntType) return Lines({u"ld l,a", u"ld h,0", u"ld (" + result.text + u"),hl"});
   return Lines({u"ld (" + result.text + u"),a"});
 }
 
@@ -83,7 +84,7 @@ String CompileGetCollisionStatement(const String& line) {
       } else if (commonType == 0) {
         commonType = type;
       }
-      if ((type != 1 && type != 2) || (i > 0 && type != commonType)) {
+      if ((type != core::kByteType && type != core::kIntType) || (i > 0 && type != commonType)) {
         core::ReportError(6);
         return String();
       }
@@ -100,7 +101,7 @@ String CompileGetCollisionStatement(const String& line) {
   }
   String test = expr::NewUniqueLabel();
   String end = expr::NewUniqueLabel();
-  bool wide = commonType == 2;
+  bool wide = commonType == core::kIntType;
   String code = Lines({u"call " + test});
   if (!wide) code += Lines({u"ld a,b"});
   code += StoreResult(ops[0], resultType) + Lines({u"jr " + end, test + u":", wide ? u"xor a" : u"ld b,0"});

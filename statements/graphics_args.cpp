@@ -4,8 +4,8 @@
 
 #include "core/errors.h"
 #include "core/globals.h"
-#include "core/language_tables.h"
 #include "core/scanner.h"
+#include "core/type_codes.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
 
@@ -69,12 +69,6 @@ String ArgumentText(const String& line, const String& token) {
 
 std::vector<String> SplitAtCommas(const String& text) { return core::SplitText(text, u","); }
 
-String Lines(std::initializer_list<String> lines) {
-  String text;
-  for (const String& line : lines) text += line + core::g_crlf;
-  return text;
-}
-
 bool CheckPartCount(const std::vector<String>& parts, size_t least, size_t most) {
   if (parts.size() >= least && parts.size() <= most) return true;
   core::ReportError(1);
@@ -98,7 +92,7 @@ bool IsSingleLoadOperand(const String& operand) {
   String e = core::Trim(operand);
   if (core::StartsWith(e, u"$")) return true;
   int type = core::LookupOperandType(e);
-  return type == 1 || type == 2 || type == core::kNumericLiteralType;
+  return type == core::kByteType || type == core::kIntType || type == core::kNumericLiteralType;
 }
 
 }  // namespace statements

@@ -6,9 +6,12 @@
 #include <optional>
 #include <vector>
 
+#include "core/asm_lines.h"
 #include "platform/text.h"
 
 namespace statements {
+
+using core::Lines;
 
 // How SplitCoordinateArguments treats one statement's argument text.
 struct CoordinateSplit {
@@ -34,8 +37,6 @@ bool StartsWithToken(const String& line, const String& token);
 String ArgumentText(const String& line, const String& token);
 // Every comma splits; empty parts stay, no part is trimmed.
 std::vector<String> SplitAtCommas(const String& text);
-// Each line followed by CR LF.
-String Lines(std::initializer_list<String> lines);
 
 // Reports a syntax error unless the part count lies in [least, most].
 bool CheckPartCount(const std::vector<String>& parts, size_t least, size_t most);

@@ -2,9 +2,9 @@
 
 #include "core/errors.h"
 #include "core/globals.h"
-#include "core/language_tables.h"
 #include "core/library_files.h"
 #include "core/scanner.h"
+#include "core/type_codes.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
 #include "statements/graphics_args.h"
@@ -36,9 +36,9 @@ bool HasParentheses(const String& args) {
 String StorePointColour(int index, const String& name) {
   String operand = core::GetAsmOperand(name);
   switch (core::g_varTypes[static_cast<size_t>(index)]) {
-    case 1: return Lines({u"ld a,l", u"ld (" + operand + u"),a"});
-    case 2: return Lines({u"ld (" + operand + u"),hl"});
-    case 4: {
+    case core::kByteType: return Lines({u"ld a,l", u"ld (" + operand + u"),a"});
+    case core::kIntType: return Lines({u"ld (" + operand + u"),hl"});
+    case core::kFloatType: {
       const String scratch = u"VARINT6";
       return Lines({u"ld (" + core::GetAsmOperand(scratch) + u"),hl"}) +
              expr::CompileAssignment(name + u"=" + scratch);
@@ -79,7 +79,7 @@ String CompileGetPointStatement(const String& line) {
     core::ReportErrorText(u"Variable not found");
     return String();
   }
-  if (core::g_varTypes[static_cast<size_t>(index)] == 5) {
+  if (core::g_varTypes[static_cast<size_t>(index)] == core::kStringType) {
     core::ReportError(6);
     return String();
   }

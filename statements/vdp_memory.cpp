@@ -8,6 +8,7 @@
 #include "core/library_files.h"
 #include "core/normalise.h"
 #include "core/scanner.h"
+#include "core/type_codes.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
 #include "statements/graphics_args.h"
