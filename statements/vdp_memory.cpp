@@ -11,6 +11,7 @@
 #include "core/type_codes.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
+#include "expr/literals.h"
 #include "statements/graphics_args.h"
 
 namespace statements {
@@ -45,9 +46,10 @@ std::optional<long> WrittenNumber(const String& operand) {
 }
 
 // MSX-BASIC's numbering for writing: 0-7 are R#0-R#7, 8 is the status
-// register S#0 (read only), 9-24 are R#8-R#23 and 33-47 R#32-R#46.
+// register S#0 (read only), 9-24 are R#8-R#23, 26-28 the scroll registers
+// R#25-R#27 of the MSX2+ and 33-47 the command registers R#32-R#46.
 bool IsWritableRegisterNumber(long n) {
-  return (n >= 0 && n <= 7) || (n >= 9 && n <= 24) || (n >= 33 && n <= 47);
+  return (n >= 0 && n <= 7) || (n >= 9 && n <= 24) || (n >= 26 && n <= 28) || (n >= 33 && n <= 47);
 }
 
 // The address stays in HL while the value is computed.
@@ -77,9 +79,12 @@ String CompileSetVdpStatement(const String& line) {
     return String();
   }
   // From 9 on, the number is one above the register's.
-  return expr::CompileExpressionToA((*parts)[0]) + Lines({u"push af"}) +
-         expr::CompileExpressionToA((*parts)[1]) +
-         Lines({u"ld b,a", u"pop af", u"cp 8", u"adc a,$ff", u"ld c,a", u"call $47"});
+  String code = expr::CompileExpressionToA((*parts)[0]) + Lines({u"push af"}) +
+                expr::CompileExpressionToA((*parts)[1]) + Lines({u"ld b,a", u"pop af", u"cp 8"});
+  if (reg) return code + Lines({u"adc a,$ff", u"ld c,a", u"call $47"});
+  // A number known only at run time: 8, the status register, writes nothing.
+  String skip = expr::NewUniqueLabel();
+  return code + Lines({u"jr z," + skip, u"adc a,$ff", u"ld c,a", u"call $47", skip + u":"});
 }
 
 String CompileVpokeStatement(const String& line) {

@@ -119,8 +119,9 @@ const Family kColours = {"gfx_colours", "C-BIOS_MSX2",
 // LOCATE counts from 0; the text area starts two columns from the left.
 const Family kLocate = {"gfx_locate", "C-BIOS_MSX1", {"text:        HELLO", "text:      AT 3"}};
 
-// POKE into RAM, SETVDP into a register (VDP(9) is R#8 on MSX2).
-const Family kMemory = {"gfx_memory", "C-BIOS_MSX2", {"ram: 2A 07", "vdp: 8=0A 9=02"}};
+// POKE into RAM, SETVDP into a register (VDP(9) is R#8 on MSX2); R#7 keeps
+// the colours C-BIOS gave it.
+const Family kMemory = {"gfx_memory", "C-BIOS_MSX2", {"ram: 2A 07", "vdp: 7=F4 8=0A 9=02"}};
 
 // Byte and integer rectangles, overlapping, touching, apart, past 255 and
 // left of the screen: 255 for a collision, 0 for none.

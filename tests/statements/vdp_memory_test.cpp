@@ -41,12 +41,19 @@ TEST_F(VdpAndMemory, VpokeLibrariesComeFirst) {
 
 // MSX-BASIC numbers for writing: 0-7, 9-24 (R#8-R#23), 33-47 (R#32-R#46).
 TEST_F(VdpAndMemory, SetVdpRegisterNumbers) {
-  for (const char16_t* reg : {u"0", u"7", u"9", u"24", u"33", u"47", u"$18", u"A", u"A+1"})
+  for (const char16_t* reg : {u"0", u"7", u"9", u"24", u"26", u"28", u"33", u"47", u"$18", u"A", u"A+1"})
     EXPECT_EQ(ErrorOf(CompileSetVdpStatement, u"_*setvdp*_ " + String(reg) + u",1"), u"")
         << platform::NarrowToBytes(reg);
-  for (const char16_t* reg : {u"8", u"25", u"32", u"48", u"-1", u"$08", u"255"})
+  for (const char16_t* reg : {u"8", u"25", u"29", u"32", u"48", u"-1", u"$08", u"255"})
     EXPECT_EQ(ErrorOf(CompileSetVdpStatement, u"_*setvdp*_ " + String(reg) + u",1"), u"Bad operand")
         << platform::NarrowToBytes(reg);
+}
+
+// A register number known only at run time skips the write for 8.
+TEST_F(VdpAndMemory, SetVdpSkipsTheStatusRegisterAtRunTime) {
+  EXPECT_EQ(CompileSetVdpStatement(u"_*setvdp*_ A,2"),
+            Join({u"ld a,(var_A)", u"push af", u"ld a,2", u"ld b,a", u"pop af", u"cp 8", u"jr z,label_0",
+                  u"adc a,$ff", u"ld c,a", u"call $47", u"label_0:"}));
 }
 
 TEST_F(VdpAndMemory, ValueCountsAreExactlyTwo) {
