@@ -31,20 +31,26 @@ bool HasParentheses(const String& args) {
   return false;
 }
 
-// The colour (16 bits in HL from the routine) stored as the variable's type;
-// "" after a type mismatch.
-String StorePointColour(int index, const String& name) {
+// The colour (16 bits in HL from the routine) stored as the target's type:
+// a variable of the table directly, a float or an element whose index is
+// known only at run time through an assignment from a scratch word.
+String StorePointColour(const String& name, int type, bool inTable) {
   String operand = core::GetAsmOperand(name);
-  switch (core::g_varTypes[static_cast<size_t>(index)]) {
-    case core::kByteType: return Lines({u"ld a,l", u"ld (" + operand + u"),a"});
-    case core::kIntType: return Lines({u"ld (" + operand + u"),hl"});
-    case core::kFloatType: {
-      const String scratch = u"VARINT6";
-      return Lines({u"ld (" + core::GetAsmOperand(scratch) + u"),hl"}) +
-             expr::CompileAssignment(name + u"=" + scratch);
-    }
-    default: core::ReportError(6); return String();
-  }
+  if (inTable && type == core::kByteType) return Lines({u"ld a,l", u"ld (" + operand + u"),a"});
+  if (inTable && type == core::kIntType) return Lines({u"ld (" + operand + u"),hl"});
+  const String scratch = u"VARINT6";
+  return Lines({u"ld (" + core::GetAsmOperand(scratch) + u"),hl"}) +
+         expr::CompileAssignment(name + u"=" + scratch);
+}
+
+// The type of a GETPOINT target: a variable or element of the table, or an
+// element of a declared array; 0 when there is none.
+int TargetType(const String& name, bool& inTable) {
+  int index = core::FindVariableIndex(name);
+  inTable = index >= 0;
+  if (inTable) return core::g_varTypes[static_cast<size_t>(index)];
+  if (!core::IsArrayAccess(name)) return 0;
+  return core::LookupVariableType(name.substr(0, name.find(u'(')));
 }
 
 }  // namespace
@@ -74,18 +80,19 @@ String CompileGetPointStatement(const String& line) {
   std::vector<String> parts = SplitAtCommas(args);
   if (!CheckPartCount(parts, 3, 3)) return String();
   String name = core::Trim(parts[0]);
-  int index = core::FindVariableIndex(name);
-  if (index < 0) {
+  bool inTable = false;
+  int type = TargetType(name, inTable);
+  if (type == 0) {
     core::ReportErrorText(u"Variable not found");
     return String();
   }
-  if (core::g_varTypes[static_cast<size_t>(index)] == core::kStringType) {
+  if (type == core::kStringType) {
     core::ReportError(6);
     return String();
   }
   String code = expr::CompileExpressionToHL(parts[1]) + Lines({u"push hl"}) +
                 expr::CompileExpressionToHL(parts[2]) + Lines({u"pop de", u"Call func_point_new"});
-  return code + StorePointColour(index, name);
+  return code + StorePointColour(name, type, inTable);
 }
 
 String CompilePaintStatement(const String& line) {

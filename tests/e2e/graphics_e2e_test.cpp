@@ -26,6 +26,8 @@ struct Family {
   std::vector<std::string> expected;  // lines of the runner's output
 };
 
+void PrintTo(const Family& family, std::ostream* os) { *os << family.project << " on " << family.machine; }
+
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;

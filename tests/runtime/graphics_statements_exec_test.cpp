@@ -155,19 +155,23 @@ TEST_F(HeldRegisters, SpriteTablesKeepHLDAndIX) {
 // The routine leaves the colour in HL; each type takes its own store.
 TEST_F(HeldRegisters, GetPointStoresByType) {
   const String colour = u"ld hl,9\r\nret\r\n";
-  for (const char* target : {"A", "I", "X"}) {
+  for (const char* target : {"A", "I", "X", "BA(J)"}) {
     SetUp();
     String code = statements::CompileGetPointStatement(u"_*getpoint*_ " + Wide(target) + u",10,20");
     ASSERT_TRUE(LoadWithStubs(code, {u"func_point_new"}, colour)) << target;
     M().Poke(AddressOf("B"), 0x5A);
+    M().PokeWord(AddressOf("J"), 3);
     PokeFloat(AddressOf("X"), -1.0f);
     Run();
     if (target[0] == 'A') {
       EXPECT_EQ(M().Peek(AddressOf("A")), 9);
     } else if (target[0] == 'I') {
       EXPECT_EQ(M().PeekWord(AddressOf("I")), 9);
-    } else {
+    } else if (target[0] == 'X') {
       EXPECT_EQ(PeekFloat(AddressOf("X")), 9.0f);
+    } else {
+      EXPECT_EQ(M().Peek(AddressOf("BA(3)")), 9);
+      EXPECT_EQ(M().Peek(AddressOf("BA(4)")), 0);
     }
     EXPECT_EQ(M().Peek(AddressOf("B")), 0x5A) << target;
   }

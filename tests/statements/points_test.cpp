@@ -42,6 +42,9 @@ TEST_F(PointStatements, GetPointStoresByTheVariablesType) {
             read + Join({u"ld a,l", u"ld (var_X_2),a"}));
   String toFloat = expr::CompileAssignment(u"F=VARINT6");
   EXPECT_EQ(CompileGetPointStatement(u"_*getpoint*_ F,10,20"), read + Join({u"ld ($C654),hl"}) + toFloat);
+  // An element whose index is known only at run time.
+  String toElement = expr::CompileAssignment(u"X(I)=VARINT6");
+  EXPECT_EQ(CompileGetPointStatement(u"_*getpoint*_ X(I),10,20"), read + Join({u"ld ($C654),hl"}) + toElement);
   EXPECT_FALSE(core::g_compileErrorFlag);
 }
 
@@ -51,7 +54,8 @@ TEST_F(PointStatements, GetPointErrors) {
     const char16_t* message;
   } cases[] = {{u"", u"Syntax Error"},          {u"I", u"Syntax Error"},
                {u"I,10", u"Syntax Error"},      {u"I,10,20,30", u"Syntax Error"},
-               {u"NOPE,1,2", u"Variable not found"}, {u"S,1,2", u"Type mismatch"}};
+               {u"NOPE,1,2", u"Variable not found"}, {u"NOPE(1),1,2", u"Variable not found"},
+               {u"S,1,2", u"Type mismatch"}};
   for (const auto& c : cases)
     EXPECT_EQ(ErrorOf(CompileGetPointStatement, u"_*getpoint*_ " + String(c.args)), c.message)
         << platform::NarrowToBytes(c.args);
