@@ -113,10 +113,11 @@ std::string Name(const ::testing::TestParamInfo<Family>& info) {
 }
 
 // Colours: R7 holds foreground and border; the palette written by SETPALETTE
-// is seen at the first marker, the default one after COLOR=NEW.
+// is seen at the marker, then the default one with entry 3 set to red 7,
+// green 2, blue 0.
 const Family kColours = {"gfx_colours", "C-BIOS_MSX2",
                          {"vdp: 7=F7", "palette1: 70 00 70 01 70 02 70 03 70 04 70 05 70 06 70 07",
-                          "palette2: 00 00 00 00 11 06 33 07"}};
+                          "palette2: 00 00 00 00 11 06 70 02"}};
 
 // LOCATE counts from 0; the text area starts two columns from the left.
 const Family kLocate = {"gfx_locate", "C-BIOS_MSX1", {"text:        HELLO", "text:      AT 3"}};
@@ -130,7 +131,65 @@ const Family kMemory = {"gfx_memory", "C-BIOS_MSX2", {"ram: 2A 07", "vdp: 7=F4 8
 const Family kCollision = {"gfx_collision", "C-BIOS_MSX1",
                            {"results: FF FF 00 FF 00 FF 00 FF 00"}};
 
+// SCREEN 5 with 16 x 16 sprites, page 1 shown and active: VPOKE writes into
+// the active page, which CLS cleared to the background colour (4); the
+// vertical scroll in R#23.
+const Family kScreen = {"gfx_screen", "C-BIOS_MSX2", {"mode: 5", "vdp: 1=62 2=3F 23=0A", "page1: AB 44", "acpage: 01"}};
+
+const std::vector<std::string> kScreenZero = {"mode: TEXT40", "text:    ZERO"};
+
+// SCREEN 5 (rows of 128 bytes, two pixels a byte): a line and its short
+// form, a filled box, an outline, XOR over a line, a line cut at x = 255.
+const Family kLine5 = {"gfx_line5", "C-BIOS_MSX2",
+                       {"row0: FF FF FF FF FF 00", "row1: 00 00 00 00 0F 00", "row2: 77 77 00", "row5: 77 77 00",
+                        "row10: 00 33 33 00", "row11: 00 30 03 00", "row13: 00 33 33 00", "row100: 99 99 99",
+                        "row101: 00 00", "row20: 99 99"}};
+
+// SCREEN 2 (patterns of 8 x 8 pixels): lines, a filled box, a cut line.
+const std::vector<std::string> kLine2 = {"mode: 2", "pat0: FF 00", "pat8: 00 FF",
+                                         "pat272: FF FF FF FF FF FF FF FF", "pat6143: 3F"};
+
+// PSET with OR and at both corners, nothing for x = 256; GETPOINT gives
+// 5 into a byte, -1 off the screen into an integer, 15.0 into a float.
+const Family kPoints = {"gfx_points", "C-BIOS_MSX2",
+                        {"first: F5", "last: 03", "row1: 00", "ram: 05 FF FF 00 00 70 41"}};
+
+const Family kPaint = {"gfx_paint", "C-BIOS_MSX2",
+                       {"inside: 00 F8 88 88 88 88 F0 00", "edge: 00 FF FF FF FF FF F0 00",
+                        "outside: 00 00 00 00 00 00 00 00"}};
+
+const Family kCircle = {"gfx_circle", "C-BIOS_MSX2",
+                        {"east: F0", "west: F0", "north: FF", "south: FF", "centre: 00"}};
+
+// A box copied to page 1 and to the right edge of page 0, where it is cut.
+const Family kCopy = {"gfx_copy", "C-BIOS_MSX2", {"page1: CC CC 00", "page1low: CC CC 00", "edge: CC 00"}};
+
+const std::vector<std::string> kVram = {"text:    A", "vpeek: 41", "vdp1: same"};
+
+const Family kBlocks = {"gfx_blocks", "C-BIOS_MSX2",
+                        {"vram: 00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF",
+                         "ram: 00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF", "block0: 00 11 22 33 00",
+                         "block1: 44 55 66 77 00", "xblock0: 00 11 00", "xblock1: 88 99 00"}};
+
+const Family kDrawText = {"gfx_drawtext", "C-BIOS_MSX2", {"drawtext: ok", "left: 00"}};
+
+// Sprite mode 1: y - 1, x, pattern, colour; x = -8 sets the early clock.
+const std::vector<std::string> kSprites = {"plane0: 31 64 02 09", "plane1: 13 18", "plane1colour: 84",
+                                           "plane4: 0A 14 02 05", "plane5colour: 07",
+                                           "pattern2: FF FF FF FF FF FF FF FF"};
+
 INSTANTIATE_TEST_SUITE_P(Statements, GraphicsOnMsx,
-                         ::testing::Values(kColours, kLocate, kMemory, kCollision), Name);
+                         ::testing::Values(kColours, kLocate, kMemory, kCollision, kScreen, kLine5, kPoints,
+                                           kPaint, kCircle, kCopy, kBlocks, kDrawText),
+                         Name);
+
+// SCREEN 0-3 on both machines.
+INSTANTIATE_TEST_SUITE_P(
+    TmsModes, GraphicsOnMsx,
+    ::testing::Values(Family{"gfx_text0", "C-BIOS_MSX1", kScreenZero}, Family{"gfx_text0", "C-BIOS_MSX2", kScreenZero},
+                      Family{"gfx_line2", "C-BIOS_MSX1", kLine2}, Family{"gfx_line2", "C-BIOS_MSX2", kLine2},
+                      Family{"gfx_vram", "C-BIOS_MSX1", kVram}, Family{"gfx_vram", "C-BIOS_MSX2", kVram},
+                      Family{"gfx_sprites", "C-BIOS_MSX1", kSprites}, Family{"gfx_sprites", "C-BIOS_MSX2", kSprites}),
+    Name);
 
 }  // namespace
