@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/conversions.h"
 #include "core/errors.h"
@@ -50,25 +51,35 @@ String DefbLinesOfBytes(std::string_view bytes) {
   return out;
 }
 
+ProjectFile LoadProjectFile(const String& name) {
+  ProjectFile file;
+  std::optional<String> path = ResolveProjectFilePath(name);
+  if (!path) return file;
+  file.path = *path;
+  file.status = ProjectFileStatus::Reported;
+  std::string bytePath = platform::NarrowToBytes(*path);
+  if (platform::GetPathType(bytePath) == platform::PathType::Missing) {
+    ReportErrorText(u"File not found (" + *path + u")");
+    return file;
+  }
+  std::optional<std::string> bytes = platform::LoadFileBytes(bytePath);
+  if (!bytes) {
+    ReportErrorText(u"Cannot read file (" + *path + u")");
+    return file;
+  }
+  file.bytes = std::move(*bytes);
+  file.status = ProjectFileStatus::Loaded;
+  return file;
+}
+
 String CompileIncludeFileStatement(const String& line) {
   if (LeftText(line, 15) != kIncludeFileToken) return String();
   String name = Unquote(Trim(line.substr(15)));
-  std::optional<String> path = ResolveProjectFilePath(name);
-  if (!path) return String();
-  std::string file = platform::NarrowToBytes(*path);
-  if (platform::GetPathType(file) == platform::PathType::Missing) {
-    ReportErrorText(u"File not found (" + *path + u")");
-    return String();
-  }
-  std::optional<std::string> bytes = platform::LoadFileBytes(file);
-  if (!bytes) {
-    ReportErrorText(u"Cannot read file (" + *path + u")");
-    return String();
-  }
-  if (bytes->empty()) return String();
+  ProjectFile file = LoadProjectFile(name);
+  if (file.status != ProjectFileStatus::Loaded || file.bytes.empty()) return String();
   String kind = KindOfFileName(name);
-  if (kind == u"ASM" || kind == u"Z80") return platform::WidenBytes(*bytes) + g_crlf;
-  return DefbLinesOfBytes(*bytes);
+  if (kind == u"ASM" || kind == u"Z80") return platform::WidenBytes(file.bytes) + g_crlf;
+  return DefbLinesOfBytes(file.bytes);
 }
 
 // ---- #Imports ------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // #Imports, #LenStrings and #SetVarAddress. Each takes one trimmed normalised
 // line and returns "" unless the line starts with its keyword token.
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/text.h"
@@ -18,6 +19,16 @@ bool IsAllowedStringLength(int n);
 // The path of a file named relative to the project folder ("\" and "/" both
 // accepted); nothing when there is no project (the editor has no document).
 std::optional<String> ResolveProjectFilePath(const String& name);
+
+// A file of the project folder read whole. Without a project nothing is
+// reported; a missing or unreadable file is reported with its path.
+enum class ProjectFileStatus { NoProject, Reported, Loaded };
+struct ProjectFile {
+  ProjectFileStatus status = ProjectFileStatus::NoProject;
+  String path;
+  std::string bytes;
+};
+ProjectFile LoadProjectFile(const String& name);
 
 // The text of an ".asm"/".z80" file of the project folder, or its bytes as
 // "defb" lines for any other file.

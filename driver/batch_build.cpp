@@ -46,9 +46,9 @@ void ResetBuildState() {
   assembler::g_asmIncludedFileCount = 0;
   assembler::g_fixupCount = 0;
   ClearLibraryFileList();
-  statements::g_forStackTop = 0;
+  statements::ResetStatementBuildState();
   g_variableCount = g_equateCount = 0;
-  g_labelCounter = statements::g_ifCounter = statements::g_forCounter = 0;
+  g_labelCounter = 0;
   g_currentSourceLine = g_extraPageCount = g_currentPage = 0;
   g_buildFailed = g_rndUsed = g_compileErrorFlag = false;
   std::fill(assembler::g_pageLabelCounts.begin(), assembler::g_pageLabelCounts.begin() + 8, 0);

@@ -10,6 +10,10 @@
 #include "statements/collision.h"
 #include "statements/colors.h"
 #include "statements/copy.h"
+#include "statements/data_files.h"
+#include "statements/date_time.h"
+#include "statements/directory.h"
+#include "statements/disk_sectors.h"
 #include "statements/for_next.h"
 #include "statements/if_else.h"
 #include "statements/jumps.h"
@@ -74,8 +78,8 @@ const Statement kStatements[] = {
     {u"_*setpalette*_", statements::CompileSetPaletteStatement},
     {u"_*line*_", statements::CompileLineStatement},
     {u"_*drawtext*_", statements::CompileDrawTextStatement},
-    {u"_*getfiles*_", nullptr},
-    {u"_*getfilename*_", nullptr},
+    {u"_*getfiles*_", statements::CompileGetFilesStatement},
+    {u"_*getfilename*_", statements::CompileGetFileNameStatement},
     {u"_*restore*_", nullptr},
     {u"_*datab*_", nullptr},
     {u"_*readb*_", nullptr},
@@ -89,18 +93,18 @@ const Statement kStatements[] = {
     {u"_*drawblock*_", statements::CompileDrawBlockStatement},
     {u"_*getaddressline*_", nullptr},
     {u"_*getaddressvar*_", nullptr},
-    {u"_*gettime*_", nullptr},
-    {u"_*getdate*_", nullptr},
+    {u"_*gettime*_", statements::CompileGetTimeStatement},
+    {u"_*getdate*_", statements::CompileGetDateStatement},
     {u"_*asmline*_", nullptr},
     {u"_*sound*_", nullptr},
-    {u"_*savedata*_", nullptr},
-    {u"_*loaddata*_", nullptr},
-    {u"_*loaddatatovram*_", nullptr},
-    {u"_*savedatafromvram*_", nullptr},
+    {u"_*savedata*_", statements::CompileSaveDataStatement},
+    {u"_*loaddata*_", statements::CompileLoadDataStatement},
+    {u"_*loaddatatovram*_", statements::CompileLoadDataToVramStatement},
+    {u"_*savedatafromvram*_", statements::CompileSaveDataFromVramStatement},
     {u"_*copyramtovram*_", statements::CompileCopyRamToVramStatement},
     {u"_*copyvramtoram*_", statements::CompileCopyVramToRamStatement},
-    {u"_*readsector*_", nullptr},
-    {u"_*writesector*_", nullptr},
+    {u"_*readsector*_", statements::CompileReadSectorStatement},
+    {u"_*writesector*_", statements::CompileWriteSectorStatement},
     {u"_*getcollision*_", statements::CompileGetCollisionStatement},
     {u"_*setattrsprites*_", statements::CompileSetAttrSpritesStatement},
     {u"_*setcolorsprite*_", statements::CompileSetColorSpriteStatement},

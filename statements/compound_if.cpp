@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/console.h"
+#include "core/conversions.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
@@ -93,9 +94,46 @@ int TrialResultType(const String& side) {
   return core::g_exprResultType;
 }
 
-bool IsDecimalLiteral(const String& side) {
-  const String digits = core::StartsWith(side, u"-") ? side.substr(1) : side;
-  return expr::ClassifyNumberText(digits) == 2;
+// A written number: digits with at most one sign, a decimal point or comma,
+// or "$" and hexadecimal digits. Hexadecimal becomes decimal text.
+bool ReadNumberLiteral(const String& side, String& decimal, bool& whole) {
+  String body = side;
+  String sign;
+  if (!body.empty() && (body[0] == u'-' || body[0] == u'+')) {
+    if (body[0] == u'-') sign = u"-";
+    body = core::Trim(body.substr(1));
+  }
+  if (core::StartsWith(body, u"$")) {
+    String digits = body.substr(1);
+    if (digits.empty() || digits.size() > 4 ||
+        digits.find_first_not_of(u"0123456789ABCDEFabcdef") != String::npos)
+      return false;
+    decimal = sign + core::IntToText(core::HexTextToInt(digits));
+    whole = true;
+    return true;
+  }
+  int kind = expr::ClassifyNumberText(body);
+  if (kind == 0 || body.find_first_of(u"0123456789") == String::npos) return false;
+  decimal = sign + body;
+  whole = kind == 1;
+  return true;
+}
+
+// Written numbers are compared by value: a plain whole number that the other
+// side's type can hold keeps the integer code, any other goes through floats.
+bool FitsType(const String& decimal, int typeCode) {
+  if (!core::IsAllDigits(decimal) || decimal.size() > 5) return false;
+  long long v = core::ReadDecimalPrefix(decimal);
+  if (typeCode == 1) return v <= 255;
+  if (typeCode == 2) return v <= 32767;
+  return true;
+}
+
+bool IsStringSide(const String& side, int trialType) {
+  if (StartsOrEndsWithQuote(side) || trialType == 5) return true;
+  int index = core::FindVariableIndex(side);
+  if (index >= 0) return core::g_varTypes[index] == 5;
+  return core::IsArrayAccess(side) && LookupArrayElementType(side) == 5;
 }
 
 SideClass Classify(const String& side) {
@@ -116,7 +154,6 @@ SideClass Classify(const String& side) {
   }
   if (core::IsAllDigits(side)) c = {kNumberClass, true};
   if (StartsOrEndsWithQuote(side)) c = {kStringClass, true};
-  if (IsDecimalLiteral(side)) c = {0, false};  // a float, not a string
   return c;
 }
 
@@ -132,15 +169,32 @@ void TypedSide(int code, const String& text, const String& strTemp, const String
   operand = *temp;
 }
 
-Step BuildStep(const String& left, const String& op, const String& right, int k) {
+bool BuildStep(String left, const String& op, String right, int k, Step& step) {
+  if (core::Trim(left).empty() || core::Trim(right).empty()) {
+    core::ReportError(1);
+    return false;
+  }
+  String leftNumber, rightNumber;
+  bool leftWhole = false, rightWhole = false;
+  const bool leftIsNumber = ReadNumberLiteral(left, leftNumber, leftWhole);
+  const bool rightIsNumber = ReadNumberLiteral(right, rightNumber, rightWhole);
+  if (leftIsNumber) left = leftNumber;
+  if (rightIsNumber) right = rightNumber;
+  const bool leftString = !leftIsNumber && IsStringSide(left, TrialResultType(left));
+  const bool rightString = !rightIsNumber && IsStringSide(right, TrialResultType(right));
+  if (leftString != rightString) {
+    core::ReportError(6);
+    return false;
+  }
   SideClass l = Classify(left);
   SideClass r = Classify(right);
+  if (leftIsNumber) l = {FitsType(left, r.code) ? kNumberClass : 0, FitsType(left, r.code)};
+  if (rightIsNumber) r = {FitsType(right, l.code) ? kNumberClass : 0, FitsType(right, l.code)};
   if (l.code < kNumberClass && r.code < kNumberClass && r.code != l.code) l.typed = false;
   if (l.code == 4 && r.code == kNumberClass) l.typed = false;
   if (l.code == kNumberClass && r.code == 4) l.typed = false;
   // Two written numbers have no cells to compare: they go through the floats.
   if (l.code == kNumberClass && r.code == kNumberClass) l.typed = false;
-  Step step;
   String leftOperand = u"VARFLO3", rightOperand = u"VARFLO4";
   if (l.typed && r.typed) {
     TypedSide(l.code, left, u"VARSTR5", u"VARINT5", u"VARFLO3", step.leftPrep, leftOperand);
@@ -150,7 +204,11 @@ Step BuildStep(const String& left, const String& op, const String& right, int k)
     step.rightPrep = u"VARFLO4=" + right;
   }
   step.comparison = u"VARBYT" + core::IntToText(k) + u"=" + leftOperand + op + rightOperand;
-  return step;
+  return true;
+}
+
+bool IsCombinationOperator(const String& item) {
+  return item == u"&" || item == u"|" || item == u"~" || item == u"(" || item == u")";
 }
 
 }  // namespace
@@ -158,36 +216,57 @@ Step BuildStep(const String& left, const String& op, const String& right, int k)
 String CompileCompoundIfCondition(const String& condition, const String& label) {
   std::vector<String> items = Items(condition);
   std::vector<String> combination;
+  std::vector<bool> compared;  // the combination's entry is a comparison's result
   std::vector<Step> steps;
+  auto addStep = [&](const String& left, const String& op, const String& right) {
+    if (static_cast<int>(steps.size()) == kMaxComparisons) {
+      core::ReportErrorText(u"Too many comparisons");
+      return false;
+    }
+    int k = static_cast<int>(steps.size()) + 1;
+    Step step;
+    if (!BuildStep(left, op, right, k, step)) return false;
+    steps.push_back(step);
+    return true;
+  };
   for (size_t j = 0; j < items.size(); ++j) {
     if (!IsComparator(items[j]) || combination.empty()) {
       combination.push_back(items[j]);
+      compared.push_back(false);
       continue;
     }
-    if (static_cast<int>(steps.size()) == kMaxComparisons) {
-      core::ReportErrorText(u"Too many comparisons");
-      return u"";
-    }
-    int k = static_cast<int>(steps.size()) + 1;
     const String right = j + 1 < items.size() ? items[j + 1] : u"";
-    steps.push_back(BuildStep(combination.back(), items[j], right, k));
-    combination.back() = u"VARBYT" + core::IntToText(k);
+    if (!addStep(combination.back(), items[j], right)) return u"";
+    combination.back() = u"VARBYT" + core::IntToText(static_cast<long long>(steps.size()));
+    compared.back() = true;
     ++j;
   }
-  if (steps.size() == 1) steps[0].comparison = core::ReplaceAll(steps[0].comparison, u"VARBYT1", u"VARBYT0");
+  // A lone operand is true when it is not zero.
+  for (size_t i = 0; i < combination.size(); ++i) {
+    if (compared[i] || IsCombinationOperator(combination[i])) continue;
+    if (!addStep(combination[i], u"<>", u"0")) return u"";
+    combination[i] = u"VARBYT" + core::IntToText(static_cast<long long>(steps.size()));
+  }
+  if (steps.empty()) {
+    core::ReportError(1);
+    return u"";
+  }
+  const bool single = combination.size() == 1;
+  if (single) steps[0].comparison = core::ReplaceAll(steps[0].comparison, u"VARBYT1", u"VARBYT0");
   String out;
   for (const Step& step : steps) {
     if (!step.leftPrep.empty()) out += expr::CompileAssignment(step.leftPrep);
     if (!step.rightPrep.empty()) out += expr::CompileAssignment(step.rightPrep);
     out += CompileComparison(step.comparison);
   }
-  if (steps.size() > 1) {
+  if (!single) {
     String joined;
     for (const String& entry : combination) joined += entry;
     out += expr::CompileAssignment(u"VARBYT0=" + joined);
   }
   out += u"ld a,(" + core::GetAsmOperand(u"VARBYT0") + u")" + core::g_crlf;
-  if (steps.size() <= 1) out += u"or a" + core::g_crlf;
+  // A join of several results leaves the flags of its last logic operation.
+  if (steps.size() == 1) out += u"or a" + core::g_crlf;
   return out + u"jp z," + label + core::g_crlf + core::g_crlf;
 }
 

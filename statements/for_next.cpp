@@ -60,6 +60,32 @@ bool CheckStep(const String& step) {
   return true;
 }
 
+// BYTE and INT loops count in whole numbers within their type; a written end
+// outside the type could never be reached.
+bool CheckWholeLoopValues(int type, const String& step, const String& end) {
+  if (type != 1 && type != 2) return true;
+  if (core::Contains(step, u".") || core::Contains(step, u",")) {
+    core::ReportErrorText(u"Step must be a whole number");
+    return false;
+  }
+  long long s = core::ReadDecimalPrefix(step);
+  if (type == 1 ? (s < -255 || s > 255) : (s < -32768 || s > 32767)) {
+    core::ReportErrorText(u"Step out of range");
+    return false;
+  }
+  if (core::LookupOperandType(end) != core::kNumericLiteralType) return true;
+  if (core::Contains(end, u".") || core::Contains(end, u",")) {
+    core::ReportErrorText(u"End value must be a whole number");
+    return false;
+  }
+  long long e = core::ReadDecimalPrefix(end);
+  if (type == 1 ? (e < 0 || e > 255) : (e < -32768 || e > 32767)) {
+    core::ReportErrorText(u"End value out of range");
+    return false;
+  }
+  return true;
+}
+
 bool CheckRoomForLoop() {
   if (g_forStackTop + kEntriesPerLoop <= kForStackCapacity) return true;
   core::ReportErrorText(u"Too many nested FOR loops");
@@ -68,12 +94,23 @@ bool CheckRoomForLoop() {
 
 // ---- NEXT: increment ------------------------------------------------------------
 
+// The loop ends, through "<label>_4", when the next value leaves the type's
+// range: the carry of a BYTE sum (its absence for a negative step) or the
+// signed overflow of an INT sum.
+String ExitLabel(const Loop& loop) { return loop.label + u"_4"; }
+
+String ByteStepOperand(const String& step) {
+  long long s = core::ReadDecimalPrefix(step);
+  return s < -128 ? core::IntToText(256 + s) : step;
+}
+
 String Increment(const Loop& loop, int type, const String& var) {
   if (type == 1)
-    return Lines({u"ld a,(" + var + u")", u"ld b," + loop.step, u"add a,b", u"ld (" + var + u"),a"});
+    return Lines({u"ld a,(" + var + u")", u"ld b," + ByteStepOperand(loop.step), u"add a,b",
+                  u"ld (" + var + u"),a", (loop.down ? u"jp nc," : u"jp c,") + ExitLabel(loop)});
   if (type == 2)
-    return Lines(
-        {u"ld hl,(" + var + u")", u"ld de," + loop.step, u"add hl,de", u"ld (" + var + u"),hl"});
+    return Lines({u"ld hl,(" + var + u")", u"ld de," + loop.step, u"or a", u"adc hl,de",
+                  u"ld (" + var + u"),hl", u"jp pe," + ExitLabel(loop)});
   return expr::CompileAssignment(loop.variable + u"=" + loop.variable + loop.step);
 }
 
@@ -140,10 +177,15 @@ bool IsInlineEnd(int endType) {
 
 String EndTest(const Loop& loop, int type, const String& var) {
   int endType = core::LookupOperandType(loop.end);
-  if (type == 1 && IsInlineEnd(endType)) return ByteTest(loop, endType, var);
   if (type == 2 && IsInlineEnd(endType))
     return IntTestOperands(loop, endType, var) + SignedContinueTest(loop.label);
-  return FloatTest(loop);
+  String test = type == 1 && IsInlineEnd(endType) ? ByteTest(loop, endType, var) : FloatTest(loop);
+  return type == 1 || type == 2 ? test + ExitLabel(loop) + u":" + core::g_crlf : test;
+}
+
+String WithHexEnd(const String& end) {
+  if (!core::StartsWith(end, u"$")) return end;
+  return core::IntToText(core::HexTextToInt(end.substr(1)));
 }
 
 // Takes the step, label and end of the innermost loop; a positive step gets
@@ -156,9 +198,7 @@ Loop PopLoopRest(const String& variable) {
   if (v > 0) loop.step = u"+" + loop.step;
   loop.down = v < 0;
   loop.label = PopForStack();
-  loop.end = PopForStack();
-  if (core::StartsWith(loop.end, u"$"))
-    loop.end = core::IntToText(core::HexTextToInt(loop.end.substr(1)));
+  loop.end = WithHexEnd(PopForStack());
   return loop;
 }
 
@@ -191,7 +231,9 @@ String CompileForStatement(const String& line) {
   expr::CompileAssignment(variable + u"=" + end);
   if (core::g_compileErrorFlag) return String();
   String step = pieces.size() > 3 ? core::Trim(pieces[3]) : String(u"1");
+  if (core::StartsWith(step, u"+")) step = core::Trim(step.substr(1));  // NEXT writes the sign
   if (!CheckStep(step) || !CheckRoomForLoop()) return String();
+  if (!CheckWholeLoopValues(core::LookupOperandType(variable), step, WithHexEnd(end))) return String();
   String code = expr::CompileAssignment(variable + u"=" + start);
   String label = core::g_forLabelPrefix + core::IntToText(g_forCounter++);
   for (const String& entry : {end, label, step, variable}) PushForStack(entry);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/conversions.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/library_files.h"
@@ -36,6 +37,13 @@ Side Classify(const String& text) {
   }
   if (core::IsAllDigits(text)) side.kind = kNumber;
   return side;
+}
+
+// The inline forms hold the number in one byte (BYTE) or as a signed word (INT).
+bool NumberFits(const Side& number, Kind other) {
+  if (number.text.empty() || number.text.size() > 5) return false;
+  long long v = core::ReadDecimalPrefix(number.text);
+  return other == kByteVar ? v <= 255 : v <= 32767;
 }
 
 bool NeedsGeneralPath(const String& condition) {
@@ -106,6 +114,8 @@ String IntCompare(Op op, const std::vector<String>& loads, const std::vector<Str
 
 // "" when the pair is no fast-path case.
 String FastCase(Op op, const Side& l, const Side& r, const String& label) {
+  if (l.kind == kNumber && !NumberFits(l, r.kind)) return u"";
+  if (r.kind == kNumber && !NumberFits(r, l.kind)) return u"";
   if (l.kind == kByteVar && r.kind == kNumber) return ByteAndNumber(op, l.label, r.text, label);
   if (l.kind == kNumber && r.kind == kByteVar) return NumberAndByte(op, l.text, r.label, label);
   if (l.kind == kByteVar && r.kind == kByteVar) return ByteAndByte(op, l.label, r.label, label);
@@ -161,25 +171,38 @@ String CompileIfStatement(const String& line) {
   if (core::RightText(condition, 8) != u"_*then*_") return u"";
   condition = core::Trim(core::LeftText(condition, static_cast<long>(condition.size()) - 8)) + u" ";
   condition = MarkCondition(condition);
-  const String label = core::g_condLabelPrefix + core::IntToText(g_ifCounter);
-  if (!NeedsGeneralPath(condition)) {
-    String code = FastPath(condition, label);
-    if (!code.empty()) return code;
-  }
-  return CompileCompoundIfCondition(condition, label);
+  // An IF inside another one on the same line gets a label of its own, so
+  // that an ELSE belongs to the innermost IF only.
+  String label = core::g_condLabelPrefix + core::IntToText(g_ifCounter);
+  if (!g_ifLabels.empty()) label += u"_" + core::IntToText(static_cast<long long>(g_ifLabels.size()));
+  String code;
+  if (!NeedsGeneralPath(condition)) code = FastPath(condition, label);
+  if (code.empty()) code = CompileCompoundIfCondition(condition, label);
+  if (!code.empty()) g_ifLabels.push_back(label);
+  return code;
 }
 
 String CompileElseStatement(const String& line) {
   if (core::LeftText(line, 8) != u"_*else*_") return u"";
   const int n = g_ifCounter++;
-  return u"jp " + core::g_condLabelPrefix + core::IntToText(n + 1) + core::g_crlf + core::g_condLabelPrefix +
-         core::IntToText(n) + u":" + core::g_crlf;
+  const String end = core::g_condLabelPrefix + core::IntToText(n + 1);
+  String falseLabel = core::g_condLabelPrefix + core::IntToText(n);
+  if (!g_ifLabels.empty()) {
+    falseLabel = g_ifLabels.back();
+    g_ifLabels.back() = end;  // the line's ENDIF defines the end of the ELSE part
+  }
+  return u"jp " + end + core::g_crlf + falseLabel + u":" + core::g_crlf;
 }
 
 String CompileEndIfStatement(const String& line) {
   if (core::LeftText(line, 9) != u"_*endif*_") return u"";
   const int n = g_ifCounter++;
-  return core::g_condLabelPrefix + core::IntToText(n) + u":" + core::g_crlf;
+  String code = core::g_condLabelPrefix + core::IntToText(n) + u":" + core::g_crlf;
+  // Labels of the IFs on the line that no ELSE has defined, innermost first.
+  for (auto label = g_ifLabels.rbegin(); label != g_ifLabels.rend(); ++label)
+    if (*label != core::g_condLabelPrefix + core::IntToText(n)) code += *label + u":" + core::g_crlf;
+  g_ifLabels.clear();
+  return code;
 }
 
 }  // namespace statements

@@ -24,8 +24,13 @@ String TargetLabel(const String& target) {
 
 // A missing target would name no program line. In a numbered program the
 // front end has already put "LAB" in front of whatever followed the keyword.
+// A target that is no name ("", a quoted text) names none either.
 bool IsMissingTarget(const String& target) {
-  return target.empty() || (core::g_labelMode == 0 && target == u"LAB");
+  if (target.empty() || (core::g_labelMode == 0 && target == u"LAB")) return true;
+  for (char16_t c : target)
+    if (!(c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
+      return true;
+  return false;
 }
 
 String CompileJump(const String& line, const String& token, const String& instruction) {

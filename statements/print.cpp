@@ -1,6 +1,7 @@
 #include "statements/print.h"
 
 #include "core/asm_lines.h"
+#include "core/conversions.h"
 #include "core/format.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
@@ -8,7 +9,10 @@
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "expr/decompose.h"
+#include "expr/codegen_helpers.h"
 #include "expr/entry_points.h"
+#include "expr/literals.h"
+#include "statements/conditions.h"
 
 namespace statements {
 
@@ -59,10 +63,24 @@ bool IsQuoted(const String& item) {
   return core::StartsWith(item, u"\"") || core::EndsWith(item, u"\"");
 }
 
-// A plain operand that is no quoted text (a number, say) is printed as written.
-String PlainOperandText(const String& item) {
-  if (IsQuoted(item)) return item;
-  return u"\"" + item + u"\"";
+// The text stands whole in the code, behind a jump: no STRING cell cuts it.
+String PrintLiteral(const String& text) {
+  if (text.empty()) return String();
+  String skip = expr::NewUniqueLabel();
+  String data = expr::NewUniqueLabel();
+  return Lines({u"jp " + skip, data + u":", expr::DefbTextLine(text, u", "), skip + u":"}) +
+         PrintTextAt(data);
+}
+
+// A joined text may fill the 255 characters of the scratch cell. Array
+// elements are found by the declared cell length, so an item that indexes
+// one keeps it.
+String CompileTextIntoScratch(const String& item) {
+  const int declared = core::g_maxStringLength;
+  if (!ContainsOutsideQuotes(item, u"(")) core::g_maxStringLength = 255;
+  String code = expr::CompileAssignment(u"VARSTR4=" + item);
+  core::g_maxStringLength = declared;
+  return code;
 }
 
 // The type of the item's last intermediate result, 0 for a plain operand.
@@ -81,9 +99,8 @@ int ProbeItemType(const String& item) {
 
 String PrintExpression(const String& item) {
   switch (ProbeItemType(item)) {
-    case 0:
-      return expr::CompileAssignment(u"VARSTR4=" + PlainOperandText(item)) + core::g_crlf +
-             PrintTextAt(core::GetAsmOperand(u"VARSTR4"));
+    case 0:  // a plain operand (a quoted text, a number) prints as written
+      return PrintLiteral(IsQuoted(item) ? core::Unquote(item) : item);
     case 1:
       return expr::CompileAssignment(u"VARBYT7=" + item) + core::g_crlf +
              PrintByteAt(core::GetAsmOperand(u"VARBYT7"));
@@ -95,7 +112,7 @@ String PrintExpression(const String& item) {
       return code + PrintFloatAt(core::GetAsmOperand(u"VARFLO7"));
     }
     case 5:
-      return expr::CompileAssignment(u"VARSTR4=" + item) + core::g_crlf +
+      return CompileTextIntoScratch(item) + core::g_crlf +
              PrintTextAt(core::GetAsmOperand(u"VARSTR4"));
     default: return String();
   }
@@ -128,6 +145,7 @@ String CompilePrintStatement(const String& line) {
   core::RequireLibraryFile(kPrintLibrary);
   String item = core::Trim(core::RightText(line, static_cast<long>(line.size() - kToken.size())));
   int mode = TakeSeparator(item);
+  item = core::Trim(item);
   int index = core::FindVariableIndex(item);
   String code = index >= 0 ? PrintVariable(item, core::g_varTypes[index]) : PrintExpression(item);
   return code + EmitPrintSeparator(mode) + core::g_crlf;

@@ -13,6 +13,12 @@ extern int g_forStackTop;
 extern int g_ifCounter;
 extern int g_forCounter;
 
+// The labels that the IF heads of the current source line jump to when their
+// condition is false, outermost first; the line's ENDIF defines them all.
+extern std::vector<String> g_ifLabels;
+
 void InitStatementGlobals();
+// Loop and block state back to the start of a build.
+void ResetStatementBuildState();
 
 }  // namespace statements

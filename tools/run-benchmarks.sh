@@ -67,3 +67,9 @@ awk -v t="$best" -v r="$runs" \
 if [ -x "$build/tests/runtime/runtime_bench" ]; then
   VORLANE_DATA="$PWD/$build/data" "$build/tests/runtime/runtime_bench"
 fi
+
+# T-states per pixel of the drawing routines (LINE, PSET, CIRCLE, PAINT on
+# SCREEN 2 and SCREEN 5), measured the same way.
+if [ -x "$build/tests/runtime/graphics_bench" ]; then
+  VORLANE_DATA="$PWD/$build/data" "$build/tests/runtime/graphics_bench"
+fi

@@ -76,3 +76,51 @@ TEST(PrintingProgram, ShowsItsLinesOnTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// Programs a new user writes first, with their printed lines in order. The
+// last line, DONE, shows that no loop hung on the way.
+struct ScreenCase {
+  const char* project;
+  const char* lines;
+};
+
+class ScreenProgram : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(ScreenProgram, PrintsItsLinesAndEnds) {
+  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
+  const ScreenCase& c = GetParam();
+  fs::path folder = fs::temp_directory_path() /
+                    ("vorlane_screen_" + std::to_string(::getpid()) + "_" + c.project);
+  fs::remove_all(folder);
+  fs::copy(fs::path(VORLANE_TESTS_DIR) / "e2e" / "projects" / c.project, folder);
+  std::string output;
+  std::string program = std::string(VORLANE_BUILD_DIR) + "/vorlane";
+  ASSERT_EQ(RunShell("'" + program + "' '-FILEPROJ=" + (folder / "demo.msxproj").string() + "' -TARGET=ROM 2>&1",
+                     output),
+            0)
+      << output;
+  ASSERT_EQ(RunShell("'" + Runner() + "' '" + (folder / "demo.rom").string() + "' 6 2>&1", output), 0) << output;
+  fs::remove_all(folder);
+  std::string shown;
+  for (size_t at = 0; (at = output.find("text:", at)) != std::string::npos; at += 5) {
+    size_t end = output.find('\n', at);
+    std::string row = output.substr(at + 5, end - at - 5);
+    row.erase(0, row.find_first_not_of(' '));
+    if (!row.empty()) shown += row + "\n";
+  }
+  ASSERT_NE(shown.find("DONE\n"), std::string::npos) << "the program never reached its end (a loop that "
+                                                         "does not stop?); the screen shows:\n" << shown;
+  EXPECT_NE(shown.find(c.lines), std::string::npos) << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstPrograms, ScreenProgram,
+    ::testing::Values(ScreenCase{"conditions", "5!\nOK1\nOK2\nOK3\nOK4\nOK5\nOK6\nOK7\nOK8\n"
+                                               "ABCDEFGHIJKLMNOPQRSTUVWXYZ\nDONE\n"},
+                      ScreenCase{"loops", "Init ROM in slot: 1\n6\n3\n2\n8\n4\n3\nDONE\n"},
+                      ScreenCase{"nested_if", "Init ROM in slot: 1\nY1\nX3\nDONE\n"}),
+    [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.project); });
+
+}  // namespace

@@ -35,7 +35,7 @@ class CompareExecTest : public GeneratedCodeTest {
   String Code(const std::string& condition, bool asIf) {
     const String text = platform::WidenBytes(condition);
     if (!asIf) return statements::CompileComparison(u"VARBYT0=" + text);
-    statements::g_ifCounter = 0;
+    statements::ResetStatementBuildState();
     String code = statements::CompileIfStatement(u"_*if*_ " + text + u" _*then*_");
     code += u"ld a,1\r\nld ($C646),a\r\n";
     return code + statements::CompileEndIfStatement(u"_*endif*_");
@@ -43,7 +43,7 @@ class CompareExecTest : public GeneratedCodeTest {
 
   bool Prepare(const std::string& condition, bool asIf) {
     const String code = Code(condition, asIf);
-    EXPECT_FALSE(core::g_compileErrorFlag) << condition;
+    EXPECT_FALSE(core::g_compileErrorFlag) << condition << platform::NarrowToBytes(core::g_consoleText.text);
     return !core::g_compileErrorFlag && Load(code);
   }
 
@@ -134,6 +134,9 @@ TEST_F(CompareExecTest, FloatWithWrittenNumbers) {
       {"X<=-2.5", [](float x) { return x <= -2.5f; }},
       {"X=3", [](float x) { return x == 3.0f; }},
       {"0.5<X", [](float x) { return 0.5f < x; }},
+      {"1.5<X", [](float x) { return 1.5f < x; }},
+      {"X>-0.5", [](float x) { return x > -0.5f; }},
+      {"X", [](float x) { return x != 0.0f; }},
   };
   const float values[] = {-3.0f, -2.5f, 0.0f, 0.5f, 1.5f, 1.75f, 3.0f};
   for (const Case& c : cases) {
@@ -177,6 +180,18 @@ TEST_F(CompareExecTest, CompoundConditions) {
       {"2<=1", [](int, int, int) { return false; }},
       {"I>-5", [](int, int, int i) { return i > -5; }},
       {"I<>-1 AND I<=-1", [](int, int, int i) { return i != -1 && i <= -1; }},
+      // A lone operand means "not zero"; written numbers compare by value.
+      {"A>1 AND B", [](int a, int b, int) { return a > 1 && b != 0; }},
+      {"A", [](int a, int, int) { return a != 0; }},
+      {"I", [](int, int, int i) { return i != 0; }},
+      {"B OR I<-1", [](int, int b, int i) { return b != 0 || i < -1; }},
+      {"A<$2", [](int a, int, int) { return a < 2; }},
+      {"A<$FF", [](int, int, int) { return true; }},
+      {"I<-1", [](int, int, int i) { return i < -1; }},
+      {"-7>=I", [](int, int, int i) { return -7 >= i; }},
+      {"A<300", [](int, int, int) { return true; }},
+      {"I<40000", [](int, int, int) { return true; }},
+      {"I>-$7", [](int, int, int i) { return i > -7; }},
   };
   const int values[] = {0, 1, 3};
   const int ints[] = {-7, -1, 0, 3};
@@ -194,6 +209,25 @@ TEST_F(CompareExecTest, CompoundConditions) {
                     c.expected(a, b, i))
               << c.condition << " A=" << a << " B=" << b << " I=" << i;
   }
+}
+
+// IF A THEN IF B THEN (flag 1) ELSE (flag 2): the ELSE belongs to the inner IF.
+TEST_F(CompareExecTest, ElseBelongsToTheInnermostIfOfTheLine) {
+  statements::ResetStatementBuildState();
+  String code = statements::CompileIfStatement(u"_*if*_ A _*then*_");
+  code += statements::CompileIfStatement(u"_*if*_ B _*then*_");
+  code += u"ld a,1\r\nld ($C646),a\r\n" + statements::CompileElseStatement(u"_*else*_");
+  code += u"ld a,2\r\nld ($C646),a\r\n" + statements::CompileEndIfStatement(u"_*endif*_");
+  ASSERT_FALSE(core::g_compileErrorFlag);
+  ASSERT_TRUE(Load(code));
+  for (int a : {0, 1})
+    for (int b : {0, 1}) {
+      M().Poke(kFlagCell, 0);
+      M().Poke(AddressOf("A"), a);
+      M().Poke(AddressOf("B"), b);
+      Run();
+      EXPECT_EQ(M().Peek(kFlagCell), a ? (b ? 1 : 2) : 0) << "A=" << a << " B=" << b;
+    }
 }
 
 }  // namespace

@@ -64,6 +64,20 @@ TEST_F(StatementRun, ForLoopsRunTheirBodyTheRightNumberOfTimes) {
       {u"C=20", u"_*for*_ A=0 _*to*_ C _*step*_ 5", 5},
       {u"J=0", u"_*for*_ X=0 _*to*_ 1 _*step*_ 0.25", 5},
       {u"Y=-1", u"_*for*_ X=1 _*to*_ Y _*step*_ -0.5", 5},
+      {u"J=0", u"_*for*_ I=1 _*to*_ 3 _*step*_ +1", 3},
+      {u"J=0", u"_*for*_ A=1 _*to*_ 3 _*step*_ +1", 3},
+      {u"J=0", u"_*for*_ X=1 _*to*_ 3 _*step*_ +1", 3},
+      // Loops that reach the limit of their type end when the next value would leave it.
+      {u"J=0", u"_*for*_ A=250 _*to*_ 255", 6},
+      {u"J=0", u"_*for*_ A=5 _*to*_ 1 _*step*_ -2", 3},
+      {u"J=0", u"_*for*_ A=250 _*to*_ 254 _*step*_ 3", 2},
+      {u"J=0", u"_*for*_ A=5 _*to*_ 0 _*step*_ -1", 6},
+      {u"J=0", u"_*for*_ A=0 _*to*_ 255 _*step*_ 200", 2},
+      {u"J=0", u"_*for*_ A=255 _*to*_ 0 _*step*_ -200", 2},
+      {u"J=0", u"_*for*_ I=32760 _*to*_ 32767", 8},
+      {u"J=0", u"_*for*_ I=-32765 _*to*_ -32768 _*step*_ -1", 4},
+      {u"J=0", u"_*for*_ I=32000 _*to*_ 32767 _*step*_ 500", 2},
+      {u"C=255", u"_*for*_ A=253 _*to*_ C", 3},
   };
   for (const Case& c : cases) {
     ResetCompiler(15);
@@ -75,6 +89,13 @@ TEST_F(StatementRun, ForLoopsRunTheirBodyTheRightNumberOfTimes) {
     EXPECT_EQ(static_cast<int16_t>(M().PeekWord(AddressOf("K"))), c.runs)
         << platform::NarrowToBytes(c.forLine);
   }
+}
+
+TEST_F(StatementRun, PrintTrimsItemsAndPrintsLongTextsWhole) {
+  String code = Compile({u"A=7", u"S=\"ABC\"", u"_*print*_ A ;", u"_*print*_ \"ABCDEFGHIJKLMNOPQRSTUVWXYZ\"",
+                         u"_*print*_ S+\" AND MORE TEXT THAN FITS\"", u"_*print*_ 123456789012345678"});
+  EXPECT_EQ(RunPrinted(code),
+            "7ABCDEFGHIJKLMNOPQRSTUVWXYZ\r\nABC AND MORE TEXT THAN FITS\r\n123456789012345678\r\n");
 }
 
 TEST_F(StatementRun, NestedLoopsPrintTheirCounters) {

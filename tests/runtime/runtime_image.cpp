@@ -23,9 +23,11 @@ uint16_t RuntimeImage::Address(const std::string& label) const {
   return it->second;
 }
 
+// The build's own data folder when the variable is not set, so that the
+// test list made at build time holds one test per library file.
 std::string DataFolder() {
   const char* env = std::getenv("VORLANE_DATA");
-  return env ? env : "data";
+  return env ? env : VORLANE_BUILD_DATA;
 }
 
 namespace {
@@ -121,7 +123,8 @@ RuntimeImage AssembleLibrary(const std::vector<std::string>& files, const std::s
 
 // The three files of every page first (their equates come before any use),
 // then every .z80 file of func/f32, func/int and func/byte, then the print
-// and random routines of func/msx when they are there.
+// and random routines of func/msx when they are there, then the other
+// routines of func/msx.
 const std::vector<std::string>& FullLibraryFiles() {
   static const std::vector<std::string> files = [] {
     std::vector<std::string> list = {"func\\f32\\consts.z80", "func\\f32\\f32constants.z80",
@@ -141,6 +144,16 @@ const std::vector<std::string>& FullLibraryFiles() {
     for (const char* name : {"func_print.asm", "func_random.asm"}) {
       if (fs::exists(fs::path(DataFolder()) / "func" / "msx" / name)) list.push_back(std::string("func\\msx\\") + name);
     }
+    // The screen, VRAM and sprite routines: every other file of func/msx.
+    std::vector<std::string> msx;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(fs::path(DataFolder()) / "func" / "msx", error)) {
+      std::string name = entry.path().filename().string();
+      if (entry.path().extension() == ".asm" && name != "func_print.asm" && name != "func_random.asm")
+        msx.push_back(name);
+    }
+    std::sort(msx.begin(), msx.end());
+    for (const auto& name : msx) list.push_back("func\\msx\\" + name);
     return list;
   }();
   return files;

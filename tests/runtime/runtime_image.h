@@ -20,7 +20,7 @@ struct RuntimeImage {
   uint16_t Address(const std::string& label) const;
 };
 
-// The data folder of the build ($VORLANE_DATA).
+// The data folder of the build ($VORLANE_DATA, else the build's own).
 std::string DataFolder();
 
 // The text of the named library files (paths relative to the data folder,

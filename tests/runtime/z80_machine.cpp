@@ -148,6 +148,11 @@ CallResult Z80Machine::Call(uint16_t address, const Registers& in, uint64_t tsta
         Registers regs = ReadRegisters(cpu);
         trap->second(*this, regs);
         WriteRegisters(cpu, regs);
+        if (endRun_) {
+          endRun_ = false;
+          result.returned = true;
+          break;
+        }
       }
     }
     int t = z80ex_step(cpu);

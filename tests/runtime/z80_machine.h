@@ -72,6 +72,9 @@ class Z80Machine {
   void OnPortOut(PortOutHandler handler) { portOut_ = std::move(handler); }
   void OnPortIn(PortInHandler handler) { portIn_ = std::move(handler); }
   void SetTrap(uint16_t address, TrapHandler handler);
+  // Called by a trap handler: the run ends there, as a return would end it
+  // (for programs that end in a loop of their own).
+  void EndRun() { endRun_ = true; }
   uint8_t PortIn(uint16_t port) { return portIn_ ? portIn_(port) : 0xFF; }
   void PortOut(uint16_t port, uint8_t value) {
     if (portOut_) portOut_(port, value);
@@ -101,6 +104,7 @@ class Z80Machine {
   PortOutHandler portOut_;
   PortInHandler portIn_;
   std::map<uint16_t, TrapHandler> traps_;
+  bool endRun_ = false;
 };
 
 }  // namespace runtime_bench

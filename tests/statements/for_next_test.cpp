@@ -48,7 +48,7 @@ TEST_F(ForNext, IntLoopWorkedExample) {
             expr::CompileAssignment(u"I=1") + u"fornext_0:\r\n");
   EXPECT_EQ(g_forStackTop, 4);
   EXPECT_EQ(CompileNextStatement(u"_*next*_"),
-            Lines({u"ld hl,(var_I)", u"ld de,+1", u"add hl,de", u"ld (var_I),hl", u"ld hl,10",
+            Lines({u"ld hl,(var_I)", u"ld de,+1", u"or a", u"adc hl,de", u"ld (var_I),hl", u"jp pe,fornext_0_4", u"ld hl,10",
                    u"ld de,(var_I)"}) +
                 SignedTest(u"fornext_0"));
   EXPECT_EQ(g_forStackTop, 0);
@@ -68,34 +68,34 @@ TEST_F(ForNext, IncrementAndTestByTypeAndDirection) {
   };
   const Case cases[] = {
       {u"_*for*_ B=1 _*to*_ 200 _*step*_ 2",
-       Lines({u"ld a,(var_B)", u"ld b,+2", u"add a,b", u"ld (var_B),a", u"ld a,(var_B)", u"ld b,a",
-              u"ld a,200", u"sub b", u"jp nc,fornext_0"})},
+       Lines({u"ld a,(var_B)", u"ld b,+2", u"add a,b", u"ld (var_B),a", u"jp c,fornext_0_4", u"ld a,(var_B)", u"ld b,a",
+              u"ld a,200", u"sub b", u"jp nc,fornext_0", u"fornext_0_4:"})},
       {u"_*for*_ B=9 _*to*_ 0 _*step*_ -2",
-       Lines({u"ld a,(var_B)", u"ld b,-2", u"add a,b", u"ld (var_B),a", u"ld b,0", u"ld a,(var_B)",
-              u"sub b", u"jp nc,fornext_0"})},
+       Lines({u"ld a,(var_B)", u"ld b,-2", u"add a,b", u"ld (var_B),a", u"jp nc,fornext_0_4", u"ld b,0", u"ld a,(var_B)",
+              u"sub b", u"jp nc,fornext_0", u"fornext_0_4:"})},
       {u"_*for*_ B=1 _*to*_ $10",
-       Lines({u"ld a,(var_B)", u"ld b,+1", u"add a,b", u"ld (var_B),a", u"ld a,(var_B)", u"ld b,a",
-              u"ld a,16", u"sub b", u"jp nc,fornext_0"})},
+       Lines({u"ld a,(var_B)", u"ld b,+1", u"add a,b", u"ld (var_B),a", u"jp c,fornext_0_4", u"ld a,(var_B)", u"ld b,a",
+              u"ld a,16", u"sub b", u"jp nc,fornext_0", u"fornext_0_4:"})},
       {u"_*for*_ B=1 _*to*_ C",
-       Lines({u"ld a,(var_B)", u"ld b,+1", u"add a,b", u"ld (var_B),a", u"ld a,(var_B)", u"ld b,a",
-              u"ld a,(var_C)", u"sub b", u"jp nc,fornext_0"})},
+       Lines({u"ld a,(var_B)", u"ld b,+1", u"add a,b", u"ld (var_B),a", u"jp c,fornext_0_4", u"ld a,(var_B)", u"ld b,a",
+              u"ld a,(var_C)", u"sub b", u"jp nc,fornext_0", u"fornext_0_4:"})},
       {u"_*for*_ B=9 _*to*_ C _*step*_ -1",
-       Lines({u"ld a,(var_B)", u"ld b,-1", u"add a,b", u"ld (var_B),a", u"ld a,(var_C)", u"ld b,a",
-              u"ld a,(var_B)", u"sub b", u"jp nc,fornext_0"})},
+       Lines({u"ld a,(var_B)", u"ld b,-1", u"add a,b", u"ld (var_B),a", u"jp nc,fornext_0_4", u"ld a,(var_C)", u"ld b,a",
+              u"ld a,(var_B)", u"sub b", u"jp nc,fornext_0", u"fornext_0_4:"})},
       {u"_*for*_ I=10 _*to*_ -5 _*step*_ -3",
-       Lines({u"ld hl,(var_I)", u"ld de,-3", u"add hl,de", u"ld (var_I),hl", u"ld de,-5",
+       Lines({u"ld hl,(var_I)", u"ld de,-3", u"or a", u"adc hl,de", u"ld (var_I),hl", u"jp pe,fornext_0_4", u"ld de,-5",
               u"ld hl,(var_I)"}) + SignedTest(u"fornext_0")},
       {u"_*for*_ I=1 _*to*_ N",
-       Lines({u"ld hl,(var_I)", u"ld de,+1", u"add hl,de", u"ld (var_I),hl", u"ld hl,(var_N)",
+       Lines({u"ld hl,(var_I)", u"ld de,+1", u"or a", u"adc hl,de", u"ld (var_I),hl", u"jp pe,fornext_0_4", u"ld hl,(var_N)",
               u"ld de,(var_I)"}) + SignedTest(u"fornext_0")},
       {u"_*for*_ I=9 _*to*_ N _*step*_ -1",
-       Lines({u"ld hl,(var_I)", u"ld de,-1", u"add hl,de", u"ld (var_I),hl", u"ld de,(var_N)",
+       Lines({u"ld hl,(var_I)", u"ld de,-1", u"or a", u"adc hl,de", u"ld (var_I),hl", u"jp pe,fornext_0_4", u"ld de,(var_N)",
               u"ld hl,(var_I)"}) + SignedTest(u"fornext_0")},
       {u"_*for*_ I=1 _*to*_ C",
-       Lines({u"ld hl,(var_I)", u"ld de,+1", u"add hl,de", u"ld (var_I),hl", u"ld a,(var_C)", u"ld l,a",
+       Lines({u"ld hl,(var_I)", u"ld de,+1", u"or a", u"adc hl,de", u"ld (var_I),hl", u"jp pe,fornext_0_4", u"ld a,(var_C)", u"ld l,a",
               u"ld h,0", u"ld de,(var_I)"}) + SignedTest(u"fornext_0")},
       {u"_*for*_ I=9 _*to*_ C _*step*_ -1",
-       Lines({u"ld hl,(var_I)", u"ld de,-1", u"add hl,de", u"ld (var_I),hl", u"ld a,(var_C)", u"ld e,a",
+       Lines({u"ld hl,(var_I)", u"ld de,-1", u"or a", u"adc hl,de", u"ld (var_I),hl", u"jp pe,fornext_0_4", u"ld a,(var_C)", u"ld e,a",
               u"ld d,0", u"ld hl,(var_I)"}) + SignedTest(u"fornext_0")},
   };
   for (const Case& c : cases) {
@@ -119,9 +119,10 @@ TEST_F(ForNext, FloatLoopWorkedExample) {
 // An end that is an expression: the INT increment, then the FLOAT test.
 TEST_F(ForNext, IntLoopWithExpressionEndDownwards) {
   String next = NextOf(u"_*for*_ I=9 _*to*_ N-1 _*step*_ -1");
-  String expected = Lines({u"ld hl,(var_I)", u"ld de,-1", u"add hl,de", u"ld (var_I),hl"}) +
+  String expected = Lines({u"ld hl,(var_I)", u"ld de,-1", u"or a", u"adc hl,de", u"ld (var_I),hl", u"jp pe,fornext_0_4"}) +
                     expr::CompileAssignment(u"VARFLO7=I") + expr::CompileAssignment(u"VARFLO5=N-1") +
-                    Lines({u"ld de,$C674", u"ld hl,$C66C", u"call func_cmp_hl_de", u"jp nc,fornext_0"});
+                    Lines({u"ld de,$C674", u"ld hl,$C66C", u"call func_cmp_hl_de", u"jp nc,fornext_0",
+                           u"fornext_0_4:"});
   EXPECT_EQ(next, expected);
 }
 
@@ -149,6 +150,12 @@ TEST_F(ForNext, Errors) {
       {{u"_*for*_ I=1 _*to*_ 3", u"_*for*_ K=1 _*to*_ 3", u"_*next*_ I"}, u"Variable not corresponding"},
       {{u"_*next*_ I"}, u"Variable not corresponding"},
       {{u"_*next*_"}, u"Next without For"},
+      {{u"_*for*_ B=1 _*to*_ 3 _*step*_ 0.5"}, u"Step must be a whole number"},
+      {{u"_*for*_ I=1 _*to*_ 3.5"}, u"End value must be a whole number"},
+      {{u"_*for*_ B=1 _*to*_ 300"}, u"End value out of range"},
+      {{u"_*for*_ B=1 _*to*_ -1"}, u"End value out of range"},
+      {{u"_*for*_ I=1 _*to*_ 40000"}, u"End value out of range"},
+      {{u"_*for*_ B=1 _*to*_ 3 _*step*_ 256"}, u"Step out of range"},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -158,6 +165,13 @@ TEST_F(ForNext, Errors) {
     EXPECT_EQ(last, u"");
     EXPECT_EQ(FirstError(), c.message) << platform::NarrowToBytes(*(c.lines.end() - 1));
   }
+}
+
+TEST_F(ForNext, AWrittenPlusOnTheStepIsNotDoubled) {
+  EXPECT_TRUE(core::Contains(NextOf(u"_*for*_ B=1 _*to*_ 3 _*step*_ +2"), u"ld b,+2\r\n"));
+  InitStatementGlobals();
+  EXPECT_TRUE(core::Contains(NextOf(u"_*for*_ B=255 _*to*_ 0 _*step*_ -200"), u"ld b,56\r\n"));
+  EXPECT_FALSE(core::g_compileErrorFlag);
 }
 
 TEST_F(ForNext, AFailedForPushesNothingAndTakesNoLabel) {

@@ -38,7 +38,11 @@ String Join(std::initializer_list<const char16_t*> lines) {
   return out;
 }
 
-String If(const String& condition) { return CompileIfStatement(u"_*if*_ " + condition + u" _*then*_"); }
+// The IF head of a source line of its own.
+String If(const String& condition) {
+  g_ifLabels.clear();
+  return CompileIfStatement(u"_*if*_ " + condition + u" _*then*_");
+}
 
 TEST_F(IfElse, FastPathTables) {
   struct Case {
@@ -54,7 +58,6 @@ TEST_F(IfElse, FastPathTables) {
       {u"A<>B", Join({u"ld a,(var_A)", u"ld hl,var_B", u"cp (hl)", u"jp z,cond_0", u""})},
       {u"A>B", Join({u"ld a,(var_B)", u"ld hl,var_A", u"sub (hl)", u"jp nc,cond_0", u""})},
       {u"5>=A", Join({u"ld a,5", u"ld hl,var_A", u"sub (hl)", u"jp c,cond_0", u""})},
-      {u"A=", Join({u"ld a,(var_A)", u"cp ", u"jp nz,cond_0", u""})},
       {u"I<=100", Join({u"ld hl,(var_I)", u"ld de,100", u"ex de,hl", u"call func_hl_cp_de_1", u"jp z,cond_0", u""})},
       {u"I=7", Join({u"ld hl,(var_I)", u"ld de,7", u"or a", u"sbc hl,de", u"jp nz,cond_0", u""})},
       {u"I<J", Join({u"ld hl,(var_I)", u"ld de,(var_J)", u"call func_hl_cp_de_1", u"jp nz,cond_0", u""})},
@@ -108,7 +111,7 @@ TEST_F(IfElse, GeneralPathCombinesWithoutOrA) {
 }
 
 TEST_F(IfElse, ArithmeticAndSignsLeaveTheFastPath) {
-  for (const char16_t* condition : {u"A+1>B", u"A=-1", u"A=I", u"S=T", u"A=\"+\""}) {
+  for (const char16_t* condition : {u"A+1>B", u"A=-1", u"A=I", u"S=T", u"A=$FF", u"A=256", u"I=32768"}) {
     String code = If(condition);
     EXPECT_NE(code.find(u"ld a,($C640)"), String::npos) << platform::NarrowToBytes(condition);
   }
@@ -132,11 +135,34 @@ TEST_F(IfElse, ElseAndEndIfPairLabels) {
   EXPECT_EQ(g_ifCounter, 7);
 }
 
-TEST_F(IfElse, TwoIfsBeforeOneEndIfShareTheLabel) {
+TEST_F(IfElse, IfsOfOneLineEndTogetherAndAnElseBelongsToTheInnermost) {
   g_ifCounter = 2;
   EXPECT_NE(If(u"A=1").find(u"jp nz,cond_2"), String::npos);
-  EXPECT_NE(If(u"B=1").find(u"jp nz,cond_2"), String::npos);
-  EXPECT_EQ(CompileEndIfStatement(u"_*endif*_"), Join({u"cond_2:"}));
+  EXPECT_NE(CompileIfStatement(u"_*if*_ B=1 _*then*_").find(u"jp nz,cond_2_1"), String::npos);
+  EXPECT_EQ(CompileEndIfStatement(u"_*endif*_"), Join({u"cond_2:", u"cond_2_1:"}));
+  EXPECT_TRUE(g_ifLabels.empty());
+
+  g_ifCounter = 2;
+  If(u"A=1");
+  CompileIfStatement(u"_*if*_ B=1 _*then*_");
+  EXPECT_EQ(CompileElseStatement(u"_*else*_"), Join({u"jp cond_3", u"cond_2_1:"}));
+  EXPECT_EQ(CompileEndIfStatement(u"_*endif*_"), Join({u"cond_3:", u"cond_2:"}));
+  EXPECT_EQ(g_ifCounter, 4);
+}
+
+TEST_F(IfElse, MalformedConditionsAreReported) {
+  struct Case {
+    const char16_t* condition;
+    const char* message;
+  };
+  const Case cases[] = {{u"S=1", "Type mismatch"}, {u"1<S", "Type mismatch"}, {u"A=\"+\"", "Type mismatch"},
+                        {u"A=", "Syntax Error"}, {u"S", "Type mismatch"}};
+  for (const Case& c : cases) {
+    SetUp();
+    EXPECT_EQ(If(c.condition), u"") << platform::NarrowToBytes(c.condition);
+    EXPECT_NE(platform::NarrowToBytes(core::g_consoleText.text).find(c.message), std::string::npos)
+        << platform::NarrowToBytes(c.condition) << ": " << platform::NarrowToBytes(core::g_consoleText.text);
+  }
 }
 
 TEST_F(IfElse, ComparisonCutAndBlocks) {

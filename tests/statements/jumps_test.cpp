@@ -65,6 +65,8 @@ TEST_F(Jumps, AMissingTargetIsASyntaxError) {
   const Case cases[] = {{1, u"_*goto*_"},
                         {1, u"_*goto*_   "},
                         {1, u"_*gosub*_"},
+                        {1, u"_*gosub*_ \"\""},
+                        {0, u"_*goto*_ LAB\"\""},
                         {0, u"_*goto*_ LAB"},
                         {0, u"_*gosub*_ LAB"}};
   core::g_currentSourceLine = 20;

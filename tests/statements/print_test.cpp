@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/compiler_state.h"
+#include "core/conversions.h"
 #include "core/dim.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
@@ -81,8 +82,6 @@ TEST_F(Print, ExpressionsGoThroughTheirScratchVariable) {
     const char16_t* tail;
   };
   const Case cases[] = {
-      {u"\"HELLO\"", u"VARSTR4=\"HELLO\"", u"ld hl,$C440\r\ncall func_print_0\r\n"},
-      {u"42", u"VARSTR4=\"42\"", u"ld hl,$C440\r\ncall func_print_0\r\n"},
       {u"I+1", u"VARINT5=I+1",
        u"ld hl,($C652)\r\nld de,$C690\r\ncall i16tostr\r\nld hl,$C690\r\ncall func_print_0\r\n"},
       {u"X*2", u"VARFLO7=X*2",
@@ -91,12 +90,34 @@ TEST_F(Print, ExpressionsGoThroughTheirScratchVariable) {
   };
   for (const Case& c : cases) {
     core::g_labelCounter = 0;
+    // A joined text is built with room for the 255 characters of the cell.
+    const int declared = core::g_maxStringLength;
+    if (core::Contains(c.item, u"\"")) core::g_maxStringLength = 255;
     String expected = expr::CompileAssignment(c.assignment) + u"\r\n" + c.tail + u"call func_crlf\r\n\r\n";
+    core::g_maxStringLength = declared;
     core::g_labelCounter = 0;
     EXPECT_EQ(CompilePrintStatement(u"_*print*_ " + String(c.item)), expected)
         << platform::NarrowToBytes(c.item) << platform::NarrowToBytes(core::g_consoleText.text);
   }
   EXPECT_FALSE(core::g_compileErrorFlag);
+}
+
+// A written text or number stands whole in the code, however long.
+TEST_F(Print, PlainOperandsPrintAsWritten) {
+  for (const char16_t* item : {u"\"HELLO\"", u"42", u"\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\""}) {
+    core::g_labelCounter = 0;
+    String text = core::Unquote(item);
+    EXPECT_EQ(CompilePrintStatement(u"_*print*_ " + String(item)),
+              u"jp label_0\r\nlabel_1:\r\ndefb '" + text +
+                  u"', 0\r\nlabel_0:\r\nld hl,label_1\r\ncall func_print_0\r\ncall func_crlf\r\n\r\n");
+  }
+  EXPECT_EQ(CompilePrintStatement(u"_*print*_ \"\";"), u"\r\n");
+  EXPECT_FALSE(core::g_compileErrorFlag);
+}
+
+TEST_F(Print, ABlankBeforeTheSeparatorIsNoPartOfTheItem) {
+  EXPECT_EQ(CompilePrintStatement(u"_*print*_ I ;"), CompilePrintStatement(u"_*print*_ I;"));
+  EXPECT_TRUE(core::Contains(CompilePrintStatement(u"_*print*_ I ,"), u"ld hl,(var_I)"));
 }
 
 TEST_F(Print, ErrorsOfTheItemAreReportedByTheExpressionCompiler) {

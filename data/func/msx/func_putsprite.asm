@@ -1,0 +1,130 @@
+; func_put_sprite: puts sprite plane A (0-31) at x IX, y IY; B tells what
+; else is given: bit 6 the colour D, bit 5 the pattern H. As in MSX-BASIC
+; the sprite's top line shows on screen line y (the table holds y - 1), and
+; x from -32 to -1 uses the early-clock bit (the table holds x + 32). A
+; sprite with x outside -32..255 or y outside -32..255 is hidden (moved
+; below the screen). The pattern number counts whole sprites (16 x 16
+; sprites: four 8 x 8 patterns). Changes all registers but IX, IY.
+#include "func\msx\func_setspriteaddress.asm"
+PS_PLANE EQU RT_FX+26   ; 1
+PS_FLAGS EQU RT_FX+27   ; 1
+PS_EC EQU RT_FX+28      ; 1: $80 for the early clock
+PS_COL EQU RT_FX+29     ; 1
+PS_PAT EQU RT_FX+30     ; 1
+PS_Y EQU RT_FX+31       ; 1: table bytes
+PS_X EQU RT_FX+32       ; 1
+func_put_sprite:
+    cp 32
+    ret nc
+    ld (PS_PLANE),a
+    ld a,b
+    ld (PS_FLAGS),a
+    ld a,d
+    ld (PS_COL),a
+    ld a,h
+    ld (PS_PAT),a
+    call spr_mode
+    ret c
+    xor a
+    ld (PS_EC),a
+    push ix             ; x: 0-255 as it is, -32..-1 with the early clock
+    pop hl
+    ld a,h
+    or a
+    jr z,ps_x
+    inc a
+    jr nz,ps_hide
+    ld a,l
+    cp $E0
+    jr c,ps_hide
+    add a,32
+    ld l,a
+    ld a,$80
+    ld (PS_EC),a
+ps_x:
+    ld a,l
+    ld (PS_X),a
+    push iy             ; y: -32..255
+    pop hl
+    ld a,h
+    or a
+    jr z,ps_y
+    inc a
+    jr nz,ps_hide
+    ld a,l
+    cp $E0
+    jr c,ps_hide
+ps_y:
+    ld a,l
+    dec a
+    jr ps_place
+ps_hide:
+    xor a
+    ld (PS_EC),a
+    ld (PS_X),a
+    ld a,212            ; below the screen, not the end marker
+ps_place:
+    ld (PS_Y),a
+    ld a,(PS_PLANE)
+    call spr_attr
+    push hl
+    xor a
+    call vr_setwr17
+    ld a,(PS_Y)
+    out ($98),a
+    ld a,(PS_X)
+    nop                 ; a TMS9918 takes 8 microseconds a byte
+    nop
+    out ($98),a
+    ei
+    pop hl
+    inc hl
+    inc hl
+    ld a,(PS_FLAGS)     ; the pattern
+    and $20
+    jr z,ps_nopat
+    call spr_unit
+    ld a,(PS_PAT)
+    bit 5,e
+    jr z,ps_small
+    add a,a
+    add a,a
+ps_small:
+    call spr_wr
+ps_nopat:
+    inc hl
+    call spr_mode       ; the colour and the early clock
+    dec a
+    jr nz,ps_mode2
+    call spr_rd
+    call ps_colour
+    jp spr_wr
+ps_mode2:
+    ld a,(PS_PLANE)
+    call spr_colours
+    ld b,16
+ps_line:
+    call spr_rd
+    call ps_colour
+    call spr_wr
+    inc hl
+    djnz ps_line
+    ret
+; A = the colour byte A with the new early clock and, when given, colour.
+ps_colour:
+    and $7F
+    ld c,a
+    ld a,(PS_FLAGS)
+    and $40
+    jr z,ps_keep
+    ld a,c
+    and $70
+    ld c,a
+    ld a,(PS_COL)
+    and 15
+    or c
+    ld c,a
+ps_keep:
+    ld a,(PS_EC)
+    or c
+    ret

@@ -1,0 +1,909 @@
+; Lines, boxes, points, page copies and the screen mode.
+; func_line_new: line from IX,IY to DE,HL in colour A, operation B (0 none,
+;   1 AND, 2 OR, 3 XOR). Both ends are drawn; the pixels are those of the
+;   V9938's LINE command, which draws it on SCREEN 5-8 when both ends are
+;   on the screen (else the visible pixels are set one by one).
+; func_line_new_b: the outline of the box with the corners IX,IY and DE,HL,
+;   each pixel once. func_line_new_bf: the filled box.
+; func_pset_new: pixel DE,HL in colour A, operation B.
+; func_point_new: HL = the colour of pixel DE,HL; -1 off the screen or on
+;   a text screen.
+; func_copy_new: copies the rectangle DE,HL - IX,IY of page ($FC18) to the
+;   point (GRPACX),(GRPACY) of page ($FC19), operation B; SCREEN 5-8 of an
+;   MSX2 only. Overlapping rectangles copy as if through a buffer; what
+;   falls off the screen at either end is left out.
+; func_screen_r1: screen mode A (0-3; 4-8 on an MSX2); other values do
+;   nothing. func_screen_r2: sprite size A: 0 8x8, 1 8x8 magnified, 2 16x16,
+;   3 16x16 magnified.
+; All change every register but IX, IY (the drawing ones IX, IY too).
+#include "func\msx\func_graphics.asm"
+SN_CHGMOD EQU $005F
+SN_WRTVDP EQU $0047
+SN_RG1SAV EQU $F3E0
+SN_LINWRK EQU $FC18
+SN_GRPACX EQU $FCB7
+SN_GRPACY EQU $FCB9
+LN_X EQU GX_W           ; 2: current point of a line
+LN_Y EQU GX_W+2         ; 2
+LN_NX EQU GX_W+4        ; 2: length along the major axis
+LN_NY EQU GX_W+6        ; 2: length along the minor axis
+LN_ERR EQU GX_W+8       ; 2
+LN_SX EQU GX_W+10       ; 1: step of x (1 or -1)
+LN_SY EQU GX_W+11       ; 1: step of y
+LN_ARG EQU GX_W+12      ; 1: bit 0 major axis y, bit 2 x falls, bit 3 y falls
+BX_X1 EQU GX_W+13       ; 2: box corners (also the copy's rectangle),
+BX_X2 EQU GX_W+15       ; each coordinate's pair side by side
+BX_Y1 EQU GX_W+17
+BX_Y2 EQU GX_W+19
+CP_F EQU GX_W+21        ; 2: clipping of a copy: source from ...
+CP_T EQU GX_W+23        ; 2: ... and to,
+CP_D EQU GX_W+25        ; 2: destination start
+CP_L EQU GX_W+27        ; 2: last coordinate of the screen
+LN_X2 EQU GX_W+29       ; 2: end of a line
+LN_Y2 EQU GX_W+31       ; 2
+FX_OLD EQU GX_W+33      ; 1: fast SCREEN 2 line: colour byte read
+FX_COLHI EQU GX_W+34    ; 1: the colour in the high half
+func_line_new:
+    call gx_begin
+    ret c
+    call ln_draw
+    jp gx_flush
+func_pset_new:
+    call gx_begin
+    ret c
+    call gx_pset
+    jp gx_flush
+func_point_new:
+    ld b,0
+    call gx_begin
+    jr c,pt_none
+    call gx_clip
+    jr c,pt_none
+    call gx_point
+    ld l,a
+    ld h,0
+    ret
+pt_none:
+    ld hl,-1
+    ret
+; Line IX,IY - DE,HL with the colour and operation of gx_begin.
+ln_draw:
+    ld (LN_X2),de
+    ld (LN_Y2),hl
+    ld (LN_X),ix
+    ld (LN_Y),iy
+    xor a
+    ld (LN_ARG),a
+    push hl             ; dx = x2 - x1
+    ex de,hl
+    push ix
+    pop de
+    call ln_delta
+    ld a,1
+    jr nc,ln_xpos
+    ld a,4
+    ld (LN_ARG),a
+    ld a,-1
+ln_xpos:
+    ld (LN_SX),a
+    ld b,h
+    ld c,l              ; BC = |dx|
+    pop hl              ; dy = y2 - y1
+    push iy
+    pop de
+    call ln_delta
+    ld a,1
+    jr nc,ln_ypos
+    ld a,(LN_ARG)
+    or 8
+    ld (LN_ARG),a
+    ld a,-1
+ln_ypos:
+    ld (LN_SY),a        ; HL = |dy|
+    or a
+    sbc hl,bc
+    add hl,bc
+    jr c,ln_xmajor      ; |dy| < |dx|
+    jr z,ln_xmajor
+    ld (LN_NX),hl
+    ld (LN_NY),bc
+    ld a,(LN_ARG)
+    or 1
+    ld (LN_ARG),a
+    jr ln_lengths
+ln_xmajor:
+    ld (LN_NX),bc
+    ld (LN_NY),hl
+ln_lengths:
+    ld de,(LN_X)        ; both ends visible: the command engine or the
+    ld hl,(LN_Y)        ; fast SCREEN 2 loop; else pixel by pixel
+    call gx_clip
+    jp c,ln_soft
+    ld de,(LN_X2)
+    ld hl,(LN_Y2)
+    call gx_clip
+    jp c,ln_soft
+    ld a,(GX_MODE)
+    cp 5
+    jr nc,ln_engine
+    cp 3
+    jp z,ln_soft
+    ld a,(GX_OP)
+    or a
+    jp nz,ln_soft
+    jp ln_fast
+ln_engine:
+    ld de,(LN_X)
+    ld (GX_CMD+4),de
+    ld de,(LN_Y)
+    ld a,(GX_PAGE)
+    ld d,a
+    ld (GX_CMD+6),de
+    ld hl,(LN_NX)
+    ld (GX_CMD+8),hl
+    ld hl,(LN_NY)
+    ld (GX_CMD+10),hl
+    ld a,(LN_ARG)
+    ld (GX_CMD+13),a
+    ld a,$70
+    jp gx_cmddraw
+; SCREEN 2 and 4, no operation, both ends on the screen: the LINE
+; command's steps on the pattern address (HL) and the pixel's bit (C); the
+; pixels of one pattern byte gather in B and are written together. E holds
+; the error term, D the directions (LN_ARG), IXh and IYl the two lengths,
+; IXl the pixels left, IYh the colour.
+ln_fast:
+    call gx_flush
+    push ix
+    push iy
+    ld de,(LN_X)
+    ld hl,(LN_Y)
+    call gx_s2addr
+    ld a,(GX_COL)
+    and 15
+    ld iyh,a
+    rlca
+    rlca
+    rlca
+    rlca
+    ld (FX_COLHI),a
+    ld a,(LN_NY)
+    ld iyl,a
+    ld a,(LN_NX)
+    ld ixh,a
+    inc a
+    ld ixl,a            ; 0 stands for 256
+    dec a
+    dec a
+    srl a
+    ld e,a
+    ld a,(LN_ARG)
+    ld d,a
+    ld b,0
+    rra
+    jr c,fx_yloop
+    bit 2,d
+    jr nz,fx_left
+fx_right:               ; x major, rightwards
+    ld a,b
+    or c
+    ld b,a
+    dec ixl
+    jr z,fx_done
+    rrc c
+    jr nc,fx_rerr
+    call fx_flush
+    ld a,l
+    add a,8
+    ld l,a
+fx_rerr:
+    ld a,e
+    sub iyl
+    jr c,fx_rminor
+    ld e,a
+    jp fx_right
+fx_rminor:
+    add a,ixh
+    ld e,a
+    call fx_flush
+    call fx_ystep
+    jp fx_right
+fx_left:                ; x major, leftwards
+    ld a,b
+    or c
+    ld b,a
+    dec ixl
+    jr z,fx_done
+    rlc c
+    jr nc,fx_lerr
+    call fx_flush
+    ld a,l
+    sub 8
+    ld l,a
+fx_lerr:
+    ld a,e
+    sub iyl
+    jr c,fx_lminor
+    ld e,a
+    jp fx_left
+fx_lminor:
+    add a,ixh
+    ld e,a
+    call fx_flush
+    call fx_ystep
+    jp fx_left
+fx_yloop:               ; y major: a new byte every pixel
+    ld a,b
+    or c
+    ld b,a
+    dec ixl
+    jr z,fx_done
+    call fx_flush
+    call fx_ystep
+    ld a,e
+    sub iyl
+    jr c,fx_yminor
+    ld e,a
+    jp fx_yloop
+fx_yminor:
+    add a,ixh
+    ld e,a
+    bit 2,d
+    jr nz,fx_yleft
+    rrc c
+    jr nc,fx_yloop
+    ld a,l
+    add a,8
+    ld l,a
+    jp fx_yloop
+fx_yleft:
+    rlc c
+    jr nc,fx_yloop
+    ld a,l
+    sub 8
+    ld l,a
+    jp fx_yloop
+fx_done:
+    call fx_flush
+    pop iy
+    pop ix
+    ret
+; One line down or up (D bit 3) on the pattern address HL. Changes AF.
+fx_ystep:
+    bit 3,d
+    jr nz,fx_up
+    ld a,l
+    and 7
+    cp 7
+    jr z,fx_downrow
+    inc l
+    ret
+fx_downrow:
+    ld a,l
+    sub 7
+    ld l,a
+    inc h
+    ret
+fx_up:
+    ld a,l
+    and 7
+    jr z,fx_uprow
+    dec l
+    ret
+fx_uprow:
+    ld a,l
+    add a,7
+    ld l,a
+    dec h
+    ret
+; The pixels B of pattern byte HL take the colour IYh by the MSX rule; B is
+; 0 after. Keeps C, DE, HL, IX, IY. The reads wait for the TMS9918.
+fx_flush:
+    ld a,b
+    or a
+    ret z
+    ld a,l
+    di
+    out ($99),a
+    ld a,h
+    add a,$20
+    out ($99),a
+    push hl
+    pop hl
+    nop
+    in a,($98)          ; the colour byte
+    ld (FX_OLD),a
+    and 15
+    cp iyh              ; zero flag: the background colour, the bits go
+    ld a,l
+    out ($99),a
+    ld a,h
+    out ($99),a
+    push hl
+    pop hl
+    nop
+    in a,($98)
+    jr nz,fx_set
+    cpl
+    or b
+    cpl
+    jr fx_put
+fx_set:
+    or b
+fx_put:
+    ld b,a
+    ld a,l
+    out ($99),a
+    ld a,h
+    or $40
+    out ($99),a
+    ld a,b
+    out ($98),a         ; the pattern, then the foreground if it changes
+    ld a,(FX_OLD)
+    and 15
+    cp iyh
+    jr z,fx_written
+    ld b,a
+    ld a,(FX_COLHI)
+    or b
+    ld b,a
+    ld a,(FX_OLD)
+    cp b
+    jr z,fx_written
+    ld a,l
+    out ($99),a
+    ld a,h
+    add a,$60
+    out ($99),a
+    ld a,b
+    out ($98),a
+fx_written:
+    ei
+    ld b,0
+    ret
+; HL = |HL - DE| (up to 65535), carry set when HL < DE (signed).
+ln_delta:
+    or a
+    sbc hl,de
+    jp pe,lnd_over
+    jp m,lnd_neg
+lnd_pos:
+    or a
+    ret
+lnd_over:
+    jp m,lnd_pos
+lnd_neg:
+    call ln_neg
+    scf
+    ret
+ln_neg:
+    xor a
+    sub l
+    ld l,a
+    sbc a,a
+    sub h
+    ld h,a
+    ret
+; Pixel by pixel: the LINE command's steps, each pixel clipped.
+ln_soft:
+    ld hl,(LN_NX)
+    dec hl
+    srl h
+    rr l
+    ld (LN_ERR),hl
+    ld bc,(LN_NX)
+ln_loop:
+    push bc
+    ld de,(LN_X)
+    ld hl,(LN_Y)
+    call gx_pset
+    ld a,(LN_ARG)
+    rra
+    ld a,(LN_SX)
+    ld hl,LN_X
+    jr nc,ln_major
+    ld a,(LN_SY)
+    ld hl,LN_Y
+ln_major:
+    call ln_step
+    ld hl,(LN_ERR)
+    ld de,(LN_NY)
+    or a
+    sbc hl,de
+    jr nc,ln_nominor
+    ld de,(LN_NX)
+    add hl,de
+    ld a,(LN_ARG)
+    rra
+    ld a,(LN_SY)
+    push hl
+    ld hl,LN_Y
+    jr nc,ln_minor
+    ld a,(LN_SX)
+    ld hl,LN_X
+ln_minor:
+    call ln_step
+    pop hl
+ln_nominor:
+    ld (LN_ERR),hl
+    pop bc
+    ld a,b
+    or c
+    ret z
+    dec bc
+    jr ln_loop
+; The word at HL moves by A (1 or -1).
+ln_step:
+    ld e,(hl)
+    inc hl
+    ld d,(hl)
+    inc de
+    inc a
+    jr nz,ln_stored
+    dec de
+    dec de
+ln_stored:
+    ld (hl),d
+    dec hl
+    ld (hl),e
+    ret
+func_line_new_b:
+    call gx_begin
+    ret c
+    ld (BX_X1),ix
+    ld (BX_Y1),iy
+    ld (BX_X2),de
+    ld (BX_Y2),hl
+    push iy
+    pop hl
+    call ln_draw        ; top side
+    ld hl,(BX_Y2)
+    ld de,(BX_Y1)
+    or a
+    sbc hl,de
+    jp z,gx_flush
+    ld ix,(BX_X1)       ; bottom side
+    ld iy,(BX_Y2)
+    ld de,(BX_X2)
+    ld hl,(BX_Y2)
+    call ln_draw
+    ld hl,(BX_Y1)       ; the sides between, when there are rows left
+    ld de,(BX_Y2)
+    call gx_scmp
+    jr c,bx_order
+    ex de,hl
+bx_order:               ; HL = upper row, DE = lower row
+    inc hl
+    dec de
+    ex de,hl
+    call gx_scmp
+    ex de,hl
+    jr c,bx_done
+bx_side:
+    ld (BX_Y1),hl
+    ld (BX_Y2),de
+    push hl
+    pop iy
+    ld ix,(BX_X1)
+    ld hl,(BX_Y2)
+    ld de,(BX_X1)
+    call ln_draw
+    ld hl,(BX_X2)
+    ld de,(BX_X1)
+    or a
+    sbc hl,de
+    jr z,bx_done
+    ld ix,(BX_X2)
+    ld iy,(BX_Y1)
+    ld de,(BX_X2)
+    ld hl,(BX_Y2)
+    call ln_draw
+bx_done:
+    ld ix,(BX_X1)
+    jp gx_flush
+func_line_new_bf:
+    call gx_begin
+    ret c
+    push ix
+    pop bc
+    call bf_order       ; BC, DE: x from - to
+    ld (BX_X1),bc
+    ld (BX_X2),de
+    push iy
+    pop de
+    ld b,h
+    ld c,l
+    call bf_order
+    ld (BX_Y1),bc
+    ld (BX_Y2),de
+    ld hl,(GX_XMAX)
+    ld de,BX_X1
+    call bf_clip
+    ret c
+    ld hl,(GX_YMAX)
+    ld de,BX_Y1
+    call bf_clip
+    ret c
+    ld a,(GX_MODE)
+    cp 5
+    jr c,bf_soft
+    ld hl,(BX_X1)       ; LMMV
+    ld (GX_CMD+4),hl
+    ld hl,(BX_Y1)
+    ld a,(GX_PAGE)
+    ld h,a
+    ld (GX_CMD+6),hl
+    ld hl,(BX_X2)
+    ld de,(BX_X1)
+    or a
+    sbc hl,de
+    inc hl
+    ld (GX_CMD+8),hl
+    ld hl,(BX_Y2)
+    ld de,(BX_Y1)
+    or a
+    sbc hl,de
+    inc hl
+    ld (GX_CMD+10),hl
+    xor a
+    ld (GX_CMD+13),a
+    ld a,$80
+    jp gx_cmddraw
+bf_soft:
+    ld hl,(BX_Y1)
+bf_row:
+    ld de,(BX_X1)
+bf_pixel:
+    push hl
+    push de
+    call gx_plot
+    pop de
+    pop hl
+    push hl
+    ld hl,(BX_X2)
+    or a
+    sbc hl,de
+    pop hl
+    inc de
+    jr nz,bf_pixel
+    push hl
+    ld de,(BX_Y2)
+    or a
+    sbc hl,de
+    pop hl
+    inc hl
+    jr nz,bf_row
+    jp gx_flush
+; BC, DE = the smaller and the larger of BC and DE (signed).
+bf_order:
+    push hl
+    ld h,b
+    ld l,c
+    call gx_scmp
+    pop hl
+    ret c
+    push bc
+    ld b,d
+    ld c,e
+    pop de
+    ret
+; The range at DE (from, to: two words) clipped to 0 - HL; carry set when
+; nothing is left.
+bf_clip:
+    push de
+    ex de,hl
+    ld c,(hl)
+    inc hl
+    ld b,(hl)
+    inc hl
+    ld a,(hl)
+    inc hl
+    ld h,(hl)
+    ld l,a              ; BC = from, HL = to, DE = the limit
+    bit 7,h
+    jr nz,bfc_none      ; to < 0
+    push hl
+    push de
+    ld h,d
+    ld l,e
+    ld d,b
+    ld e,c
+    call gx_scmp        ; limit < from: nothing
+    pop de
+    pop hl
+    jr c,bfc_none
+    bit 7,b
+    jr z,bfc_fromok
+    ld bc,0
+bfc_fromok:
+    call gx_scmp        ; to > limit: the limit
+    jr c,bfc_took
+    ex de,hl
+bfc_took:
+    ex de,hl            ; DE = to
+    pop hl
+    ld (hl),c
+    inc hl
+    ld (hl),b
+    inc hl
+    ld (hl),e
+    inc hl
+    ld (hl),d
+    or a
+    ret
+bfc_none:
+    pop de
+    scf
+    ret
+func_copy_new:
+    ld a,(GX_MSXVER)
+    or a
+    ret z
+    ld a,(GX_SCRMOD)
+    cp 5
+    ret c
+    cp 9
+    ret nc
+    ld a,b
+    push de
+    push hl
+    call gx_begin
+    pop hl
+    pop de
+    ld b,d
+    ld c,e
+    push ix
+    pop de
+    call bf_order
+    ld (BX_X1),bc       ; source x from - to
+    ld (BX_X2),de
+    ld b,h
+    ld c,l
+    push iy
+    pop de
+    call bf_order
+    ld (BX_Y1),bc
+    ld (BX_Y2),de
+    ld hl,(SN_GRPACX)   ; destination
+    ld (LN_X),hl
+    ld hl,(SN_GRPACY)
+    ld (LN_Y),hl
+    ld hl,BX_X1
+    ld de,LN_X
+    ld bc,(GX_XMAX)
+    call cp_axis
+    ret c
+    ld hl,BX_Y1
+    ld de,LN_Y
+    ld bc,(GX_YMAX)
+    call cp_axis
+    ret c
+    ld hl,(BX_X2)       ; NX, NY
+    ld de,(BX_X1)
+    or a
+    sbc hl,de
+    ld (LN_NX),hl
+    ld hl,(BX_Y2)
+    ld de,(BX_Y1)
+    or a
+    sbc hl,de
+    ld (LN_NY),hl
+    xor a
+    ld (LN_ARG),a
+    ld hl,(BX_X1)       ; copying right or down: from the far end
+    ld de,(LN_X)
+    call gx_scmp
+    jr nc,cp_xup
+    ld hl,(BX_X2)
+    ld (BX_X1),hl
+    ld hl,(LN_X)
+    ld de,(LN_NX)
+    add hl,de
+    ld (LN_X),hl
+    ld a,4
+    ld (LN_ARG),a
+cp_xup:
+    ld a,(SN_LINWRK)
+    ld b,a
+    ld a,(SN_LINWRK+1)
+    cp b
+    jr nz,cp_yup        ; other page: no overlap
+    ld hl,(BX_Y1)
+    ld de,(LN_Y)
+    call gx_scmp
+    jr nc,cp_yup
+    ld hl,(BX_Y2)
+    ld (BX_Y1),hl
+    ld hl,(LN_Y)
+    ld de,(LN_NY)
+    add hl,de
+    ld (LN_Y),hl
+    ld a,(LN_ARG)
+    or 8
+    ld (LN_ARG),a
+cp_yup:
+    ld hl,(BX_X1)
+    ld (GX_CMD),hl
+    ld hl,(BX_Y1)
+    ld a,(SN_LINWRK)
+    call cp_page
+    ld (GX_CMD+2),hl
+    ld hl,(LN_X)
+    ld (GX_CMD+4),hl
+    ld hl,(LN_Y)
+    ld a,(SN_LINWRK+1)
+    call cp_page
+    ld (GX_CMD+6),hl
+    ld hl,(LN_NX)
+    inc hl
+    ld (GX_CMD+8),hl
+    ld hl,(LN_NY)
+    inc hl
+    ld (GX_CMD+10),hl
+    xor a
+    ld (GX_CMD+12),a
+    ld a,(LN_ARG)
+    ld (GX_CMD+13),a
+    ld a,(GX_OP)
+    or $90
+    ld (GX_CMD+14),a
+    ld hl,GX_CMD
+    ld a,32
+    jp gx_cmdsend
+; H = page A (masked to the mode's pages).
+cp_page:
+    ld b,a
+    ld a,(GX_MODE)
+    cp 7
+    ld a,b
+    jr nc,cpp_two
+    and 3
+    ld h,a
+    ret
+cpp_two:
+    and 1
+    ld h,a
+    ret
+; One axis of the copy: the source range at HL (from, to), the destination
+; start at DE, clipped to 0 - BC. Carry set when nothing is left.
+cp_axis:
+    push hl
+    push de
+    ld (CP_L),bc
+    ld e,(hl)
+    inc hl
+    ld d,(hl)
+    inc hl
+    ex de,hl
+    call cp_clamp
+    ld (CP_F),hl
+    ex de,hl
+    ld e,(hl)
+    inc hl
+    ld d,(hl)
+    ex de,hl
+    call cp_clamp
+    ld (CP_T),hl
+    pop hl
+    push hl
+    ld e,(hl)
+    inc hl
+    ld d,(hl)
+    ex de,hl
+    call cp_clamp
+    ld (CP_D),hl
+    call cp_clip
+    pop hl
+    ld de,(CP_D)
+    ld (hl),e
+    inc hl
+    ld (hl),d
+    pop hl
+    ld de,(CP_F)
+    ld (hl),e
+    inc hl
+    ld (hl),d
+    inc hl
+    ld de,(CP_T)
+    ld (hl),e
+    inc hl
+    ld (hl),d
+    ret
+; HL limited to -8192 - 8191, so that the sums below cannot overflow.
+cp_clamp:
+    ld a,h
+    add a,$20
+    cp $40
+    ret c
+    bit 7,h
+    ld hl,8191
+    ret z
+    ld hl,-8192
+    ret
+; CP_F, CP_T (source range) and CP_D (destination start) clipped to
+; 0 - CP_L. Carry set when nothing is left.
+cp_clip:
+    ld hl,(CP_F)        ; source before 0: both start later
+    bit 7,h
+    jr z,cpc_f
+    ex de,hl
+    ld hl,(CP_D)
+    or a
+    sbc hl,de
+    ld (CP_D),hl
+    ld hl,0
+    ld (CP_F),hl
+cpc_f:
+    ld hl,(CP_D)        ; destination before 0
+    bit 7,h
+    jr z,cpc_d
+    ex de,hl
+    ld hl,(CP_F)
+    or a
+    sbc hl,de
+    ld (CP_F),hl
+    ld hl,0
+    ld (CP_D),hl
+cpc_d:
+    ld hl,(CP_T)        ; the source ends on the screen ...
+    ld de,(CP_L)
+    call gx_scmp
+    jr c,cpc_t
+    ld (CP_T),de
+cpc_t:
+    ld hl,(CP_L)        ; ... and so does the destination
+    ld de,(CP_D)
+    or a
+    sbc hl,de
+    ld de,(CP_F)
+    add hl,de
+    ex de,hl
+    ld hl,(CP_T)
+    call gx_scmp
+    jr c,cpc_t2
+    ld (CP_T),de
+cpc_t2:
+    ld hl,(CP_L)        ; both starts on the screen
+    ld de,(CP_F)
+    or a
+    sbc hl,de
+    ret c
+    ld hl,(CP_L)
+    ld de,(CP_D)
+    or a
+    sbc hl,de
+    ret c
+    ld hl,(CP_T)        ; and something left
+    ld de,(CP_F)
+    jp gx_scmp
+; Screen mode A.
+func_screen_r1:
+    cp 9
+    ret nc
+    cp 4
+    jr c,sc_mode
+    ld b,a
+    ld a,(GX_MSXVER)
+    or a
+    ret z
+    ld a,b
+sc_mode:
+    jp SN_CHGMOD
+; Sprite size A.
+func_screen_r2:
+    cp 4
+    ret nc
+    ld b,a
+    ld a,(SN_RG1SAV)
+    and $FC
+    bit 1,b
+    jr z,sc_small
+    or 2
+sc_small:
+    bit 0,b
+    jr z,sc_plain
+    or 1
+sc_plain:
+    ld b,a
+    ld c,1
+    jp SN_WRTVDP

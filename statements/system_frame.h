@@ -1,0 +1,66 @@
+#pragma once
+// What the sound, storage and system statements share: the keyword test, the
+// argument text and its split, the lookup of a variable's label, the byte that
+// names a code page, project files, and the fixed RAM locations of the
+// generated program that these statements and the interrupt handler use.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace statements {
+
+// ---- Fixed locations of the generated program -------------------------------
+constexpr int kDiskScratchArea = 0xC800;     // FCB / sector buffer, then 3 words at $CA00
+constexpr int kUserInterruptPageByte = 0xCCFE;
+constexpr int kMappedPageByte = 0xCCFF;      // page byte of the page in use
+constexpr int kCurrentSongRecord = 0xCD00;
+constexpr int kSongRecordBase = 0xCD10;
+constexpr int kSongRecordSize = 12;
+// Songs 0..40 fit below the current effect record.
+constexpr int kSongRecordCount = 41;
+constexpr int kCurrentEffectRecord = 0xCF00;
+constexpr int kEffectRecordBase = 0xCF10;
+constexpr int kEffectRecordSize = 5;
+// Effects 0..47 fit below the music player's RAM routine at $D000.
+constexpr int kEffectRecordCount = 48;
+
+// ---- Frame steps ---------------------------------------------------------------
+// The first token.size() characters of line are the token.
+bool BeginsWithToken(const String& line, const String& token);
+// The line after the token, trimmed.
+String ArgumentText(const String& line, const String& token);
+
+struct FrameRules {
+  bool emptyIsError = true;  // an empty argument text is a "Syntax Error"
+  bool needsComma = false;   // no "," in the argument text is a "Syntax Error"
+  size_t minParts = 0;       // parts after the split at every ","; 0: no test
+  size_t maxParts = 0;       // 0: no upper bound
+  String countMessage;       // reported for a wrong count; empty: "Syntax Error"
+};
+
+// The argument text split at every "," (empty parts kept, nothing protects a
+// comma), after the keyword, empty, comma and count tests of the rules.
+// Nothing when the line is not the statement (no report) or after a report.
+// Without needsComma and counts the one part is the whole argument text.
+std::optional<std::vector<String>> StatementArguments(const String& line, const String& token,
+                                                      const FrameRules& rules);
+
+// The assembly label of a declared variable (operand trimmed, exact match,
+// first entry); "Syntax Error" and nothing when it is not declared.
+std::optional<String> FindVariableLabel(const String& operand);
+
+// The byte that maps code page `page` for the build target: 2 x page for the
+// ROM cartridge (first 8 KB bank), page + 2 for disk (mapper segment);
+// nothing for any other target.
+std::optional<int> PageByte(int page);
+
+// A part that must be written "name" (untrimmed): the name, or "Syntax Error"
+// and nothing.
+std::optional<String> QuotedFileName(const String& part);
+
+// A line of assembly ended by CR LF.
+String Line(const String& text);
+
+}  // namespace statements

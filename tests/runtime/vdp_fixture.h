@@ -1,0 +1,70 @@
+// Fixture of the tests of the screen, VRAM and sprite routines: the runtime
+// library on a Z80 whose video ports go to a modelled video processor.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/runtime/bench_fixture.h"
+#include "tests/runtime/vdp_model.h"
+
+namespace runtime_bench {
+
+constexpr uint16_t kMsxVersion = 0x002D, kScrmod = 0xFCAF, kAcpage = 0xFAF6;
+constexpr uint16_t kGrpacx = 0xFCB7, kGrpacy = 0xFCB9, kLinwrk = 0xFC18;
+
+class VdpTest : public RuntimeTest {
+ protected:
+  // An MSX (version 0: MSX1) in a screen mode, its VRAM filled at random,
+  // and the screen model on a copy of it.
+  void Screen(int version, int mode, int page = 0, unsigned seed = 1) {
+    vdp_ = std::make_unique<VdpModel>(version > 0);
+    vdp_->bitmapMode = mode;
+    std::mt19937 random(seed);
+    for (auto& b : vdp_->vram) b = uint8_t(random());
+    expected_ = vdp_->vram;
+    model_ = ScreenModel{&expected_, mode, page};
+    M().OnPortOut([this](uint16_t port, uint8_t value) { vdp_->Out(port, value); });
+    M().OnPortIn([this](uint16_t port) { return vdp_->In(port); });
+    M().Poke(kMsxVersion, uint8_t(version));
+    M().Poke(kScrmod, uint8_t(mode));
+    M().Poke(kAcpage, uint8_t(page));
+  }
+  void Draw(const std::string& routine, int x1, int y1, int x2, int y2, int colour, int op) {
+    Registers in;
+    in.ix = uint16_t(x1);
+    in.iy = uint16_t(y1);
+    in.de = uint16_t(x2);
+    in.hl = uint16_t(y2);
+    in.af = uint16_t(colour << 8);
+    in.bc = uint16_t(op << 8);
+    Run(routine, in, 400000000);
+  }
+  void Pset(int x, int y, int colour, int op) {
+    Registers in;
+    in.de = uint16_t(x);
+    in.hl = uint16_t(y);
+    in.af = uint16_t(colour << 8);
+    in.bc = uint16_t(op << 8);
+    Run("func_pset_new", in);
+  }
+  // First differing VRAM address, or -1 (the two bytes go to the log).
+  int Difference() const {
+    for (size_t i = 0; i < expected_.size(); ++i) {
+      if (expected_[i] != vdp_->vram[i]) {
+        ADD_FAILURE() << "VRAM " << i << ": " << int(vdp_->vram[i]) << ", model " << int(expected_[i]);
+        return int(i);
+      }
+    }
+    return -1;
+  }
+  std::unique_ptr<VdpModel> vdp_;
+  std::vector<uint8_t> expected_;
+  ScreenModel model_{nullptr};
+};
+
+}  // namespace runtime_bench
