@@ -61,13 +61,13 @@ std::vector<String> SplitLines(const String& text) {
   std::vector<String> lines;
   size_t start = 0;
   while (start < text.size()) {
-    size_t p = text.find(u"\r\n", start);
+    size_t p = text.find_first_of(u"\r\n", start);
     if (p == String::npos) {
       lines.push_back(text.substr(start));
       return lines;
     }
     lines.push_back(text.substr(start, p - start));
-    start = p + 2;
+    start = p + (text.compare(p, 2, u"\r\n") == 0 ? 2 : 1);
   }
   return lines;
 }

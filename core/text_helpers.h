@@ -18,8 +18,9 @@ std::vector<String> SplitTopLevelCommas(const String& text);
 
 // Characters with codes up to 32 removed at both ends.
 String Trim(const String& s);
-// Splits at CR LF; a text without CR LF is one line. A trailing CR LF ends the
-// last line (no empty line after it).
+// Splits at CR LF, a lone LF and a lone CR alike (files saved on any system);
+// a text without them is one line. A trailing line end ends the last line
+// (no empty line after it).
 std::vector<String> SplitLines(const String& text);
 // Splits at every occurrence of sep (an empty text gives one empty part).
 std::vector<String> SplitText(const String& text, const String& sep);

@@ -10,6 +10,7 @@
 #include "statements/collision.h"
 #include "statements/colors.h"
 #include "statements/copy.h"
+#include "statements/data.h"
 #include "statements/data_files.h"
 #include "statements/date_time.h"
 #include "statements/directory.h"
@@ -20,6 +21,7 @@
 #include "statements/line.h"
 #include "statements/points.h"
 #include "statements/print.h"
+#include "statements/read_restore.h"
 #include "statements/screen.h"
 #include "statements/sprites.h"
 #include "statements/vdp_memory.h"
@@ -80,15 +82,15 @@ const Statement kStatements[] = {
     {u"_*drawtext*_", statements::CompileDrawTextStatement},
     {u"_*getfiles*_", statements::CompileGetFilesStatement},
     {u"_*getfilename*_", statements::CompileGetFileNameStatement},
-    {u"_*restore*_", nullptr},
-    {u"_*datab*_", nullptr},
-    {u"_*readb*_", nullptr},
-    {u"_*dataf*_", nullptr},
-    {u"_*readf*_", nullptr},
-    {u"_*datai*_", nullptr},
-    {u"_*readi*_", nullptr},
-    {u"_*datas*_", nullptr},
-    {u"_*reads*_", nullptr},
+    {u"_*restore*_", statements::CompileRestoreStatement},
+    {u"_*datab*_", statements::CompileDataBytesStatement},
+    {u"_*readb*_", statements::CompileReadByteStatement},
+    {u"_*dataf*_", statements::CompileDataFloatsStatement},
+    {u"_*readf*_", statements::CompileReadFloatStatement},
+    {u"_*datai*_", statements::CompileDataIntsStatement},
+    {u"_*readi*_", statements::CompileReadIntStatement},
+    {u"_*datas*_", statements::CompileDataStringsStatement},
+    {u"_*reads*_", statements::CompileReadStringStatement},
     {u"_*drawxblock*_", statements::CompileDrawXBlockStatement},
     {u"_*drawblock*_", statements::CompileDrawBlockStatement},
     {u"_*getaddressline*_", nullptr},

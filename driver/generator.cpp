@@ -4,15 +4,19 @@
 #include "asm/assembler.h"
 #include "asm/optimiser.h"
 #include "driver/dispatcher.h"
+#include "core/errors.h"
 #include "core/format.h"
 #include "core/globals.h"
 #include "core/interrupt_code.h"
 #include "core/language_tables.h"
 #include "core/library_files.h"
+#include "core/literal_bytes.h"
 #include "core/page_switch.h"
 #include "core/startup_code.h"
 #include "core/text_helpers.h"
 #include "expr/expr_state.h"
+#include "statements/data.h"
+#include "statements/read_restore.h"
 
 namespace driver {
 
@@ -22,20 +26,65 @@ namespace {
 
 String Line(const String& text) { return text + g_crlf; }
 
+int SourceLineOf(size_t i) { return i < g_sourceLineMap.size() ? g_sourceLineMap[i] : 0; }
+
+// Execution that reaches a run of DATA lines jumps over its bytes; the jump
+// stands before the lines' labels, so RESTORE still names the first byte.
+struct DataRunMarks {
+  std::vector<String> before, after;  // per line
+  bool any = false;
+};
+
+DataRunMarks MarkDataRuns(const std::vector<String>& lines) {
+  DataRunMarks marks{std::vector<String>(lines.size()), std::vector<String>(lines.size())};
+  bool firstTable = true;
+  for (const statements::DataRun& run : statements::FindDataRuns(lines)) {
+    String skip = NewUniqueLabel();
+    marks.before[run.first] += Line(u"jp " + skip);
+    if (firstTable) marks.before[run.firstData] += Line(statements::kFirstDataTableLabel + u":");
+    marks.after[run.last] += Line(skip + u":");
+    firstTable = false;
+    marks.any = true;
+  }
+  return marks;
+}
+
+// A RESTORE without a line goes back to the first DATA table of the page.
+void CheckFirstTableRestores(const std::vector<String>& lines, bool hasData) {
+  if (hasData) return;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (Trim(lines[i]) != u"_*restore*_") continue;
+    g_currentSourceLine = SourceLineOf(i);
+    ReportErrorText(u"RESTORE without DATA");
+    return;
+  }
+}
+
+// The start of the main page points the data pointer at its first DATA table,
+// so that a READ before any RESTORE reads the program's data.
+String DataPointerStart(bool hasData) {
+  if (g_currentPage != 0 || !hasData) return String();
+  return Line(u"ld hl," + statements::kFirstDataTableLabel) +
+         Line(u"ld " + statements::kDataPointerCell + u",hl") + Line(u"");
+}
+
 // The body of the page: every line compiled, label lines turned into labels.
 String CompileBody(const String& source) {
-  String body;
   std::vector<String> lines = SplitLines(source);
+  DataRunMarks marks = MarkDataRuns(lines);
+  String body = DataPointerStart(marks.any);
   for (size_t i = 0; i < lines.size(); ++i) {
     expr::g_stepText.clear();
-    g_currentSourceLine = i < g_sourceLineMap.size() ? g_sourceLineMap[i] : 0;
+    g_currentSourceLine = SourceLineOf(i);
     const String& line = lines[i];
     size_t mark = line.find(kLabelEndChar);
     String text = mark != String::npos ? line.substr(0, mark) + u":" + g_crlf : CompileStatement(line);
-    body += text;
+    body += marks.before[i] + text;
     if (!text.empty()) body += g_crlf;
+    body += marks.after[i];
     if (g_compileErrorFlag) break;
   }
+  if (!g_compileErrorFlag) CheckFirstTableRestores(lines, marks.any);
   return body;
 }
 

@@ -8,15 +8,6 @@
 
 namespace statements {
 
-bool BeginsWithToken(const String& line, const String& token) {
-  return core::LeftText(line, static_cast<long>(token.size())) == token;
-}
-
-String ArgumentText(const String& line, const String& token) {
-  if (line.size() <= token.size()) return String();
-  return core::Trim(core::RightText(line, static_cast<long>(line.size() - token.size())));
-}
-
 std::optional<std::vector<String>> StatementArguments(const String& line, const String& token,
                                                       const FrameRules& rules) {
   if (!BeginsWithToken(line, token)) return std::nullopt;

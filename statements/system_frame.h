@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "statements/statement_text.h"
 
 namespace statements {
 
@@ -27,10 +28,6 @@ constexpr int kEffectRecordSize = 5;
 constexpr int kEffectRecordCount = 48;
 
 // ---- Frame steps ---------------------------------------------------------------
-// The first token.size() characters of line are the token.
-bool BeginsWithToken(const String& line, const String& token);
-// The line after the token, trimmed.
-String ArgumentText(const String& line, const String& token);
 
 struct FrameRules {
   bool emptyIsError = true;  // an empty argument text is a "Syntax Error"

@@ -116,6 +116,7 @@ TEST_F(TwoPass, DataDirectives) {
       {".DB ' '", "20"},
       {"DEFB 'a b', 0", "61 20 62 00"},
       {"DEFB '',1", "01"},
+      {"defb 'A',0 ,'',0 ,'IT',39,'S',34,0 ", "41 00 00 49 54 27 53 22 00"},  // DATAS tables
       {"DEFW 1,$1234", "01 00 34 12"},
       {"DW -1", "FF FF"},
       {"DEFS 3\nNOP", "77 77 77 00"},

@@ -216,6 +216,20 @@ TEST_F(FrontEndFiles, WholePagesThroughPreprocessSource) {
   EXPECT_EQ(MapEntries(8), (std::vector<int>{10, 10, 20, 20, 30, 30, 100, 100}));
 }
 
+// Files saved with LF or lone CR line ends read as the same lines, included
+// project files too.
+TEST_F(FrontEndFiles, LineEndsOfEverySystemGiveTheSameProgram) {
+  Write("lf.msxproj", "  A=1\n  B=2\nC=3\n");
+  const String expected[] = {u"LAB10|", u"_*cls*_", u"A=1", u"B=2", u"C=3", u"LAB30|", u"_*goto*_ LAB30"};
+  for (const char16_t* end : {u"\r\n", u"\n", u"\r"}) {
+    String source = String(u"10 CLS") + end + u"20 IncludeFile \"lf.msxproj\"" + end + u"30 GOTO 30" + end;
+    EXPECT_EQ(Lines(PreprocessSource(source)), std::vector<String>(std::begin(expected), std::end(expected)));
+  }
+  EXPECT_EQ(Lines(PreprocessSource(u"Start:\nA=1\nGoto Start\n")),
+            (std::vector<String>{u"LAB_Start|", u"A=1", u"_*goto*_ Start"}));
+  EXPECT_FALSE(g_compileErrorFlag);
+}
+
 TEST_F(FrontEnd, PageLongerThanTheLineMapIsACompileError) {
   String big;
   for (int i = 0; i < 10001; ++i) big += u"A=1:B=2\r\n";

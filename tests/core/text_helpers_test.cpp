@@ -51,9 +51,11 @@ TEST(TextHelpers, SplitTopLevelCommasKeepsAtMostItsCapacity) {
   EXPECT_EQ(SplitTopLevelCommas(many).size(), static_cast<size_t>(kSplitCapacity));
 }
 
-TEST(TextHelpers, SplitLinesAtCrLf) {
+TEST(TextHelpers, SplitLinesAtCrLfLfAndCrAlike) {
   EXPECT_EQ(SplitLines(u"a\r\nb\r\n"), (std::vector<String>{u"a", u"b"}));
   EXPECT_EQ(SplitLines(u"a\r\n\r\nb"), (std::vector<String>{u"a", u"", u"b"}));
-  EXPECT_EQ(SplitLines(u"a\nb"), (std::vector<String>{u"a\nb"}));
+  EXPECT_EQ(SplitLines(u"a\nb\n"), (std::vector<String>{u"a", u"b"}));
+  EXPECT_EQ(SplitLines(u"a\rb\r"), (std::vector<String>{u"a", u"b"}));
+  EXPECT_EQ(SplitLines(u"a\n\nb\r\rc\n\r\nd"), (std::vector<String>{u"a", u"", u"b", u"", u"c", u"", u"d"}));
   EXPECT_TRUE(SplitLines(u"").empty());
 }

@@ -52,8 +52,8 @@ TEST_F(Dispatcher, AStatementWordAfterOtherTextIsASyntaxError) {
 
 TEST_F(Dispatcher, StatementsWithoutACompilerYetAreReported) {
   g_currentSourceLine = 7;
-  EXPECT_EQ(CompileStatement(u"_*restore*_"), u"");
-  EXPECT_EQ(g_consoleText.text, u"Statement not supported yet: RESTORE in 7\r\n");
+  EXPECT_EQ(CompileStatement(u"_*sound*_"), u"");
+  EXPECT_EQ(g_consoleText.text, u"Statement not supported yet: SOUND in 7\r\n");
 }
 
 // Tokens that hold another statement's word reach their own compiler.

@@ -84,6 +84,36 @@ TEST_F(Generator, BodyLinesLabelsAndTheEndOfTheMainPage) {
   EXPECT_EQ(assembler::g_asmSourceText, text);
 }
 
+// Execution jumps over a run of DATA lines; RESTORE labels and the start-up
+// pointer name its first byte.
+TEST_F(Generator, DataRunsAreJumpedOverAndTheMainPageStartsAtTheFirstTable) {
+  String text = GenerateProgramAssembly(
+      PreprocessSource(u"5 DIM A AS BYTE\r\n10 READB A\r\n20 DATAB 1,2\r\n30 DATAI 3\r\n40 PRINT 1\r\n50 DATAS \"X\"\r\n"));
+  String body = text.substr(text.find(u"start:"));
+  size_t pointer = body.find(u"ld hl,datatable_first\r\nld ($f6c8),hl\r\n");
+  size_t firstRead = body.find(u"LAB10:");
+  EXPECT_LT(pointer, firstRead);
+  EXPECT_NE(body.find(u"jp label_0\r\nLAB20:\r\n\r\ndatatable_first:\r\ndefb 1,2\r\n\r\nLAB30:\r\n\r\n"
+                      u"defb 3,0\r\n\r\nlabel_0:\r\nLAB40:"),
+            String::npos);
+  EXPECT_NE(body.find(u"jp label_1\r\nLAB50:\r\n\r\ndefb 'X',0\r\n\r\nlabel_1:\r\n"), String::npos);
+}
+
+TEST_F(Generator, PagesWithoutDataLeaveThePointerAlone) {
+  String text = GenerateProgramAssembly(PreprocessSource(u"10 PRINT 1\r\n"));
+  EXPECT_EQ(text.find(u"datatable_first"), String::npos);
+  EXPECT_FALSE(g_compileErrorFlag);
+  g_currentPage = 1;
+  text = GenerateProgramAssembly(PreprocessSource(u"10 DATAB 1\r\n"));
+  EXPECT_NE(text.find(u"datatable_first:"), String::npos);
+  EXPECT_EQ(text.find(u"ld hl,datatable_first"), String::npos);
+}
+
+TEST_F(Generator, RestoreWithoutALineNeedsDataInThePage) {
+  GenerateProgramAssembly(PreprocessSource(u"10 PRINT 1\r\n20 RESTORE\r\n"));
+  EXPECT_EQ(g_consoleText.text, u"RESTORE without DATA in 20\r\n");
+}
+
 TEST_F(Generator, CompilationStopsAfterTheFirstError) {
   String text = GenerateProgramAssembly(PreprocessSource(u"A:\r\nNOTHING\r\nB:\r\n"));
   EXPECT_TRUE(g_compileErrorFlag);

@@ -2,6 +2,7 @@
 // it, into exactly the bytes pasmo makes of it.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "asm/asm_state.h"
@@ -9,6 +10,7 @@
 #include "asm/instruction_tables.h"
 #include "core/globals.h"
 #include "platform/text.h"
+#include "tests/runtime/music_songs.h"
 #include "tests/runtime/runtime_image.h"
 
 namespace runtime_bench {
@@ -23,7 +25,7 @@ struct OwnAssembly {
   bool succeeded = false;
 };
 
-OwnAssembly AssembleWithOurs(const std::vector<std::string>& files) {
+OwnAssembly AssembleWithOurs(const std::vector<std::string>& files, const std::string& extra = "") {
   static bool tablesLoaded = false;
   if (!tablesLoaded) {
     assembler::InitAssemblerGlobals();
@@ -32,6 +34,7 @@ OwnAssembly AssembleWithOurs(const std::vector<std::string>& files) {
   }
   std::string source = "org 0x4000\r\n";
   for (const auto& file : files) source += "#include \"" + file + "\"\r\n";
+  source += extra;
   std::fill(assembler::g_memoryImage.begin(), assembler::g_memoryImage.begin() + 0x8000, 0);
   std::fill(assembler::g_pageLabelCounts.begin(), assembler::g_pageLabelCounts.end(), 0);
   assembler::g_fixupCount = 0;
@@ -87,6 +90,29 @@ TEST(OwnAssemblerWholeLibrary, AllFilesInOnePage) {
   OwnAssembly ours = AssembleWithOurs(FullLibraryFiles());
   EXPECT_TRUE(ours.succeeded) << ours.errors;
   EXPECT_LT(ours.bytes.size(), 16384u);
+}
+
+// The players carry the song table marker and the entry markers that only
+// our assembler reads: with the table written out pasmo makes the same
+// bytes, and the markers name the entry labels.
+TEST(OwnAssemblerPlayers, SameBytesAndMarkersAtTheEntries) {
+  const std::vector<std::string> files = {"func/msx/wyzplayer.asm", "func/msx/myplayer.asm"};
+  // A song's tables as the tracker writes them: tabs, negative bytes.
+  const std::string songs = "SONG_0: DB 1\r\nSONG_1: DB 2\r\n" + MiniSong().tables;
+  core::g_songList = u"SONG_0,SONG_1,";
+  OwnAssembly ours = AssembleWithOurs(files, songs);
+  core::g_songList.clear();
+  EXPECT_TRUE(ours.succeeded) << ours.errors;
+  std::string text = std::regex_replace(ExpandLibrarySource(files), std::regex("\\*DWSONGS\\*"), "SONG_0,SONG_1");
+  RuntimeImage pasmo = AssembleLibrary({}, text + songs);
+  ASSERT_TRUE(pasmo.error.empty()) << pasmo.error;
+  ASSERT_EQ(ours.bytes.size(), pasmo.bytes.size());
+  for (size_t i = 0; i < ours.bytes.size(); ++i) ASSERT_EQ(static_cast<uint8_t>(ours.bytes[i]), pasmo.bytes[i]) << i;
+  EXPECT_EQ(assembler::g_wyzPlayerMainAddress, pasmo.Address("WYZ_PLAYER_MAIN"));
+  EXPECT_EQ(assembler::g_wyzPlayerLoopAddress, pasmo.Address("WYZ_PLAYER_LOOP"));
+  EXPECT_EQ(assembler::g_myPlayerLoopAddress, pasmo.Address("MY_PLAYER_LOOP"));
+  // A page whose song list is empty still assembles (an empty table).
+  EXPECT_TRUE(AssembleWithOurs(files).succeeded);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "tests/runtime/float_support.h"
+#include "tests/runtime/music_bench.h"
+#include "tests/runtime/music_songs.h"
 #include "tests/runtime/runtime_image.h"
 #include "tests/runtime/z80_machine.h"
 
@@ -36,6 +38,41 @@ void Report(const char* name, const char* mix, const Figures& f) {
   std::printf("%-16s %-8s average %6llu  worst %6llu  (%llu calls)\n", name, mix,
               static_cast<unsigned long long>(f.count ? f.total / f.count : 0),
               static_cast<unsigned long long>(f.worst), static_cast<unsigned long long>(f.count));
+}
+
+// T-states per interrupt of the music player over every bench song, and of
+// the effect player over every bench effect.
+void MusicPlayerFigures() {
+  std::vector<SongSource> sources;
+  for (const auto& song : BenchSongs()) sources.push_back(song.source);
+  MusicBench bench(sources, BenchEffects());
+  if (!bench.Error().empty()) {
+    std::fprintf(stderr, "%s\n", bench.Error().c_str());
+    return;
+  }
+  Figures all;
+  for (size_t n = 0; n < sources.size(); ++n) {
+    Figures song;
+    bench.PlayMusic(static_cast<int>(n));
+    for (int k = 0; k < 3000; ++k) {
+      uint64_t t = 0;
+      bench.Interrupt(&t);
+      song.Add(t);
+      all.Add(t);
+    }
+    Report(BenchSongs()[n].name.c_str(), "music", song);
+  }
+  Report("all songs", "music", all);
+  Figures effects;
+  for (size_t n = 0; n < BenchEffects().size(); ++n) {
+    bench.PlayEffect(static_cast<int>(n));
+    for (int k = 0; k < 8; ++k) {
+      uint64_t music = 0, effect = 0;
+      bench.Interrupt(&music, &effect);
+      effects.Add(effect);
+    }
+  }
+  Report("effects", "effect", effects);
 }
 
 }  // namespace
@@ -162,5 +199,6 @@ int main(int argc, char** argv) {
       Report(routine.label, typical ? "typical" : "any", figures);
     }
   }
+  MusicPlayerFigures();
   return 0;
 }

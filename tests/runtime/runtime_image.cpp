@@ -144,12 +144,14 @@ const std::vector<std::string>& FullLibraryFiles() {
     for (const char* name : {"func_print.asm", "func_random.asm"}) {
       if (fs::exists(fs::path(DataFolder()) / "func" / "msx" / name)) list.push_back(std::string("func\\msx\\") + name);
     }
-    // The screen, VRAM and sprite routines: every other file of func/msx.
+    // The screen, VRAM and sprite routines: every other file of func/msx but
+    // the players, which need a page's song table (the music bench has them).
     std::vector<std::string> msx;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(fs::path(DataFolder()) / "func" / "msx", error)) {
       std::string name = entry.path().filename().string();
-      if (entry.path().extension() == ".asm" && name != "func_print.asm" && name != "func_random.asm")
+      if (entry.path().extension() == ".asm" && name != "func_print.asm" && name != "func_random.asm" &&
+          name != "wyzplayer.asm" && name != "myplayer.asm")
         msx.push_back(name);
     }
     std::sort(msx.begin(), msx.end());

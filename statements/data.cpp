@@ -1,0 +1,243 @@
+#include "statements/data.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "core/conversions.h"
+#include "core/errors.h"
+#include "core/language_tables.h"
+#include "core/literal_bytes.h"
+#include "core/text_helpers.h"
+#include "statements/statement_text.h"
+
+namespace statements {
+
+const String kFirstDataTableLabel = u"datatable_first";
+
+namespace {
+
+const String kDataBytesToken = u"_*datab*_";
+const String kDataIntsToken = u"_*datai*_";
+const String kDataFloatsToken = u"_*dataf*_";
+const String kDataStringsToken = u"_*datas*_";
+
+using Bytes = std::array<int, 4>;
+
+Bytes BytesOfInt(int64_t v) {
+  auto u = static_cast<uint32_t>(v);
+  return {static_cast<int>(u & 0xFF), static_cast<int>((u >> 8) & 0xFF), static_cast<int>((u >> 16) & 0xFF),
+          static_cast<int>(u >> 24)};
+}
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+bool IsHexDigit(char16_t c) {
+  return IsDigit(c) || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+// One written number: an optional sign, then "$" and up to eight hexadecimal
+// digits, or decimal digits with an optional fraction.
+struct Number {
+  bool negative = false;
+  bool hex = false;
+  String digits;  // without sign and "$"
+};
+
+std::optional<Number> ReadNumber(const String& value) {
+  String text = core::Trim(value);
+  Number n;
+  if (text.empty()) {
+    n.digits = u"0";
+    return n;
+  }
+  size_t i = 0;
+  if (text[0] == u'+' || text[0] == u'-') {
+    n.negative = text[0] == u'-';
+    i = 1;
+  }
+  if (i < text.size() && text[i] == u'$') {
+    n.hex = true;
+    n.digits = text.substr(i + 1);
+    if (n.digits.empty() || n.digits.size() > 8) return std::nullopt;
+    for (char16_t c : n.digits)
+      if (!IsHexDigit(c)) return std::nullopt;
+    return n;
+  }
+  n.digits = text.substr(i);
+  int digitCount = 0, points = 0;
+  for (char16_t c : n.digits) {
+    if (IsDigit(c)) ++digitCount;
+    else if (c == u'.') ++points;
+    else return std::nullopt;
+  }
+  if (digitCount == 0 || points > 1) return std::nullopt;
+  return n;
+}
+
+// Not a number is an error naming the value; the line follows in the report.
+void ReportNotANumber(const String& value) {
+  core::ReportErrorText(u"Not a number in DATA: \"" + core::Trim(value) + u"\"");
+}
+
+std::optional<Bytes> IntegerBytes(const String& value) {
+  std::optional<Number> n = ReadNumber(value);
+  if (!n) {
+    ReportNotANumber(value);
+    return std::nullopt;
+  }
+  int64_t v = n->hex ? static_cast<uint32_t>(core::HexTextToInt(n->digits)) : core::ReadDecimalPrefix(n->digits);
+  return BytesOfInt(n->negative ? -v : v);
+}
+
+std::optional<Bytes> FloatBytes(const String& value) {
+  std::optional<Number> n = ReadNumber(value);
+  if (!n) {
+    ReportNotANumber(value);
+    return std::nullopt;
+  }
+  String digits = n->hex ? core::IntToText(static_cast<uint32_t>(core::HexTextToInt(n->digits))) : n->digits;
+  return core::FloatLiteralToBytes(n->negative ? u"-" + digits : digits);
+}
+
+// Without a comma the argument is one value; empty values are kept.
+std::vector<String> Values(const String& argument) {
+  if (!core::Contains(argument, u",")) return {argument};
+  return core::SplitText(argument, u",");
+}
+
+String ByteList(const Bytes& b, int count) {
+  String out;
+  for (int i = 0; i < count; ++i) out += (i > 0 ? u"," : u"") + core::IntToText(b[static_cast<size_t>(i)]);
+  return out;
+}
+
+// DATAI and DATAF: one "defb" line per value.
+template <typename Convert>
+String DataLinePerValue(const String& line, const String& token, int width, Convert convert) {
+  if (!BeginsWithToken(line, token)) return String();
+  String out;
+  for (const String& value : Values(ArgumentText(line, token))) {
+    std::optional<Bytes> b = convert(value);
+    if (!b) return String();
+    out += u"defb " + ByteList(*b, width) + core::g_crlf;
+  }
+  return out;
+}
+
+bool IsPlainCharacter(char16_t c) { return c >= 32 && c < 127 && c != u'\'' && c != u'"'; }
+
+// The bytes of a text as "defb" items: printable runs in single quotes, every
+// other character (quotes, control and non-ASCII codes) as its number, so the
+// assembler stores exactly the text. The empty text stays "''".
+String TextItems(const String& text) {
+  if (text.empty()) return u"''";
+  String out, run;
+  auto flush = [&] {
+    if (run.empty()) return;
+    out += (out.empty() ? u"'" : u",'") + run + u"'";
+    run.clear();
+  };
+  for (char16_t c : text) {
+    if (IsPlainCharacter(c)) {
+      run.push_back(c);
+      continue;
+    }
+    flush();
+    out += (out.empty() ? u"" : u",") + core::IntToText(c & 0xFF);
+  }
+  flush();
+  return out;
+}
+
+bool HasUnclosedQuote(const String& text) {
+  size_t quotes = 0;
+  for (char16_t c : text)
+    if (c == u'"') ++quotes;
+  return quotes % 2 != 0;
+}
+
+}  // namespace
+
+String CompileDataBytesStatement(const String& line) {
+  if (!BeginsWithToken(line, kDataBytesToken)) return String();
+  String list;
+  for (const String& value : Values(ArgumentText(line, kDataBytesToken))) {
+    std::optional<Bytes> b = IntegerBytes(value);
+    if (!b) return String();
+    list += core::IntToText((*b)[0]) + u",";
+  }
+  return u"defb " + core::StripEnclosingChar(list, u",") + core::g_crlf;
+}
+
+String CompileDataIntsStatement(const String& line) {
+  return DataLinePerValue(line, kDataIntsToken, 2, IntegerBytes);
+}
+
+String CompileDataFloatsStatement(const String& line) {
+  return DataLinePerValue(line, kDataFloatsToken, 4, FloatBytes);
+}
+
+String CompileDataStringsStatement(const String& line) {
+  if (!BeginsWithToken(line, kDataStringsToken)) return String();
+  String argument = ArgumentText(line, kDataStringsToken);
+  // The last string would be lost silently.
+  if (HasUnclosedQuote(argument)) {
+    core::ReportError(1);
+    return String();
+  }
+  std::vector<String> pieces = SplitQuotedList(argument);
+  if (pieces.size() < 2) return u"defb " + TextItems(core::Unquote(argument)) + u",0" + core::g_crlf;
+  String out = u"defb ";
+  // A blank after a separating comma belongs to no string.
+  for (const String& piece : pieces) out += TextItems(core::Unquote(core::Trim(piece))) + u",0 ,";
+  return core::StripTrailingChar(out, u",") + core::g_crlf;
+}
+
+std::vector<String> SplitQuotedList(const String& text) {
+  std::vector<String> pieces;
+  String current;
+  bool quoted = false;
+  for (char16_t c : text + u",") {
+    if (c == u'"') quoted = !quoted;
+    if (c == u',' && !quoted) {
+      pieces.push_back(current);
+      current.clear();
+    } else {
+      current.push_back(c);
+    }
+  }
+  return pieces;
+}
+
+bool IsDataStatement(const String& line) {
+  for (const String& token : {kDataBytesToken, kDataIntsToken, kDataFloatsToken, kDataStringsToken})
+    if (BeginsWithToken(line, token)) return true;
+  return false;
+}
+
+std::vector<DataRun> FindDataRuns(const std::vector<String>& lines) {
+  auto isLabelOrEmpty = [&](size_t i) {
+    String line = core::Trim(lines[i]);
+    return line.empty() || line.find(core::kLabelEndChar) != String::npos;
+  };
+  std::vector<DataRun> runs;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!IsDataStatement(core::Trim(lines[i]))) continue;
+    DataRun run;
+    run.firstData = run.last = i;
+    // The program line's labels belong to the table: RESTORE names them.
+    run.first = i;
+    while (run.first > 0 && isLabelOrEmpty(run.first - 1)) --run.first;
+    while (run.first < i && core::Trim(lines[run.first]).empty()) ++run.first;
+    for (size_t j = i + 1; j < lines.size(); ++j) {
+      if (IsDataStatement(core::Trim(lines[j]))) run.last = j;
+      else if (!isLabelOrEmpty(j)) break;
+    }
+    runs.push_back(run);
+    i = run.last;
+  }
+  return runs;
+}
+
+}  // namespace statements
