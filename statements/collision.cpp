@@ -61,7 +61,7 @@ String StoreResult(const Operand& result, int type) {
 }  // namespace
 
 String CompileGetCollisionStatement(const String& line) {
-  if (!StartsWithToken(line, kToken)) return String();
+  if (!BeginsWithToken(line, kToken)) return String();
   String args = ArgumentText(line, kToken);
   if (args.empty() || !core::Contains(args, u",")) {
     core::ReportError(1);

@@ -68,7 +68,7 @@ String RequiredArgument(const String& line, const String& token) {
 }  // namespace
 
 String CompileColorStatement(const String& line) {
-  if (!StartsWithToken(line, kColorToken)) return String();
+  if (!BeginsWithToken(line, kColorToken)) return String();
   String args = ArgumentText(line, kColorToken);
   if (!core::StartsWith(args, u"=")) return ScreenColours(args);
   args = core::ReplaceAll(args, u"=", u"");
@@ -77,7 +77,7 @@ String CompileColorStatement(const String& line) {
 }
 
 String CompileSetPaletteStatement(const String& line) {
-  if (!StartsWithToken(line, kSetPaletteToken)) return String();
+  if (!BeginsWithToken(line, kSetPaletteToken)) return String();
   String name = RequiredArgument(line, kSetPaletteToken);
   if (name.empty()) return String();
   if (!core::IsVariableDeclared(name)) {
@@ -88,7 +88,7 @@ String CompileSetPaletteStatement(const String& line) {
 }
 
 String CompileSetPaletteFromLabelStatement(const String& line) {
-  if (!StartsWithToken(line, kSetPaletteFromLabelToken)) return String();
+  if (!BeginsWithToken(line, kSetPaletteFromLabelToken)) return String();
   String label = RequiredArgument(line, kSetPaletteFromLabelToken);
   if (label.empty()) return String();
   return Lines({u"ld hl,LAB_" + label}) + PaletteSequence();

@@ -19,7 +19,7 @@ constexpr size_t kMostParts = 9;
 
 String CompileCopyStatement(const String& line) {
   core::RequireLibraryFile(kLibrary);
-  if (!StartsWithToken(line, kToken)) return String();
+  if (!BeginsWithToken(line, kToken)) return String();
   String args = ArgumentText(line, kToken);
   if (!core::Contains(args, u"(") || !core::Contains(args, u")")) {
     core::ReportError(1);

@@ -59,14 +59,6 @@ String LogicalOperationToCode(const String& word) {
   return u"0";
 }
 
-bool StartsWithToken(const String& line, const String& token) {
-  return core::LeftText(line, static_cast<long>(token.size())) == token;
-}
-
-String ArgumentText(const String& line, const String& token) {
-  return core::Trim(core::RightText(line, static_cast<long>(line.size() - token.size())));
-}
-
 std::vector<String> SplitAtCommas(const String& text) { return core::SplitText(text, u","); }
 
 bool CheckPartCount(const std::vector<String>& parts, size_t least, size_t most) {

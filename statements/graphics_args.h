@@ -1,13 +1,14 @@
 #pragma once
 // Argument handling shared by the graphics, screen, memory and sprite
 // statements: the splitter of coordinate pairs, the logical-operation word,
-// the token and comma helpers, and operand code that keeps registers alive.
+// the comma helpers, and operand code that keeps registers alive.
 #include <initializer_list>
 #include <optional>
 #include <vector>
 
 #include "core/asm_lines.h"
 #include "platform/text.h"
+#include "statements/statement_text.h"
 
 namespace statements {
 
@@ -32,9 +33,6 @@ std::optional<std::vector<String>> SplitCoordinateArguments(const String& text,
 // syntax error and gives "0".
 String LogicalOperationToCode(const String& word);
 
-bool StartsWithToken(const String& line, const String& token);
-// The trimmed text behind the token.
-String ArgumentText(const String& line, const String& token);
 // Every comma splits; empty parts stay, no part is trimmed.
 std::vector<String> SplitAtCommas(const String& text);
 

@@ -32,7 +32,7 @@ int BoxKind(const std::vector<String>& parts) {
 
 String CompileLineStatement(const String& line) {
   core::RequireLibraryFile(kLibrary);
-  if (!StartsWithToken(line, kToken)) return String();
+  if (!BeginsWithToken(line, kToken)) return String();
   String args = ArgumentText(line, kToken);
   if (!core::Contains(args, u"(") || !core::Contains(args, u")") || !core::Contains(args, u"-")) {
     core::ReportError(1);

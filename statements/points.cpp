@@ -57,7 +57,7 @@ int TargetType(const String& name, bool& inTable) {
 
 String CompilePsetStatement(const String& line) {
   core::RequireLibraryFile(kScreenLibrary);
-  if (!StartsWithToken(line, kPsetToken)) return String();
+  if (!BeginsWithToken(line, kPsetToken)) return String();
   String args = ArgumentText(line, kPsetToken);
   if (!HasParentheses(args)) return String();
   auto parts = SplitCoordinateArguments(args, kPointFirst);
@@ -71,7 +71,7 @@ String CompilePsetStatement(const String& line) {
 
 String CompileGetPointStatement(const String& line) {
   core::RequireLibraryFile(kScreenLibrary);
-  if (!StartsWithToken(line, kGetPointToken)) return String();
+  if (!BeginsWithToken(line, kGetPointToken)) return String();
   String args = ArgumentText(line, kGetPointToken);
   if (args.empty() || !core::Contains(args, u",")) {
     core::ReportError(1);
@@ -97,7 +97,7 @@ String CompileGetPointStatement(const String& line) {
 
 String CompilePaintStatement(const String& line) {
   core::RequireLibraryFile(kPaintLibrary);
-  if (!StartsWithToken(line, kPaintToken)) return String();
+  if (!BeginsWithToken(line, kPaintToken)) return String();
   String args = ArgumentText(line, kPaintToken);
   if (!HasParentheses(args)) return String();
   auto parts = SplitCoordinateArguments(args, kPointFirstBalanced);
@@ -115,7 +115,7 @@ String CompilePaintStatement(const String& line) {
 
 String CompileCircleStatement(const String& line) {
   core::RequireLibraryFile(kCircleLibrary);
-  if (!StartsWithToken(line, kCircleToken)) return String();
+  if (!BeginsWithToken(line, kCircleToken)) return String();
   String args = ArgumentText(line, kCircleToken);
   if (!HasParentheses(args)) return String();
   auto parts = SplitCoordinateArguments(args, kPointFirstBalanced);

@@ -20,7 +20,7 @@ constexpr size_t kScrollValues = 4;
 // computed.
 String CompileTwoValues(const String& line, const String& token, const String& library,
                         const String& first, const String& second) {
-  if (!StartsWithToken(line, token)) return String();
+  if (!BeginsWithToken(line, token)) return String();
   core::RequireLibraryFile(library);
   String args = ArgumentText(line, token);
   if (!core::Contains(args, u",")) return expr::CompileExpressionToA(args) + Lines({first});
@@ -44,7 +44,7 @@ String CompileSetPageStatement(const String& line) {
 
 String CompileSetScrollStatement(const String& line) {
   core::RequireLibraryFile(u"func\\msx\\func_scroll_new.asm");
-  if (!StartsWithToken(line, kSetScrollToken)) return String();
+  if (!BeginsWithToken(line, kSetScrollToken)) return String();
   String args = ArgumentText(line, kSetScrollToken);
   if (args.empty()) {
     core::ReportError(1);
@@ -67,7 +67,7 @@ String CompileSetScrollStatement(const String& line) {
 
 String CompileClsStatement(const String& line) {
   core::RequireLibraryFile(u"func\\msx\\func_cls.asm");
-  if (!StartsWithToken(line, kClsToken)) return String();
+  if (!BeginsWithToken(line, kClsToken)) return String();
   return Lines({u"call func_cls"});
 }
 

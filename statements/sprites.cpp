@@ -40,7 +40,7 @@ std::optional<std::vector<String>> TableValues(const String& line, const String&
 
 // A = a, HL = b, D = c; HL and D survive the code of the later values.
 String PatternOrColourTable(const String& line, const String& name) {
-  if (!StartsWithToken(line, TokenOf(name))) return String();
+  if (!BeginsWithToken(line, TokenOf(name))) return String();
   auto p = TableValues(line, name, 3);
   if (!p) return String();
   return expr::CompileExpressionToHL((*p)[1]) + ValueToAKeeping((*p)[2]) + Lines({u"ld d,a"}) +
@@ -52,7 +52,7 @@ const char16_t* const kPutSpriteFlags[] = {u"ld b,$80", u"ld b,$c0", u"ld b,$e0"
 }  // namespace
 
 String CompilePutSpriteStatement(const String& line) {
-  if (!StartsWithToken(line, kPutSpriteToken)) return String();
+  if (!BeginsWithToken(line, kPutSpriteToken)) return String();
   core::RequireLibraryFile(u"func\\msx\\func_putsprite.asm");
   String args = ArgumentText(line, kPutSpriteToken);
   if (!core::Contains(args, u"(") || !core::Contains(args, u")")) {
@@ -74,7 +74,7 @@ String CompilePutSpriteStatement(const String& line) {
 
 String CompileSetSpriteAddressStatement(const String& line) {
   const String name = u"setspriteaddress";
-  if (!StartsWithToken(line, TokenOf(name))) return String();
+  if (!BeginsWithToken(line, TokenOf(name))) return String();
   if (!ArgumentText(line, TokenOf(name)).empty()) {
     core::ReportError(1);
     return String();
@@ -85,7 +85,7 @@ String CompileSetSpriteAddressStatement(const String& line) {
 
 String CompileSetColorSpriteStatement(const String& line) {
   const String name = u"setcolorsprite";
-  if (!StartsWithToken(line, TokenOf(name))) return String();
+  if (!BeginsWithToken(line, TokenOf(name))) return String();
   auto p = TableValues(line, name, 2);
   if (!p) return String();
   return expr::CompileExpressionToHL((*p)[1]) + ValueToAKeeping((*p)[0]) + Lines({CallOf(name)});
@@ -93,7 +93,7 @@ String CompileSetColorSpriteStatement(const String& line) {
 
 String CompileSetAttrSpritesStatement(const String& line) {
   const String name = u"setattrsprites";
-  if (!StartsWithToken(line, TokenOf(name))) return String();
+  if (!BeginsWithToken(line, TokenOf(name))) return String();
   auto p = TableValues(line, name, 3);
   if (!p) return String();
   const std::vector<String>& v = *p;
@@ -117,7 +117,7 @@ String CompileDrawColorSpritesStatement(const String& line) {
 
 String CompileDrawAttrSpritesStatement(const String& line) {
   const String name = u"drawattrsprites";
-  if (!StartsWithToken(line, TokenOf(name))) return String();
+  if (!BeginsWithToken(line, TokenOf(name))) return String();
   String args = ArgumentText(line, TokenOf(name));
   if (args.empty() || !core::IsVariableDeclared(args)) {
     core::ReportError(1);

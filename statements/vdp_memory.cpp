@@ -60,7 +60,7 @@ String AddressAndValue(const std::vector<String>& parts, const String& store) {
 }  // namespace
 
 String CompileLocateStatement(const String& line) {
-  if (!StartsWithToken(line, kLocateToken)) return String();
+  if (!BeginsWithToken(line, kLocateToken)) return String();
   auto parts = TwoValues(line, kLocateToken);
   if (!parts) return String();
   // POSIT counts from 1, the statement from 0.
@@ -70,7 +70,7 @@ String CompileLocateStatement(const String& line) {
 }
 
 String CompileSetVdpStatement(const String& line) {
-  if (!StartsWithToken(line, kSetVdpToken)) return String();
+  if (!BeginsWithToken(line, kSetVdpToken)) return String();
   auto parts = TwoValues(line, kSetVdpToken);
   if (!parts) return String();
   std::optional<long> reg = WrittenNumber((*parts)[0]);
@@ -88,7 +88,7 @@ String CompileSetVdpStatement(const String& line) {
 }
 
 String CompileVpokeStatement(const String& line) {
-  if (!StartsWithToken(line, kVpokeToken)) return String();
+  if (!BeginsWithToken(line, kVpokeToken)) return String();
   core::RequireLibraryFile(u"func\\msx\\func_vpoke.asm");
   core::RequireLibraryFile(u"func\\msx\\func_prep_write_vram.asm");
   auto parts = TwoValues(line, kVpokeToken);
@@ -97,7 +97,7 @@ String CompileVpokeStatement(const String& line) {
 }
 
 String CompilePokeStatement(const String& line) {
-  if (!StartsWithToken(line, kPokeToken)) return String();
+  if (!BeginsWithToken(line, kPokeToken)) return String();
   auto parts = TwoValues(line, kPokeToken);
   if (!parts) return String();
   return AddressAndValue(*parts, u"ld (hl),a");

@@ -55,7 +55,7 @@ void RequireLibraries(const String& first, const String& second) {
 }  // namespace
 
 String CompileCopyVramToRamStatement(const String& line) {
-  if (!StartsWithToken(line, kVramToRamToken)) return String();
+  if (!BeginsWithToken(line, kVramToRamToken)) return String();
   auto p = Values(line, kVramToRamToken, 3);
   if (!p) return String();
   String code = BlockCopy((*p)[0], (*p)[1], (*p)[2]);
@@ -64,7 +64,7 @@ String CompileCopyVramToRamStatement(const String& line) {
 }
 
 String CompileCopyRamToVramStatement(const String& line) {
-  if (!StartsWithToken(line, kRamToVramToken)) return String();
+  if (!BeginsWithToken(line, kRamToVramToken)) return String();
   auto p = Values(line, kRamToVramToken, 3);
   if (!p) return String();
   String code = BlockCopy((*p)[1], (*p)[0], (*p)[2]);
@@ -73,7 +73,7 @@ String CompileCopyRamToVramStatement(const String& line) {
 }
 
 String CompileDrawBlockStatement(const String& line) {
-  if (!StartsWithToken(line, kDrawBlockToken)) return String();
+  if (!BeginsWithToken(line, kDrawBlockToken)) return String();
   auto p = Values(line, kDrawBlockToken, 4);
   if (!p) return String();
   String code = HL((*p)[2]) + Lines({u"ld (64695),hl"}) + HL((*p)[3]) + Lines({u"ld (64697),hl"}) +
@@ -83,7 +83,7 @@ String CompileDrawBlockStatement(const String& line) {
 }
 
 String CompileDrawXBlockStatement(const String& line) {
-  if (!StartsWithToken(line, kDrawXBlockToken)) return String();
+  if (!BeginsWithToken(line, kDrawXBlockToken)) return String();
   auto p = Values(line, kDrawXBlockToken, 6);
   if (!p) return String();
   String code = expr::CompileExpressionToA((*p)[4]) + Lines({u"ld (64691),a"}) + HL((*p)[5]) +
@@ -95,7 +95,7 @@ String CompileDrawXBlockStatement(const String& line) {
 }
 
 String CompileDrawTextStatement(const String& line) {
-  if (!StartsWithToken(line, kDrawTextToken)) return String();
+  if (!BeginsWithToken(line, kDrawTextToken)) return String();
   auto p = Values(line, kDrawTextToken, 5);
   if (!p) return String();
   String text = core::GetAsmOperand((*p)[4]);
