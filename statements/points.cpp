@@ -1,5 +1,8 @@
 #include "statements/points.h"
 
+#include <optional>
+#include <vector>
+
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/library_files.h"
@@ -25,10 +28,19 @@ const String kCircleLibrary = u"func\\msx\\func_circle.asm";
 const CoordinateSplit kPointFirst = {{0, 1}, false, false, false};
 const CoordinateSplit kPointFirstBalanced = {{0, 1}, false, true, false};
 
-bool HasParentheses(const String& args) {
-  if (core::Contains(args, u"(") && core::Contains(args, u")")) return true;
-  core::ReportError(1);
-  return false;
+// The parts of a statement that starts with a point "(x,y)": nothing when
+// the line is another statement or after a reported error. The library file
+// is registered for every line, as the dispatcher's other lines expect.
+std::optional<std::vector<String>> PointArguments(const String& line, const String& token,
+                                                  const String& library, const CoordinateSplit& how) {
+  core::RequireLibraryFile(library);
+  if (!BeginsWithToken(line, token)) return std::nullopt;
+  String args = ArgumentText(line, token);
+  if (!core::Contains(args, u"(") || !core::Contains(args, u")")) {
+    core::ReportError(1);
+    return std::nullopt;
+  }
+  return SplitCoordinateArguments(args, how);
 }
 
 // The colour (16 bits in HL from the routine) stored as the target's type:
@@ -56,11 +68,7 @@ int TargetType(const String& name, bool& inTable) {
 }  // namespace
 
 String CompilePsetStatement(const String& line) {
-  core::RequireLibraryFile(kScreenLibrary);
-  if (!BeginsWithToken(line, kPsetToken)) return String();
-  String args = ArgumentText(line, kPsetToken);
-  if (!HasParentheses(args)) return String();
-  auto parts = SplitCoordinateArguments(args, kPointFirst);
+  auto parts = PointArguments(line, kPsetToken, kScreenLibrary, kPointFirst);
   if (!parts || !CheckPartCount(*parts, 2, 4)) return String();
   const std::vector<String>& p = *parts;
   String operation = p.size() >= 4 ? LogicalOperationToCode(p[3]) : u"0";
@@ -96,11 +104,7 @@ String CompileGetPointStatement(const String& line) {
 }
 
 String CompilePaintStatement(const String& line) {
-  core::RequireLibraryFile(kPaintLibrary);
-  if (!BeginsWithToken(line, kPaintToken)) return String();
-  String args = ArgumentText(line, kPaintToken);
-  if (!HasParentheses(args)) return String();
-  auto parts = SplitCoordinateArguments(args, kPointFirstBalanced);
+  auto parts = PointArguments(line, kPaintToken, kPaintLibrary, kPointFirstBalanced);
   if (!parts) return String();
   if (parts->size() < 4) {
     core::ReportErrorText(u"4 expected parameters");
@@ -114,11 +118,7 @@ String CompilePaintStatement(const String& line) {
 }
 
 String CompileCircleStatement(const String& line) {
-  core::RequireLibraryFile(kCircleLibrary);
-  if (!BeginsWithToken(line, kCircleToken)) return String();
-  String args = ArgumentText(line, kCircleToken);
-  if (!HasParentheses(args)) return String();
-  auto parts = SplitCoordinateArguments(args, kPointFirstBalanced);
+  auto parts = PointArguments(line, kCircleToken, kCircleLibrary, kPointFirstBalanced);
   if (!parts || !CheckPartCount(*parts, 4, 4)) return String();
   const std::vector<String>& p = *parts;
   // The radius stays in HL while the colour is computed.

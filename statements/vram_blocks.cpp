@@ -52,24 +52,26 @@ void RequireLibraries(const String& first, const String& second) {
   core::RequireLibraryFile(second);
 }
 
+// CopyVramToRam vram,ram,size and CopyRamToVram ram,vram,size: HL = the
+// VRAM address, DE = the RAM address, BC = the size.
+String BlockCopyStatement(const String& line, const String& token, bool ramFirst, const String& prep,
+                          const String& routine) {
+  if (!BeginsWithToken(line, token)) return String();
+  auto p = Values(line, token, 3);
+  if (!p) return String();
+  String code = ramFirst ? BlockCopy((*p)[1], (*p)[0], (*p)[2]) : BlockCopy((*p)[0], (*p)[1], (*p)[2]);
+  RequireLibraries(prep, u"func\\msx\\" + routine + u".asm");
+  return code + Lines({u"call " + routine});
+}
+
 }  // namespace
 
 String CompileCopyVramToRamStatement(const String& line) {
-  if (!BeginsWithToken(line, kVramToRamToken)) return String();
-  auto p = Values(line, kVramToRamToken, 3);
-  if (!p) return String();
-  String code = BlockCopy((*p)[0], (*p)[1], (*p)[2]);
-  RequireLibraries(kPrepReadLibrary, u"func\\msx\\func_copyvramtoram.asm");
-  return code + Lines({u"call func_copyvramtoram"});
+  return BlockCopyStatement(line, kVramToRamToken, false, kPrepReadLibrary, u"func_copyvramtoram");
 }
 
 String CompileCopyRamToVramStatement(const String& line) {
-  if (!BeginsWithToken(line, kRamToVramToken)) return String();
-  auto p = Values(line, kRamToVramToken, 3);
-  if (!p) return String();
-  String code = BlockCopy((*p)[1], (*p)[0], (*p)[2]);
-  RequireLibraries(kPrepWriteLibrary, u"func\\msx\\func_copyramtovram.asm");
-  return code + Lines({u"call func_copyramtovram"});
+  return BlockCopyStatement(line, kRamToVramToken, true, kPrepWriteLibrary, u"func_copyramtovram");
 }
 
 String CompileDrawBlockStatement(const String& line) {
