@@ -7,6 +7,9 @@
 #include "core/page_switch.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
+#include "statements/collision.h"
+#include "statements/colors.h"
+#include "statements/copy.h"
 #include "statements/data.h"
 #include "statements/data_files.h"
 #include "statements/date_time.h"
@@ -16,10 +19,16 @@
 #include "statements/if_else.h"
 #include "statements/effects.h"
 #include "statements/jumps.h"
+#include "statements/line.h"
 #include "statements/machine.h"
 #include "statements/music.h"
+#include "statements/points.h"
 #include "statements/print.h"
 #include "statements/read_restore.h"
+#include "statements/screen.h"
+#include "statements/sprites.h"
+#include "statements/vdp_memory.h"
+#include "statements/vram_blocks.h"
 
 namespace driver {
 
@@ -45,7 +54,7 @@ const Statement kStatements[] = {
     {u"_*includefile*_", CompileIncludeFileStatement},
     {u"_*callpage*_", CompileCallPageStatement},
     {u"_*jumppage*_", CompileJumpPageStatement},
-    {u"_*poke*_", nullptr},
+    {u"_*poke*_", statements::CompilePokeStatement},
     {u"_*dim*_", CompileDimStatement},
     {u"_*goto*_", statements::CompileGotoStatement},
     {u"_*gosub*_", statements::CompileGosubStatement},
@@ -56,24 +65,24 @@ const Statement kStatements[] = {
     {u"_*for*_", statements::CompileForStatement},
     {u"_*next*_", statements::CompileNextStatement},
     {u"_*print*_", statements::CompilePrintStatement},
-    {u"_*cls*_", nullptr},
-    {u"_*setvdp*_", nullptr},
-    {u"_*vpoke*_", nullptr},
-    {u"_*screen*_", nullptr},
-    {u"_*locate*_", nullptr},
-    {u"_*setscroll*_", nullptr},
-    {u"_*setpage*_", nullptr},
-    {u"_*copy*_", nullptr},
-    {u"_*color*_", nullptr},
-    {u"_*circle*_", nullptr},
-    {u"_*paint*_", nullptr},
-    {u"_*pset*_", nullptr},
-    {u"_*getpoint*_", nullptr},
-    {u"_*putsprite*_", nullptr},
-    {u"_*setpalettefromlabel*_", nullptr},
-    {u"_*setpalette*_", nullptr},
-    {u"_*line*_", nullptr},
-    {u"_*drawtext*_", nullptr},
+    {u"_*cls*_", statements::CompileClsStatement},
+    {u"_*setvdp*_", statements::CompileSetVdpStatement},
+    {u"_*vpoke*_", statements::CompileVpokeStatement},
+    {u"_*screen*_", statements::CompileScreenStatement},
+    {u"_*locate*_", statements::CompileLocateStatement},
+    {u"_*setscroll*_", statements::CompileSetScrollStatement},
+    {u"_*setpage*_", statements::CompileSetPageStatement},
+    {u"_*copy*_", statements::CompileCopyStatement},
+    {u"_*color*_", statements::CompileColorStatement},
+    {u"_*circle*_", statements::CompileCircleStatement},
+    {u"_*paint*_", statements::CompilePaintStatement},
+    {u"_*pset*_", statements::CompilePsetStatement},
+    {u"_*getpoint*_", statements::CompileGetPointStatement},
+    {u"_*putsprite*_", statements::CompilePutSpriteStatement},
+    {u"_*setpalettefromlabel*_", statements::CompileSetPaletteFromLabelStatement},
+    {u"_*setpalette*_", statements::CompileSetPaletteStatement},
+    {u"_*line*_", statements::CompileLineStatement},
+    {u"_*drawtext*_", statements::CompileDrawTextStatement},
     {u"_*getfiles*_", statements::CompileGetFilesStatement},
     {u"_*getfilename*_", statements::CompileGetFileNameStatement},
     {u"_*restore*_", statements::CompileRestoreStatement},
@@ -85,8 +94,8 @@ const Statement kStatements[] = {
     {u"_*readi*_", statements::CompileReadIntStatement},
     {u"_*datas*_", statements::CompileDataStringsStatement},
     {u"_*reads*_", statements::CompileReadStringStatement},
-    {u"_*drawxblock*_", nullptr},
-    {u"_*drawblock*_", nullptr},
+    {u"_*drawxblock*_", statements::CompileDrawXBlockStatement},
+    {u"_*drawblock*_", statements::CompileDrawBlockStatement},
     {u"_*getaddressline*_", statements::CompileGetAddressLineStatement},
     {u"_*getaddressvar*_", statements::CompileGetAddressVarStatement},
     {u"_*gettime*_", statements::CompileGetTimeStatement},
@@ -97,17 +106,17 @@ const Statement kStatements[] = {
     {u"_*loaddata*_", statements::CompileLoadDataStatement},
     {u"_*loaddatatovram*_", statements::CompileLoadDataToVramStatement},
     {u"_*savedatafromvram*_", statements::CompileSaveDataFromVramStatement},
-    {u"_*copyramtovram*_", nullptr},
-    {u"_*copyvramtoram*_", nullptr},
+    {u"_*copyramtovram*_", statements::CompileCopyRamToVramStatement},
+    {u"_*copyvramtoram*_", statements::CompileCopyVramToRamStatement},
     {u"_*readsector*_", statements::CompileReadSectorStatement},
     {u"_*writesector*_", statements::CompileWriteSectorStatement},
-    {u"_*getcollision*_", nullptr},
-    {u"_*setattrsprites*_", nullptr},
-    {u"_*setcolorsprite*_", nullptr},
-    {u"_*setspriteaddress*_", nullptr},
-    {u"_*drawattrsprites*_", nullptr},
-    {u"_*drawcolorsprites*_", nullptr},
-    {u"_*drawpatternsprites*_", nullptr},
+    {u"_*getcollision*_", statements::CompileGetCollisionStatement},
+    {u"_*setattrsprites*_", statements::CompileSetAttrSpritesStatement},
+    {u"_*setcolorsprite*_", statements::CompileSetColorSpriteStatement},
+    {u"_*setspriteaddress*_", statements::CompileSetSpriteAddressStatement},
+    {u"_*drawattrsprites*_", statements::CompileDrawAttrSpritesStatement},
+    {u"_*drawcolorsprites*_", statements::CompileDrawColorSpritesStatement},
+    {u"_*drawpatternsprites*_", statements::CompileDrawPatternSpritesStatement},
     {u"_*setvarspage*_", statements::CompileSetVarsPageStatement},
     {u"_*loadmusic*_", statements::CompileLoadMusicStatement},
     {u"_*playmusic*_", statements::CompilePlayMusicStatement},

@@ -7,6 +7,7 @@
 #include "core/language_tables.h"
 #include "core/library_files.h"
 #include "core/normalise.h"
+#include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "statements/compound_if.h"
 #include "statements/conditions.h"
@@ -31,7 +32,7 @@ Side Classify(const String& text) {
     if (core::g_varNames[i] != text) continue;
     if (core::g_varTypes[i] == 1) side.kind = kByteVar;
     if (core::g_varTypes[i] == 2) side.kind = kIntVar;
-    side.label = core::g_varAsmNames[i];
+    side.label = core::GetAsmOperand(text);
     break;
   }
   if (core::IsAllDigits(text)) side.kind = kNumber;

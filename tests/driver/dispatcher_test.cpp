@@ -4,6 +4,7 @@
 
 #include "core/console.h"
 #include "core/globals.h"
+#include "core/text_helpers.h"
 #include "driver/init.h"
 
 using namespace core;
@@ -49,10 +50,29 @@ TEST_F(Dispatcher, AStatementWordAfterOtherTextIsASyntaxError) {
   EXPECT_EQ(g_consoleText.text, u"Syntax Error in 0\r\n");
 }
 
-TEST_F(Dispatcher, StatementsWithoutACompilerYetAreReported) {
-  g_currentSourceLine = 7;
-  EXPECT_EQ(CompileStatement(u"_*cls*_"), u"");
-  EXPECT_EQ(g_consoleText.text, u"Statement not supported yet: CLS in 7\r\n");
+// Tokens that hold another statement's word reach their own compiler.
+TEST_F(Dispatcher, GraphicsStatementsReachTheirCompilers) {
+  const struct {
+    const char16_t* line;
+    const char16_t* lastLine;
+  } cases[] = {
+      {u"_*cls*_", u"call func_cls"},
+      {u"_*poke*_ 1,2", u"ld (hl),a"},
+      {u"_*vpoke*_ 1,2", u"call func_vpoke"},
+      {u"_*setpage*_ 1", u"call func_setpage"},
+      {u"_*setpalettefromlabel*_ P", u"otir"},
+      {u"_*drawxblock*_ 1,2,3,4,5,6", u"call func_drawblock_2"},
+      {u"_*drawblock*_ 1,2,3,4", u"call func_drawblock"},
+      {u"_*copy*_ (0,0)-(1,1),0 _*to*_ (2,2),1", u"call func_copy_new"},
+      {u"_*copyvramtoram*_ 1,2,3", u"call func_copyvramtoram"},
+      {u"_*drawcolorsprites*_ 1,2,3", u"call func_drawcolorsprites"},
+      {u"_*setspriteaddress*_", u"call func_setspriteaddress"},
+  };
+  for (const auto& c : cases) {
+    String code = CompileStatement(c.line);
+    EXPECT_TRUE(EndsWith(code, String(c.lastLine) + u"\r\n")) << platform::NarrowToBytes(c.line);
+  }
+  EXPECT_FALSE(g_compileErrorFlag) << platform::NarrowToBytes(g_consoleText.text);
 }
 
 TEST_F(Dispatcher, ALineWithAnAssignmentReachesTheExpressionCompiler) {

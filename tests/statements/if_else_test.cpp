@@ -69,6 +69,16 @@ TEST_F(IfElse, FastPathTables) {
   EXPECT_FALSE(core::g_compileErrorFlag);
 }
 
+// TIME, the scratch variables and array elements have no "var_" label of
+// their own name: they resolve like every other operand.
+TEST_F(IfElse, FastPathOperandsOfTheSystemArea) {
+  EXPECT_EQ(If(u"TIME=7"), Join({u"ld hl,($FC9E)", u"ld de,7", u"or a", u"sbc hl,de", u"jp nz,cond_0", u""}));
+  EXPECT_EQ(If(u"VARBYT1=2"), Join({u"ld a,($C641)", u"cp 2", u"jp nz,cond_0", u""}));
+  EXPECT_EQ(If(u"BASE(2)=7"),
+            Join({u"ld hl,(var_BASE_2)", u"ld de,7", u"or a", u"sbc hl,de", u"jp nz,cond_0", u""}));
+  EXPECT_FALSE(core::g_compileErrorFlag);
+}
+
 TEST_F(IfElse, IntOrderingRegistersItsRoutineOnce) {
   If(u"I=1");
   EXPECT_TRUE(Libraries().empty());

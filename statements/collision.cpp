@@ -1,0 +1,116 @@
+#include "statements/collision.h"
+
+#include <array>
+#include <vector>
+
+#include "core/conversions.h"
+#include "core/errors.h"
+#include "core/globals.h"
+#include "core/scanner.h"
+#include "core/type_codes.h"
+#include "core/text_helpers.h"
+#include "expr/literals.h"
+#include "statements/graphics_args.h"
+
+namespace statements {
+
+namespace {
+
+const String kToken = u"_*getcollision*_";
+constexpr size_t kOperandCount = 9;
+
+struct Operand {
+  bool variable = false;
+  String text;  // the assembly operand of a variable, or the number
+};
+
+// Each test computes P + Q - R and fails when it borrows: x1+w1 >= x2,
+// x2+w2 >= x1, y1+h1 >= y2 and y2+h2 >= y1 (operand indexes from x1 = 1).
+constexpr std::array<std::array<int, 3>, 4> kEdgeTests = {
+    {{1, 3, 5}, {5, 7, 1}, {2, 4, 6}, {6, 8, 2}}};
+
+String Load(const String& reg, const Operand& o) {
+  return o.variable ? u"ld " + reg + u",(" + o.text + u")" : u"ld " + reg + u"," + o.text;
+}
+
+// The decimal integer part of a number; a "$" number stays as written.
+String LiteralText(const String& text) {
+  if (core::StartsWith(text, u"$")) return text;
+  return core::IntToText(core::ReadDecimalPrefix(core::LeftText(text, 63)));
+}
+
+// Signed 16-bit values compared unsigned once their sign bits are flipped;
+// A stays 0 ("or a" only clears the carry of the additions).
+String IntTest(const Operand& p, const Operand& q, const Operand& r) {
+  return Lines({Load(u"hl", r), u"ld de,$8000", u"add hl,de", u"ld b,h", u"ld c,l", Load(u"hl", p),
+                Load(u"de", q), u"add hl,de", u"ld de,$8000", u"add hl,de", u"or a",
+                u"sbc hl,bc", u"ret c"});
+}
+
+// Bytes summed in 16 bits, so that a sum past 255 still passes.
+String ByteTest(const Operand& p, const Operand& q, const Operand& r) {
+  return Lines({Load(u"a", p), u"ld l,a", u"ld h,0", Load(u"a", q), u"ld e,a", u"ld d,h",
+                u"add hl,de", Load(u"a", r), u"ld e,a", u"sbc hl,de", u"ret c"});
+}
+
+String StoreResult(const Operand& result, int type) {
+  if (type == core::kIntType) return Lines({u"ld l,a", u"ld h,0", u"ld (" + result.text + u"),hl"});
+  return Lines({u"ld (" + result.text + u"),a"});
+}
+
+}  // namespace
+
+String CompileGetCollisionStatement(const String& line) {
+  if (!BeginsWithToken(line, kToken)) return String();
+  String args = ArgumentText(line, kToken);
+  if (args.empty() || !core::Contains(args, u",")) {
+    core::ReportError(1);
+    return String();
+  }
+  std::vector<String> parts = SplitAtCommas(args);
+  if (parts.size() != kOperandCount) {
+    core::ReportErrorText(u"9 parameters expected");
+    return String();
+  }
+  std::array<Operand, kOperandCount> ops;
+  int resultType = 0, commonType = 0;
+  for (size_t i = 0; i < kOperandCount; ++i) {
+    String name = core::Trim(parts[i]);
+    int index = core::FindVariableIndex(name);
+    if (index >= 0) {
+      int type = core::g_varTypes[static_cast<size_t>(index)];
+      if (i == 0) {
+        resultType = type;
+      } else if (commonType == 0) {
+        commonType = type;
+      }
+      if ((type != core::kByteType && type != core::kIntType) || (i > 0 && type != commonType)) {
+        core::ReportError(6);
+        return String();
+      }
+      ops[i] = {true, core::GetAsmOperand(name)};
+      continue;
+    }
+    // The result goes into a variable, never to an address written as a number.
+    bool literal = core::IsNumericText(parts[i]) || core::StartsWith(parts[i], u"$");
+    if (i == 0 || !literal) {
+      core::ReportError(4);
+      return String();
+    }
+    ops[i] = {false, LiteralText(parts[i])};
+  }
+  String test = expr::NewUniqueLabel();
+  String end = expr::NewUniqueLabel();
+  bool wide = commonType == core::kIntType;
+  String code = Lines({u"call " + test});
+  if (!wide) code += Lines({u"ld a,b"});
+  code += StoreResult(ops[0], resultType) + Lines({u"jr " + end, test + u":", wide ? u"xor a" : u"ld b,0"});
+  for (const auto& t : kEdgeTests) {
+    const Operand &p = ops[static_cast<size_t>(t[0])], &q = ops[static_cast<size_t>(t[1])],
+                  &r = ops[static_cast<size_t>(t[2])];
+    code += wide ? IntTest(p, q, r) : ByteTest(p, q, r);
+  }
+  return code + Lines({wide ? u"dec a" : u"dec b", u"ret", end + u":"});
+}
+
+}  // namespace statements

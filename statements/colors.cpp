@@ -1,0 +1,97 @@
+#include "statements/colors.h"
+
+#include "core/errors.h"
+#include "core/format.h"
+#include "core/library_files.h"
+#include "core/scanner.h"
+#include "core/text_helpers.h"
+#include "expr/entry_points.h"
+#include "statements/graphics_args.h"
+
+namespace statements {
+
+namespace {
+
+const String kColorToken = u"_*color*_";
+const String kSetPaletteToken = u"_*setpalette*_";
+const String kSetPaletteFromLabelToken = u"_*setpalettefromlabel*_";
+// FORCLR, BAKCLR, BDRCLR.
+const int kColourCells[] = {0xF3E9, 0xF3EA, 0xF3EB};
+constexpr size_t kPaletteEntryValues = 4;
+
+// HL holds the address of 32 palette bytes: pointer register 16 to 0, then
+// every byte to the palette port.
+String PaletteSequence() {
+  return Lines({u"xor a           ; set p#pointer to zero.", u"di", u"out ($99),a", u"ld a,144",
+                u"ei", u"out ($99),a", u"ld bc,$209A     ; out 32x to port #9A", u"otir"});
+}
+
+String PaletteEntry(String args) {
+  core::RequireLibraryFile(u"func\\msx\\func_setcolor.asm");
+  args = core::StripEnclosingChar(core::StripEnclosingChar(args, u"("), u")");
+  if (!core::Contains(args, u",")) {
+    core::ReportError(1);
+    return String();
+  }
+  std::vector<String> parts = SplitAtCommas(args);
+  if (!CheckPartCount(parts, kPaletteEntryValues, kPaletteEntryValues)) return String();
+  return expr::CompileExpressionToA(parts[0]) + Lines({u"push af"}) +
+         expr::CompileExpressionToA(parts[1]) + Lines({u"push af"}) +
+         expr::CompileExpressionToA(parts[2]) + Lines({u"push af"}) +
+         expr::CompileExpressionToA(parts[3]) +
+         Lines({u"ld b,a", u"pop hl", u"pop de", u"pop af", u"call func_setcolor"});
+}
+
+String ScreenColours(const String& args) {
+  if (args.empty()) {
+    core::ReportError(1);
+    return String();
+  }
+  std::vector<String> parts = SplitAtCommas(args);
+  if (!CheckPartCount(parts, 1, std::size(kColourCells))) return String();
+  String code;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (core::Trim(parts[i]).empty()) continue;
+    code += expr::CompileExpressionToA(parts[i]) +
+            Lines({u"ld ($" + core::FormatHex4(kColourCells[i]) + u"),a"});
+  }
+  return code + Lines({u"call $62"});
+}
+
+// The argument text, or "" after reporting that there is none.
+String RequiredArgument(const String& line, const String& token) {
+  String args = ArgumentText(line, token);
+  if (args.empty()) core::ReportError(1);
+  return args;
+}
+
+}  // namespace
+
+String CompileColorStatement(const String& line) {
+  if (!BeginsWithToken(line, kColorToken)) return String();
+  String args = ArgumentText(line, kColorToken);
+  if (!core::StartsWith(args, u"=")) return ScreenColours(args);
+  args = core::ReplaceAll(args, u"=", u"");
+  if (core::ToUpper(args) == u"NEW") return Lines({u"LD IX,$141", u"Call $15F"});
+  return PaletteEntry(args);
+}
+
+String CompileSetPaletteStatement(const String& line) {
+  if (!BeginsWithToken(line, kSetPaletteToken)) return String();
+  String name = RequiredArgument(line, kSetPaletteToken);
+  if (name.empty()) return String();
+  if (!core::IsVariableDeclared(name)) {
+    core::ReportError(1);
+    return String();
+  }
+  return Lines({u"ld hl," + core::GetAsmOperand(name)}) + PaletteSequence();
+}
+
+String CompileSetPaletteFromLabelStatement(const String& line) {
+  if (!BeginsWithToken(line, kSetPaletteFromLabelToken)) return String();
+  String label = RequiredArgument(line, kSetPaletteFromLabelToken);
+  if (label.empty()) return String();
+  return Lines({u"ld hl,LAB_" + label}) + PaletteSequence();
+}
+
+}  // namespace statements

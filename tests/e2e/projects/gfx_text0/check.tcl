@@ -1,0 +1,1 @@
+proc family_dump {f} {}

@@ -1,0 +1,90 @@
+#include "statements/collision.h"
+
+#include <gtest/gtest.h>
+
+#include "graphics_fixture.h"
+
+using namespace statements;
+
+namespace {
+
+// BYTE HIT, X1, Y1, X2, Y2; INT R, P, Q.
+class Collision : public GraphicsStatementTest {
+ protected:
+  void SetUp() override {
+    GraphicsStatementTest::SetUp();
+    core::CompileDimStatement(u"_*dim*_ HIT, X1, Y1, X2, Y2 _*as*_ BYTE");
+    core::CompileDimStatement(u"_*dim*_ R, P, Q _*as*_ INT");
+    ASSERT_FALSE(core::g_compileErrorFlag);
+  }
+};
+
+TEST_F(Collision, ByteForm) {
+  String code = CompileGetCollisionStatement(u"_*getcollision*_ HIT, X1,Y1,8,8,X2,Y2,16,16");
+  String head = Join({u"call label_0", u"ld a,b", u"ld (var_HIT),a", u"jr label_1", u"label_0:", u"ld b,0"});
+  // x1 + w1 >= x2, summed in 16 bits.
+  String first = Join({u"ld a,(var_X1)", u"ld l,a", u"ld h,0", u"ld a,8", u"ld e,a", u"ld d,h", u"add hl,de",
+                       u"ld a,(var_X2)", u"ld e,a", u"sbc hl,de", u"ret c"});
+  ASSERT_TRUE(core::StartsWith(code, head + first)) << platform::NarrowToBytes(code);
+  EXPECT_TRUE(core::EndsWith(code, Join({u"ret c", u"dec b", u"ret", u"label_1:"})));
+  EXPECT_EQ(core::SplitLines(code).size(), 6u + 4u * 11u + 3u);
+  EXPECT_EQ(core::g_libraryFileCount, 0);
+  EXPECT_FALSE(core::g_compileErrorFlag);
+}
+
+TEST_F(Collision, IntFormComparesSigned) {
+  String code = CompileGetCollisionStatement(u"_*getcollision*_ R,P,Q,8,8,$10,20,1.5,007");
+  String head = Join({u"call label_0", u"ld l,a", u"ld h,0", u"ld (var_R),hl", u"jr label_1", u"label_0:",
+                      u"xor a"});
+  // x1 + w1 >= x2 with both sides' sign bits flipped.
+  String first = Join({u"ld hl,$10", u"ld de,$8000", u"add hl,de", u"ld b,h", u"ld c,l", u"ld hl,(var_P)",
+                       u"ld de,8", u"add hl,de", u"ld de,$8000", u"add hl,de", u"or a", u"sbc hl,bc",
+                       u"ret c"});
+  ASSERT_TRUE(core::StartsWith(code, head + first)) << platform::NarrowToBytes(code);
+  EXPECT_TRUE(core::Contains(code, u"ld de,1\r\n"));
+  EXPECT_TRUE(core::Contains(code, u"ld de,7\r\n"));
+  EXPECT_TRUE(core::EndsWith(code, Join({u"ret c", u"dec a", u"ret", u"label_1:"})));
+  EXPECT_FALSE(core::g_compileErrorFlag);
+}
+
+TEST_F(Collision, OperandsResolveLikeEveryOperand) {
+  String code = CompileGetCollisionStatement(u"_*getcollision*_ X(1),TIME,BASE(2),1,1,2,2,1,1");
+  EXPECT_TRUE(core::Contains(code, u"ld (var_X_1),a\r\n")) << platform::NarrowToBytes(code);
+  EXPECT_TRUE(core::Contains(code, u"ld hl,($FC9E)\r\n"));
+  EXPECT_TRUE(core::Contains(code, u"ld hl,(var_BASE_2)\r\n"));
+  EXPECT_FALSE(core::g_compileErrorFlag);
+}
+
+TEST_F(Collision, TwoStatementsUseFourLabels) {
+  CompileGetCollisionStatement(u"_*getcollision*_ HIT,1,1,1,1,1,1,1,1");
+  String code = CompileGetCollisionStatement(u"_*getcollision*_ HIT,1,1,1,1,1,1,1,1");
+  EXPECT_TRUE(core::StartsWith(code, u"call label_2\r\n"));
+  EXPECT_TRUE(core::EndsWith(code, u"label_3:\r\n"));
+}
+
+TEST_F(Collision, Errors) {
+  const struct {
+    const char16_t* args;
+    const char16_t* message;
+  } cases[] = {
+      {u"", u"Syntax Error"},
+      {u"HIT", u"Syntax Error"},
+      {u"HIT,1,1,1,1,1,1,1", u"9 parameters expected"},
+      {u"HIT,1,1,1,1,1,1,1,1,1", u"9 parameters expected"},
+      {u"F,1,1,1,1,1,1,1,1", u"Type mismatch"},
+      {u"S,1,1,1,1,1,1,1,1", u"Type mismatch"},
+      {u"49152,1,1,1,1,1,1,1,1", u"Variable not declared"},
+      {u"$C000,1,1,1,1,1,1,1,1", u"Variable not declared"},
+      {u"NOPE,1,1,1,1,1,1,1,1", u"Variable not declared"},
+      {u"HIT,X1,1,1,1,P,1,1,1", u"Type mismatch"},
+      {u"HIT,F,1,1,1,1,1,1,1", u"Type mismatch"},
+      {u"HIT,1, 2,1,1,1,1,1,1", u"Variable not declared"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ErrorOf(CompileGetCollisionStatement, u"_*getcollision*_ " + String(c.args)), c.message)
+        << platform::NarrowToBytes(c.args);
+    EXPECT_EQ(core::g_labelCounter, 0);
+  }
+}
+
+}  // namespace

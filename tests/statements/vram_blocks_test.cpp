@@ -1,0 +1,95 @@
+#include "statements/vram_blocks.h"
+
+#include <gtest/gtest.h>
+
+#include "graphics_fixture.h"
+
+using namespace statements;
+
+namespace {
+
+class VramBlocks : public GraphicsStatementTest {};
+
+TEST_F(VramBlocks, Golden) {
+  const struct {
+    String (*compile)(const String&);
+    const char16_t* line;
+    String code;
+  } cases[] = {
+      {CompileCopyVramToRamStatement, u"_*copyvramtoram*_ 0,49152,256",
+       Join({u"ld hl,256", u"push hl", u"ld hl,49152", u"push hl", u"ld hl,0", u"pop de", u"pop bc",
+             u"call func_copyvramtoram"})},
+      {CompileCopyRamToVramStatement, u"_*copyramtovram*_ 0,$C000,256",
+       Join({u"ld hl,256", u"push hl", u"ld hl,0", u"push hl", u"ld hl,49152", u"pop de", u"pop bc",
+             u"call func_copyramtovram"})},
+      {CompileDrawBlockStatement, u"_*drawblock*_ 100,2,10,20",
+       Join({u"ld hl,10", u"ld (64695),hl", u"ld hl,20", u"ld (64697),hl", u"ld hl,100", u"ld d,h",
+             u"ld e,l", u"push de", u"ld hl,2", u"pop de", u"call func_drawblock"})},
+      {CompileDrawXBlockStatement, u"_*drawxblock*_ 1,2,3,4,5,6",
+       Join({u"ld a,5", u"ld (64691),a", u"ld hl,6", u"ld (64693),hl", u"ld a,3", u"ld (64695),a",
+             u"ld hl,4", u"ld (64697),hl", u"ld hl,1", u"ld d,h", u"ld e,l", u"push de", u"ld hl,2",
+             u"pop de", u"call func_drawblock_2"})},
+      {CompileDrawTextStatement, u"_*drawtext*_ 10,20,15,0,S",
+       Join({u"ld hl,10", u"ld ($ca10),hl", u"ld hl,20", u"ld ($ca12),hl", u"ld hl,15", u"ld ($ca14),hl",
+             u"ld hl,0", u"ld ($ca16),hl", u"ld hl,var_S", u"call func_drawtext_0"})},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.compile(c.line), c.code) << platform::NarrowToBytes(c.line);
+  EXPECT_FALSE(core::g_compileErrorFlag);
+  EXPECT_TRUE(core::EndsWith(CompileDrawTextStatement(u"_*drawtext*_ 1,2,3,4,TIME"),
+                             Join({u"ld hl,$FC9E", u"call func_drawtext_0"})));
+}
+
+TEST_F(VramBlocks, LibraryOrder) {
+  const struct {
+    String (*compile)(const String&);
+    const char16_t* line;
+    std::vector<String> files;
+  } cases[] = {
+      {CompileCopyVramToRamStatement, u"_*copyvramtoram*_ F,1,2",
+       {u"func\\f32\\f32toi16.z80", u"func\\msx\\func_prep_read_vram.asm", u"func\\msx\\func_copyvramtoram.asm"}},
+      {CompileCopyRamToVramStatement, u"_*copyramtovram*_ 0,1,F",
+       {u"func\\f32\\f32toi16.z80", u"func\\msx\\func_prep_write_vram.asm", u"func\\msx\\func_copyramtovram.asm"}},
+      {CompileDrawBlockStatement, u"_*drawblock*_ 1,2,F,4",
+       {u"func\\f32\\f32toi16.z80", u"func\\msx\\func_drawblock.asm", u"func\\msx\\func_prep_write_vram.asm"}},
+      {CompileDrawXBlockStatement, u"_*drawxblock*_ 1,2,3,4,F,6",
+       {u"func\\f32\\f32toi16.z80", u"func\\msx\\func_drawblock_2.asm", u"func\\msx\\func_prep_write_vram.asm"}},
+      {CompileDrawTextStatement, u"_*drawtext*_ F,2,3,4,S",
+       {u"func\\msx\\func_drawtext.asm", u"func\\msx\\func_graphics.asm", u"func\\f32\\f32toi16.z80"}},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    c.compile(c.line);
+    EXPECT_EQ(Libraries(), c.files) << platform::NarrowToBytes(c.line);
+  }
+}
+
+TEST_F(VramBlocks, CountsAndNames) {
+  const struct {
+    String (*compile)(const String&);
+    const char16_t* line;
+    const char16_t* message;
+  } cases[] = {
+      {CompileCopyVramToRamStatement, u"_*copyvramtoram*_ 0,49152", u"Syntax Error"},
+      {CompileCopyVramToRamStatement, u"_*copyvramtoram*_ 0,1,2,3", u"Syntax Error"},
+      {CompileCopyRamToVramStatement, u"_*copyramtovram*_", u"Syntax Error"},
+      {CompileDrawBlockStatement, u"_*drawblock*_ 1,2,3", u"Syntax Error"},
+      {CompileDrawBlockStatement, u"_*drawblock*_ 1,2,3,4,5", u"Syntax Error"},
+      {CompileDrawXBlockStatement, u"_*drawxblock*_ 1,2,3,4,5", u"Syntax Error"},
+      {CompileDrawXBlockStatement, u"_*drawxblock*_ 1", u"Syntax Error"},
+      {CompileDrawTextStatement, u"_*drawtext*_ 1,2,3,4", u"Syntax Error"},
+      {CompileDrawTextStatement, u"_*drawtext*_ 1,2,3,4,NOPE", u"Variable not declared"},
+      {CompileDrawTextStatement, u"_*drawtext*_ 1,2,3,4,\"HI\"", u"Variable not declared"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ErrorOf(c.compile, c.line), c.message) << platform::NarrowToBytes(c.line);
+    EXPECT_EQ(c.compile(c.line), u"");
+    EXPECT_EQ(core::g_libraryFileCount, 0) << platform::NarrowToBytes(c.line);
+  }
+}
+
+TEST_F(VramBlocks, OtherLinesRegisterNothing) {
+  EXPECT_EQ(CompileDrawBlockStatement(u"A=1 _*drawblock*_ 1,2,3,4"), u"");
+  EXPECT_EQ(core::g_libraryFileCount, 0);
+}
+
+}  // namespace
