@@ -143,3 +143,27 @@ TEST_F(Fonts, MissingOrShortFilesAreNamedNotDrawn) {
   EXPECT_FALSE(app::LoadInterfaceData(error));
   EXPECT_NE(error.find("ch1.png"), std::string::npos);
 }
+
+TEST(InterfaceData, TheShippedImagesAndFontsLoadWithTheirLayouts) {
+  const std::string saved = std::getenv("VORLANE_DATA") ? std::getenv("VORLANE_DATA") : "";
+  setenv("VORLANE_DATA", VORLANE_TESTS_DIR "/../data", 1);
+  platform::RecordingRenderer r;
+  app::g_renderer = &r;
+  std::string error;
+  EXPECT_TRUE(app::LoadInterfaceData(error)) << error;
+  EXPECT_EQ(app::g_glyphImage.width, 896);  // 32 cells of 28
+  EXPECT_EQ(app::g_glyphImage.height, 362);  // 8 rows, 46 apart, 40 high
+  EXPECT_EQ(app::g_toolbarImage.width, 545);  // last button at 518, 25 wide, and a margin
+  EXPECT_EQ(app::g_toolbarImage.height, 30);
+  for (app::c_myfont2* f : {&app::g_menuFont, &app::g_tabFont}) {
+    EXPECT_EQ(f->glyphLimit, 256);
+    EXPECT_GT(f->TextHeight(u"A"), 10);
+    EXPECT_LT(f->TextHeight(u"A"), 20);
+    // Set 2 advances by its width - 2: its cells are 2 wider than set 1's
+    // regular advance, so "l" is narrower than "W" in both sets.
+    EXPECT_LT(f->TextWidth(u"l", 0), f->TextWidth(u"W", 0));
+    EXPECT_LT(f->TextWidth(u"l", 128), f->TextWidth(u"W", 128));
+  }
+  app::g_renderer = nullptr;
+  setenv("VORLANE_DATA", saved.c_str(), 1);
+}
