@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "app/fonts.h"
 
@@ -86,6 +88,43 @@ TEST_F(WindowOnDisplay, DrawsShapesGlyphsAndReadsThemBack) {
 TEST_F(WindowOnDisplay, ClipboardCarriesLatin1ThroughUtf8) {
   window_.SetClipboardText(u"caf\u00e9\r\n");
   EXPECT_EQ(window_.ClipboardText(), u"caf\u00e9\r\n");
+}
+
+TEST_F(WindowOnDisplay, FrameLoopRunsUpdatesAndFramesUntilClosed) {
+  int updates = 0, frames = 0;
+  window_.Run([&] { ++updates; },
+              [&] {
+                if (++frames == 5) window_.Close();
+              });
+  EXPECT_EQ(frames, 5);
+  EXPECT_GE(updates, 1);
+  EXPECT_LE(updates, 4 * 5);
+}
+
+// Keys typed with xdotool arrive as virtual keys, and the control keys type
+// their characters, which GLFW's character callback never delivers.
+TEST_F(WindowOnDisplay, InjectedKeysArriveAsVirtualKeysAndCharacters) {
+  if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xdotool";
+  ASSERT_EQ(std::system("(xdotool search --sync --name '^vorlane window test$' windowfocus --sync "
+                        "key --delay 20 a BackSpace Return Escape Delete Tab F1 >/dev/null 2>&1 &)"),
+            0);
+  std::u32string typed;
+  int f1Hits = 0, aHits = 0;
+  // Swaps need not wait under Xvfb: pace the frames so xdotool has time.
+  for (int frame = 0; frame < 500 && (typed.size() < 6 || f1Hits == 0); ++frame) {
+    window_.Step(
+        [&] {
+          f1Hits += window_.Input().Current().KeyHit(112);
+          aHits += window_.Input().Current().KeyHit(65);
+          while (uint32_t c = window_.Input().TakeChar()) typed.push_back(c);
+        },
+        {});
+    window_.Present();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(typed, (std::u32string{U'a', 8, 13, 27, 127, 9}));
+  EXPECT_EQ(aHits, 1);
+  EXPECT_EQ(f1Hits, 1);
 }
 
 TEST(WindowWithoutDisplay, SaysSoInsteadOfCrashing) {
