@@ -1,0 +1,338 @@
+// Editing operations and the keyboard of one update.
+#include <algorithm>
+
+#include "core/text_helpers.h"
+#include "editor/find_replace.h"
+#include "editor/input.h"
+#include "editor/sheet.h"
+#include "editor/text_box.h"
+
+namespace editor {
+
+String NormaliseLineEnds(const String& text) {
+  String out;
+  out.reserve(text.size() + text.size() / 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c == u'\r') {
+      out += u"\r\n";
+      if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    } else if (c == u'\n') {
+      out += u"\r\n";
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+void c_Mytextbox::InsertChar(int c) {
+  GrowForInsertion(1);
+  // Only the low byte is kept: the bits above it hold the colour class.
+  c &= 0xFF;
+  if (overwrite) {
+    cells[cursor] = c;
+  } else {
+    std::move_backward(cells.begin() + cursor, cells.end() - 1, cells.end());
+    cells[cursor] = c;
+  }
+  ++cursor;
+}
+
+void c_Mytextbox::InsertLineBreak() {
+  InsertText(cursor, u"\r\n");
+  cursor += 2;
+  int line = cursorLine;
+  RebuildLineIndex();
+  RecolourAround(line);
+}
+
+void c_Mytextbox::RecolourAround(int line) {
+  for (int k = line - 1; k <= line + 1; ++k)
+    if (k >= 0 && k <= lineCount - 1) RecolourLine(k);
+}
+
+void c_Mytextbox::Backspace() {
+  cursor = std::max(cursor - 1, 0);
+  if (cursor > 0 && Char(cursor) == 10 && Char(cursor - 1) == 13) {
+    --cursor;
+    RemoveCells(cursor, 2);
+  } else {
+    RemoveCells(cursor, 1);
+  }
+  RebuildLineIndex();
+  RecolourAround(cursorLine);
+}
+
+void c_Mytextbox::DeleteAtCursor() {
+  if (cursor + 1 < StoreLength() && Char(cursor) == 13 && Char(cursor + 1) == 10)
+    RemoveCells(cursor, 2);
+  else
+    RemoveCells(cursor, 1);
+  RebuildLineIndex();
+  RecolourAround(cursorLine);
+  modified = 1;
+  SyncTwinTextBox(*this);
+}
+
+void c_Mytextbox::DeleteSelection() {
+  // Indices kept from before an undo may lie past the text now.
+  int end = TextEnd();
+  int lo = std::clamp(std::min(anchor, selectionEnd), 0, end);
+  int hi = std::clamp(std::max(anchor, selectionEnd), 0, end);
+  if (lo == hi) return;
+  RemoveCells(lo, hi - lo);
+  cursor = anchor = selectionEnd = lo;
+  RebuildLineIndex();
+  modified = 1;
+  SyncTwinTextBox(*this);
+}
+
+namespace {
+
+String CellText(const c_Mytextbox& box, int from, int to) {
+  String out;
+  for (int i = from; i < to; ++i) out.push_back(static_cast<char16_t>(box.Char(i)));
+  return out;
+}
+
+}  // namespace
+
+String c_Mytextbox::GetSelectedText() const {
+  int end = TextEnd();
+  int lo = std::clamp(std::min(anchor, selectionEnd), 0, end);
+  int hi = std::clamp(std::max(anchor, selectionEnd), 0, end);
+  return core::Trim(CellText(*this, lo, hi));
+}
+
+void c_Mytextbox::CopySelection() {
+  int end = TextEnd();
+  int lo = std::clamp(std::min(anchor, selectionEnd), 0, end);
+  int hi = std::clamp(std::max(anchor, selectionEnd), 0, end);
+  String text = CellText(*this, lo, hi);
+  if (!text.empty() && g_clipboard) g_clipboard->SetText(text);
+}
+
+void c_Mytextbox::Cut(int x, int y, int width, int height) {
+  CopySelection();
+  PushUndoState();
+  DeleteSelection();
+  ScrollToCursor(x, y, width, height);
+  modified = 1;
+  SyncTwinTextBox(*this);
+}
+
+void c_Mytextbox::Paste(int x, int y, int width, int height) {
+  if (!g_clipboard) return;
+  // Other programs hand over lone LF (or CR) line ends; the store needs CR LF.
+  // A zero character would end the text in the middle: it is left out.
+  String text = NormaliseLineEnds(g_clipboard->GetText());
+  text.erase(std::remove(text.begin(), text.end(), u'\0'), text.end());
+  if (text.empty()) return;
+  PushUndoState();
+  DeleteSelection();
+  if (overwrite) {
+    for (char16_t c : text) InsertChar(c);
+  } else {
+    InsertText(cursor, text);
+    cursor += static_cast<int>(text.size());
+  }
+  RebuildLineIndex();
+  ScrollToCursor(x, y, width, height);
+  modified = 1;
+  SyncTwinTextBox(*this);
+}
+
+void c_Mytextbox::SelectAll(int x, int y, int width, int height) {
+  RebuildLineIndex();
+  anchor = 0;
+  cursor = selectionEnd = TextEnd();
+  ScrollToCursor(x, y, width, height);
+}
+
+void c_Mytextbox::ApplyExtend(bool extend) {
+  if (extend) {
+    selectionEnd = cursor;
+  } else {
+    anchor = selectionEnd = cursor;
+  }
+}
+
+void c_Mytextbox::MoveLeft(bool extend) {
+  cursor = std::max(cursor - 1, 0);
+  if (Char(cursor) == 10) cursor = std::max(cursor - 1, 0);
+  ApplyExtend(extend);
+}
+
+void c_Mytextbox::MoveRight(bool extend) {
+  int last = StoreLength() - 1;
+  cursor = std::min(cursor, last);
+  if (Char(cursor) == 13)
+    cursor += 2;
+  else if (Char(cursor) != 0)
+    cursor += 1;
+  cursor = std::min(cursor, last);
+  ApplyExtend(extend);
+}
+
+namespace {
+
+int LastTextLine(const c_Mytextbox& b) { return b.lineCount - 3; }
+// The cursor's line as last computed, kept inside the index (a twin view's
+// text can change under it).
+int Line(const c_Mytextbox& b) { return std::clamp(b.cursorLine, 0, LastTextLine(b)); }
+
+}  // namespace
+
+void c_Mytextbox::MoveLineUp(bool extend) {
+  int k = std::max(Line(*this) - 1, 0);
+  cursor = std::min(lineStarts[k] + cursorColumn, lineStarts[k + 1] - 2);
+  ApplyExtend(extend);
+}
+
+void c_Mytextbox::MoveLineDown(bool extend) {
+  // Below the last line lies the end entry of the index: the end of the text.
+  int k = std::clamp(Line(*this) + 1, 0, lineCount - 2);
+  cursor = std::min(lineStarts[k] + cursorColumn, lineStarts[k + 1] - 2);
+  ApplyExtend(extend);
+}
+
+void c_Mytextbox::MovePageUp(bool extend) {
+  int k = std::clamp(Line(*this) - visibleLines, 0, LastTextLine(*this));
+  cursor = std::min(lineStarts[k] + cursorColumn, lineStarts[k + 1] - 2);
+  if (k < topLine) topLine = std::max(topLine - visibleLines, 0);
+  ApplyExtend(extend);
+}
+
+void c_Mytextbox::MovePageDown(bool extend) {
+  int k = Line(*this) + visibleLines;
+  if (k > LastTextLine(*this) || k < 0)
+    cursor = TextEnd();
+  else
+    cursor = std::min(lineStarts[k] + cursorColumn, lineStarts[k + 1] - 2);
+  ApplyExtend(extend);
+}
+
+void c_Mytextbox::MoveToLineStart(bool extend) {
+  cursor = lineStarts[Line(*this)];
+  ApplyExtend(extend);
+}
+
+void c_Mytextbox::MoveToLineEnd(bool extend) {
+  cursor = lineStarts[Line(*this) + 1] - 2;
+  ApplyExtend(extend);
+}
+
+void c_Mytextbox::TypeCharacter(int c, int x, int y, int width, int height) {
+  bool hasSelection = anchor != selectionEnd;
+  if (c >= 32 && c <= 255) {
+    PushUndoState();
+    if (c == kTypedDelete) {
+      if (!hasSelection)
+        DeleteAtCursor();
+      else
+        DeleteSelection();
+      ScrollToCursor(x, y, width, height);
+      return;
+    }
+    if (hasSelection) DeleteSelection();
+    InsertChar(c);
+    // The index first, so that placing the cursor sees the new text.
+    RebuildLineIndex();
+    ScrollToCursor(x, y, width, height);
+    RecolourLine(cursorLine);
+  } else if (c == kKeyBackspace) {
+    PushUndoState();
+    DeleteSelection();
+    Backspace();
+    ScrollToCursor(x, y, width, height);
+  } else if (c == kKeyTab) {
+    PushUndoState();
+    for (int k = 0; k < 4; ++k) InsertChar(32);
+    RebuildLineIndex();
+    ScrollToCursor(x, y, width, height);
+    RecolourLine(cursorLine);
+    anchor = selectionEnd = cursor;
+  } else if (c == kKeyEnter) {
+    PushUndoState();
+    DeleteSelection();
+    InsertLineBreak();
+    ScrollToCursor(x, y, width, height);
+  } else {
+    return;
+  }
+  modified = 1;
+  SyncTwinTextBox(*this);
+}
+
+void c_Mytextbox::HandleKeyboard(int x, int y, int width, int height) {
+  InputState& in = g_input;
+  // Every character typed since the last update, in order: fast typing
+  // delivers several per update.
+  while (!in.typed.empty()) {
+    int c = in.typed.front();
+    in.typed.pop_front();
+    TypeCharacter(c, x, y, width, height);
+  }
+
+  bool ctrl = in.Held(kKeyCtrl);
+  bool shift = in.Held(kKeyShift);
+  auto count = [&](int& counter, bool held) { counter = held ? counter + 1 : 0; };
+  count(repeatLeft, in.Held(kKeyLeft));
+  count(repeatRight, in.Held(kKeyRight));
+  count(repeatUp, in.Held(kKeyUp));
+  count(repeatDown, in.Held(kKeyDown));
+  count(repeatPageUp, in.Held(kKeyPageUp));
+  count(repeatPageDown, in.Held(kKeyPageDown));
+  count(repeatUndo, ctrl && in.Held(kKeyZ));
+  count(repeatRedo, ctrl && in.Held(kKeyY));
+
+  auto move = [&](int counter, void (c_Mytextbox::*op)(bool)) {
+    if (!RepeatFires(counter)) return;
+    (this->*op)(shift);
+    ScrollToCursor(x, y, width, height);
+  };
+  move(repeatLeft, &c_Mytextbox::MoveLeft);
+  move(repeatRight, &c_Mytextbox::MoveRight);
+  move(repeatUp, &c_Mytextbox::MoveLineUp);
+  move(repeatDown, &c_Mytextbox::MoveLineDown);
+  move(repeatPageUp, &c_Mytextbox::MovePageUp);
+  move(repeatPageDown, &c_Mytextbox::MovePageDown);
+  if (in.Hit(kKeyHome)) move(1, &c_Mytextbox::MoveToLineStart);
+  if (in.Hit(kKeyEnd)) move(1, &c_Mytextbox::MoveToLineEnd);
+
+  if (in.Hit(kKeyF5) && g_shellHooks.buildAndRun) g_shellHooks.buildAndRun();
+
+  if (ctrl) {
+    if (in.Hit(kKeyRight)) HistoryForward(x, y, width, height);
+    if (in.Hit(kKeyLeft)) HistoryBack(x, y, width, height);
+    if (in.Hit(kKeyF) && g_activeTextBox) {
+      String selected = g_activeTextBox->GetSelectedText();
+      if (!selected.empty()) g_findText = selected;
+      if (g_shellHooks.openFindDialog) g_shellHooks.openFindDialog(selected);
+    }
+    if (in.Hit(kKeyS) && modified == 1) SaveFile(path);
+    if (RepeatFires(repeatUndo)) Undo(x, y, width, height);
+    if (RepeatFires(repeatRedo)) Redo(x, y, width, height);
+    if (in.Hit(kKeyC) || in.Hit(kKeyInsert)) CopySelection();
+    if (in.Hit(kKeyV)) Paste(x, y, width, height);
+    if (in.Hit(kKeyX)) {
+      CopySelection();
+      PushUndoState();
+      if (anchor != selectionEnd) DeleteSelection();
+      ScrollToCursor(x, y, width, height);
+      modified = 1;
+      SyncTwinTextBox(*this);
+    }
+    if (in.Hit(kKeyA)) SelectAll(x, y, width, height);
+  } else {
+    if (in.Hit(kKeyF12)) GoToLabelDefinition();
+    if (shift && in.Hit(kKeyInsert)) Paste(x, y, width, height);
+    if (in.Hits(kKeyInsert) == 1 && !shift) {
+      overwrite = overwrite ? 0 : 1;
+      cursorWidth = overwrite ? charAdvance : 1;
+    }
+  }
+}
+
+}  // namespace editor

@@ -1,0 +1,121 @@
+#include "editor/find_replace.h"
+
+#include <algorithm>
+
+#include "core/text_helpers.h"
+#include "editor/input.h"
+#include "editor/sheet.h"
+
+namespace editor {
+
+String g_findText, g_replaceText;
+
+namespace {
+
+int Fold(int c) { return (c >= 65 && c <= 90) ? c + 32 : c; }
+
+bool MatchesAt(const c_Mytextbox& b, int p) {
+  const int n = b.StoreLength();
+  const int len = static_cast<int>(g_findText.size());
+  if (p < 0 || p + len > n - 1) return false;
+  for (int i = 0; i < len; ++i)
+    if (Fold(b.Char(p + i)) != Fold(g_findText[i])) return false;
+  return true;
+}
+
+int SearchStart(const c_Mytextbox& b) {
+  int s = b.cursor == b.anchor ? b.cursor + 1 : b.cursor;
+  return s >= b.StoreLength() - 1 || s < 0 ? 0 : s;
+}
+
+// The first match from the search start, wrapping once; -1 when none.
+int Search(const c_Mytextbox& b) {
+  const int n = b.StoreLength();
+  int p = SearchStart(b);
+  for (int tried = 0; tried <= n; ++tried) {
+    if (MatchesAt(b, p)) return p;
+    p = p + 1 >= n - 1 ? 0 : p + 1;
+  }
+  return -1;
+}
+
+void ShowLine(c_Mytextbox& b) {
+  b.ComputeCursorLine();
+  b.topLine = std::max(b.cursorLine - 8, 0);
+}
+
+void ReplaceAt(c_Mytextbox& b, int p) {
+  b.PushUndoState();
+  b.RemoveCells(p, static_cast<int>(g_findText.size()));
+  b.InsertText(p, g_replaceText);
+  b.modified = 1;
+  b.RebuildLineIndex();
+  int r = static_cast<int>(g_replaceText.size());
+  b.cursor = p + r;
+  b.anchor = p;
+  b.selectionEnd = p + r;
+  ShowLine(b);
+  SyncTwinTextBox(b);
+}
+
+}  // namespace
+
+void FindNext() {
+  c_Mytextbox* b = g_activeTextBox;
+  if (!b || g_findText.empty()) return;
+  int p = Search(*b);
+  if (p < 0) return;
+  b->cursor = b->anchor = p;
+  b->selectionEnd = p + static_cast<int>(g_findText.size());
+  ShowLine(*b);
+}
+
+void ReplaceNext() {
+  c_Mytextbox* b = g_activeTextBox;
+  if (!b || g_findText.empty()) return;
+  int p = Search(*b);
+  if (p >= 0) ReplaceAt(*b, p);
+}
+
+void ReplaceAll() {
+  c_Mytextbox* b = g_activeTextBox;
+  if (!b || g_findText.empty()) return;
+  const int flen = static_cast<int>(g_findText.size());
+  const int delta = static_cast<int>(g_replaceText.size()) - flen;
+  int count = 0, steps = 0;
+  int pos = SearchStart(*b);
+  // limit: where the scan began, carried along with the length changes before
+  // it; after wrapping the scan stops there. firstInsert: where the earliest
+  // text inserted before wrapping begins; no match may reach into it.
+  int limit = pos;
+  int firstInsert = -1;
+  bool wrapped = false;
+  while (true) {
+    const int n = b->StoreLength();
+    if (pos >= n - 1) {
+      if (wrapped) break;
+      pos = 0;
+      wrapped = true;
+    }
+    if (wrapped && pos >= limit) break;
+    bool match = MatchesAt(*b, pos) && (!wrapped || firstInsert < 0 || pos + flen <= firstInsert);
+    if (match) {
+      ++count;
+      ReplaceAt(*b, pos);
+      if (!wrapped) {
+        if (firstInsert < 0) firstInsert = pos;
+      } else {
+        limit += delta;
+        if (firstInsert >= 0) firstInsert += delta;
+      }
+      pos += static_cast<int>(g_replaceText.size());
+    } else {
+      ++pos;
+    }
+    if (++steps > b->StoreLength() * 2) break;
+  }
+  if (g_messageBoxes)
+    g_messageBoxes->ReqNotify(u"All Strings Replaced", core::IntToText(count) + u" strings replaced", false);
+}
+
+}  // namespace editor

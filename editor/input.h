@@ -1,0 +1,77 @@
+#pragma once
+// What the editor reads of the outside world in one update, and the services
+// it asks the shell for. The shell fills g_input from its window once per
+// update (key codes are Windows virtual-key numbers) and installs the
+// services; tests install fakes.
+#include <array>
+#include <deque>
+#include <functional>
+
+#include "platform/text.h"
+
+namespace editor {
+
+enum Key : int {
+  kKeyBackspace = 8, kKeyTab = 9, kKeyEnter = 13, kKeyShift = 16, kKeyCtrl = 17,
+  kKeyPageUp = 33, kKeyPageDown = 34, kKeyEnd = 35, kKeyHome = 36, kKeyLeft = 37,
+  kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyInsert = 45,
+  kKeyA = 65, kKeyC = 67, kKeyF = 70, kKeyK = 75, kKeyS = 83, kKeyV = 86, kKeyX = 88,
+  kKeyY = 89, kKeyZ = 90, kKeyF5 = 116, kKeyF12 = 123,
+};
+constexpr int kTypedDelete = 127;
+
+struct InputState {
+  std::array<bool, 256> held{};  // key is down now
+  std::array<int, 256> hits{};   // presses since the last update
+  std::deque<int> typed;         // typed characters in order; the editor consumes them
+
+  int mouseX = 0, mouseY = 0, prevMouseX = 0, prevMouseY = 0;
+  bool mouseClicked = false;  // left button went down in this update
+  bool mouseDown = false;     // left button held
+  int mouseHeldFrames = 0;
+  int mouseWheel = 0;
+  int doubleClickTimer = 0;  // updates left for a second click; the shell counts down
+  int clickSuppress = 0;     // updates in which clicks are ignored; the shell counts down
+
+  bool Held(int key) const { return key >= 0 && key < 256 && held[key]; }
+  int Hits(int key) const { return key >= 0 && key < 256 ? hits[key] : 0; }
+  bool Hit(int key) const { return Hits(key) > 0; }
+  // End of an update: hits, typed characters, the click and the wheel are spent.
+  void EndUpdate();
+};
+
+extern InputState g_input;
+
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  virtual String GetText() = 0;
+  virtual void SetText(const String& text) = 0;
+};
+
+class MessageBoxes {
+ public:
+  virtual ~MessageBoxes() = default;
+  // 1 yes, 0 no, -1 cancel.
+  virtual int ReqConfirm(const String& title, const String& text, bool serious) = 0;
+  virtual void ReqNotify(const String& title, const String& text, bool serious) = 0;
+};
+
+class c_Mytextbox;
+
+// Commands that belong to the shell. Unset hooks do nothing.
+struct ShellHooks {
+  std::function<void()> buildAndRun;
+  // Ctrl+F: the selected text (empty when there is none, which asks the
+  // dialog to put its search input into editing).
+  std::function<void(const String& selected)> openFindDialog;
+  std::function<void(int x, int y, int width, int height, c_Mytextbox& box)> toolbarEditCommand;
+  // Pixel width of a tab label; without it 8 pixels per character.
+  std::function<int(const String& label)> tabLabelWidth;
+};
+
+extern Clipboard* g_clipboard;
+extern MessageBoxes* g_messageBoxes;
+extern ShellHooks g_shellHooks;
+
+}  // namespace editor

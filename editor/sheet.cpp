@@ -1,0 +1,219 @@
+#include "editor/sheet.h"
+
+#include <algorithm>
+
+#include "editor/find_replace.h"
+#include "editor/input.h"
+#include "editor/renumber.h"
+
+namespace editor {
+
+std::vector<c_Sheet*> g_sheetList;
+std::array<c_Sheet*, 1> g_editorSheets{};
+int g_nextSheetId = 0;
+c_Mytextbox* g_activeTextBox = nullptr;
+c_Mytextbox* g_mainProjectBox = nullptr;
+int g_mainProjectId = -1;
+int g_focusSheetId = 0;
+std::array<c_Mytextbox*, kTwinCapacity> g_twinFirst{}, g_twinSecond{};
+int g_twinCount = 0;
+
+void ResetEditorGlobals() {
+  g_sheetList.clear();
+  g_editorSheets.fill(nullptr);
+  g_nextSheetId = 0;
+  g_nextDocumentId = 0;
+  g_activeTextBox = nullptr;
+  g_mainProjectBox = nullptr;
+  g_mainProjectId = -1;
+  g_focusSheetId = 0;
+  g_twinFirst.fill(nullptr);
+  g_twinSecond.fill(nullptr);
+  g_twinCount = 0;
+  g_findText.clear();
+  g_replaceText.clear();
+  g_renumStart = 10;
+  g_renumStep = 10;
+  g_input = InputState();
+}
+
+c_Sheet& c_Sheet::Init() {
+  id = g_nextSheetId++;
+  x = 200, y = 50, width = 600, height = 600;
+  g_sheetList.push_back(this);
+  return *this;
+}
+
+c_Sheet::~c_Sheet() {
+  g_sheetList.erase(std::remove(g_sheetList.begin(), g_sheetList.end(), this), g_sheetList.end());
+  for (auto& d : documents) {
+    c_Mytextbox* box = d.get();
+    if (g_activeTextBox == box) g_activeTextBox = nullptr;
+    if (g_mainProjectBox == box) g_mainProjectBox = nullptr;
+    for (int i = 0; i < kTwinCapacity; ++i) {
+      if (g_twinFirst[i] == box) g_twinFirst[i] = nullptr;
+      if (g_twinSecond[i] == box) g_twinSecond[i] = nullptr;
+    }
+  }
+}
+
+c_Mytextbox* CurrentDocument() { return g_mainProjectBox ? g_mainProjectBox : g_activeTextBox; }
+
+String CurrentDocumentPath() {
+  c_Mytextbox* d = CurrentDocument();
+  return d ? d->path : String();
+}
+
+void SyncTwinTextBox(c_Mytextbox& box) {
+  for (int i = 0; i < g_twinCount; ++i) {
+    c_Mytextbox* other = nullptr;
+    if (g_twinFirst[i] == &box)
+      other = g_twinSecond[i];
+    else if (g_twinSecond[i] == &box)
+      other = g_twinFirst[i];
+    // A side whose document was closed is empty: the pair stays but copies nothing.
+    if (!other || other == &box) continue;
+    other->cells = box.cells;
+    other->RebuildLineIndex();
+    other->modified = 1;
+    // Its cursor and selection keep their indices, but must stay in the text.
+    int end = other->TextEnd();
+    other->cursor = std::clamp(other->cursor, 0, end);
+    other->anchor = std::clamp(other->anchor, 0, end);
+    other->selectionEnd = std::clamp(other->selectionEnd, 0, end);
+    other->ComputeCursorLine();
+  }
+}
+
+void UpdateAllSheets() {
+  std::vector<c_Sheet*> sheets = g_sheetList;  // closing may remove a sheet from the list
+  for (c_Sheet* s : sheets)
+    if (std::find(g_sheetList.begin(), g_sheetList.end(), s) != g_sheetList.end()) s->Update();
+}
+
+String c_Sheet::TabLabel(const c_Mytextbox& box) {
+  String label;
+  if (box.documentId == g_mainProjectId) label += u"  ";
+  label += box.title;
+  if (box.modified == 1) label += u"*";
+  return label;
+}
+
+int c_Sheet::TabLabelWidth(const String& label) {
+  if (g_shellHooks.tabLabelWidth) return g_shellHooks.tabLabelWidth(label);
+  return 8 * static_cast<int>(label.size());
+}
+
+c_Mytextbox* c_Sheet::ActiveDocument() const {
+  for (auto& d : documents)
+    if (d->documentId == activeDocumentId) return d.get();
+  return nullptr;
+}
+
+c_Mytextbox& c_Sheet::OpenDocument(const String& path) {
+  activeDocumentId = g_nextDocumentId;
+  c_Mytextbox* twin = nullptr;
+  for (c_Sheet* s : g_sheetList)
+    for (auto& d : s->documents)
+      if (d->path == path) twin = d.get();
+  auto box = std::make_unique<c_Mytextbox>();
+  box->Open(path);
+  c_Mytextbox& ref = *box;
+  documents.push_back(std::move(box));
+  g_activeTextBox = &ref;
+  // A full table records no more pairs; the document opens all the same.
+  if (twin && g_twinCount < kTwinCapacity) {
+    g_twinFirst[g_twinCount] = twin;
+    g_twinSecond[g_twinCount] = &ref;
+    ++g_twinCount;
+  }
+  return ref;
+}
+
+bool c_Sheet::CloseActiveDocument() {
+  for (size_t i = 0; i < documents.size(); ++i)
+    if (documents[i]->documentId == activeDocumentId) return CloseDocument(i);
+  return false;
+}
+
+bool c_Sheet::CloseDocument(size_t index) {
+  c_Mytextbox* box = documents[index].get();
+  if (box->modified == 1) {
+    // Without a message box nobody can be asked: the changes are kept.
+    int answer = g_messageBoxes ? g_messageBoxes->ReqConfirm(
+                                      u"SAVE PROJECT",
+                                      u"Do you want to save the changes to the project " + box->title + u"?", true)
+                                : -1;
+    if (answer == -1) return false;
+    // A save that failed keeps the tab, so the changes are not lost.
+    if (answer == 1 && !box->SaveFile(box->path)) return false;
+  }
+  if (g_mainProjectBox == box) g_mainProjectBox = nullptr;
+  g_activeTextBox = nullptr;
+  for (int i = 0; i < kTwinCapacity; ++i) {
+    if (g_twinFirst[i] == box) g_twinFirst[i] = nullptr;
+    if (g_twinSecond[i] == box) g_twinSecond[i] = nullptr;
+  }
+  documents.erase(documents.begin() + static_cast<long>(index));
+  for (auto& d : documents) {
+    activeDocumentId = d->documentId;
+    g_activeTextBox = d.get();
+  }
+  if (documents.empty() && id > 0)
+    g_sheetList.erase(std::remove(g_sheetList.begin(), g_sheetList.end(), this), g_sheetList.end());
+  return true;
+}
+
+void c_Sheet::Update() {
+  const InputState& in = g_input;
+  int tabX = x, end = x;
+  for (size_t i = 0; i < documents.size(); ++i) {
+    c_Mytextbox& doc = *documents[i];
+    int w = TabLabelWidth(TabLabel(doc));
+    if (static_cast<int>(i) >= firstVisibleTab) {
+      if (in.mouseClicked && in.mouseX <= x + width - 44) {
+        bool onTab = tabX < in.mouseX && in.mouseX < tabX + w + 38 && y < in.mouseY && in.mouseY < y + 20;
+        if (doc.documentId == activeDocumentId) {
+          if (tabX + w + 20 < in.mouseX && in.mouseX < tabX + w + 34 && y + 2 < in.mouseY && in.mouseY < y + 18) {
+            if (!CloseDocument(i)) return;
+            if (onTab) g_focusSheetId = id;
+            break;
+          }
+        } else if (onTab) {
+          activeDocumentId = doc.documentId;
+        }
+        if (onTab) g_focusSheetId = id;
+      }
+      tabX += w + 40;
+    }
+    end += w + 40;
+  }
+
+  if ((end > x + width - 42 || firstVisibleTab > 0) && in.mouseClicked) {
+    if (x + width - 40 < in.mouseX && in.mouseX < x + width - 22 && y + 1 < in.mouseY && in.mouseY < y + 19)
+      firstVisibleTab = std::max(firstVisibleTab - 1, 0);
+    if (x + width - 20 < in.mouseX && in.mouseX < x + width - 2 && y + 1 < in.mouseY && in.mouseY < y + 19 &&
+        tabX > x + width - 42)
+      ++firstVisibleTab;
+  }
+
+  if (c_Mytextbox* doc = ActiveDocument()) doc->HandleMouse(x, y, width, height, id);
+
+  if (g_focusSheetId != id) return;
+  c_Mytextbox* doc = ActiveDocument();
+  if (!doc) return;
+  doc->HandleKeyboard(x, y, width, height);
+  g_activeTextBox = doc;
+  if (id == 0 && in.Held(kKeyCtrl) && in.Hit(kKeyK)) {
+    if (g_mainProjectId == doc->documentId) {
+      g_mainProjectBox = nullptr;
+      g_mainProjectId = -1;
+    } else {
+      g_mainProjectId = doc->documentId;
+    }
+  }
+  if (doc->documentId == g_mainProjectId) g_mainProjectBox = doc;
+  if (g_shellHooks.toolbarEditCommand) g_shellHooks.toolbarEditCommand(x, y, width, height, *doc);
+}
+
+}  // namespace editor

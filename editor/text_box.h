@@ -1,0 +1,211 @@
+#pragma once
+// One open document: its text store, line index, cursor and selection, view,
+// undo ring, cursor history and shortcut list. Nothing here draws; drawing
+// records the character rectangles that the mouse maps clicks through.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace editor {
+
+// Text store cells: character in the low byte, colour class in bits 8..15.
+enum ColourClass : int { kPlain = 0, kComment = 1, kStringClass = 2, kNumber = 3, kKeyword = 4 };
+
+constexpr int kStoreBlock = 256;
+constexpr int kLineStartCapacity = 200001;
+constexpr int kMaxLines = kLineStartCapacity - 1;
+constexpr int kGlyphCapacity = 50000;
+constexpr int kShortcutCharCapacity = 50000;
+constexpr int kShortcutCapacity = 20000;
+constexpr int kHistoryCapacity = 2048;
+constexpr int kUndoRingSize = 401;
+constexpr int kStatementBufferSize = 1024;
+
+// One undo snapshot. Cells are kept up to the last non-zero one (the rest of
+// a store is zero), as 16 bits each: that is all a cell can hold. A snapshot
+// taken with a hint shares the unchanged start and end of the text with the
+// hint's full copy, so that typing in a long document does not copy it whole
+// on every keystroke.
+class c_URstate {
+ public:
+  void SetData(const std::vector<int>& cells, const c_URstate* hint = nullptr);
+  std::vector<int> GetData() const;
+  void SetCursor(int c) { cursorPos = c; }
+  int GetCursor() const { return cursorPos; }
+
+ private:
+  std::shared_ptr<const std::vector<unsigned short>> base;  // a full copy of some text
+  int prefix = 0, suffix = 0;  // cells of this text equal to the start and end of base
+  std::vector<unsigned short> middle;  // the cells between them
+  int storeLength = 0;
+  int cursorPos = 0;
+};
+
+extern int g_nextDocumentId;
+
+class c_Mytextbox {
+ public:
+  c_Mytextbox();
+
+  // --- text store and line index
+  void Open(const String& path);
+  void SetText(const String& text);
+  String GetText() const;
+  void RebuildLineIndex();
+  void UpdateZoomMetrics();
+  void ComputeCursorLine();
+  int TextEnd() const { return lineStarts[lineCount - 1] - 2; }  // first terminating zero
+  int StoreLength() const { return static_cast<int>(cells.size()); }
+  int Char(int i) const { return cells[i] & 0xFF; }
+
+  // --- editing
+  void HandleKeyboard(int x, int y, int width, int height);
+  void InsertChar(int c);
+  void InsertLineBreak();
+  void Backspace();
+  void DeleteAtCursor();
+  void DeleteSelection();
+  String GetSelectedText() const;
+  void CopySelection();
+  void Cut(int x, int y, int width, int height);
+  void Paste(int x, int y, int width, int height);
+  void SelectAll(int x, int y, int width, int height);
+  void MoveLeft(bool extend);
+  void MoveRight(bool extend);
+  void MoveLineUp(bool extend);
+  void MoveLineDown(bool extend);
+  void MovePageUp(bool extend);
+  void MovePageDown(bool extend);
+  void MoveToLineStart(bool extend);
+  void MoveToLineEnd(bool extend);
+  void TypeCharacter(int c, int x, int y, int width, int height);
+  // Raw store edits: later cells move, the store grows as for any insertion.
+  void RemoveCells(int from, int count);
+  void InsertText(int at, const String& text);
+
+  // --- mouse, scrolling, cursor placement
+  void HandleMouse(int x, int y, int width, int height, int sheetId);
+  void ScrollToCursor(int x, int y, int width, int height);
+  bool LayoutCursorPosition(int x, int y, int width, int height);
+  void FindWordBounds(int index);
+  void SelectWordAtCursor();
+  // Drawing records one rectangle per character; beyond the capacity
+  // rectangles are dropped.
+  void ClearGlyphs() { glyphCount = 0; }
+  void RecordGlyph(int left, int width, int top, int cell);
+  // Draw without painting: recolouring, history record, clamping, the
+  // character rectangles and the cursor position of one frame.
+  void LayoutFrame(int x, int y, int width, int height);
+  void RecolourVisibleLines();
+
+  // --- undo ring and cursor history
+  void PushUndoState();
+  void StoreUndoStateAtTop();
+  void Undo(int x, int y, int width, int height);
+  void Redo(int x, int y, int width, int height);
+  void PushCursorHistory();
+  void HistoryBack(int x, int y, int width, int height);
+  void HistoryForward(int x, int y, int width, int height);
+
+  // --- colouring
+  void RecolourLine(int line);
+  void ColourBasicLine(int line);
+  void ColourAssemblerLine(int line);
+  void MarkBasicWord(int start, int end, int cls);
+  void MarkAssemblerWord(int start, int end, int cls);
+
+  // --- shortcuts
+  void CollectNoteShortcuts();
+  void CollectLineShortcuts(int line);
+  void CollectAllLineShortcuts();
+  void GoToLabelDefinition();
+  String ShortcutText(int entry) const;
+
+  // --- files
+  void LoadFile(const String& path);
+  // False when the file could not be written; the document then stays modified.
+  bool SaveFile(const String& path);
+
+  String path;
+  int documentId = 0;
+  int selectionEnd = 0;
+  int anchor = 0;
+  int cursor = 0;
+  int drawnCursor = 0;
+  String title;
+  int mode = 0;
+  std::vector<int> cells;
+  int longestLine = 0;
+  std::vector<int> lineStarts;  // lineCount entries in use
+  int lineCount = 0;
+  int textEndMark = 0;
+  int indexedLines = 0;
+  int shortcutCharCount = 0;
+  int noteCount = 0;
+  int shortcutCount = 0;
+  std::vector<int> shortcutChars;
+  std::vector<int> shortcutLines;
+  std::vector<int> shortcutOffsets;
+  int modified = 0;
+  int topLine = 0;
+  int cursorWidth = 1;
+  int zoom = 5;
+  int charAdvance = 9;
+  int lineHeight = 18;
+  int cursorHeight = 17;
+  int cursorLine = 0;
+  std::vector<std::unique_ptr<c_URstate>> undoRing;
+  int undoTop = 0;
+  int undoBottom = 0;
+  int basicCommentChar = 39;
+  int quoteChar = 34;
+  int asmCommentChar = 59;
+  int asmQuoteChar = 34;
+  int overwrite = 0;
+  int visibleLines = 0;
+  int gutterWidth = 0;
+  int glyphCount = 0;
+  bool cursorNotPlaced = false;
+  int overflowX = 0;
+  int scrollX = 0;
+  int cursorX = 0, cursorY = 0;
+  int cursorColumn = 0;
+  int historyLine = 0;
+  std::vector<int> glyphX, glyphWidth, glyphY, glyphCell;
+  int vThumbDrag = 0, hThumbDrag = 0;
+  int wordEnd = 0, wordStart = 0;
+  int vThumbPos = 0, vThumbGrab = 0;
+  int hThumbPos = 0, hThumbGrab = 0;
+  int repeatLeft = 0, repeatRight = 0, repeatUp = 0, repeatDown = 0, repeatPageUp = 0,
+      repeatPageDown = 0, repeatUndo = 0, repeatRedo = 0;
+  int historyIndex = 0, historyLast = 0;
+  std::vector<int> cursorHistory;
+  bool suppressHistory = false;
+  int panelFirstEntry = 0;
+  int drawnLastLine = 0;
+  int visibleColumns = 0;
+  int thumbTopLine = 0, thumbScrollX = 0;
+
+ private:
+  void GrowForInsertion(int count);
+  void ApplyExtend(bool extend);
+  void RecolourAround(int line);
+  void ColourLineByMode(int line, bool assembler);
+  // Per line, found by the index scan: 1 holds an apostrophe, 2 holds a "d"
+  // or "D". The shortcut passes look only at lines that can give entries.
+  std::vector<unsigned char> lineFlags;
+  // Entry texts of DIM statements already seen, by statement text.
+  std::unordered_map<String, std::vector<String>> dimEntries;
+  void Restore(const c_URstate& s, int x, int y, int width, int height);
+  void AppendShortcut(int line, const String& text);
+  void ClampTopLine();
+  bool LayoutFrom(int penX0, int penY0, int bottom, bool stopAtBottom);
+  friend class c_Sheet;
+};
+
+// Cursor keys, undo and redo: act in the first update and every update after the 30th.
+inline bool RepeatFires(int counter) { return counter == 1 || counter > 30; }
+
+}  // namespace editor

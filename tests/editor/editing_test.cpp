@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "editor/find_replace.h"
+#include "editor_fixture.h"
+#include "platform/files.h"
+
+namespace editor_test {
+namespace {
+
+class Editing : public EditorTest {};
+
+TEST_F(Editing, TypedCharactersInsertAndMarkModified) {
+  Set(u"ab\r\ncd", 1);
+  Type(u"XY");
+  EXPECT_EQ(Text(), u"aXYb\r\ncd");
+  EXPECT_EQ(box.cursor, 3);
+  EXPECT_EQ(box.modified, 1);
+}
+
+TEST_F(Editing, EveryQueuedCharacterOfAnUpdateIsTaken) {
+  Set(u"", 0);
+  Update({}, u"fast");
+  EXPECT_EQ(Text(), u"fast");
+  EXPECT_EQ(box.cursor, 4);
+  EXPECT_TRUE(g_input.typed.empty());
+}
+
+TEST_F(Editing, KeyTable) {
+  // text, cursor, anchor (-1: no selection), typed keys -> text, cursor
+  struct Case {
+    const char* name;
+    String text;
+    int cursor, anchor;
+    String typed;
+    String want;
+    int wantCursor;
+  } cases[] = {
+      {"replace selection", u"hello", 1, 4, u"X", u"hXo", 2},
+      {"tab keeps selection", u"ab", 1, 0, u"\t", u"a    b", 5},
+      {"backspace", u"abc", 2, -1, u"\b", u"ac", 1},
+      {"backspace joins lines", u"ab\r\ncd", 4, -1, u"\b", u"abcd", 2},
+      {"backspace at start removes first", u"abc", 0, -1, u"\b", u"bc", 0},
+      {"backspace with selection", u"abcdef", 4, 2, u"\b", u"aef", 1},
+      {"delete", u"abc", 1, -1, u"\x7f", u"ac", 1},
+      {"delete at CR removes pair", u"ab\r\ncd", 2, -1, u"\x7f", u"abcd", 2},
+      {"delete at end", u"ab", 2, -1, u"\x7f", u"ab", 2},
+      {"delete selection", u"abcdef", 1, 4, u"\x7f", u"aef", 1},
+      {"enter replaces selection", u"abcd", 1, 3, u"\r", u"a\r\nd", 3},
+      {"control codes ignored", u"ab", 1, -1, u"\x1b\x01", u"ab", 1},
+  };
+  for (const Case& c : cases) {
+    Set(c.text, c.cursor);
+    if (c.anchor >= 0) box.anchor = c.anchor, box.selectionEnd = c.cursor;
+    Update({}, c.typed);
+    EXPECT_EQ(Text(), c.want) << c.name;
+    EXPECT_EQ(box.cursor, c.wantCursor) << c.name;
+  }
+}
+
+TEST_F(Editing, OverwriteReplacesCellsAndInsertTogglesOnOneHitOnly) {
+  Set(u"abcd", 1);
+  Press({kKeyInsert});
+  EXPECT_EQ(box.overwrite, 1);
+  EXPECT_EQ(box.cursorWidth, box.charAdvance);
+  Type(u"XY");
+  EXPECT_EQ(Text(), u"aXYd");
+  g_input.hits[kKeyInsert] = 2;  // twice within one update: no toggle
+  Update();
+  EXPECT_EQ(box.overwrite, 1);
+  Press({kKeyInsert});
+  EXPECT_EQ(box.overwrite, 0);
+  EXPECT_EQ(box.cursorWidth, 1);
+}
+
+TEST_F(Editing, LeftAndRightCrossLineBreaksInOneStep) {
+  Set(u"ab\r\ncd", 4);
+  Press({kKeyLeft});
+  EXPECT_EQ(box.cursor, 2);
+  Press({kKeyRight});
+  EXPECT_EQ(box.cursor, 4);
+  Set(u"ab", 2);
+  Press({kKeyRight});
+  EXPECT_EQ(box.cursor, 2);  // end of the text
+  Set(u"ab", 0);
+  Press({kKeyLeft});
+  EXPECT_EQ(box.cursor, 0);
+}
+
+TEST_F(Editing, HeldKeyRepeatsAfterThirtyUpdates) {
+  Set(String(100, u'x'), 0);
+  std::vector<int> positions;
+  for (int i = 0; i < 33; ++i) {
+    Update({kKeyRight});
+    positions.push_back(box.cursor);
+  }
+  EXPECT_EQ(positions[0], 1);
+  EXPECT_EQ(positions[29], 1);  // update 30: still waiting
+  EXPECT_EQ(positions[30], 2);
+  EXPECT_EQ(positions[32], 4);
+}
+
+TEST_F(Editing, ShiftExtendsTheSelection) {
+  Set(u"abcdef", 2);
+  Press({kKeyShift, kKeyRight});
+  Update({kKeyShift, kKeyRight});
+  EXPECT_EQ(box.anchor, 2);
+  EXPECT_EQ(box.selectionEnd, 4);
+  EXPECT_EQ(box.GetSelectedText(), u"cd");
+  Press({kKeyLeft});
+  EXPECT_EQ(box.anchor, box.selectionEnd);
+}
+
+TEST_F(Editing, HomeEndAndVerticalMovesKeepTheColumn) {
+  Set(u"abcdef\r\nxy\r\nlonger line", 4);
+  Press({kKeyDown});
+  EXPECT_EQ(box.cursor, 10);  // end of the short line
+  Press({kKeyDown});
+  EXPECT_EQ(box.cursor, 12 + 2);  // the column of the last layout
+  Press({kKeyHome});
+  EXPECT_EQ(box.cursor, 12);
+  Press({kKeyEnd});
+  EXPECT_EQ(box.cursor, 23);
+  Press({kKeyDown});
+  EXPECT_EQ(box.cursor, 23);  // last line: the end of the text
+  Press({kKeyUp});
+  Press({kKeyUp});
+  EXPECT_EQ(box.cursor, 2);
+}
+
+TEST_F(Editing, PageMovesLandOnShorterLinesAtTheirEnd) {
+  String text;
+  for (int i = 0; i < 100; ++i) text += (i % 2 ? u"ab" : u"abcdefgh") + String(u"\r\n");
+  Set(text, 6);
+  ASSERT_GT(box.visibleLines, 0);
+  Press({kKeyPageDown});
+  box.ComputeCursorLine();
+  EXPECT_EQ(box.cursorLine, box.visibleLines);
+  if (box.visibleLines % 2) {
+    EXPECT_EQ(box.cursor - box.lineStarts[box.cursorLine], 2);
+  }
+  Press({kKeyPageUp});
+  EXPECT_EQ(box.cursorLine, 0);
+  for (int i = 0; i < 20; ++i) Press({kKeyPageDown});
+  EXPECT_EQ(box.cursor, box.TextEnd());
+}
+
+TEST_F(Editing, CopyCutAndPaste) {
+  Set(u"one\r\ntwo", 0);
+  box.anchor = 0, box.selectionEnd = box.cursor = 5;
+  Press({kKeyCtrl, kKeyC});
+  EXPECT_EQ(clipboard.text, u"one\r\n");  // as it is, line end included
+  EXPECT_EQ(box.GetSelectedText(), u"one");
+  Press({kKeyCtrl, kKeyX});
+  EXPECT_EQ(Text(), u"two");
+  box.cursor = box.anchor = box.selectionEnd = 3;
+  Press({kKeyCtrl, kKeyV});
+  EXPECT_EQ(Text(), u"twoone\r\n");
+  clipboard.text = u"a\nb\rc\r\nd";  // from a Linux program
+  Press({kKeyShift, kKeyInsert});
+  EXPECT_EQ(Text(), u"twoone\r\na\r\nb\r\nc\r\nd");
+  EXPECT_EQ(box.lineCount, 5 + 2);
+  clipboard.text = String(u"x\0\0y", 4);  // zeros would end the text in the middle
+  Press({kKeyCtrl, kKeyV});
+  EXPECT_EQ(Text(), u"twoone\r\na\r\nb\r\nc\r\ndxy");
+  clipboard.text.clear();
+  Press({kKeyCtrl, kKeyV});  // an empty clipboard does nothing
+  EXPECT_EQ(Text(), u"twoone\r\na\r\nb\r\nc\r\ndxy");
+}
+
+TEST_F(Editing, CutWithoutSelectionStillMarksModified) {
+  Set(u"abc", 1);
+  Press({kKeyCtrl, kKeyX});
+  EXPECT_EQ(Text(), u"abc");
+  EXPECT_EQ(box.modified, 1);
+  EXPECT_EQ(box.undoTop, 1);
+}
+
+TEST_F(Editing, SelectAllThenRightAppends) {
+  Set(u"ab\r\ncd", 1);
+  Press({kKeyCtrl, kKeyA});
+  EXPECT_EQ(box.anchor, 0);
+  EXPECT_EQ(box.selectionEnd, 6);
+  Press({kKeyRight});
+  Type(u"!");
+  EXPECT_EQ(Text(), u"ab\r\ncd!");
+}
+
+TEST_F(Editing, CtrlSSavesOnlyAModifiedDocument) {
+  std::string path = (std::filesystem::temp_directory_path() / ("vorlane_ctrls_" + std::to_string(::getpid()))).string();
+  std::filesystem::remove(path);
+  Set(u"x", 0);
+  box.path = platform::WidenBytes(path);
+  Press({kKeyCtrl, kKeyS});
+  EXPECT_EQ(platform::GetPathType(path), platform::PathType::Missing);
+  Type(u"y");
+  Press({kKeyCtrl, kKeyS});
+  EXPECT_EQ(platform::LoadFileBytes(path).value_or(""), "yx");
+  EXPECT_EQ(box.modified, 0);
+  std::filesystem::remove(path);
+}
+
+TEST_F(Editing, ShellCommandsGoThroughTheHooks) {
+  int builds = 0;
+  String dialogText = u"<none>";
+  g_shellHooks.buildAndRun = [&] { ++builds; };
+  g_shellHooks.openFindDialog = [&](const String& s) { dialogText = s; };
+  g_activeTextBox = &box;
+  Set(u"  find me  ", 0);
+  Press({kKeyF5});
+  EXPECT_EQ(builds, 1);
+  box.anchor = 0, box.selectionEnd = box.cursor = 11;
+  Press({kKeyCtrl, kKeyF});
+  EXPECT_EQ(dialogText, u"find me");
+  EXPECT_EQ(g_findText, u"find me");
+  box.anchor = box.selectionEnd = box.cursor;
+  Press({kKeyCtrl, kKeyF});
+  EXPECT_EQ(dialogText, u"");
+  EXPECT_EQ(g_findText, u"find me");
+}
+
+}  // namespace
+}  // namespace editor_test

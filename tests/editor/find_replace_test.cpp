@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "core/text_helpers.h"
+#include "editor/find_replace.h"
+#include "editor_fixture.h"
+
+namespace editor_test {
+namespace {
+
+int CountLines(const String& text) {
+  int n = 1;
+  for (size_t i = 0; i + 1 < text.size(); ++i) n += text[i] == u'\r' && text[i + 1] == u'\n';
+  return n;
+}
+
+class FindReplace : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    g_activeTextBox = &box;
+  }
+  void Find(const String& f) {
+    g_findText = f;
+    FindNext();
+  }
+};
+
+TEST_F(FindReplace, FindIgnoresTheCaseOfAToZOnly) {
+  Set(u"x PRINT \xc9t\xe9", 0);
+  Find(u"print");
+  EXPECT_EQ(box.anchor, 2);
+  EXPECT_EQ(box.selectionEnd, 7);
+  EXPECT_EQ(box.cursor, 2);
+  int before = box.cursor;
+  Find(u"\xe9t\xe9");  // accented letters match only their own code
+  EXPECT_EQ(box.cursor, before);
+  Find(u"\xc9t\xe9");
+  EXPECT_EQ(box.cursor, 8);
+}
+
+TEST_F(FindReplace, RepeatedFindWrapsToTheFirstOccurrence) {
+  Set(u"ab ab\r\nab", 0);
+  std::vector<int> hits;
+  g_findText = u"AB";
+  for (int i = 0; i < 4; ++i) {
+    FindNext();
+    hits.push_back(box.cursor);
+  }
+  EXPECT_EQ(hits, (std::vector<int>{3, 7, 0, 3}));
+}
+
+TEST_F(FindReplace, SearchStartsAtTheCursorInsideAMouseSelection) {
+  Set(u"abab", 2);
+  box.anchor = 0;
+  Find(u"ab");
+  EXPECT_EQ(box.cursor, 2);
+}
+
+TEST_F(FindReplace, NoMatchChangesNothing) {
+  Set(u"short", 3);
+  box.topLine = 0;
+  for (String f : {u"zzz", u"shorter text"}) {
+    Find(f);
+    EXPECT_EQ(box.cursor, 3);
+    EXPECT_EQ(box.anchor, 3);
+    EXPECT_EQ(box.selectionEnd, 3);
+  }
+}
+
+TEST_F(FindReplace, FoundLineIsShownNinthFromTheTop) {
+  String text;
+  for (int i = 0; i < 40; ++i) text += u"line\r\n";
+  text += u"needle";
+  Set(text, 0);
+  Find(u"needle");
+  EXPECT_EQ(box.cursorLine, 40);
+  EXPECT_EQ(box.topLine, 32);
+}
+
+TEST_F(FindReplace, ReplaceNextSelectsTheReplacement) {
+  Set(u"one two two", 0);
+  g_findText = u"two";
+  g_replaceText = u"2";
+  ReplaceNext();
+  EXPECT_EQ(Text(), u"one 2 two");
+  EXPECT_EQ(box.anchor, 4);
+  EXPECT_EQ(box.selectionEnd, 5);
+  EXPECT_EQ(box.cursor, 5);
+  EXPECT_EQ(box.modified, 1);
+  ReplaceNext();
+  EXPECT_EQ(Text(), u"one 2 2");
+}
+
+TEST_F(FindReplace, ReplaceNextRemovesExactlyTheMatch) {
+  struct Case {
+    const char* name;
+    String text;
+    int overwrite;
+    String find, replace, want;
+  } cases[] = {
+      {"overwrite mode keeps what follows", u"aXbc", 1, u"x", u"YYY", u"aYYYbc"},
+      {"across a line break", u"ab\r\ncd\r\nef", 0, u"b\r\nc", u"-", u"a-d\r\nef"},
+  };
+  for (const Case& c : cases) {
+    Set(c.text, 0);
+    box.overwrite = c.overwrite;
+    g_findText = c.find;
+    g_replaceText = c.replace;
+    ReplaceNext();
+    EXPECT_EQ(Text(), c.want) << c.name;
+    EXPECT_EQ(box.lineCount, CountLines(c.want) + 2) << c.name;
+  }
+}
+
+TEST_F(FindReplace, ReplaceAll) {
+  struct Case {
+    String text;
+    int cursor;
+    String find, replace;
+    String want;
+    int count;
+  } cases[] = {
+      {u"AAA", 0, u"a", u"b", u"bbb", 3},
+      {u"var1 var2", 0, u"var", u"myvar", u"myvar1 myvar2", 2},
+      {u"var1 var2", 6, u"var", u"myvar", u"myvar1 myvar2", 2},
+      {u"aaaa", 4, u"aa", u"a", u"aa", 2},
+      {u"aaaa", 0, u"aa", u"a", u"aaa", 1},  // a match may not reach into inserted text
+      {u"xyz", 1, u"q", u"r", u"xyz", 0},
+      {u"ab ab ab", 3, u"AB", u"", u"  ", 3},
+      {u"a\r\na\r\na", 4, u"a", u"aa", u"aa\r\naa\r\naa", 3},
+  };
+  for (const Case& c : cases) {
+    Set(c.text, c.cursor);
+    g_findText = c.find;
+    g_replaceText = c.replace;
+    boxes.notes.clear();
+    ReplaceAll();
+    EXPECT_EQ(Text(), c.want) << platform::ToPrintable(c.text);
+    ASSERT_EQ(boxes.notes.size(), 1u);
+    EXPECT_EQ(boxes.notes[0].first, u"All Strings Replaced");
+    EXPECT_EQ(boxes.notes[0].second, core::IntToText(c.count) + u" strings replaced");
+  }
+}
+
+TEST_F(FindReplace, EachReplacementIsItsOwnUndoStep) {
+  Set(u"AAA", 0);
+  g_findText = u"a";
+  g_replaceText = u"b";
+  ReplaceAll();
+  std::vector<String> seen;
+  for (int i = 0; i < 3; ++i) {
+    box.Undo(X, Y, W, H);
+    seen.push_back(Text());
+  }
+  EXPECT_EQ(seen, (std::vector<String>{u"Abb", u"AbA", u"AAA"}));
+}
+
+TEST_F(FindReplace, NothingWithoutADocumentOrAFindText) {
+  Set(u"abc", 0);
+  g_findText = u"";
+  ReplaceAll();
+  EXPECT_TRUE(boxes.notes.empty());
+  g_findText = u"a";
+  g_activeTextBox = nullptr;
+  FindNext();
+  ReplaceNext();
+  ReplaceAll();
+  EXPECT_EQ(Text(), u"abc");
+}
+
+}  // namespace
+}  // namespace editor_test

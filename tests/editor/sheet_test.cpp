@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "editor/find_replace.h"
+#include "editor_fixture.h"
+#include "platform/files.h"
+
+namespace editor_test {
+namespace {
+
+// Tabs are 8 pixels per label character here: "a.bas" takes 40 + 40 pixels.
+class Sheet : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    sheet.Init();
+    sheet.x = 0, sheet.y = 0, sheet.width = 600, sheet.height = 400;
+  }
+  void TearDown() override {
+    sheet.documents.clear();
+    EditorTest::TearDown();
+  }
+  void ClickAt(int mx, int my) {
+    g_input.mouseX = mx, g_input.mouseY = my;
+    g_input.mouseClicked = true;
+    sheet.Update();
+    g_input.EndUpdate();
+  }
+  void Keys(std::initializer_list<int> held, const String& typed = u"") {
+    for (int k : held) g_input.held[k] = true, g_input.hits[k] = 1;
+    for (char16_t c : typed) g_input.typed.push_back(c);
+    sheet.Update();
+    g_input.EndUpdate();
+    g_input.held.fill(false);
+    sheet.Update();
+  }
+  c_Mytextbox& Doc(int i) { return *sheet.documents[i]; }
+
+  c_Sheet sheet;
+};
+
+TEST_F(Sheet, OpeningMakesTheNewDocumentActive) {
+  sheet.OpenDocument(u"/nonexistent/a.bas");
+  c_Mytextbox& b = sheet.OpenDocument(u"/nonexistent/b.bas");
+  EXPECT_EQ(sheet.activeDocumentId, b.documentId);
+  EXPECT_EQ(g_activeTextBox, &b);
+  EXPECT_EQ(CurrentDocument(), &b);
+  EXPECT_EQ(g_twinCount, 0);
+}
+
+TEST_F(Sheet, TabClicksActivateAndFocus) {
+  sheet.OpenDocument(u"/x/a.bas");
+  sheet.OpenDocument(u"/x/b.bas");
+  g_focusSheetId = -1;
+  ClickAt(10, 10);
+  EXPECT_EQ(sheet.activeDocumentId, Doc(0).documentId);
+  EXPECT_EQ(g_focusSheetId, sheet.id);
+  EXPECT_EQ(g_activeTextBox, &Doc(0));
+  // Where a non-active tab's close icon would be: it is only activated.
+  ClickAt(80 + 40 + 25, 10);
+  EXPECT_EQ(sheet.activeDocumentId, Doc(1).documentId);
+  EXPECT_EQ(sheet.documents.size(), 2u);
+}
+
+TEST_F(Sheet, CtrlKMarksAndUnmarksTheMainProject) {
+  sheet.OpenDocument(u"/x/a.bas");
+  sheet.OpenDocument(u"/x/b.bas");
+  g_focusSheetId = sheet.id;
+  Keys({kKeyCtrl, kKeyK});
+  EXPECT_EQ(g_mainProjectId, Doc(1).documentId);
+  EXPECT_EQ(g_mainProjectBox, &Doc(1));
+  EXPECT_EQ(c_Sheet::TabLabel(Doc(1)), u"  b.bas");
+  ClickAt(10, 10);
+  EXPECT_EQ(CurrentDocument(), &Doc(1));  // the main project goes first
+  Keys({kKeyCtrl, kKeyK});
+  EXPECT_EQ(g_mainProjectId, Doc(0).documentId);
+  Keys({kKeyCtrl, kKeyK});
+  EXPECT_EQ(g_mainProjectId, -1);
+  EXPECT_EQ(g_mainProjectBox, nullptr);
+}
+
+TEST_F(Sheet, ClosingAsksAboutChanges) {
+  std::string path = (std::filesystem::temp_directory_path() / ("vorlane_close_" + std::to_string(::getpid()))).string();
+  String wpath = platform::WidenBytes(path);
+  struct Case {
+    int answer;
+    bool closed;
+    bool saved;
+  } cases[] = {{-1, false, false}, {0, true, false}, {1, true, true}};
+  for (const Case& c : cases) {
+    std::filesystem::remove(path);
+    sheet.documents.clear();
+    sheet.OpenDocument(u"/x/other.bas");
+    c_Mytextbox& d = sheet.OpenDocument(wpath);
+    d.SetText(u"changed");
+    d.modified = 1;
+    boxes.answer = c.answer;
+    boxes.confirms.clear();
+    String title = d.title;
+    EXPECT_EQ(sheet.CloseActiveDocument(), c.closed);
+    ASSERT_EQ(boxes.confirms.size(), 1u);
+    EXPECT_EQ(boxes.confirms[0].first, u"SAVE PROJECT");
+    EXPECT_EQ(boxes.confirms[0].second, u"Do you want to save the changes to the project " + title + u"?");
+    EXPECT_EQ(sheet.documents.size(), c.closed ? 1u : 2u);
+    EXPECT_EQ(platform::LoadFileBytes(path).has_value(), c.saved);
+    if (c.closed) {
+      EXPECT_EQ(g_activeTextBox, sheet.documents.back().get());
+    }
+  }
+  std::filesystem::remove(path);
+}
+
+TEST_F(Sheet, ASaveThatFailsKeepsTheTab) {
+  c_Mytextbox& d = sheet.OpenDocument(u"/no/such/folder/a.bas");
+  d.modified = 1;
+  boxes.answer = 1;
+  EXPECT_FALSE(sheet.CloseActiveDocument());
+  EXPECT_EQ(sheet.documents.size(), 1u);
+  EXPECT_EQ(d.modified, 1);
+}
+
+TEST_F(Sheet, TheCloseIconClosesAndTheLastTabBecomesActive) {
+  sheet.OpenDocument(u"/x/a.bas");
+  sheet.OpenDocument(u"/x/b.bas");
+  sheet.OpenDocument(u"/x/c.bas");
+  ClickAt(80 + 10, 10);  // activate b
+  ASSERT_EQ(sheet.activeDocumentId, Doc(1).documentId);
+  g_mainProjectBox = &Doc(1);
+  ClickAt(80 + 40 + 25, 10);  // its close icon
+  ASSERT_EQ(sheet.documents.size(), 2u);
+  EXPECT_EQ(sheet.activeDocumentId, Doc(1).documentId);  // c, the last tab
+  EXPECT_EQ(g_mainProjectBox, nullptr);
+  sheet.documents.clear();
+  boxes.answer = 0;
+}
+
+TEST_F(Sheet, ClosingTheLastTabLeavesNoActiveDocument) {
+  sheet.OpenDocument(u"/x/a.bas");
+  EXPECT_TRUE(sheet.CloseActiveDocument());
+  EXPECT_EQ(g_activeTextBox, nullptr);
+  EXPECT_EQ(g_sheetList.size(), 1u);  // the editor's sheet stays
+}
+
+TEST_F(Sheet, TabScrolling) {
+  for (int i = 0; i < 10; ++i) sheet.OpenDocument(u"/x/" + String(1, u'a' + i) + u".bas");
+  ClickAt(600 - 30, 10);  // left: already at the first tab
+  EXPECT_EQ(sheet.firstVisibleTab, 0);
+  for (int i = 0; i < 12; ++i) ClickAt(600 - 10, 10);
+  // It stops once the shown tabs no longer reach past the icons: 10 tabs of
+  // 80 pixels, 558 pixels of strip.
+  EXPECT_EQ(sheet.firstVisibleTab, 4);
+  ClickAt(600 - 20 - 22, 10);  // the right 44 pixels never select a tab
+  EXPECT_EQ(sheet.activeDocumentId, Doc(9).documentId);
+  ClickAt(600 - 30, 10);
+  EXPECT_EQ(sheet.firstVisibleTab, 3);
+}
+
+TEST_F(Sheet, TwinViewsFollowEveryEdit) {
+  c_Mytextbox& a = sheet.OpenDocument(u"/x/same.bas");
+  Set(a, u"shared text", 6);
+  c_Mytextbox& b = sheet.OpenDocument(u"/x/same.bas");
+  ASSERT_EQ(g_twinCount, 1);
+  Set(b, u"shared text", 0);
+  auto edit = [&](c_Mytextbox& box) {
+    g_focusSheetId = sheet.id;
+    sheet.activeDocumentId = box.documentId;
+  };
+  edit(a);
+  Keys({}, u"X");
+  EXPECT_EQ(b.GetText(), u"sharedX text");
+  EXPECT_EQ(b.modified, 1);
+  EXPECT_EQ(c_Sheet::TabLabel(b), u"same.bas*");
+  EXPECT_EQ(b.cursor, 0);
+  edit(b);
+  Keys({}, u"\x7f");
+  EXPECT_EQ(a.GetText(), u"haredX text");
+  a.Undo(X, Y, W, H);  // each view has its own ring: back to before its X
+  EXPECT_EQ(b.GetText(), u"shared text");
+  g_activeTextBox = &a;
+  g_findText = u"text";
+  g_replaceText = u"words";
+  ReplaceNext();
+  EXPECT_EQ(b.GetText(), u"shared words");
+  EXPECT_EQ(b.shortcutCount, 0);
+}
+
+TEST_F(Sheet, ClosedTwinsAndAFullTableAreSafe) {
+  for (int i = 0; i < kTwinCapacity + 2; ++i) sheet.OpenDocument(u"/x/t.bas");
+  EXPECT_EQ(g_twinCount, kTwinCapacity);
+  EXPECT_EQ(sheet.documents.size(), static_cast<size_t>(kTwinCapacity + 2));
+  // Close the first view; typing in the second must not reach the closed one.
+  sheet.activeDocumentId = Doc(0).documentId;
+  ASSERT_TRUE(sheet.CloseActiveDocument());
+  c_Mytextbox& second = Doc(0);
+  second.PushUndoState();
+  second.InsertChar('z');
+  second.RebuildLineIndex();
+  SyncTwinTextBox(second);
+  for (auto& d : sheet.documents) {
+    if (d.get() == &second) continue;
+    bool paired = false;
+    for (int i = 0; i < g_twinCount; ++i)
+      paired |= (g_twinFirst[i] == &second && g_twinSecond[i] == d.get()) ||
+                (g_twinSecond[i] == &second && g_twinFirst[i] == d.get());
+    EXPECT_EQ(d->GetText(), paired ? u"z" : u"");
+  }
+}
+
+}  // namespace
+}  // namespace editor_test

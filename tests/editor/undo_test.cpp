@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "editor/find_replace.h"
+#include "editor/renumber.h"
+#include "editor_fixture.h"
+
+namespace editor_test {
+namespace {
+
+class UndoRing : public EditorTest {
+ protected:
+  void Undo() { box.Undo(X, Y, W, H); }
+  void Redo() { box.Redo(X, Y, W, H); }
+};
+
+TEST_F(UndoRing, UndoOnAFreshDocumentChangesNothing) {
+  Set(u"abc", 1);
+  Undo();
+  EXPECT_EQ(Text(), u"abc");
+  EXPECT_EQ(box.modified, 0);
+  EXPECT_TRUE(box.undoRing[0] != nullptr);
+  EXPECT_EQ(box.undoTop, 0);
+}
+
+TEST_F(UndoRing, TypedCharactersAreOneStepEach) {
+  Set(u"", 0);
+  Type(u"abc");
+  for (String want : {u"ab", u"a", u""}) {
+    Press({kKeyCtrl, kKeyZ});
+    EXPECT_EQ(Text(), want);
+  }
+  for (String want : {u"a", u"ab", u"abc"}) {
+    Press({kKeyCtrl, kKeyY});
+    EXPECT_EQ(Text(), want);
+  }
+  Press({kKeyCtrl, kKeyY});
+  EXPECT_EQ(Text(), u"abc");
+}
+
+TEST_F(UndoRing, EveryKindOfEditUndoesAndRedoesByteForByte) {
+  struct Case {
+    const char* name;
+    String text;
+    int cursor, anchor;
+    std::function<void(UndoRing&)> edit;
+  } cases[] = {
+      {"type", u"ab\r\ncd", 1, 1, [](UndoRing& t) { t.Type(u"x"); }},
+      {"type over selection", u"ab\r\ncd", 1, 5, [](UndoRing& t) { t.Type(u"x"); }},
+      {"delete", u"ab\r\ncd", 2, 2, [](UndoRing& t) { t.Type(u"\x7f"); }},
+      {"backspace", u"ab\r\ncd", 4, 4, [](UndoRing& t) { t.Type(u"\b"); }},
+      {"tab", u"ab", 1, 1, [](UndoRing& t) { t.Type(u"\t"); }},
+      {"enter", u"ab", 1, 1, [](UndoRing& t) { t.Type(u"\r"); }},
+      {"paste", u"ab", 1, 1,
+       [](UndoRing& t) {
+         t.clipboard.text = u"P\nQ";
+         t.Press({kKeyCtrl, kKeyV});
+       }},
+      {"cut", u"abcdef", 4, 1, [](UndoRing& t) { t.Press({kKeyCtrl, kKeyX}); }},
+      {"replace", u"one two one", 0, 0,
+       [](UndoRing& t) {
+         g_activeTextBox = &t.box;
+         g_findText = u"TWO";
+         g_replaceText = u"2";
+         ReplaceNext();
+       }},
+      {"renumber", u"10 GOTO 20\r\n20 END", 0, 0,
+       [](UndoRing& t) {
+         g_activeTextBox = &t.box;
+         RenumberLines();
+       }},
+  };
+  for (Case& c : cases) {
+    SetUp();
+    box = c_Mytextbox();
+    Set(c.text, c.cursor);
+    box.anchor = c.anchor;
+    box.selectionEnd = c.cursor;
+    box.RecolourVisibleLines();
+    std::vector<int> before = box.cells;
+    String beforeText = Text();  // the colouring may have rewritten letter case
+    c.edit(*this);
+    String after = Text();
+    ASSERT_NE(after, beforeText) << c.name;
+    Undo();
+    EXPECT_EQ(Text(), beforeText) << c.name;
+    std::vector<int> restored = box.cells;
+    restored.resize(before.size(), 0);
+    EXPECT_EQ(restored, before) << c.name;  // colour bits included
+    EXPECT_EQ(box.cursor, c.cursor) << c.name;
+    EXPECT_EQ(box.modified, 1) << c.name;
+    Redo();
+    EXPECT_EQ(Text(), after) << c.name;
+  }
+}
+
+TEST_F(UndoRing, TheRingHoldsFourHundredSteps) {
+  Set(u"", 0);
+  for (int i = 0; i < 401; ++i) {
+    box.PushUndoState();
+    box.InsertChar('a');
+    box.RebuildLineIndex();
+  }
+  int steps = 0;
+  while (true) {
+    String before = Text();
+    Undo();
+    if (Text() == before) break;
+    ++steps;
+  }
+  EXPECT_EQ(steps, 400);
+  EXPECT_EQ(Text(), u"a");  // the oldest snapshot was dropped
+}
+
+TEST_F(UndoRing, UndoKeepsTheSelectionIndicesInsideTheText) {
+  Set(u"abcdef", 6);
+  Type(u"g");
+  box.anchor = 0, box.selectionEnd = 7;
+  box.cells.assign(box.cells.size(), 0);
+  box.SetText(u"abcdefg");
+  Undo();
+  EXPECT_EQ(Text(), u"abcdef");
+  EXPECT_EQ(box.anchor, 0);
+  EXPECT_EQ(box.selectionEnd, 7);  // kept, as the indices are not part of a snapshot
+  Type(u"\x7f");                   // but a deletion stays inside the text
+  EXPECT_EQ(Text(), u"");
+}
+
+class CursorHistory : public EditorTest {
+ protected:
+  void Back() { box.HistoryBack(X, Y, W, H); }
+  void Forward() { box.HistoryForward(X, Y, W, H); }
+};
+
+TEST_F(CursorHistory, OnlyLineChangesAreRecorded) {
+  Set(u"abc\r\ndef\r\nghi", 0);
+  Press({kKeyRight});
+  Press({kKeyRight});
+  EXPECT_EQ(box.historyIndex, 0);
+  Press({kKeyDown});
+  EXPECT_EQ(box.historyIndex, 1);
+  EXPECT_EQ(box.cursorHistory[1], 7);
+  Press({kKeyDown});
+  EXPECT_EQ(box.historyIndex, 2);
+  Back();
+  EXPECT_EQ(box.cursor, 7);
+  box.LayoutFrame(X, Y, W, H);  // the jump itself is not recorded
+  EXPECT_EQ(box.historyIndex, 1);
+  Back();
+  Back();
+  EXPECT_EQ(box.historyIndex, 0);
+  EXPECT_EQ(box.cursor, 0);
+  Forward();
+  Forward();
+  Forward();
+  EXPECT_EQ(box.historyIndex, 2);  // not past the newest
+  EXPECT_EQ(box.cursor, 12);
+}
+
+TEST_F(CursorHistory, CtrlArrowsMoveThroughIt) {
+  Set(u"a\r\nb\r\nc", 0);
+  Press({kKeyDown});
+  Press({kKeyDown});
+  Press({kKeyCtrl, kKeyLeft});
+  EXPECT_EQ(box.cursor, 3);
+  Press({kKeyCtrl, kKeyRight});
+  EXPECT_EQ(box.cursor, 6);
+}
+
+TEST_F(CursorHistory, FullHistoryOverwritesItsLastEntry) {
+  Set(u"abc", 0);
+  for (int i = 0; i < kHistoryCapacity + 5; ++i) {
+    box.cursor = i % 3;
+    box.PushCursorHistory();
+  }
+  EXPECT_EQ(box.historyIndex, kHistoryCapacity - 1);
+  EXPECT_EQ(box.cursorHistory[kHistoryCapacity - 1], (kHistoryCapacity + 4) % 3);
+}
+
+TEST_F(CursorHistory, ARecordedPlacePastTheTextIsClamped) {
+  Set(u"abc\r\ndef", 7);
+  box.PushCursorHistory();
+  box.SetText(u"ab");
+  Back();
+  Forward();
+  EXPECT_EQ(box.cursor, 2);
+}
+
+}  // namespace
+}  // namespace editor_test
