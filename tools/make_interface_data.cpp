@@ -185,83 +185,60 @@ constexpr Rgba kWhite{255, 255, 255, 255}, kDark{60, 60, 60, 255}, kLight{220, 2
     kBrown{150, 100, 50, 255}, kGrey{160, 160, 160, 255}, kClear{0, 0, 0, 0};
 
 // Toolbar strip, drawn at (0, 20): 17 buttons of 25 x 25 with their top at
-// y 2 and their left edges at the toolbar positions.
+// y 2 and their left edges at the toolbar positions. Coordinates below are
+// relative to a button's top-left corner.
 Canvas ToolbarStrip() {
   constexpr int kX[17] = {2, 30, 58, 96, 124, 166, 192, 218, 260, 286, 328, 356, 396, 422, 464, 490, 518};
+  struct Box {
+    int button, x, y, w, h;
+    Rgba colour;
+  };
+  static const Box kBoxes[] = {
+      {1, 7, 3, 11, 17, kWhite},   // new document
+      {2, 4, 6, 7, 3, kYellow},    // open
+      {2, 4, 8, 17, 11, kYellow},
+      {3, 5, 3, 15, 15, kBlue},    // save
+      {3, 8, 3, 9, 5, kWhite},
+      {3, 8, 11, 9, 7, kDark},
+      {4, 11, 8, 10, 5, kYellow},  // undo
+      {9, 11, 8, 10, 5, kBlue},    // cursor history back
+      {5, 4, 8, 10, 5, kYellow},   // redo
+      {10, 4, 8, 10, 5, kBlue},    // cursor history forward
+      {7, 4, 3, 11, 13, kGrey},    // copy
+      {7, 10, 7, 11, 13, kWhite},
+      {8, 5, 3, 15, 17, kBrown},   // paste
+      {8, 9, 2, 7, 3, kGrey},
+      {8, 8, 7, 9, 11, kWhite},
+      {13, 5, 2, 15, 17, kGrey},   // cartridge
+      {13, 8, 5, 9, 7, kRed},
+      {13, 7, 17, 11, 3, kYellow},
+      {14, 4, 2, 17, 17, kDark},   // disk
+      {14, 8, 2, 9, 6, kGrey},
+      {14, 7, 11, 11, 8, kWhite},
+      {16, 3, 3, 19, 13, kGrey},   // emulator settings
+      {16, 5, 5, 15, 9, kBlue},
+      {16, 9, 17, 7, 3, kGrey},
+  };
   Canvas s(545, 30);
-  for (int i = 0; i < 17; ++i) {
-    const float x = static_cast<float>(kX[i]), y = 2;
-    s.Fill(kX[i], 2, 25, 25, kBody);
-    switch (i + 1) {
-      case 1:  // new document
-        s.Fill(kX[i] + 7, 5, 11, 17, kWhite);
-        s.Triangle(x + 14, y + 3, x + 18, y + 3, x + 18, y + 7, kBody);
-        break;
-      case 2:  // open
-        s.Fill(kX[i] + 4, 8, 7, 3, kYellow);
-        s.Fill(kX[i] + 4, 10, 17, 11, kYellow);
-        break;
-      case 3:  // save
-        s.Fill(kX[i] + 5, 5, 15, 15, kBlue);
-        s.Fill(kX[i] + 8, 5, 9, 5, kWhite);
-        s.Fill(kX[i] + 8, 13, 9, 7, kDark);
-        break;
-      case 4:  // undo
-      case 9:  // history back
-        s.Triangle(x + 4, y + 12.5f, x + 12, y + 5, x + 12, y + 20, i == 3 ? kYellow : kBlue);
-        s.Fill(kX[i] + 11, 10, 10, 5, i == 3 ? kYellow : kBlue);
-        break;
-      case 5:  // redo
-      case 10:  // history forward
-        s.Triangle(x + 21, y + 12.5f, x + 13, y + 5, x + 13, y + 20, i == 4 ? kYellow : kBlue);
-        s.Fill(kX[i] + 4, 10, 10, 5, i == 4 ? kYellow : kBlue);
-        break;
-      case 6:  // cut
-        s.Line(x + 8, y + 4, x + 16, y + 16, 2, kWhite);
-        s.Line(x + 17, y + 4, x + 9, y + 16, 2, kWhite);
-        s.Disc(x + 8, y + 19, 3, kRed);
-        s.Disc(x + 17, y + 19, 3, kRed);
-        break;
-      case 7:  // copy
-        s.Fill(kX[i] + 4, 5, 11, 13, kGrey);
-        s.Fill(kX[i] + 10, 9, 11, 13, kWhite);
-        break;
-      case 8:  // paste
-        s.Fill(kX[i] + 5, 5, 15, 17, kBrown);
-        s.Fill(kX[i] + 9, 4, 7, 3, kGrey);
-        s.Fill(kX[i] + 8, 9, 9, 11, kWhite);
-        break;
-      case 11:  // light theme
-        s.Disc(x + 12.5f, y + 12.5f, 8, kWhite);
-        break;
-      case 12:  // dark theme
-        s.Disc(x + 12.5f, y + 12.5f, 8, kDark);
-        s.Line(x + 4, y + 4, x + 21, y + 4, 1, kWhite);
-        break;
-      case 13:  // cartridge
-        s.Fill(kX[i] + 5, 4, 15, 17, kGrey);
-        s.Fill(kX[i] + 8, 7, 9, 7, kRed);
-        s.Fill(kX[i] + 7, 19, 11, 3, kYellow);
-        break;
-      case 14:  // disk
-        s.Fill(kX[i] + 4, 4, 17, 17, kDark);
-        s.Fill(kX[i] + 8, 4, 9, 6, kGrey);
-        s.Fill(kX[i] + 7, 13, 11, 8, kWhite);
-        break;
-      case 15:  // settings
-        s.Disc(x + 12.5f, y + 12.5f, 8, kGrey);
-        s.Disc(x + 12.5f, y + 12.5f, 3, kBody);
-        break;
-      case 16:  // emulator settings
-        s.Fill(kX[i] + 3, 5, 19, 13, kGrey);
-        s.Fill(kX[i] + 5, 7, 15, 9, kBlue);
-        s.Fill(kX[i] + 9, 19, 7, 3, kGrey);
-        break;
-      case 17:  // build and run
-        s.Triangle(x + 7, y + 4, x + 7, y + 21, x + 20, y + 12.5f, kGreen);
-        break;
-    }
-  }
+  for (int i = 0; i < 17; ++i) s.Fill(kX[i], 2, 25, 25, kBody);
+  for (const Box& b : kBoxes) s.Fill(kX[b.button - 1] + b.x, 2 + b.y, b.w, b.h, b.colour);
+  auto x = [&](int button) { return static_cast<float>(kX[button - 1]); };
+  const float y = 2;
+  s.Triangle(x(1) + 14, y + 3, x(1) + 18, y + 3, x(1) + 18, y + 7, kBody);  // folded corner
+  for (auto [button, colour] : {std::pair{4, kYellow}, std::pair{9, kBlue}})
+    s.Triangle(x(button) + 4, y + 12.5f, x(button) + 12, y + 5, x(button) + 12, y + 20, colour);
+  for (auto [button, colour] : {std::pair{5, kYellow}, std::pair{10, kBlue}})
+    s.Triangle(x(button) + 21, y + 12.5f, x(button) + 13, y + 5, x(button) + 13, y + 20, colour);
+  s.Line(x(6) + 8, y + 4, x(6) + 16, y + 16, 2, kWhite);  // cut
+  s.Line(x(6) + 17, y + 4, x(6) + 9, y + 16, 2, kWhite);
+  s.Disc(x(6) + 8, y + 19, 3, kRed);
+  s.Disc(x(6) + 17, y + 19, 3, kRed);
+  s.Disc(x(11) + 12.5f, y + 12.5f, 8, kWhite);  // light theme
+  s.Disc(x(12) + 12.5f, y + 12.5f, 8, kDark);   // dark theme
+  s.Line(x(12) + 4, y + 4, x(12) + 21, y + 4, 1, kWhite);
+  s.Disc(x(15) + 12.5f, y + 12.5f, 8, kGrey);  // settings
+  s.Disc(x(15) + 12.5f, y + 12.5f, 3, kBody);
+  s.Triangle(x(17) + 7, y + 4, x(17) + 7, y + 21, x(17) + 20, y + 12.5f, kGreen);  // build and run
   return s;
 }
 
