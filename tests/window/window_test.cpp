@@ -3,9 +3,11 @@
 #include "platform/window/window.h"
 
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "app/fonts.h"
@@ -63,6 +65,11 @@ TEST_F(WindowOnDisplay, DrawsShapesGlyphsAndReadsThemBack) {
                });
   EXPECT_EQ(updates, 1);
   const auto px = window_.Renderer().ReadPixels();
+  // Kept for people to look at.
+  const std::string artefacts = VORLANE_BUILD_DIR "/artefacts";
+  std::filesystem::create_directories(artefacts);
+  stbi_write_png((artefacts + "/window_shapes_and_glyph.png").c_str(), window_.Width(),
+                 window_.Height(), 4, px.data(), window_.Width() * 4);
   EXPECT_EQ(At(px, 15, 15), (Pixel{255, 0, 0}));
   EXPECT_EQ(At(px, 9, 15), (Pixel{0, 0, 0}));
   EXPECT_EQ(At(px, 50, 15), (Pixel{0, 255, 0}));
