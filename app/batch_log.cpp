@@ -13,7 +13,12 @@ int WriteBatchLogFile() {
   std::string project = platform::NarrowToBytes(core::g_cmdProjectFile);
   std::string folder = platform::FolderOfPath(project);
   std::string logPath = folder.empty() ? "log.txt" : platform::JoinPath(folder, "log.txt");
-  if (!platform::WriteFileBytes(logPath, platform::NarrowToBytes(core::g_batchLog)))
+  // A project, page or option file may itself be called log.txt.
+  bool isInput = false;
+  for (const std::string& input : platform::LoadedFiles()) isInput = isInput || platform::SameFile(input, logPath);
+  if (isInput)
+    std::cout << "ERROR: the log is not written: " << logPath << " is an input of the build" << std::endl;
+  else if (!platform::WriteFileBytes(logPath, platform::NarrowToBytes(core::g_batchLog)))
     std::cout << "ERROR: cannot write " << logPath << std::endl;
   return result == driver::BatchResult::Built ? 0 : 1;
 }

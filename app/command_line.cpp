@@ -8,29 +8,45 @@ namespace app {
 
 using namespace core;
 
-static void ApplyTarget(const String& value) {
-  String v = ToUpper(value);
-  if (v == u"ROM") g_target = 0;
-  else if (v == u"DSK" || v == u"DISK") g_target = 1;
+int ParseAddress(const String& text) {
+  bool hex = !text.empty() && text[0] == u'$';
+  String digits = hex ? text.substr(1) : text;
+  if (digits.empty() || digits.size() > 8) return -1;
+  long value = 0;
+  for (char16_t c : digits) {
+    int d;
+    if (c >= u'0' && c <= u'9') d = c - u'0';
+    else if (hex && c >= u'A' && c <= u'F') d = c - u'A' + 10;
+    else if (hex && c >= u'a' && c <= u'f') d = c - u'a' + 10;
+    else return -1;
+    value = value * (hex ? 16 : 10) + d;
+  }
+  return value <= 0xFFFF ? static_cast<int>(value) : -1;
 }
 
-static int StackValue(const String& value) {
-  if (!value.empty() && value[0] == u'$') return HexTextToInt(value.substr(1));
-  return ReadDecimalPrefix(value);
-}
-
-void ApplyCommandLineArgument(const String& argument) {
+String ApplyCommandLineArgument(const String& argument) {
   String arg = Trim(argument);
-  if (arg.empty()) return;
-  std::vector<String> parts = SplitText(arg, u"=");
-  if (parts.size() != 2) return;
-  String name = ToUpper(Trim(parts[0]));
-  String value = Unquote(Trim(parts[1]));
-  if (name == u"-FILEPROJ") g_cmdProjectFile = value;
-  else if (name == u"-TARGET") ApplyTarget(value);
-  else if (name == u"-EMULPATH") g_cmdEmulatorPath = value;
-  else if (name == u"-EMULCOMM") g_cmdEmulatorCommand = value;
-  else if (name == u"-STACK") g_stackAddress = StackValue(value);
+  size_t equals = arg.find(u'=');
+  if (arg.empty() || equals == String::npos) return String();
+  String name = ToUpper(Trim(arg.substr(0, equals)));
+  String value = Unquote(Trim(arg.substr(equals + 1)));
+  if (name == u"-FILEPROJ") {
+    g_cmdProjectFile = value;
+  } else if (name == u"-TARGET") {
+    String v = ToUpper(value);
+    if (v == u"ROM") g_target = 0;
+    else if (v == u"DSK" || v == u"DISK") g_target = 1;
+    else return u"unknown target " + value + u" (ROM, DSK or DISK): " + arg;
+  } else if (name == u"-EMULPATH") {
+    g_cmdEmulatorPath = value;
+  } else if (name == u"-EMULCOMM") {
+    g_cmdEmulatorCommand = value;
+  } else if (name == u"-STACK") {
+    int address = ParseAddress(value);
+    if (address < 0) return u"the stack address is not a number from 0 to 65535 ($0000 to $FFFF): " + arg;
+    g_stackAddress = address;
+  }
+  return String();
 }
 
 }  // namespace app

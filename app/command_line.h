@@ -4,7 +4,13 @@
 namespace app {
 
 // Applies one option "NAME=value" (-FILEPROJ, -TARGET, -EMULPATH, -EMULCOMM,
-// -STACK); anything else is ignored.
-void ApplyCommandLineArgument(const String& argument);
+// -STACK); the value is everything after the first "=". Other text is
+// ignored. Returns what is wrong with a known option's value (an unknown
+// target, a stack address that is not a number), empty when it was applied.
+String ApplyCommandLineArgument(const String& argument);
+
+// A 16-bit address written "$" + hexadecimal digits or in decimal; -1 when
+// the text is not such a number.
+int ParseAddress(const String& text);
 
 }  // namespace app

@@ -26,22 +26,39 @@ String UpperExtension(const std::string& path) {
   return core::ToUpper(core::FromAscii(platform::ExtensionOfPath(path)));
 }
 
-int RunBatch() {
+void PrintError(const String& message) {
+  std::cout << "ERROR: " << platform::NarrowToBytes(message) << std::endl;
+}
+
+// Wrong options stop before the build: nothing is written, not even the log.
+int RunBatch(const std::vector<String>& optionErrors) {
+  for (const String& error : optionErrors) PrintError(error);
+  if (!optionErrors.empty()) return 1;
+  std::string project = platform::NarrowToBytes(core::g_cmdProjectFile);
+  if (!project.empty() && platform::GetPathType(project) == platform::PathType::Folder) {
+    PrintError(u"-FILEPROJ names a folder, not a project file: " + core::g_cmdProjectFile);
+    return 1;
+  }
   core::g_batchMode = true;
   return WriteBatchLogFile();
 }
 
 // A file of options, one per line.
 int RunOptionFile(const std::string& path) {
-  auto bytes = platform::LoadFileBytes(path);
-  if (!bytes) {
-    std::cout << "File not found" << std::endl;
+  platform::LoadedFile file = platform::LoadFile(path);
+  if (!file.ok()) {
+    PrintError(platform::LoadErrorMessage(file.error, path));
     return 1;
   }
   // Lines may end in CR LF or LF alone.
-  for (const String& line : core::SplitText(platform::WidenBytes(*bytes), u"\n"))
-    ApplyCommandLineArgument(line);
-  return RunBatch();
+  std::vector<String> errors;
+  int number = 0;
+  for (const String& line : core::SplitText(platform::WidenBytes(file.bytes), u"\n")) {
+    ++number;
+    if (String error = ApplyCommandLineArgument(line); !error.empty())
+      errors.push_back(error + u" (" + platform::WidenBytes(path) + u" line " + core::IntToText(number) + u")");
+  }
+  return RunBatch(errors);
 }
 
 int RunSingleArgument(const std::string& arg) {
@@ -49,7 +66,7 @@ int RunSingleArgument(const std::string& arg) {
   if (ext == u"TXT") return RunOptionFile(arg);
   if (ext == u"MSXPROJ" || ext == u"ASM" || ext == u"Z80") {
     if (platform::GetPathType(arg) != platform::PathType::File) {
-      std::cout << "File not found" << std::endl;
+      PrintError(u"File not found (" + platform::WidenBytes(arg) + u")");
       return 1;
     }
     std::cout << "Opening documents needs the editor window, which this build does not have yet.\n"
@@ -70,9 +87,12 @@ int RunProgram(const std::vector<std::string>& args) {
     PrintUsage();
     return 0;
   }
+  platform::ClearLoadedFiles();
   if (args.size() == 2) return RunSingleArgument(args[1]);
-  for (const std::string& arg : args) ApplyCommandLineArgument(platform::WidenBytes(arg));
-  return RunBatch();
+  std::vector<String> errors;
+  for (const std::string& arg : args)
+    if (String error = ApplyCommandLineArgument(platform::WidenBytes(arg)); !error.empty()) errors.push_back(error);
+  return RunBatch(errors);
 }
 
 }  // namespace app

@@ -17,8 +17,12 @@ inline constexpr char16_t kLabelNotYetDefined[] = u" ---> Label not defined befo
 inline constexpr char16_t kValueOutOfRange[] = u" ---> Value out of range: ";
 inline constexpr char16_t kOutsideImage[] = u" ---> Address outside the memory image";
 inline constexpr char16_t kPageNotExist[] = u" ---> Page does not exist";
+inline constexpr char16_t kOutsidePageWindow[] = u" ---> Code outside its page's window $4000-$7FFF";
 inline constexpr char16_t kIncludeNotFound[] = u" ---> Include file not found";
 inline constexpr char16_t kIncludeTooLarge[] = u" ---> Include file larger than 16 MB";
+inline constexpr char16_t kIncludePermissionDenied[] = u" ---> Include file: permission denied";
+inline constexpr char16_t kIncludeNotRegular[] = u" ---> Include file is not a regular file";
+inline constexpr char16_t kIncludeUnreadable[] = u" ---> Include file cannot be read";
 inline constexpr char16_t kWrongFixupComment[] = u" ---> Wrong fix-up comment";
 
 // mnemonic [op1][,op2]

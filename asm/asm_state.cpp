@@ -23,7 +23,7 @@ std::vector<String> g_keyNames, g_keyCodes;
 
 int g_asmPassCounter, g_asmPassNumber, g_asmPc, g_asmImageOffset, g_asmLineIndex, g_asmLineAddress,
     g_asmValueSource, g_asmLength, g_codeStartAddress, g_disasmStartAddress;
-bool g_asmMeasureOnly, g_assemblySucceeded;
+bool g_asmMeasureOnly, g_assemblySucceeded, g_asmPageWindowOnly;
 int g_wyzPlayerMainAddress, g_wyzPlayerLoopAddress, g_myPlayerLoopAddress;
 String g_asmSourceText, g_asmErrors, g_assemblyListing;
 std::vector<int> g_symbolLines;
@@ -61,7 +61,7 @@ void InitAssemblerGlobals() {
   g_asmLineCount = g_asmIncludedFileCount = g_symbolCount = g_anonLabelCount = g_fixupCount = 0;
   g_asmPassCounter = g_asmPassNumber = g_asmPc = g_asmImageOffset = g_asmLineIndex = 0;
   g_asmLineAddress = g_asmValueSource = g_asmLength = g_codeStartAddress = g_disasmStartAddress = 0;
-  g_asmMeasureOnly = g_assemblySucceeded = false;
+  g_asmMeasureOnly = g_assemblySucceeded = g_asmPageWindowOnly = false;
   g_wyzPlayerMainAddress = g_wyzPlayerLoopAddress = g_myPlayerLoopAddress = 0;
   g_asmSourceText.clear();
   g_asmErrors.clear();

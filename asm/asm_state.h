@@ -45,6 +45,9 @@ extern std::vector<String> g_keyNames, g_keyCodes;
 extern int g_asmPassCounter, g_asmPassNumber, g_asmPc, g_asmImageOffset, g_asmLineIndex,
     g_asmLineAddress, g_asmValueSource, g_asmLength, g_codeStartAddress, g_disasmStartAddress;
 extern bool g_asmMeasureOnly, g_assemblySucceeded;
+// Set for the pages of a program: every byte must land in the page's window
+// $4000-$7FFF, where the page is mapped when it runs.
+extern bool g_asmPageWindowOnly;
 extern int g_wyzPlayerMainAddress, g_wyzPlayerLoopAddress, g_myPlayerLoopAddress;
 extern String g_asmSourceText, g_asmErrors, g_assemblyListing;
 

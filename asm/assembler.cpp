@@ -1,5 +1,7 @@
 #include "asm/assembler.h"
 
+#include <algorithm>
+
 #include <climits>
 
 #include "asm/asm_errors.h"
@@ -190,15 +192,34 @@ void AssembleDefb(const String& operands) {
     else if (c == kQuotedBlankCode) c = u' ';
   }
   int page = core::g_currentPage * kPagesOffset;
-  for (const String& item : core::SplitText(text, u"\t")) {
+  auto assembleItem = [page](const String& item) {
+    // Plain decimal bytes (the lines of a binary include) need no evaluation.
+    if (!item.empty() && item.size() <= 3 &&
+        std::all_of(item.begin(), item.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
+      int value = 0;
+      for (char16_t c : item) value = value * 10 + (c - u'0');
+      g_asmValueSource = 1;
+      CheckValueRange(value, -128, 255);
+      PokeImageByte(page, g_asmPc++, value);
+      return;
+    }
     if (item.size() >= 1 && item.front() == u'\'' && item.back() == u'\'') {
       for (size_t i = 1; i + 1 < item.size(); ++i) PokeImageByte(page, g_asmPc++, item[i]);
-      continue;
+      return;
     }
     Evaluation e = EvaluateOperand(item);
-    if (!e.valid) continue;
+    if (!e.valid) return;
     CheckValueRange(e.value, -128, 255);
     PokeImageByte(page, g_asmPc++, e.value);
+  };
+  // Items between tabs, one buffer for all of them.
+  String item;
+  for (size_t start = 0;;) {
+    size_t end = text.find(u'\t', start);
+    item.assign(text, start, end == String::npos ? String::npos : end - start);
+    assembleItem(item);
+    if (end == String::npos) break;
+    start = end + 1;
   }
 }
 

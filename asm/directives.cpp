@@ -61,7 +61,9 @@ void Defs(const String& text, const String& operands) {
   Evaluation e = EvaluateLayoutValue(operands);
   if (!e.valid) return;
   long long end = static_cast<long long>(g_asmPc) + e.value;
-  if (end < 0 || end > kAddressLimit) return ReportLayout(text, kOutsideImage);
+  // A negative size would move the code back over itself.
+  if (e.value < 0 || end > kAddressLimit)
+    return RecordAssemblyError(text + kValueOutOfRange + core::IntToText(e.value), g_asmLineIndex);
   g_asmPc = static_cast<int>(end);
 }
 

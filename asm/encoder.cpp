@@ -191,6 +191,13 @@ int GetHighByte(int v) { return (v >> 8) & 255; }
 int GetLowByte(int v) { return v & 255; }
 
 bool PokeImageByte(int pageOffset, int address, int value) {
+  if (g_asmPageWindowOnly && (address < kPageSize || address >= 2 * kPageSize)) {
+    // Once per pass: a page far too long would otherwise list every line.
+    if (!s_statement.outsideReported && g_asmErrors.find(kOutsidePageWindow) == String::npos)
+      RecordAssemblyError(s_statement.text + kOutsidePageWindow, g_asmLineIndex);
+    s_statement.outsideReported = true;
+    return false;
+  }
   long long index = static_cast<long long>(pageOffset) + address;
   if (index >= 0 && index < static_cast<long long>(g_memoryImage.size())) {
     g_memoryImage[static_cast<size_t>(index)] = value & 255;

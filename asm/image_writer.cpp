@@ -1,6 +1,7 @@
 #include "asm/image_writer.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "asm/asm_state.h"
 #include "core/console.h"
@@ -25,16 +26,39 @@ void PutWord(std::string& disk, size_t at, int value) {
   disk[at + 1] = static_cast<char>((value >> 8) & 255);
 }
 
-std::string TemplatePath(const std::string& diskPath, int extraPages) {
-  if (platform::GetPathType(diskPath) != platform::PathType::Missing) return diskPath;
+std::string DefaultTemplatePath(int extraPages) {
   return platform::JoinPath(platform::DataFolder(), "default" + std::to_string(extraPages + 1) + ".dsk");
 }
 
 String WriteDisk(const String& projectPath) {
   std::string path = ImagePathBesideProject(projectPath, ".dsk");
-  std::string templatePath = TemplatePath(path, core::g_extraPageCount);
-  auto disk = platform::LoadFileBytes(templatePath);
-  if (!disk) return Fail("template disk not found: " + templatePath);
+  int pages = core::g_extraPageCount + 1;
+  // An existing image is its own template, so a disk prepared by the user
+  // keeps its other files, unless its page files do not match the build.
+  std::string templatePath = path;
+  std::optional<std::string> disk;
+  if (platform::GetPathType(path) != platform::PathType::Missing) {
+    platform::LoadedFile existing = platform::LoadFile(path);
+    if (!existing.ok()) return Fail(platform::NarrowToBytes(platform::LoadErrorMessage(existing.error, path)));
+    int held = DiskPageFileCount(existing.bytes);
+    if (held == pages) {
+      disk = std::move(existing.bytes);
+    } else {
+      std::string backup = path + ".bak";
+      if (!platform::WriteFileBytes(backup, existing.bytes)) return Fail("cannot create the file " + backup);
+      templatePath = DefaultTemplatePath(core::g_extraPageCount);
+      PrintLine("The existing disk image " + path + " holds " + std::to_string(held) + " page files, the build has " +
+                std::to_string(pages) + ": it starts again from " + templatePath + "; the old image is kept as " +
+                backup + "\r\n");
+    }
+  } else {
+    templatePath = DefaultTemplatePath(core::g_extraPageCount);
+  }
+  if (!disk) {
+    platform::LoadedFile loaded = platform::LoadFile(templatePath);
+    if (!loaded.ok()) return Fail("template disk: " + platform::NarrowToBytes(platform::LoadErrorMessage(loaded.error, templatePath)));
+    disk = std::move(loaded.bytes);
+  }
   std::string problem;
   if (!BuildDiskImage(*disk, core::g_extraPageCount, problem)) return Fail(problem + " (" + templatePath + ")");
   PrintLine("CREATE DISK... " + path + "\r\n\r\n");
@@ -58,6 +82,17 @@ std::string ImagePathBesideProject(const String& projectPath, const char* extens
   std::string path = platform::NarrowToBytes(projectPath);
   std::string name = platform::NarrowToBytes(core::StripExtension(platform::WidenBytes(platform::FileNameOfPath(path))));
   return platform::JoinPath(platform::FolderOfPath(path), name + extension);
+}
+
+int DiskPageFileCount(const std::string& disk) {
+  int count = 0;
+  for (;; ++count) {
+    size_t at = kDiskDirectoryOffset + 32 * static_cast<size_t>(count + 1);
+    if (at + 11 > disk.size()) break;
+    std::string name = "PAGE" + std::string(count < 10 ? "0" : "") + std::to_string(count) + "  BIN";
+    if (name.size() != 11 || disk.compare(at, 11, name) != 0) break;
+  }
+  return count;
 }
 
 int RomImageSize(int lastPage) {

@@ -10,6 +10,7 @@ namespace assembler {
 // Offsets of the template disks: page k's BLOAD file and its directory size.
 constexpr int kDiskPageFileOffset = 0x2000;
 constexpr int kDiskPageFileRoom = 0x4400;
+constexpr int kDiskDirectoryOffset = 0xE00;
 constexpr int kDiskDirectorySizeOffset = 0xE3C;
 constexpr int kBloadHeaderSize = 7;
 
@@ -22,6 +23,9 @@ String WriteBatchOutputImage(const String& projectPath);
 // size for the last assembled page, and the disk image built on a template.
 std::string ImagePathBesideProject(const String& projectPath, const char* extension);
 int RomImageSize(int lastPage);
+// How many page files ("PAGE00  BIN", "PAGE01  BIN", ...) the disk's directory
+// lists in order from its second entry.
+int DiskPageFileCount(const std::string& disk);
 bool BuildDiskImage(std::string& disk, int extraPages, std::string& problem);
 
 }  // namespace assembler

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "asm/asm_errors.h"
 #include "asm/asm_state.h"
 #include "asm/symbols.h"
 #include "core/conversions.h"
@@ -153,6 +154,26 @@ String ExtractDisplacement(const String& text) {
 
 String DropFirstChar(const String& text) { return text.empty() ? text : text.substr(1); }
 
+namespace {
+
+// More significant digits than 32 bits hold.
+bool TooWide(std::u16string_view digits, size_t maxDigits) {
+  size_t start = 0;
+  while (start < digits.size() && digits[start] == u'0') ++start;
+  return digits.size() - start > maxDigits;
+}
+
+// A literal that does not fit 32 bits would wrap to a small, wrong value.
+Evaluation OutOfRange(const String& text) {
+  // The operand may be evaluated more than once per statement: list it once.
+  String message = text + kValueOutOfRange + text;
+  if (g_asmPassNumber == 2 && g_asmErrors.find(message) == String::npos) RecordAssemblyError(message, g_asmLineIndex);
+  g_assemblySucceeded = false;
+  return {0, true};
+}
+
+}  // namespace
+
 Evaluation EvaluateOperand(const String& text) {
   if (text == u"+_" || text == u"-_") {
     int v = LookupAnonymousLabel(text);
@@ -188,14 +209,18 @@ Evaluation EvaluateOperand(const String& text) {
       return EvaluateDecimalTerm(t, sign);
     }
   }
-  if (IsDigit(first) && last == u'H')
+  if (IsDigit(first) && last == u'H') {
+    if (TooWide(t.substr(0, t.size() - 1), 8)) return OutOfRange(text);
     return Result(static_cast<long long>(ParseHexDigitsWithSuffix(String(t))) * sign, true);
+  }
   if (hex) {
     g_asmValueSource = 1;
+    if (TooWide(t, 8)) return OutOfRange(text);
     return Result(static_cast<long long>(core::HexTextToInt(String(t))) * sign, true);
   }
   if (binary) {
     g_asmValueSource = 1;
+    if (TooWide(t, 32)) return OutOfRange(text);
     return Result(BinaryValue(t) * sign, true);
   }
   if ((IsLetter(first) && t.size() >= 3) || (first == u'_' && t.size() >= 2)) return EvaluateSymbolTerm(t, sign);

@@ -47,7 +47,11 @@ void CommentOut(std::vector<String>& lines, size_t i) {
 // no rule fits.
 int ApplyRules(const Patterns& p, std::vector<String>& lines, size_t i) {
   String L[5];
-  for (int k = 0; k < 5; ++k) L[k] = core::Trim(lines[i + k]);
+  L[0] = core::Trim(lines[i]);
+  L[1] = core::Trim(lines[i + 1]);
+  // Every rule starts at an "ld" line or ends at a "; canc previous" one.
+  if (!core::StartsWith(L[0], u"ld ") && L[1] != u"; canc previous") return -1;
+  for (int k = 2; k < 5; ++k) L[k] = core::Trim(lines[i + k]);
   for (int k = 0; k < kTempStringCount; ++k) {
     if (L[0] != p.bufferDe[k]) continue;
     if (core::StartsWith(L[1], u"ld bc") && L[2] == u"ldir" && L[3] == p.bufferHl[k]) {
@@ -84,7 +88,11 @@ String OptimiseAssembly(const String& text) {
     if (skip > 0) i += static_cast<size_t>(skip);
   }
   String out;
-  for (const String& line : lines) out += line + u"\r\n";
+  out.reserve(text.size() + 2);
+  for (const String& line : lines) {
+    out += line;
+    out += u"\r\n";
+  }
   return out;
 }
 

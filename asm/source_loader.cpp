@@ -1,7 +1,6 @@
 #include "asm/source_loader.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "asm/asm_errors.h"
@@ -14,7 +13,7 @@ namespace assembler {
 namespace {
 
 constexpr char16_t kColonMark = 1;
-constexpr uintmax_t kMaxIncludeFileSize = 16 * 1024 * 1024;
+constexpr size_t kMaxIncludeFileSize = 16 * 1024 * 1024;
 
 bool IsWordChar(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
@@ -127,6 +126,16 @@ std::string IncludePath(const String& name) {
   return platform::JoinPath(platform::DataFolder(), path);
 }
 
+const char16_t* IncludeLoadProblem(platform::LoadError error) {
+  switch (error) {
+    case platform::LoadError::TooLarge: return kIncludeTooLarge;
+    case platform::LoadError::PermissionDenied: return kIncludePermissionDenied;
+    case platform::LoadError::NotRegularFile: return kIncludeNotRegular;
+    case platform::LoadError::ReadFailed: return kIncludeUnreadable;
+    default: return kIncludeNotFound;
+  }
+}
+
 }  // namespace
 
 bool TogglesQuote(const String& line, size_t i, bool quoted) {
@@ -148,17 +157,12 @@ void LoadAssemblySource(const String& file, int nested) {
     std::string path = IncludePath(file);
     // Only regular files of a sane size: a device or a huge file would
     // never finish loading.
-    std::error_code ec;
-    bool regular = std::filesystem::is_regular_file(path, ec);
-    if (regular && std::filesystem::file_size(path, ec) > kMaxIncludeFileSize) {
-      DeferAssemblyError(file + kIncludeTooLarge, g_asmLineCount);
+    platform::LoadedFile loaded = platform::LoadFile(path, kMaxIncludeFileSize);
+    if (!loaded.ok()) {
+      DeferAssemblyError(file + IncludeLoadProblem(loaded.error), g_asmLineCount);
       return;
     }
-    auto bytes = regular ? platform::LoadFileBytes(path) : std::nullopt;
-    if (!bytes) {
-      DeferAssemblyError(file + kIncludeNotFound, g_asmLineCount);
-      return;
-    }
+    auto bytes = &loaded.bytes;
     text = platform::WidenBytes(*bytes);
   }
   // CR, LF and CR LF all end a line; empty lines yield nothing.

@@ -1,5 +1,6 @@
 #include "core/directives.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,23 +32,26 @@ static String KindOfFileName(const String& name) {
   return ToUpper(name.substr(dot + 1));
 }
 
-// Drops the comma after the line's last value (the text starts with "defb",
-// so only the end can hold one) and ends the line.
-static void EndDefbLine(String& out) {
-  if (!out.empty() && out.back() == u',') out.pop_back();
-  out += g_crlf;
-}
-
+// "defb " and up to 32 decimal byte values per line, built in one buffer:
+// a binary include may hold megabytes.
 String DefbLinesOfBytes(std::string_view bytes) {
-  String out = u"defb ";
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    out += IntToText(static_cast<unsigned char>(bytes[i])) + u",";
-    if ((i + 1) % 32 == 0) {
-      EndDefbLine(out);
-      if (i + 1 < bytes.size()) out += u"defb ";
+  String out;
+  out.reserve(bytes.size() * 4 + (bytes.size() / 32 + 1) * 7);
+  for (size_t i = 0; i < bytes.size() || i == 0; i += 32) {
+    out += u"defb ";
+    size_t end = std::min(bytes.size(), i + 32);
+    for (size_t k = i; k < end; ++k) {
+      unsigned v = static_cast<unsigned char>(bytes[k]);
+      if (v >= 100) out.push_back(static_cast<char16_t>(u'0' + v / 100));
+      if (v >= 10) out.push_back(static_cast<char16_t>(u'0' + v / 10 % 10));
+      out.push_back(static_cast<char16_t>(u'0' + v % 10));
+      if (k + 1 < end) out.push_back(u',');
     }
+    out += g_crlf;
+    if (bytes.empty()) break;
   }
-  EndDefbLine(out);
+  // A full last line is followed by an empty one, as it always was.
+  if (!bytes.empty() && bytes.size() % 32 == 0) out += g_crlf;
   return out;
 }
 
@@ -58,16 +62,12 @@ ProjectFile LoadProjectFile(const String& name) {
   file.path = *path;
   file.status = ProjectFileStatus::Reported;
   std::string bytePath = platform::NarrowToBytes(*path);
-  if (platform::GetPathType(bytePath) == platform::PathType::Missing) {
-    ReportErrorText(u"File not found (" + *path + u")");
+  platform::LoadedFile loaded = platform::LoadFile(bytePath);
+  if (!loaded.ok()) {
+    ReportErrorText(platform::LoadErrorMessage(loaded.error, bytePath));
     return file;
   }
-  std::optional<std::string> bytes = platform::LoadFileBytes(bytePath);
-  if (!bytes) {
-    ReportErrorText(u"Cannot read file (" + *path + u")");
-    return file;
-  }
-  file.bytes = std::move(*bytes);
+  file.bytes = std::move(loaded.bytes);
   file.status = ProjectFileStatus::Loaded;
   return file;
 }
@@ -133,8 +133,18 @@ String CompileSetVarAddressDirective(const String& line) {
     ReportError(1);
     return String();
   }
-  String v = FirstAssignedValue(line);
-  int address = !v.empty() && v.front() == u'$' ? HexTextToInt(v.substr(1)) : ReadDecimalPrefix(v);
+  String v = Trim(FirstAssignedValue(line));
+  // Anything but a number would silently place the variables at $0000.
+  bool hex = !v.empty() && v.front() == u'$';
+  String digits = hex ? v.substr(1) : v;
+  bool number = !digits.empty() && digits.size() <= 8;
+  for (char16_t c : digits)
+    number = number && ((c >= u'0' && c <= u'9') || (hex && ((c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'))));
+  if (!number) {
+    ReportError(5);
+    return String();
+  }
+  int address = hex ? HexTextToInt(digits) : ReadDecimalPrefix(digits);
   // An address beyond the Z80's 64 KB would wrap silently in the equates.
   if (address < 0 || address > 0xFFFF) {
     ReportError(5);

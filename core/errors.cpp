@@ -1,6 +1,7 @@
 #include "core/errors.h"
 
 #include "core/console.h"
+#include "core/dim.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/text_helpers.h"
@@ -21,9 +22,31 @@ String ErrorMessageText(int code) {
 
 int ReportError(int code) { return ReportErrorText(ErrorMessageText(code)); }
 
+// The user's text back from the compilers' working form: statement tokens
+// become their keywords, protected commas commas, other markers go.
+String CleanMessage(const String& message) {
+  String out;
+  out.reserve(message.size());
+  for (size_t i = 0; i < message.size(); ++i) {
+    char16_t c = message[i];
+    if (c == u'_' && i + 1 < message.size() && message[i + 1] == u'*') {
+      size_t end = message.find(u"*_", i + 2);
+      if (end != String::npos) {
+        out += ToUpper(message.substr(i + 2, end - i - 2));
+        i = end + 1;
+        continue;
+      }
+    }
+    if (c == kProtectedComma) out.push_back(u',');
+    else if (c == kNoValueMarker || c == kLabelEndChar || c == kSplitChar || c >= 0x100) continue;
+    else out.push_back(c);
+  }
+  return out;
+}
+
 int ReportErrorText(const String& message) {
   if (!g_compileErrorFlag)
-    ConsolePrint(message + u" in " + IntToText(g_currentSourceLine) + g_crlf);
+    ConsolePrint(CleanMessage(message) + u" in " + IntToText(g_currentSourceLine) + g_crlf);
   g_compileErrorFlag = true;
   return 0;
 }

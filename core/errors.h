@@ -8,5 +8,7 @@ namespace core {
 String ErrorMessageText(int code);
 int ReportError(int code);
 int ReportErrorText(const String& message);
+// The message as the user may see it: no internal tokens or marker characters.
+String CleanMessage(const String& message);
 
 }  // namespace core

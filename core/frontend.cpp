@@ -71,15 +71,15 @@ void ExpandLine(const String& raw, bool numbered, Expansion& result) {
         return;
       }
       std::string path = ProjectRelativePath(name);
-      auto bytes = platform::LoadFileBytes(path);
-      if (!bytes) {
-        ReportErrorText(u"File not found (" + platform::WidenBytes(path) + u")");
+      platform::LoadedFile file = platform::LoadFile(path);
+      if (!file.ok()) {
+        ReportErrorText(platform::LoadErrorMessage(file.error, path));
         current.clear();
-      } else if (bytes->empty()) {
+      } else if (file.bytes.empty()) {
         result.out += g_crlf;
         current = g_crlf;
       } else {
-        current = g_crlf + platform::WidenBytes(*bytes) + g_crlf;
+        current = g_crlf + platform::WidenBytes(file.bytes) + g_crlf;
       }
     }
   }
@@ -99,6 +99,11 @@ const String kTargetRom = u"#IF TARGET=\"ROM\" THEN";
 const String kTargetDisk = u"#IF TARGET=\"DISK\" THEN";
 const String kPassingDirectives[] = {u"#IMPORTS", u"#LENSTRINGS", u"#SETVARADDRESS",
                                      u"#IMPORTMUSICPLAYER", u"#IMPORTEFFECTPLAYER"};
+
+bool IsSectionStart(const String& line) {
+  String upper = ToUpper(line);
+  return upper == kTargetRom || upper == kTargetDisk;
+}
 
 // A "#" line: what remains of it; may change the section flag.
 String DirectiveLine(const String& line, bool& skipping) {
@@ -129,14 +134,36 @@ String ExpandIncludeFilesNumbered(const String& text) { return Expand(text, true
 
 String PreprocessDirectives(const String& text) {
   bool skipping = false;
-  String out;
+  String out, openSection;
+  int openLine = 0, lineNumber = 0;
+  // Errors here name the line of the page text (after include expansion).
+  int savedLine = g_currentSourceLine;
   for (const String& raw : SplitLines(text)) {
+    g_currentSourceLine = ++lineNumber;
     String line = Trim(raw);
     if (!line.empty() && line[0] == u'\'') line.clear();
-    if (!line.empty() && line[0] == u'#') line = DirectiveLine(line, skipping);
+    if (!line.empty() && line[0] == u'#') {
+      String directive = line;
+      line = DirectiveLine(line, skipping);
+      // Sections do not nest: the first open one is the one to name.
+      if (IsSectionStart(directive)) {
+        if (openSection.empty()) {
+          openSection = directive;
+          openLine = lineNumber;
+        }
+      } else if (ToUpper(directive) == u"#ENDIF") {
+        openSection.clear();
+      }
+    }
     if (skipping) line.clear();
     out += line + g_crlf;
   }
+  // A section left open would silently drop the rest of the page.
+  if (!openSection.empty()) {
+    g_currentSourceLine = openLine;
+    ReportErrorText(u"#ENDIF missing after " + openSection);
+  }
+  g_currentSourceLine = savedLine;
   return out;
 }
 

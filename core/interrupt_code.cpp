@@ -8,15 +8,23 @@ namespace core {
 
 static String FlagsAddress() { return IntToText(g_ramInterruptFlags); }
 
+// On ROM the banks cannot be read back: $CCFF names the page in use. Code
+// that maps a page keeps the old byte on the stack, records the new one and
+// maps the old page back from the stack, so an interrupt that comes while a
+// player or the user routine runs in its page returns to that page.
+static String RomMapAround(const String& pageByteSource, const String& call) {
+  return Lines({u"ld a,($ccff)", u"push af", u"ld a,(" + pageByteSource + u")", u"ld ($ccff),a",
+                u"ld ($5000),a", u"inc a", u"ld ($7000),a", call, u"pop af", u"ld ($ccff),a",
+                u"ld ($5000),a", u"inc a", u"ld ($7000),a"});
+}
+
 // Maps the user routine's page, calls the user jump, maps the page back.
 static String UserRoutineCall() {
   String call = u"call " + IntToText(g_ramUserInterruptJump);
-  if (g_target == 0)
-    return Lines({u"ld a,($ccfe)", u"ld ($5000),a", u"inc a", u"ld ($7000),a", call,
-                     u"ld a,($ccff)", u"ld ($5000),a", u"inc a", u"ld ($7000),a"});
+  if (g_target == 0) return RomMapAround(u"$ccfe", call);
   if (g_target == 1)
     return Lines({u"in a,($fd)", u"push af", u"ld a,($ccfe)", u"out ($fd),a", call, u"pop af",
-                     u"out ($fd),a"});
+                  u"out ($fd),a"});
   return String();
 }
 
@@ -84,38 +92,32 @@ static String WyzDiskText() {
                    u""});
 }
 
-// ROM: the page to restore is the one the page-switch code mapped last.
+// ROM: the loop entry shares the mapping code of entry 0 (it enters after
+// "ld b,a"); both come back to the restore at +24.
 static String WyzRomText() {
   return Lines({u"ld b,a           ;subroutine called by wyzplayer",
-                   u"ld a,($cd0a)",
-                   u"ld ($5000),a",
-                   u"inc a",
-                   u"ld ($7000),a",
-                   u"ld de," + HexOperand(g_ramMusicPlayerCode + 17),
-                   u"push de",
-                   u"ld a,b",
-                   u"jp (hl)",
-                   u"ld a,($ccff)",
-                   u"ld ($5000),a",
-                   u"inc a",
-                   u"ld ($7000),a",
-                   u"ret",
-                   u"ld hl,($cd08)           ;+28 subroutine called by wyzplayer",
-                   u"ld a,h",
-                   u"or a",
-                   u"ret z",
-                   u"ld a,($cd0a)",
-                   u"ld ($5000),a",
-                   u"inc a",
-                   u"ld ($7000),a",
-                   u"ld de," + HexOperand(g_ramMusicPlayerCode + 49),
-                   u"push de",
-                   u"jp (hl)",
-                   u"ld a,($ccff)",
-                   u"ld ($5000),a",
-                   u"inc a",
-                   u"ld ($7000),a",
-                   u"ret"});
+                u"ld a,($ccff)",
+                u"push af",
+                u"ld a,($cd0a)",
+                u"ld ($ccff),a",
+                u"ld ($5000),a",
+                u"inc a",
+                u"ld ($7000),a",
+                u"ld de," + HexOperand(g_ramMusicPlayerCode + 24),
+                u"push de",
+                u"ld a,b",
+                u"jp (hl)",
+                u"pop af",
+                u"ld ($ccff),a",
+                u"ld ($5000),a",
+                u"inc a",
+                u"ld ($7000),a",
+                u"ret",
+                u"ld hl,($cd08)           ;+36 subroutine called by wyzplayer",
+                u"ld a,h",
+                u"or a",
+                u"ret z",
+                u"jr $-41"});
 }
 
 String FillWyzPlayerCall(const String& text) {
@@ -135,9 +137,10 @@ static String MyPlayerDiskText() {
 }
 
 static String MyPlayerRomText() {
-  return Lines({u"ld hl,($cf01)", u"ld a,($cf00)", u"ld ($5000),a", u"inc a", u"ld ($7000),a",
-                   u"ld de," + HexOperand(g_ramEffectPlayerCode + 18), u"push de", u"jp (hl)",
-                   u"ld a,($ccff)", u"ld ($5000),a", u"inc a", u"ld ($7000),a", u"ret"});
+  return Lines({u"ld hl,($cf01)", u"ld a,($ccff)", u"push af", u"ld a,($cf00)", u"ld ($ccff),a",
+                u"ld ($5000),a", u"inc a", u"ld ($7000),a",
+                u"ld de," + HexOperand(g_ramEffectPlayerCode + 25), u"push de", u"jp (hl)", u"pop af",
+                u"ld ($ccff),a", u"ld ($5000),a", u"inc a", u"ld ($7000),a", u"ret"});
 }
 
 String FillMyPlayerCall(const String& text) {

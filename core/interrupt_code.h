@@ -14,7 +14,7 @@ String FillWyzPlayerCall(const String& text);
 String FillMyPlayerCall(const String& text);
 
 // Offsets of the music hook's per-interrupt entry in its RAM copy.
-constexpr int kWyzLoopEntryRom = 28;
+constexpr int kWyzLoopEntryRom = 36;
 constexpr int kWyzLoopEntryDisk = 19;
 
 }  // namespace core

@@ -31,23 +31,50 @@ bool IsLabelName(const String& text) {
   return true;
 }
 
-String TokeniseLastWord(const String& text) {
+namespace {
+
+char16_t UpperAscii(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+bool EndsWithIgnoringCase(const String& text, const String& word) {
+  size_t start = text.size() - word.size();
+  for (size_t i = 0; i < word.size(); ++i)
+    if (UpperAscii(text[start + i]) != UpperAscii(word[i])) return false;
+  return true;
+}
+
+// In place, so that a long line costs time in proportion to its length.
+void TokeniseLastWordInPlace(String& text) {
   size_t n = 0;
   while (n < text.size() && IsWordChar(text[text.size() - 1 - n])) ++n;
-  if (n == 0) return text;
-  String word = ToUpper(text.substr(text.size() - n));
+  if (n == 0) return;
   for (const String& k : g_keywords) {
-    if (k.size() != n) continue;
+    if (k.size() != n || !EndsWithIgnoringCase(text, k)) continue;
     String upper = ToUpper(k);
-    if (upper != word) continue;
-    String out = text.substr(0, text.size() - n);
-    if (upper == u"ELSE") out += g_crlf;
-    out += u"_*" + ToLower(k) + u"*_";
-    if (upper == u"THEN") out += g_crlf;
-    if (upper == u"ELSE") out += g_crlf;
-    return out;
+    text.resize(text.size() - n);
+    if (upper == u"ELSE") text += g_crlf;
+    text += u"_*" + ToLower(k) + u"*_";
+    if (upper == u"THEN") text += g_crlf;
+    if (upper == u"ELSE") text += g_crlf;
+    return;
   }
-  return text;
+}
+
+// Trim(text) + CR LF, in place: only the end of a long buffer is touched
+// (its start was trimmed when the buffer began).
+void TrimAndEndLine(String& text) {
+  while (!text.empty() && text.back() <= u' ') text.pop_back();
+  size_t lead = 0;
+  while (lead < text.size() && text[lead] <= u' ') ++lead;
+  if (lead > 0) text.erase(0, lead);
+  text += g_crlf;
+}
+
+}  // namespace
+
+String TokeniseLastWord(const String& text) {
+  String out = text;
+  TokeniseLastWordInPlace(out);
+  return out;
 }
 
 namespace {
@@ -98,7 +125,7 @@ String NormaliseLabelLine(const String& line) {
     if (afterLabel) {
       if (c == u' ') {
         buf.push_back(c);
-        if (NextIsWordEnd(line, i)) buf = TokeniseLastWord(buf);
+        if (NextIsWordEnd(line, i)) TokeniseLastWordInPlace(buf);
         continue;
       }
       if (c != u'\'') afterLabel = false;
@@ -113,12 +140,12 @@ String NormaliseLabelLine(const String& line) {
         if (i + 1 < line.size()) buf += g_crlf;
         labelMade = afterLabel = true;
       } else {
-        buf = Trim(buf) + g_crlf;
+        TrimAndEndLine(buf);
       }
     } else {
       buf.push_back(c);
     }
-    if (NextIsWordEnd(line, i)) buf = TokeniseLastWord(buf);
+    if (NextIsWordEnd(line, i)) TokeniseLastWordInPlace(buf);
   }
   if (Contains(buf, u"_*then*_")) buf += g_crlf + u"_*endif*_";
   return Trim(buf) + g_crlf;
@@ -154,7 +181,7 @@ String NormaliseNumberedLine(const String& line) {
         buf = u"LAB" + buf + kLabelEnd + g_crlf;
         numberDone = afterNumber = true;
       } else if (c == u':') {
-        buf = Trim(buf) + g_crlf;
+        TrimAndEndLine(buf);
       } else {
         buf.push_back(c);
       }
@@ -165,10 +192,10 @@ String NormaliseNumberedLine(const String& line) {
       break;
     } else {
       afterNumber = false;
-      if (c == u':') buf = Trim(buf) + g_crlf;
+      if (c == u':') TrimAndEndLine(buf);
       else buf.push_back(c);
     }
-    if (NextIsWordEnd(line, i)) buf = TokeniseLastWord(buf);
+    if (NextIsWordEnd(line, i)) TokeniseLastWordInPlace(buf);
   }
   if (Contains(buf, u"_*then*_")) buf += g_crlf + u"_*endif*_";
   buf = RewriteJumpTargets(buf, u"_*goto*_");

@@ -89,7 +89,10 @@ std::vector<String> SplitText(const String& text, const String& sep) {
 
 String ReplaceAll(const String& text, const String& from, const String& to) {
   if (from.empty()) return text;
+  size_t first = text.find(from);
+  if (first == String::npos) return text;
   String out;
+  out.reserve(text.size());
   size_t start = 0;
   for (;;) {
     size_t p = text.find(from, start);

@@ -1,5 +1,8 @@
 #include "driver/batch_build.h"
 
+#include <string>
+#include <vector>
+
 #include "asm/asm_state.h"
 #include "asm/assembler.h"
 #include "asm/fixups.h"
@@ -40,47 +43,105 @@ String ProjectFileProblem(const std::string& path) {
   return String();
 }
 
-void ResetBuildState() {
-  std::fill(assembler::g_memoryImage.begin(), assembler::g_memoryImage.begin() + 0x20000, 0);
-  std::fill(assembler::g_asmIncludedFiles.begin(), assembler::g_asmIncludedFiles.end(), String());
-  assembler::g_asmIncludedFileCount = 0;
-  assembler::g_fixupCount = 0;
-  ClearLibraryFileList();
-  statements::ResetStatementBuildState();
-  g_variableCount = g_equateCount = 0;
-  g_labelCounter = 0;
-  g_currentSourceLine = g_extraPageCount = g_currentPage = 0;
-  g_buildFailed = g_rndUsed = g_compileErrorFlag = false;
-  std::fill(assembler::g_pageLabelCounts.begin(), assembler::g_pageLabelCounts.begin() + 8, 0);
-  ConsoleClear();
-  InitVariableTable();
+
+// The compile error of the build, which the console holds, on standard output;
+// an imported page's error names its file.
+bool StopOnCompileError(int page, const std::string& path) {
+  if (!g_compileErrorFlag) return false;
+  String text = g_consoleText.text;
+  if (page > 0) {
+    while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
+    text += u" (page " + IntToText(page) + u": " + platform::WidenBytes(path) + u")" + g_crlf;
+  }
+  StandardOutputLine(text);
+  return true;
 }
 
-// The compile error of the build, which the console holds, on standard output.
-bool StopOnCompileError() {
-  if (!g_compileErrorFlag) return false;
-  StandardOutputLine(g_consoleText.text);
-  return true;
+bool IsNameChar(char16_t c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+}
+
+// Where the word stands alone in the line, compared without letter case.
+bool HasWord(const String& line, const String& word) {
+  String upperLine = ToUpper(line), upperWord = ToUpper(word);
+  for (size_t at = upperLine.find(upperWord); at != String::npos; at = upperLine.find(upperWord, at + 1)) {
+    size_t end = at + upperWord.size();
+    if ((at == 0 || !IsNameChar(upperLine[at - 1])) && (end == upperLine.size() || !IsNameChar(upperLine[end])))
+      return true;
+  }
+  return false;
+}
+
+// The source line of a label error: the second definition of a label that
+// exists already, or the first statement naming a label that does not exist.
+int LabelErrorSourceLine(const String& label, bool duplicate, const std::vector<String>& lines) {
+  const String defined = label + String(1, kLabelEndChar);
+  // Label programs write jumps to the bare name; numbered ones to "LAB" + number.
+  String named = g_labelMode == 1 && StartsWith(label, u"LAB_") ? label.substr(4) : label;
+  bool seen = false;
+  for (size_t i = 0; i < lines.size() && i < g_sourceLineMap.size(); ++i) {
+    bool definition = lines[i].find(defined) != String::npos;
+    if (duplicate && definition && seen) return g_sourceLineMap[i];
+    seen = seen || definition;
+    if (!duplicate && !definition && HasWord(lines[i], named)) return g_sourceLineMap[i];
+  }
+  return 0;
+}
+
+// Assembler errors name the index of the generated assembly; a label error
+// (and every other error of the same statement) names the source line instead.
+String NameLabelErrorLines(const String& errors, const String& normalised) {
+  std::vector<String> lines = SplitLines(normalised);
+  std::vector<String> errorLines = SplitLines(errors);
+  std::vector<std::pair<String, int>> mapped;  // " in " + index, source line
+  for (const String& e : errorLines) {
+    size_t arrow = e.find(u" ---> ");
+    size_t in = e.rfind(u" in ");
+    if (arrow == String::npos || in == String::npos || arrow < 5) continue;
+    bool duplicate = e.find(u"Label already exists") != String::npos;
+    if (!duplicate && e.find(u"Label not exist") == String::npos) continue;
+    int line = LabelErrorSourceLine(e.substr(5, arrow - 5), duplicate, lines);
+    if (line > 0) mapped.push_back({e.substr(in), line});
+  }
+  String out;
+  for (const String& e : errorLines) {
+    if (e.empty()) continue;
+    String line = e;
+    size_t in = e.rfind(u" in ");
+    for (const auto& [suffix, source] : mapped) {
+      if (in != String::npos && e.substr(in) == suffix) {
+        line = e.substr(0, in) + u" in " + IntToText(source);
+        break;
+      }
+    }
+    out += line + g_crlf;
+  }
+  return out;
 }
 
 // Compiles and assembles one page; false when the build must stop. An
 // assembler error is remembered across pages: each page's generation clears
 // the flag.
 bool BuildPage(const std::string& path, int page, bool& assemblyFailed) {
-  auto bytes = platform::LoadFileBytes(path);
-  if (!bytes) {
-    ReportErrorText(u"File not found (" + platform::WidenBytes(path) + u")");
-    return !StopOnCompileError();
+  platform::LoadedFile file = platform::LoadFile(path);
+  if (!file.ok()) {
+    // No line of the build is at fault: no "in" line number.
+    StandardOutputLine(platform::LoadErrorMessage(file.error, path) + g_crlf);
+    g_compileErrorFlag = true;
+    return false;
   }
-  String text = FixBlankLines(GenerateProgramAssembly(PreprocessSource(platform::WidenBytes(*bytes))));
-  if (StopOnCompileError()) return false;
+  String normalised = PreprocessSource(platform::WidenBytes(file.bytes));
+  String text = FixBlankLines(GenerateProgramAssembly(normalised));
+  if (StopOnCompileError(page, path)) return false;
   String suffix = page == 0 ? String() : u"_" + IntToText(page);
   if (g_saveAsmOnRun && !WriteAsmFile(text, suffix))
     StandardOutputLine(u"ERROR: cannot write " + AsmFilePath(suffix));
   assembler::g_asmSourceText = text;
   assembler::g_codeStartAddress = 0x4000;
+  assembler::g_asmPageWindowOnly = true;
   assembler::AssembleProgram();
-  if (!assembler::g_asmErrors.empty()) StandardOutputLine(assembler::g_asmErrors);
+  assembler::g_asmPageWindowOnly = false;
+  if (!assembler::g_asmErrors.empty()) StandardOutputLine(NameLabelErrorLines(assembler::g_asmErrors, normalised));
   assemblyFailed = assemblyFailed || g_buildFailed;
   return true;
 }
@@ -90,6 +151,11 @@ bool ReportPageLengths() {
     StandardOutputLine(u"LENGTH PAGE " + IntToText(k) + u": " + IntToText(assembler::g_pageLengths[static_cast<size_t>(k)]) +
                u" bytes" + g_crlf + g_crlf);
   for (int k = 0; k <= g_extraPageCount; ++k) {
+    // An ORG back below the page's start leaves a negative length.
+    if (assembler::g_pageLengths[static_cast<size_t>(k)] < 0) {
+      StandardOutputLine(u"ERROR: page " + IntToText(k) + u" ends below its start address $4000" + g_crlf);
+      return false;
+    }
     if (assembler::g_pageLengths[static_cast<size_t>(k)] > kMaxPageLength) {
       StandardOutputLine(u"ERROR: The binary code of page " + IntToText(k) + u" exceeds 16kb." + g_crlf +
                  u"it is necessary to divide the project into several pages: see example16." + g_crlf);
@@ -108,6 +174,25 @@ void StartEmulator() {
 
 }  // namespace
 
+void ResetBuildState() {
+  std::fill(assembler::g_memoryImage.begin(), assembler::g_memoryImage.begin() + 0x20000, 0);
+  std::fill(assembler::g_asmIncludedFiles.begin(), assembler::g_asmIncludedFiles.end(), String());
+  assembler::g_asmIncludedFileCount = 0;
+  assembler::g_fixupCount = 0;
+  ClearLibraryFileList();
+  statements::ResetStatementBuildState();
+  g_variableCount = g_equateCount = 0;
+  g_labelCounter = 0;
+  // A second build in the same process starts with no songs.
+  g_songList.clear();
+  g_songCount = 0;
+  g_currentSourceLine = g_extraPageCount = g_currentPage = 0;
+  g_buildFailed = g_rndUsed = g_compileErrorFlag = false;
+  std::fill(assembler::g_pageLabelCounts.begin(), assembler::g_pageLabelCounts.begin() + 8, 0);
+  ConsoleClear();
+  InitVariableTable();
+}
+
 BatchResult BuildProjectBatch() {
   std::string project = platform::NarrowToBytes(g_cmdProjectFile);
   g_batchLog.clear();
@@ -119,6 +204,9 @@ BatchResult BuildProjectBatch() {
   ResetBuildState();
   bool assemblyFailed = false;
   if (!BuildPage(project, 0, assemblyFailed)) return BatchResult::Failed;
+  // Which page imported each page, to name a cycle.
+  std::vector<std::string> pagePaths{project};
+  std::vector<int> importer(static_cast<size_t>(g_extraPageCount) + 1, 0);
   for (int k = 1; k <= g_extraPageCount; ++k) {
     core::g_songList.clear();
     core::g_songCount = 0;
@@ -127,7 +215,17 @@ BatchResult BuildProjectBatch() {
     ClearLibraryFileList();
     std::string path = platform::JoinPath(platform::FolderOfPath(project),
                                           platform::NarrowToBytes(g_pageFileNames[static_cast<size_t>(k - 1)]));
+    for (size_t j = 0; j < pagePaths.size(); ++j) {
+      if (!platform::SameFile(pagePaths[j], path)) continue;
+      int from = importer[static_cast<size_t>(k)];
+      StandardOutputLine(u"ERROR: import cycle: " + platform::WidenBytes(pagePaths[static_cast<size_t>(from)]) +
+                         u" imports " + platform::WidenBytes(path) + u", which is already page " +
+                         IntToText(static_cast<long long>(j)) + u" of the build" + g_crlf);
+      return BatchResult::Failed;
+    }
+    pagePaths.push_back(path);
     if (!BuildPage(path, k, assemblyFailed)) return BatchResult::Failed;
+    importer.resize(static_cast<size_t>(g_extraPageCount) + 1, k);
   }
   g_buildFailed = assemblyFailed;
   StandardOutputLine(u"END VORLANE..." + g_crlf + g_crlf);

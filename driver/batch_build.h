@@ -11,4 +11,8 @@ enum class BatchResult { Built, NoProject, Failed };
 // command-line build, to g_batchLog.
 BatchResult BuildProjectBatch();
 
+// The state of a new build: memory image, tables, counters, flags and the
+// built-in variables. Also used by the whole-page fuzz target.
+void ResetBuildState();
+
 }  // namespace driver

@@ -14,7 +14,10 @@
 #include "statements/disk_sectors.h"
 #include "statements/for_next.h"
 #include "statements/if_else.h"
+#include "statements/effects.h"
 #include "statements/jumps.h"
+#include "statements/machine.h"
+#include "statements/music.h"
 #include "statements/print.h"
 #include "statements/read_restore.h"
 
@@ -84,12 +87,12 @@ const Statement kStatements[] = {
     {u"_*reads*_", statements::CompileReadStringStatement},
     {u"_*drawxblock*_", nullptr},
     {u"_*drawblock*_", nullptr},
-    {u"_*getaddressline*_", nullptr},
-    {u"_*getaddressvar*_", nullptr},
+    {u"_*getaddressline*_", statements::CompileGetAddressLineStatement},
+    {u"_*getaddressvar*_", statements::CompileGetAddressVarStatement},
     {u"_*gettime*_", statements::CompileGetTimeStatement},
     {u"_*getdate*_", statements::CompileGetDateStatement},
-    {u"_*asmline*_", nullptr},
-    {u"_*sound*_", nullptr},
+    {u"_*asmline*_", statements::CompileAsmLineStatement},
+    {u"_*sound*_", statements::CompileSoundStatement},
     {u"_*savedata*_", statements::CompileSaveDataStatement},
     {u"_*loaddata*_", statements::CompileLoadDataStatement},
     {u"_*loaddatatovram*_", statements::CompileLoadDataToVramStatement},
@@ -105,15 +108,15 @@ const Statement kStatements[] = {
     {u"_*drawattrsprites*_", nullptr},
     {u"_*drawcolorsprites*_", nullptr},
     {u"_*drawpatternsprites*_", nullptr},
-    {u"_*setvarspage*_", nullptr},
-    {u"_*loadmusic*_", nullptr},
-    {u"_*playmusic*_", nullptr},
-    {u"_*pausemusic*_", nullptr, Kind::FixedCode},
-    {u"_*resumemusic*_", nullptr, Kind::FixedCode},
-    {u"_*startinterrupt*_", nullptr},
-    {u"_*stopinterrupt*_", nullptr, Kind::FixedCode},
-    {u"_*loadeffect*_", nullptr},
-    {u"_*playeffect*_", nullptr},
+    {u"_*setvarspage*_", statements::CompileSetVarsPageStatement},
+    {u"_*loadmusic*_", statements::CompileLoadMusicStatement},
+    {u"_*playmusic*_", statements::CompilePlayMusicStatement},
+    {u"_*pausemusic*_", statements::CompilePauseMusicStatement, Kind::FixedCode},
+    {u"_*resumemusic*_", statements::CompileResumeMusicStatement, Kind::FixedCode},
+    {u"_*startinterrupt*_", statements::CompileStartInterruptStatement},
+    {u"_*stopinterrupt*_", statements::CompileStopInterruptStatement, Kind::FixedCode},
+    {u"_*loadeffect*_", statements::CompileLoadEffectStatement},
+    {u"_*playeffect*_", statements::CompilePlayEffectStatement},
 };
 
 // "_*print*_" -> "PRINT", for messages.

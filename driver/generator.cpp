@@ -15,6 +15,7 @@
 #include "core/startup_code.h"
 #include "core/text_helpers.h"
 #include "expr/expr_state.h"
+#include "statements/statement_state.h"
 #include "statements/data.h"
 #include "statements/read_restore.h"
 
@@ -25,6 +26,40 @@ using namespace core;
 namespace {
 
 String Line(const String& text) { return text + g_crlf; }
+
+// What is left open on a statement line: an unclosed string, parenthesis or
+// brace; empty when the line is balanced.
+String UnclosedPart(const String& line) {
+  bool quoted = false;
+  int parens = 0, braces = 0;
+  for (char16_t c : line) {
+    if (c == u'"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == u'(') ++parens;
+    else if (c == u')' && --parens < 0) return u"\")\" without \"(\"";
+    else if (c == u'{') ++braces;
+    else if (c == u'}' && --braces < 0) return u"\"}\" without \"{\"";
+  }
+  if (quoted) return u"String not closed";
+  if (parens > 0) return u"Parenthesis not closed";
+  if (braces > 0) return u"Brace not closed";
+  return String();
+}
+
+// Errors the statement compilers cannot see from one line: the shape of the
+// line, and FOR loops that the page never closes.
+bool CheckStatementLine(const String& line) {
+  String trimmed = Trim(line);
+  if (StartsWith(trimmed, u"_*if*_") && !EndsWith(trimmed, u"_*then*_")) {
+    ReportErrorText(u"IF without THEN");
+    return false;
+  }
+  if (String problem = UnclosedPart(trimmed); !problem.empty()) {
+    ReportErrorText(problem);
+    return false;
+  }
+  return true;
+}
 
 int SourceLineOf(size_t i) { return i < g_sourceLineMap.size() ? g_sourceLineMap[i] : 0; }
 
@@ -71,6 +106,10 @@ String DataPointerStart(bool hasData) {
 // The body of the page: every line compiled, label lines turned into labels.
 String CompileBody(const String& source) {
   std::vector<String> lines = SplitLines(source);
+  struct OpenFor {
+    int stackBefore, sourceLine;
+  };
+  std::vector<OpenFor> openFors;  // FOR loops of this page not yet closed
   DataRunMarks marks = MarkDataRuns(lines);
   String body = DataPointerStart(marks.any);
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -78,11 +117,20 @@ String CompileBody(const String& source) {
     g_currentSourceLine = SourceLineOf(i);
     const String& line = lines[i];
     size_t mark = line.find(kLabelEndChar);
-    String text = mark != String::npos ? line.substr(0, mark) + u":" + g_crlf : CompileStatement(line);
+    int forsBefore = statements::g_forStackTop;
+    String text;
+    if (mark != String::npos) text = line.substr(0, mark) + u":" + g_crlf;
+    else if (CheckStatementLine(line)) text = CompileStatement(line);
     body += marks.before[i] + text;
     if (!text.empty()) body += g_crlf;
     body += marks.after[i];
     if (g_compileErrorFlag) break;
+    if (statements::g_forStackTop > forsBefore) openFors.push_back({forsBefore, g_currentSourceLine});
+    while (!openFors.empty() && statements::g_forStackTop <= openFors.back().stackBefore) openFors.pop_back();
+  }
+  if (!g_compileErrorFlag && !openFors.empty()) {
+    g_currentSourceLine = openFors.back().sourceLine;
+    ReportErrorText(u"FOR without NEXT");
   }
   if (!g_compileErrorFlag) CheckFirstTableRestores(lines, marks.any);
   return body;
@@ -132,14 +180,15 @@ String GenerateProgramAssembly(const String& source) {
   if (g_currentPage == 0) body += MainPageEndCode();
   if (g_currentPage == 0) g_variableAreaLength = g_nextVariableOffset;
   g_nextVariableOffset = 0;
-  String text = FillPlaceholders(ProgramFrame() + body, 1);
+  // Only the frame holds placeholders: a long body is not copied once per fill.
+  String text = FillPlaceholders(ProgramFrame(), 1) + body;
   if (g_optimizeAsm) text = assembler::OptimiseAssembly(text);
   assembler::g_codeStartAddress = 0x4000;
   g_buildFailed = false;
-  assembler::g_asmMeasureOnly = true;
+  assembler::g_asmMeasureOnly = assembler::g_asmPageWindowOnly = true;
   assembler::g_asmSourceText = text;
   assembler::AssembleProgram();
-  assembler::g_asmMeasureOnly = false;
+  assembler::g_asmMeasureOnly = assembler::g_asmPageWindowOnly = false;
   return text;
 }
 

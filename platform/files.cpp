@@ -1,11 +1,14 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace platform {
 
@@ -20,13 +23,116 @@ PathType GetPathType(const std::string& path) {
   return PathType::Missing;
 }
 
+namespace {
+
+std::vector<std::string> s_loadedFiles;
+
+LoadError ErrorOfErrno(int error) {
+  if (error == ENOENT || error == ENOTDIR) return LoadError::Missing;
+  if (error == EACCES || error == EPERM) return LoadError::PermissionDenied;
+  if (error == EISDIR) return LoadError::NotRegularFile;
+  return LoadError::ReadFailed;
+}
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+LoadedFile LoadFile(const std::string& path, size_t limit) {
+  LoadedFile result;
+  // Non-blocking: opening a FIFO must not wait for a writer.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) {
+    result.error = ErrorOfErrno(errno);
+    return result;
+  }
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) {
+    result.error = LoadError::ReadFailed;
+    return result;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    result.error = LoadError::NotRegularFile;
+    return result;
+  }
+  if (static_cast<uintmax_t>(st.st_size) > limit) {
+    result.error = LoadError::TooLarge;
+    return result;
+  }
+  result.bytes.resize(static_cast<size_t>(st.st_size));
+  size_t done = 0;
+  for (;;) {
+    if (done == result.bytes.size()) {
+      // The file may have grown since fstat: read on, within the limit.
+      if (result.bytes.size() >= limit + 1) break;
+      result.bytes.resize(std::min(limit + 1, result.bytes.size() + 65536));
+    }
+    ssize_t n = ::read(fd.get(), result.bytes.data() + done, result.bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result.bytes.clear();
+      result.error = ErrorOfErrno(errno);
+      return result;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  result.bytes.resize(done);
+  if (done > limit) {
+    result.bytes.clear();
+    result.error = LoadError::TooLarge;
+    return result;
+  }
+  s_loadedFiles.push_back(path);
+  return result;
+}
+
+String LoadErrorMessage(LoadError error, const std::string& path, size_t limit) {
+  String p = WidenBytes(path);
+  switch (error) {
+    case LoadError::None: return String();
+    case LoadError::Missing: return u"File not found (" + p + u")";
+    case LoadError::PermissionDenied: return u"Permission denied (" + p + u")";
+    case LoadError::NotRegularFile: return u"Not a regular file (" + p + u")";
+    case LoadError::TooLarge:
+      return u"File too large (" + p + u"): the limit is " + WidenBytes(std::to_string(limit)) + u" bytes";
+    case LoadError::ReadFailed: break;
+  }
+  return u"Cannot read file (" + p + u")";
+}
+
 std::optional<std::string> LoadFileBytes(const std::string& path) {
-  if (GetPathType(path) != PathType::File) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  LoadedFile file = LoadFile(path);
+  if (!file.ok()) return std::nullopt;
+  return std::move(file.bytes);
 }
 
 String LoadFileText(const std::string& path) {
@@ -35,12 +141,39 @@ String LoadFileText(const std::string& path) {
 }
 
 bool WriteFileBytes(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return !out.fail();
+  std::string folder = FolderOfPath(path);
+  std::string pattern = (folder.empty() ? std::string() : folder + "/") + "." + FileNameOfPath(path) + ".XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  FileDescriptor fd(::mkstemp(name.data()));
+  if (fd.get() < 0) return false;
+  // mkstemp makes the file private: give it the mode a new file would get, or
+  // the replaced file's mode.
+  struct stat old;
+  mode_t mode;
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    mode = old.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  ok = ::close(fd.release()) == 0 && ok;
+  if (ok && ::rename(name.data(), path.c_str()) == 0) return true;
+  ::unlink(name.data());
+  return false;
 }
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+const std::vector<std::string>& LoadedFiles() { return s_loadedFiles; }
+
+void ClearLoadedFiles() { s_loadedFiles.clear(); }
 
 static size_t LastSeparator(const std::string& path) {
   return path.find_last_of("/\\");

@@ -14,12 +14,40 @@ enum class PathType { Missing, File, Folder };
 
 PathType GetPathType(const std::string& path);
 
-// The whole file, or nothing when it cannot be read.
+// Inputs larger than this are refused: no page, option file, include or disk
+// image comes near it, and a mistaken path must not fill the memory.
+constexpr size_t kMaxInputFileBytes = 16 * 1024 * 1024;
+
+enum class LoadError { None, Missing, PermissionDenied, NotRegularFile, TooLarge, ReadFailed };
+
+struct LoadedFile {
+  std::string bytes;
+  LoadError error = LoadError::None;
+  bool ok() const { return error == LoadError::None; }
+};
+
+// Only regular files are read (a device or a FIFO would never end), and only
+// up to the limit.
+LoadedFile LoadFile(const std::string& path, size_t limit = kMaxInputFileBytes);
+// The user's message for a failed load, naming the path, e.g.
+// "Permission denied (/x/a.msxproj)".
+String LoadErrorMessage(LoadError error, const std::string& path, size_t limit = kMaxInputFileBytes);
+
+// The whole file, or nothing when it cannot be read (same rules as LoadFile).
 std::optional<std::string> LoadFileBytes(const std::string& path);
 // The whole file widened one character per byte; empty when unreadable.
 String LoadFileText(const std::string& path);
-// Creates or truncates the file. False when it cannot be written.
+// Writes a temporary file in the same folder and renames it over the path, so
+// a failed write (disk full, size limit) leaves any old file as it was. False
+// when it cannot be written.
 bool WriteFileBytes(const std::string& path, std::string_view bytes);
+// Same file system entry (both exist and are the same inode).
+bool SameFile(const std::string& a, const std::string& b);
+
+// Every file read by LoadFile since the last ClearLoadedFiles: the inputs of
+// a build, which its outputs must never replace.
+const std::vector<std::string>& LoadedFiles();
+void ClearLoadedFiles();
 
 // Path pieces, with "/" and "\" both taken as separators.
 std::string FolderOfPath(const std::string& path);     // without the trailing separator

@@ -1,10 +1,13 @@
 #include "statements/system_frame.h"
 
+#include <algorithm>
+
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/globals.h"
-#include "core/language_tables.h"
+#include "core/asm_lines.h"
 #include "core/text_helpers.h"
+#include "expr/entry_points.h"
 
 namespace statements {
 
@@ -58,6 +61,42 @@ std::optional<String> QuotedFileName(const String& part) {
   return core::Unquote(part);
 }
 
-String Line(const String& text) { return text + core::g_crlf; }
+// Long literals stay above every bound instead of overflowing.
+constexpr long long kHugeLiteral = 1LL << 40;
+
+std::optional<long long> LiteralNumber(const String& operand) {
+  String text = core::Trim(operand);
+  bool hex = core::LeftText(text, 1) == u"$";
+  String digits = hex ? text.substr(1) : text;
+  if (digits.empty()) return std::nullopt;
+  long long value = 0;
+  for (char16_t c : digits) {
+    int d;
+    if (c >= u'0' && c <= u'9')
+      d = c - u'0';
+    else if (hex && c >= u'a' && c <= u'f')
+      d = c - u'a' + 10;
+    else if (hex && c >= u'A' && c <= u'F')
+      d = c - u'A' + 10;
+    else
+      return std::nullopt;
+    value = std::min(value * (hex ? 16 : 10) + d, kHugeLiteral);
+  }
+  return value;
+}
+
+std::optional<String> RecordNumberToA(const String& number, int count, const String& rangeMessage,
+                                      const String& skip) {
+  std::optional<long long> literal = LiteralNumber(number);
+  if (literal && *literal >= count) {
+    core::ReportErrorText(rangeMessage);
+    return std::nullopt;
+  }
+  String out = expr::CompileExpressionToA(number);
+  if (!literal) out += core::Lines({u"cp " + core::IntToText(count), u"jr nc," + skip});
+  return out;
+}
+
+String Line(const String& text) { return core::Lines({text}); }
 
 }  // namespace statements

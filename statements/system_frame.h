@@ -57,6 +57,18 @@ std::optional<int> PageByte(int page);
 // and nothing.
 std::optional<String> QuotedFileName(const String& part);
 
+// The value of an operand written as a number ("12" or "$0C", blanks around
+// allowed), so that a bound can be checked at compile time; nothing for any
+// other expression.
+std::optional<long long> LiteralNumber(const String& operand);
+
+// Code that leaves a record number in A for records 0 to count - 1: a
+// number written beyond them is reported (rangeMessage) and gives nothing;
+// any other expression is followed by a test that jumps to skip when A is
+// not below count.
+std::optional<String> RecordNumberToA(const String& number, int count, const String& rangeMessage,
+                                      const String& skip);
+
 // A line of assembly ended by CR LF.
 String Line(const String& text);
 

@@ -62,6 +62,9 @@ done
 awk -v t="$best" -v r="$runs" \
   'BEGIN { printf "command-line build: 5000-line project in %.3f s (best of %d)\n", t, r }'
 
+# A 1 MB line and a 1 MB binary include, each under a second.
+bench/long_inputs.sh "$build"
+
 # T-states of the Z80 runtime library's routines (average and worst over
 # random inputs), measured in the CPU emulator of the runtime test bench.
 if [ -x "$build/tests/runtime/runtime_bench" ]; then

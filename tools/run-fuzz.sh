@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds the fuzz targets with clang and libFuzzer in build-fuzz/ and runs each
 # for a bounded time on a copy of its seed corpus: the assembler for the given
-# seconds (default 60), the expression compiler for half as long.
+# seconds (default 60), the expression compiler for half as long, and whole
+# pages of BASIC (front end, generator, assembler) for half as long, at most 30 s.
 # Usage: tools/run-fuzz.sh [seconds]
 set -eu
 cd "$(dirname "$0")/.."
@@ -9,7 +10,7 @@ seconds=${1:-60}
 command -v clang++ >/dev/null || { echo "clang++ is missing (apt-get install clang libclang-rt-14-dev)" >&2; exit 1; }
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DVORLANE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-fuzz --target asm_fuzz expr_fuzz data_folder
+cmake --build build-fuzz --target asm_fuzz expr_fuzz page_fuzz data_folder
 
 run() {  # target seconds
   local corpus
@@ -17,13 +18,23 @@ run() {  # target seconds
   cp "fuzz/corpus/${1%_fuzz}"/* "$corpus/"
   # The assembler also starts from the test fixtures rather than copies of them.
   if [ "$1" = asm_fuzz ]; then cp tests/asm/fixtures/common_subset.asm tests/e2e/fixtures/hello.asm "$corpus/"; fi
+  # Pages start from the example and test projects, with the language's words.
+  # The build's tables keep their memory between inputs: no leak scans, which
+  # would rescan those large tables after every input.
+  local extra=()
+  if [ "$1" = page_fuzz ]; then
+    for f in examples/*/*.msxproj tests/e2e/projects/*/*.msxproj; do cp "$f" "$corpus/$(echo "$f" | tr / _)"; done
+    extra=(-dict=fuzz/page.dict -detect_leaks=0)
+  fi
   # stdout carries the assembler's "ERR" lines: closed. Crashes leave crash-*
   # files in the current folder and a non-zero exit status.
   VORLANE_DATA="$PWD/build-fuzz/data" "./build-fuzz/fuzz/$1" "$corpus" \
-    -max_total_time="$2" -max_len=4096 -timeout=10 -rss_limit_mb=4096 -close_fd_mask=1 -print_final_stats=1
+    -max_total_time="$2" -max_len=4096 -timeout=10 -rss_limit_mb=4096 -close_fd_mask=1 -print_final_stats=1 "${extra[@]}"
   local status=$?
   rm -rf "$corpus"
   return $status
 }
 run asm_fuzz "$seconds"
-run expr_fuzz $((seconds / 2 > 0 ? seconds / 2 : 1))
+half=$((seconds / 2 > 0 ? seconds / 2 : 1))
+run expr_fuzz "$half"
+run page_fuzz $((half < 30 ? half : 30))

@@ -13,46 +13,15 @@
 #include "driver/batch_build.h"
 #include "core/globals.h"
 #include "driver/init.h"
+#include "build_support.h"
 #include "platform/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  int code;
-  std::string out;
-};
-
-class CommandLineBuild : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("vorlane_batch_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::copy(fs::path(VORLANE_TESTS_DIR) / "e2e" / "projects" / "label", dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const { return platform::LoadFileBytes(Path(name)).value_or("<none>"); }
-
-  static ProgramRun Program(std::vector<std::string> args) {
-    args.insert(args.begin(), "vorlane");
-    ::testing::internal::CaptureStdout();
-    int code = app::RunProgram(args);
-    return {code, ::testing::internal::GetCapturedStdout()};
-  }
-  ProgramRun Build(const std::string& project, std::vector<std::string> more = {"-TARGET=ROM"}) const {
-    more.insert(more.begin(), "-FILEPROJ=" + Path(project));
-    return Program(more);
-  }
-
-  fs::path dir_;
-};
+using build_test::ProgramRun;
+using CommandLineBuild = build_test::ProjectFolderTest;
 
 TEST_F(CommandLineBuild, MessagesOfATwoPageBuild) {
   ProgramRun run = Build("demo.msxproj");

@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "driver/init.h"
+#include "platform/text.h"
 
 using namespace core;
 using app::ApplyCommandLineArgument;
@@ -22,18 +23,22 @@ TEST_F(CommandLine, StackValues) {
   struct Case {
     const char16_t* arg;
     int stack;
-  } cases[] = {{u"-STACK=$D000", 0xD000}, {u"-STACK=53248", 0xD000}, {u"-STACK=$", 0},
-               {u"-STACK= -12x", -12}};
+    bool error;
+  } cases[] = {{u"-STACK=$D000", 0xD000, false}, {u"-STACK=53248", 0xD000, false},
+               {u"-STACK=$ffff", 0xFFFF, false}, {u"-STACK=$", 0xFFFF, true},
+               {u"-STACK= -12x", 0xFFFF, true}, {u"-STACK=$10000", 0xFFFF, true},
+               {u"-STACK=top", 0xFFFF, true}, {u"-STACK=", 0xFFFF, true}};
   for (const auto& c : cases) {
-    ApplyCommandLineArgument(c.arg);
-    EXPECT_EQ(g_stackAddress, c.stack);
+    String error = ApplyCommandLineArgument(c.arg);
+    EXPECT_EQ(error.empty(), !c.error) << platform::NarrowToBytes(c.arg);
+    EXPECT_EQ(g_stackAddress, c.stack) << platform::NarrowToBytes(c.arg);
   }
 }
 
 TEST_F(CommandLine, Target) {
   ApplyCommandLineArgument(u" -TARGET = DSK ");
   EXPECT_EQ(g_target, 1);
-  ApplyCommandLineArgument(u"-TARGET=cartridge");
+  EXPECT_NE(ApplyCommandLineArgument(u"-TARGET=cartridge"), u"");
   EXPECT_EQ(g_target, 1);
   ApplyCommandLineArgument(u"-target=rom");
   EXPECT_EQ(g_target, 0);
@@ -42,12 +47,19 @@ TEST_F(CommandLine, Target) {
 }
 
 TEST_F(CommandLine, IgnoredArguments) {
-  for (const char16_t* arg : {u"/usr/bin/vorlane", u"-EMULCOMM=-a=b", u"", u"-UNKNOWN=1", u"=x"})
-    ApplyCommandLineArgument(arg);
+  for (const char16_t* arg : {u"/usr/bin/vorlane", u"", u"-UNKNOWN=1", u"=x"})
+    EXPECT_EQ(ApplyCommandLineArgument(arg), u"");
   EXPECT_EQ(g_cmdEmulatorCommand, u"");
   EXPECT_EQ(g_cmdProjectFile, u"");
   ApplyCommandLineArgument(u"-EMULPATH=openmsx");
   ApplyCommandLineArgument(u"-EMULCOMM=-machine C-BIOS_MSX2 -carta");
   EXPECT_EQ(g_cmdEmulatorPath, u"openmsx");
   EXPECT_EQ(g_cmdEmulatorCommand, u"-machine C-BIOS_MSX2 -carta");
+}
+
+TEST_F(CommandLine, AValueKeepsEverythingAfterTheFirstEquals) {
+  ApplyCommandLineArgument(u"-EMULCOMM=-setting a=b");
+  EXPECT_EQ(g_cmdEmulatorCommand, u"-setting a=b");
+  ApplyCommandLineArgument(u"-FILEPROJ=\"/x/a=b.msxproj\"");
+  EXPECT_EQ(g_cmdProjectFile, u"/x/a=b.msxproj");
 }

@@ -50,11 +50,24 @@ TEST_F(TwoPass, OrgAndDefsStayInsideTheImage) {
       {"org 1x10000", "-->  ORG 1x10000 ---> Address outside the memory image in 0"},
       {"ORG $10000", "-->  ORG $10000 ---> Address outside the memory image in 0"},
       {"ORG -5", "-->  ORG -5 ---> Address outside the memory image in 0"},
-      {"DEFS 70000", "-->  DEFS 70000 ---> Address outside the memory image in 0"},
+      {"DEFS 70000", "-->  DEFS 70000 ---> Value out of range: 70000 in 0"},
+      {"DEFS -5", "-->  DEFS -5 ---> Value out of range: -5 in 0"},
+      {"LD HL,$100000005", "-->  $100000005 ---> Value out of range: $100000005 in 0"},
+      {"DW 100000005H", "-->  100000005H ---> Value out of range: 100000005H in 0"},
       {"ORG LATER\nLATER: NOP", "-->  LATER ---> Label not defined before this line in 0"},
       {"DEFS SIZE\nSIZE EQU 4", "-->  SIZE ---> Label not defined before this line in 0"},
   };
   for (const Case& c : cases) EXPECT_EQ(Assemble(c.source).errors, Lines{c.error}) << c.source;
+}
+
+TEST_F(TwoPass, PageCodeStaysInItsWindow) {
+  // Below $4000 the code would overwrite the cartridge header of the page.
+  g_asmPageWindowOnly = true;
+  asm_test::Assembly a = Assemble("NOP\nORG $0002\nNOP\nNOP\nORG $7FFF\nNOP\nNOP");
+  g_asmPageWindowOnly = false;
+  EXPECT_FALSE(a.succeeded);
+  EXPECT_EQ(a.errors, Lines{"-->  NOP ---> Code outside its page's window $4000-$7FFF in 2"});
+  EXPECT_EQ(Assemble("NOP\nORG $0002\nNOP").errors, Lines{});
 }
 
 TEST_F(TwoPass, LabelsThatDefineSymbols) {

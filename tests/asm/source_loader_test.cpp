@@ -126,7 +126,7 @@ TEST_F(SourceIncludes, MissingFileIsAnError) {
   EXPECT_EQ(asm_test::Hex(a.bytes), "00 00");
   // A device is no source file: it would never finish loading.
   a = asm_test::Assemble("#include /dev/zero");
-  EXPECT_EQ(a.errors, Lines{"-->  /dev/zero ---> Include file not found in 0"});
+  EXPECT_EQ(a.errors, Lines{"-->  /dev/zero ---> Include file is not a regular file in 0"});
 }
 
 TEST(SourceLoaderCapacity, TooManyStatementsStopAtTheLimit) {

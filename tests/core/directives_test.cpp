@@ -58,7 +58,7 @@ TEST_F(DirectivesTest, AMissingFileIsReportedWithItsPath) {
 TEST_F(DirectivesTest, AFolderIsReportedAsUnreadable) {
   UseFixtureProject();
   EXPECT_EQ(Include(u"\"folder.bin\""), u"");
-  EXPECT_EQ(FirstError(), u"Cannot read file (" + FixturePath("folder.bin") + u")");
+  EXPECT_EQ(FirstError(), u"Not a regular file (" + FixturePath("folder.bin") + u")");
 }
 
 TEST_F(DirectivesTest, TheEditorsDocumentGivesTheFolder) {
@@ -137,7 +137,10 @@ TEST_F(DirectivesTest, SetVarAddressPlacesTheNextVariable) {
   } cases[] = {
       {u"_*#setvaraddress*_=$C000", 0x4000, u""},
       {u"_*#setvaraddress*_=49152", 0x4000, u""},
-      {u"_*#setvaraddress*_= $C000", -0x8000, u""},  // the blank makes it 0
+      {u"_*#setvaraddress*_= $C000", 0x4000, u""},
+      {u"_*#setvaraddress*_=$C0X0", 0, u"Bad operand"},
+      {u"_*#setvaraddress*_=LIMIT", 0, u"Bad operand"},
+      {u"_*#setvaraddress*_=", 0, u"Bad operand"},
       {u"_*#setvaraddress*_=$100", 0x100 - 0x8000, u""},
       {u"_*#setvaraddress*_=70000", 0, u"Bad operand"},
       {u"_*#setvaraddress*_=-1", 0, u"Bad operand"},

@@ -137,7 +137,8 @@ TEST_F(FrontEnd, DirectiveLines) {
   EXPECT_EQ(Lines(PreprocessDirectives(in)),
             (std::vector<String>{u"", u"#IMPORTSX \"a\"", u"#LenStrings 20", u"", u"", u"A"}));
   EXPECT_TRUE(g_compileErrorFlag);
-  EXPECT_EQ(g_consoleText.text, u"Syntax Error in 0\r\n");
+  // The error names the line of the page text.
+  EXPECT_EQ(g_consoleText.text, u"Syntax Error in 5\r\n");
 }
 
 TEST_F(FrontEnd, UnknownDirectiveInsideASkippedSectionIsStillAnError) {

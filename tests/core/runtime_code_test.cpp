@@ -121,9 +121,11 @@ TEST_F(RuntimeCode, MainPageEndsInALoopOnItself) {
 const std::initializer_list<const char16_t*> kHandlerHead = {
     u"CALLINTERRUPT:", u"ld hl,52095",       u"bit 0,(hl)", u"jr z,NOINTERRUPT",
     u"bit 3,(hl)",     u"jr nz,NOINTERRUPT", u"set 3,(hl)"};
+// On ROM the page in use ($CCFF) is kept on the stack around the call.
 const std::initializer_list<const char16_t*> kUserCallRom = {
-    u"ld a,($ccfe)", u"ld ($5000),a", u"inc a", u"ld ($7000),a", u"call 52096",
-    u"ld a,($ccff)", u"ld ($5000),a", u"inc a", u"ld ($7000),a"};
+    u"ld a,($ccff)", u"push af", u"ld a,($ccfe)", u"ld ($ccff),a", u"ld ($5000),a", u"inc a",
+    u"ld ($7000),a", u"call 52096", u"pop af", u"ld ($ccff),a", u"ld ($5000),a", u"inc a",
+    u"ld ($7000),a"};
 const std::initializer_list<const char16_t*> kUserCallDisk = {
     u"in a,($fd)", u"push af", u"ld a,($ccfe)", u"out ($fd),a",
     u"call 52096", u"pop af",  u"out ($fd),a"};
@@ -148,11 +150,11 @@ TEST_F(RuntimeCode, InterruptHandlerCallsEachImportedPlayer) {
   const String music = Lines({u"ld hl,52095", u"bit 1,(hl)"});
   const String effect = Lines({u"ld hl,52095", u"bit 2,(hl)", u"call nz,53376"});
   const Case cases[] = {
-      {0, true, false, music + Lines({u"call nz,53276"})},
+      {0, true, false, music + Lines({u"call nz,53284"})},
       {1, true, false, music + Lines({u"call nz,53267"})},
       {0, false, true, effect},
       {1, false, true, effect},
-      {0, true, true, music + Lines({u"call nz,53276"}) + effect},
+      {0, true, true, music + Lines({u"call nz,53284"}) + effect},
       {1, true, true, music + Lines({u"call nz,53267"}) + effect},
   };
   for (const Case& c : cases) {
@@ -225,35 +227,28 @@ TEST_F(RuntimeCode, MusicHookOnRom) {
             Lines({u"WYZPlayerCode:",
                    u"",
                    u"ld b,a           ;subroutine called by wyzplayer",
+                   u"ld a,($ccff)",
+                   u"push af",
                    u"ld a,($cd0a)",
+                   u"ld ($ccff),a",
                    u"ld ($5000),a",
                    u"inc a",
                    u"ld ($7000),a",
-                   u"ld de,$D011",
+                   u"ld de,$D018",
                    u"push de",
                    u"ld a,b",
                    u"jp (hl)",
-                   u"ld a,($ccff)",
+                   u"pop af",
+                   u"ld ($ccff),a",
                    u"ld ($5000),a",
                    u"inc a",
                    u"ld ($7000),a",
                    u"ret",
-                   u"ld hl,($cd08)           ;+28 subroutine called by wyzplayer",
+                   u"ld hl,($cd08)           ;+36 subroutine called by wyzplayer",
                    u"ld a,h",
                    u"or a",
                    u"ret z",
-                   u"ld a,($cd0a)",
-                   u"ld ($5000),a",
-                   u"inc a",
-                   u"ld ($7000),a",
-                   u"ld de,$D031",
-                   u"push de",
-                   u"jp (hl)",
-                   u"ld a,($ccff)",
-                   u"ld ($5000),a",
-                   u"inc a",
-                   u"ld ($7000),a",
-                   u"ret"}));
+                   u"jr $-41"}));
 }
 
 TEST_F(RuntimeCode, EffectHookOnBothTargets) {
@@ -264,9 +259,10 @@ TEST_F(RuntimeCode, EffectHookOnBothTargets) {
                    u"pop af", u"out ($fd),a", u"ret", u""}));
   Set(0, false, true);
   EXPECT_EQ(FillMyPlayerCall(u"@CALLMYPLAYER@"),
-            Lines({u"MYPlayerCode:", u"", u"ld hl,($cf01)", u"ld a,($cf00)", u"ld ($5000),a",
-                   u"inc a", u"ld ($7000),a", u"ld de,$D092", u"push de", u"jp (hl)",
-                   u"ld a,($ccff)", u"ld ($5000),a", u"inc a", u"ld ($7000),a", u"ret"}));
+            Lines({u"MYPlayerCode:", u"", u"ld hl,($cf01)", u"ld a,($ccff)", u"push af",
+                   u"ld a,($cf00)", u"ld ($ccff),a", u"ld ($5000),a", u"inc a", u"ld ($7000),a",
+                   u"ld de,$D099", u"push de", u"jp (hl)", u"pop af", u"ld ($ccff),a",
+                   u"ld ($5000),a", u"inc a", u"ld ($7000),a", u"ret"}));
 }
 
 // ---- Page switching ------------------------------------------------------------------

@@ -101,7 +101,7 @@ TEST_F(RuntimeLayout, PlayerHooksEntriesAndLengths) {
   struct Case {
     int target, musicLength, loopEntry, effectLength;
   };
-  const Case cases[] = {{0, 60, kWyzLoopEntryRom, 29}, {1, 42, kWyzLoopEntryDisk, 20}};
+  const Case cases[] = {{0, 44, kWyzLoopEntryRom, 37}, {1, 42, kWyzLoopEntryDisk, 20}};
   g_musicPlayerImported = g_effectPlayerImported = true;
   for (const Case& c : cases) {
     g_target = c.target;
@@ -128,7 +128,7 @@ TEST_F(RuntimeLayout, InterruptHandlerFitsItsCopyInEveryVariant) {
       g_musicPlayerImported = (players & 1) != 0;
       g_effectPlayerImported = (players & 2) != 0;
       Bytes bytes = AssembleAt(g_ramInterruptHandler, FillInterruptHandler(u"@CALLINTR@"));
-      int expected = (target == 0 ? 42 : 33) + 8 * ((players & 1) + (players >> 1));
+      int expected = (target == 0 ? 50 : 33) + 8 * ((players & 1) + (players >> 1));
       EXPECT_EQ(static_cast<int>(bytes.size()), expected) << target << " " << players;
       EXPECT_LE(bytes.size(), 124u);
     }

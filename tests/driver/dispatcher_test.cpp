@@ -60,3 +60,26 @@ TEST_F(Dispatcher, ALineWithAnAssignmentReachesTheExpressionCompiler) {
   EXPECT_EQ(CompileStatement(u"A=1"), u"");
   EXPECT_EQ(g_consoleText.text, u"Variable not declared in 7\r\n");
 }
+
+// The sound and system statements, in the order the table tests their words:
+// "_*sound*_" is found before the music words, and the fixed-code statements
+// answer wherever their word stands.
+TEST_F(Dispatcher, SoundAndSystemStatementsReachTheirCompilers) {
+  struct Case {
+    const char16_t* line;
+    const char16_t* start;
+  };
+  const Case cases[] = {
+      {u"_*sound*_ 8,15", u"ld a,8\r\npush af\r\n"},
+      {u"_*setvarspage*_ 4", u"ld a,4\r\nout ($fe),a\r\n"},
+      {u"_*asmline*_ \"nop\"", u"nop"},
+      {u"_*playmusic*_ 1", u"ld a,1\r\n"},
+      {u"_*playeffect*_ 1", u"ld a,1\r\n"},
+      {u"_*startinterrupt*_ 1,INTR", u"ld hl,$cb7f\r\nres 0,(hl)\r\nld a,2\r\n"},
+      {u"x _*stopinterrupt*_", u"ld hl,$cb7f\r\nres 0,(hl)\r\n"},
+      {u"_*pausemusic*_ 3", u"ld a,($cc01)\r\nand 253\r\n"},
+      {u"_*resumemusic*_", u"ld a,($cc01)\r\nor 2\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(CompileStatement(c.line).starts_with(c.start));
+  EXPECT_FALSE(g_compileErrorFlag) << platform::NarrowToBytes(g_consoleText.text);
+}

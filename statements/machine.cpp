@@ -1,0 +1,88 @@
+#include "statements/machine.h"
+
+#include <optional>
+#include <vector>
+
+#include "core/asm_lines.h"
+#include "core/conversions.h"
+#include "core/globals.h"
+#include "core/text_helpers.h"
+#include "expr/entry_points.h"
+#include "statements/system_frame.h"
+
+namespace statements {
+
+namespace {
+
+// Both operands are separated by a comma; a missing comma also covers an
+// empty argument text.
+const FrameRules kPairRules{false, true, 0, 0, u""};
+const FrameRules kPairAfterTextRules{true, true, 0, 0, u""};
+
+}  // namespace
+
+String CompileStartInterruptStatement(const String& line) {
+  std::optional<std::vector<String>> parts = StatementArguments(line, u"_*startinterrupt*_", kPairRules);
+  if (!parts) return String();
+  const String page = core::Trim((*parts)[0]), label = core::Trim((*parts)[1]);
+  std::optional<int> pageByte = PageByte(core::ReadDecimalPrefix(page));
+  // Calls stay off while page and address change: an interrupt between the
+  // stores would call the old routine in the new routine's page.
+  return core::Lines({u"ld hl,$cb7f", u"res 0,(hl)",
+                      u"ld a," + (pageByte ? core::IntToText(*pageByte) : String()), u"ld ($CCFE),a",
+                      u"ld hl,$0000   ;REPLACE " + page + u"@" + label, u"ld ($CB81),hl",
+                      u"ld a,$c3", u"ld ($CB80),a", u"ld hl,$cb7f", u"set 0,(hl)"});
+}
+
+String CompileStopInterruptStatement(const String&) {
+  return core::Lines({u"ld hl,$cb7f", u"res 0,(hl)"});
+}
+
+// Register 7 (the mixer) always gets bit 6 clear and bit 7 set: the I/O
+// port directions of the sound chip stay as the machine needs them.
+String CompileSoundStatement(const String& line) {
+  std::optional<std::vector<String>> parts = StatementArguments(line, u"_*sound*_", kPairRules);
+  if (!parts) return String();
+  String out = expr::CompileExpressionToA((*parts)[0]) + Line(u"push af");
+  out += expr::CompileExpressionToA((*parts)[1]);
+  return out + core::Lines({u"ld e,a", u"pop af", u"cp 7", u"jr nz,$+6", u"res 6,e", u"set 7,e",
+                            u"call $93"});
+}
+
+String CompileSetVarsPageStatement(const String& line) {
+  std::optional<std::vector<String>> parts = StatementArguments(line, u"_*setvarspage*_", FrameRules{});
+  if (!parts) return String();
+  return expr::CompileExpressionToA((*parts)[0]) + Line(u"out ($fe),a");
+}
+
+String CompileAsmLineStatement(const String& line) {
+  std::optional<std::vector<String>> parts =
+      StatementArguments(line, u"_*asmline*_", FrameRules{false, false, 0, 0, u""});
+  if (!parts) return String();
+  const String& text = (*parts)[0];
+  if (core::LeftText(text, 1) != u"\"" || core::RightText(text, 1) != u"\"") return String();
+  return core::Unquote(text);
+}
+
+String CompileGetAddressVarStatement(const String& line) {
+  std::optional<std::vector<String>> parts =
+      StatementArguments(line, u"_*getaddressvar*_", kPairAfterTextRules);
+  if (!parts) return String();
+  std::optional<String> target = FindVariableLabel((*parts)[0]);
+  if (!target) return String();
+  std::optional<String> variable = FindVariableLabel((*parts)[1]);
+  if (!variable) return String();
+  return core::Lines({u"ld hl," + *variable, u"ld (" + *target + u"),hl"});
+}
+
+String CompileGetAddressLineStatement(const String& line) {
+  std::optional<std::vector<String>> parts =
+      StatementArguments(line, u"_*getaddressline*_", kPairAfterTextRules);
+  if (!parts) return String();
+  std::optional<String> target = FindVariableLabel((*parts)[0]);
+  if (!target) return String();
+  const String prefix = core::g_labelMode == 0 ? u"LAB" : u"LAB_";
+  return core::Lines({u"ld hl," + prefix + core::Trim((*parts)[1]), u"ld (" + *target + u"),hl"});
+}
+
+}  // namespace statements

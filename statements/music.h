@@ -1,0 +1,34 @@
+#pragma once
+// Songs of the tracker: LoadMusic embeds a song (".mus" bytes and ".mus.asm"
+// tables) in the page and fills its record; PlayMusic, PauseMusic and
+// ResumeMusic drive the music player of the generated program.
+#include <string_view>
+
+#include "platform/text.h"
+
+namespace statements {
+
+// LoadMusic n,"name"
+String CompileLoadMusicStatement(const String& line);
+// PlayMusic n (any expression)
+String CompilePlayMusicStatement(const String& line);
+// Fixed lines for any line.
+String CompilePauseMusicStatement(const String& line);
+String CompileResumeMusicStatement(const String& line);
+
+// What is wrong with the bytes of a ".mus" file ("" when nothing): a header
+// that is not a 3-channel song, a channel stream without its end byte, a
+// loop offset that is not an event of its channel.
+String SongBytesFault(std::string_view bytes);
+// The first table label that the ".mus.asm" text does not define ("" when
+// it defines all three).
+String SongTablesFault(const String& text);
+// The ".mus.asm" text with every label it defines given the song number:
+// the tables become TABLA_PAUTAS_<n>, TABLA_SONIDOS<n> and DATOS_NOTAS<n>,
+// PAUTA_<k> and SONIDO<k> and every other label L become L_<n>, so that the
+// songs of one page never share a label. Comments stay as they are.
+String RewriteSongLabels(const String& text, int song);
+// The lines of LoadMusic song n as the page's song c.
+String LoadMusicLines(int song, int index, int pageByte, std::string_view bytes, const String& tables);
+
+}  // namespace statements

@@ -1,0 +1,54 @@
+#pragma once
+// A copy of the two-page label project in a folder of its own per test, and
+// the program run on it as from the command line.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "platform/files.h"
+
+namespace build_test {
+
+struct ProgramRun {
+  int code;
+  std::string out;
+};
+
+class ProjectFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("vorlane_build_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::copy(std::filesystem::path(VORLANE_TESTS_DIR) / "e2e" / "projects" / "label", dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const { return platform::LoadFileBytes(Path(name)).value_or("<none>"); }
+
+  static ProgramRun Program(std::vector<std::string> args) {
+    args.insert(args.begin(), "vorlane");
+    ::testing::internal::CaptureStdout();
+    int code = app::RunProgram(args);
+    return {code, ::testing::internal::GetCapturedStdout()};
+  }
+  ProgramRun Build(const std::string& project, std::vector<std::string> more = {"-TARGET=ROM"}) const {
+    more.insert(more.begin(), "-FILEPROJ=" + Path(project));
+    return Program(more);
+  }
+
+  std::filesystem::path dir_;
+};
+
+}  // namespace build_test
