@@ -2,9 +2,10 @@
 # Installs the Debian packages that the build and the tests need, only when
 # one is missing. Usage: tools/setup.sh [build|test]
 set -eu
-need=(make cmake ninja-build g++ libgtest-dev)
+need=(make cmake ninja-build g++ libgtest-dev pkg-config libglfw3-dev libstb-dev libgl-dev fonts-dejavu-core)
 if [ "${1:-build}" = test ]; then
-  need+=(clang libclang-rt-14-dev pasmo z80dasm openmsx cbios libz80ex-dev mtools)
+  need+=(clang libclang-rt-14-dev pasmo z80dasm openmsx cbios libz80ex-dev mtools
+         xvfb xauth libgl1-mesa-dri xdotool xclip)
 fi
 missing=()
 for p in "${need[@]}"; do
