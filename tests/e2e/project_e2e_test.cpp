@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -122,5 +123,37 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"loops", "Init ROM in slot: 1\n6\n3\n2\n8\n4\n3\nDONE\n"},
                       ScreenCase{"nested_if", "Init ROM in slot: 1\nY1\nX3\nDONE\n"}),
     [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.project); });
+
+}  // namespace
+
+namespace {
+
+// Keys held and typed through openMSX reach STICK, STRIG, GETKEY and GETCHAR.
+TEST(InputProgram, ReadsTheKeysHeldAndTyped) {
+  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
+  fs::path folder = fs::temp_directory_path() / ("vorlane_input_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::copy(fs::path(VORLANE_TESTS_DIR) / "e2e" / "projects" / "input", folder);
+  {
+    // Q typed, then the right cursor key and the space bar (row 8) held.
+    std::ofstream keys(folder / "keys.tcl");
+    keys << "after time 6 { type_via_keybuf Q }\nafter time 7 { keymatrixdown 8 0x81 }\n";
+  }
+  std::string output;
+  std::string program = std::string(VORLANE_BUILD_DIR) + "/vorlane";
+  ASSERT_EQ(RunShell("'" + program + "' '-FILEPROJ=" + (folder / "demo.msxproj").string() + "' -TARGET=ROM 2>&1",
+                     output),
+            0)
+      << output;
+  ASSERT_EQ(RunShell("'" + Runner() + "' --tcl '" + (folder / "keys.tcl").string() + "' '" +
+                         (folder / "demo.rom").string() + "' 9 32768 6 2>&1",
+                     output),
+            0)
+      << output;
+  fs::remove_all(folder);
+  // S = STICK(0) 3 (right), T = STRIG(0) 255, K = GETKEY(KEYSPACE) 255,
+  // C = GETCHAR 'Q', N = GETKEY(KEYA) 0, then the loop's marker.
+  EXPECT_NE(output.find("peek: 03 FF FF 51 00 5A\n"), std::string::npos) << output;
+}
 
 }  // namespace
