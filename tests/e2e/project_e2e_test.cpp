@@ -18,6 +18,17 @@ using e2e::Runner;
 
 namespace fs = std::filesystem;
 
+// The project of tests/e2e/projects copied to a scratch folder and its ROM
+// built there by the command-line build; false when the build fails (its
+// messages are in output).
+bool BuildProjectCopy(const std::string& project, const fs::path& folder, std::string& output) {
+  fs::remove_all(folder);
+  fs::copy(fs::path(VORLANE_TESTS_DIR) / "e2e" / "projects" / project, folder);
+  std::string program = std::string(VORLANE_BUILD_DIR) + "/vorlane";
+  return RunShell("'" + program + "' '-FILEPROJ=" + (folder / "demo.msxproj").string() + "' -TARGET=ROM 2>&1",
+                  output) == 0;
+}
+
 class ProjectOnMsx : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ProjectOnMsx, RunsWithItsVariablesAndMarkersInRam) {
@@ -60,14 +71,8 @@ namespace {
 TEST(PrintingProgram, ShowsItsLinesOnTheScreen) {
   if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
   fs::path folder = fs::temp_directory_path() / ("vorlane_print_" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::copy(fs::path(VORLANE_TESTS_DIR) / "e2e" / "projects" / "print", folder);
   std::string output;
-  std::string program = std::string(VORLANE_BUILD_DIR) + "/vorlane";
-  ASSERT_EQ(RunShell("'" + program + "' '-FILEPROJ=" + (folder / "demo.msxproj").string() + "' -TARGET=ROM 2>&1",
-                     output),
-            0)
-      << output;
+  ASSERT_TRUE(BuildProjectCopy("print", folder, output)) << output;
   ASSERT_EQ(RunShell("'" + Runner() + "' '" + (folder / "demo.rom").string() + "' 6 2>&1", output), 0) << output;
   fs::remove_all(folder);
   EXPECT_NE(output.find("text:   LINE 1\ntext:   NOT TWO\ntext:   LINE 2\ntext:   TWO\ntext:   LINE 3\n"
@@ -94,14 +99,8 @@ TEST_P(ScreenProgram, PrintsItsLinesAndEnds) {
   const ScreenCase& c = GetParam();
   fs::path folder = fs::temp_directory_path() /
                     ("vorlane_screen_" + std::to_string(::getpid()) + "_" + c.project);
-  fs::remove_all(folder);
-  fs::copy(fs::path(VORLANE_TESTS_DIR) / "e2e" / "projects" / c.project, folder);
   std::string output;
-  std::string program = std::string(VORLANE_BUILD_DIR) + "/vorlane";
-  ASSERT_EQ(RunShell("'" + program + "' '-FILEPROJ=" + (folder / "demo.msxproj").string() + "' -TARGET=ROM 2>&1",
-                     output),
-            0)
-      << output;
+  ASSERT_TRUE(BuildProjectCopy(c.project, folder, output)) << output;
   ASSERT_EQ(RunShell("'" + Runner() + "' '" + (folder / "demo.rom").string() + "' 6 2>&1", output), 0) << output;
   fs::remove_all(folder);
   std::string shown;
@@ -132,19 +131,13 @@ namespace {
 TEST(InputProgram, ReadsTheKeysHeldAndTyped) {
   if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
   fs::path folder = fs::temp_directory_path() / ("vorlane_input_" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::copy(fs::path(VORLANE_TESTS_DIR) / "e2e" / "projects" / "input", folder);
+  std::string output;
+  ASSERT_TRUE(BuildProjectCopy("input", folder, output)) << output;
   {
     // Q typed, then the right cursor key and the space bar (row 8) held.
     std::ofstream keys(folder / "keys.tcl");
     keys << "after time 6 { type_via_keybuf Q }\nafter time 7 { keymatrixdown 8 0x81 }\n";
   }
-  std::string output;
-  std::string program = std::string(VORLANE_BUILD_DIR) + "/vorlane";
-  ASSERT_EQ(RunShell("'" + program + "' '-FILEPROJ=" + (folder / "demo.msxproj").string() + "' -TARGET=ROM 2>&1",
-                     output),
-            0)
-      << output;
   ASSERT_EQ(RunShell("'" + Runner() + "' --tcl '" + (folder / "keys.tcl").string() + "' '" +
                          (folder / "demo.rom").string() + "' 9 32768 6 2>&1",
                      output),
