@@ -41,9 +41,9 @@ void c_Mytextbox::InsertChar(int c) {
 
 void c_Mytextbox::InsertLineBreak() {
   InsertText(cursor, u"\r\n");
+  ReindexAfterEdit(cursor, 0, 2);
   cursor += 2;
   int line = cursorLine;
-  RebuildLineIndex();
   RecolourAround(line);
 }
 
@@ -54,22 +54,20 @@ void c_Mytextbox::RecolourAround(int line) {
 
 void c_Mytextbox::Backspace() {
   cursor = std::max(cursor - 1, 0);
+  int count = 1;
   if (cursor > 0 && Char(cursor) == 10 && Char(cursor - 1) == 13) {
     --cursor;
-    RemoveCells(cursor, 2);
-  } else {
-    RemoveCells(cursor, 1);
+    count = 2;
   }
-  RebuildLineIndex();
+  RemoveCells(cursor, count);
+  ReindexAfterEdit(cursor, count, 0);
   RecolourAround(cursorLine);
 }
 
 void c_Mytextbox::DeleteAtCursor() {
-  if (cursor + 1 < StoreLength() && Char(cursor) == 13 && Char(cursor + 1) == 10)
-    RemoveCells(cursor, 2);
-  else
-    RemoveCells(cursor, 1);
-  RebuildLineIndex();
+  int count = cursor + 1 < StoreLength() && Char(cursor) == 13 && Char(cursor + 1) == 10 ? 2 : 1;
+  RemoveCells(cursor, count);
+  ReindexAfterEdit(cursor, count, 0);
   RecolourAround(cursorLine);
   modified = 1;
   SyncTwinTextBox(*this);
@@ -83,7 +81,7 @@ void c_Mytextbox::DeleteSelection() {
   if (lo == hi) return;
   RemoveCells(lo, hi - lo);
   cursor = anchor = selectionEnd = lo;
-  RebuildLineIndex();
+  ReindexAfterEdit(lo, hi - lo, 0);
   modified = 1;
   SyncTwinTextBox(*this);
 }
@@ -236,9 +234,10 @@ void c_Mytextbox::TypeCharacter(int c, int x, int y, int width, int height) {
       return;
     }
     if (hasSelection) DeleteSelection();
+    int at = cursor;
     InsertChar(c);
     // The index first, so that placing the cursor sees the new text.
-    RebuildLineIndex();
+    ReindexAfterEdit(at, overwrite ? 1 : 0, 1);
     ScrollToCursor(x, y, width, height);
     RecolourLine(cursorLine);
   } else if (c == kKeyBackspace) {
@@ -248,8 +247,9 @@ void c_Mytextbox::TypeCharacter(int c, int x, int y, int width, int height) {
     ScrollToCursor(x, y, width, height);
   } else if (c == kKeyTab) {
     PushUndoState();
+    int at = cursor;
     for (int k = 0; k < 4; ++k) InsertChar(32);
-    RebuildLineIndex();
+    ReindexAfterEdit(at, overwrite ? 4 : 0, 4);
     ScrollToCursor(x, y, width, height);
     RecolourLine(cursorLine);
     anchor = selectionEnd = cursor;

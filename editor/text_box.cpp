@@ -116,12 +116,101 @@ void c_Mytextbox::RebuildLineIndex() {
   lineStarts.push_back(lineStarts[lineCount - 1]);
   ++lineCount;
   indexedLines = lineCount;
+  CollectShortcuts();
+}
 
-  shortcutCharCount = 0;
-  noteCount = 0;
-  shortcutCount = 0;
-  CollectNoteShortcuts();
-  CollectAllLineShortcuts();
+void c_Mytextbox::ReindexAfterEdit(int at, int removed, int inserted) {
+  const int textLines = lineCount - 2;
+  // Near the line capacity the full scan decides which breaks still count.
+  if (at < 0 || removed < 0 || inserted < 0 || textLines < 1 ||
+      lineCount + removed + inserted + 4 >= kLineStartCapacity || at > lineStarts[textLines]) {
+    RebuildLineIndex();
+    return;
+  }
+  const int delta = inserted - removed;
+  // A CR LF pair can be made or broken across the edit's left edge: start one
+  // line before the one holding the cell before the edit.
+  auto startsEnd = lineStarts.begin() + textLines;
+  int first = static_cast<int>(std::upper_bound(lineStarts.begin(), startsEnd, std::max(at - 1, 0)) - lineStarts.begin()) - 1;
+  first = std::max(first - 1, 0);
+
+  std::vector<int> starts;                // new starts of the lines after `first`
+  std::vector<unsigned char> flagsOf(1);  // new flags of `first` and those lines
+  int resume = -1;                        // old line whose start the scan met again
+  bool ended = false;
+  const int* c = cells.data();
+  const int last = static_cast<int>(cells.size()) - 1;
+  unsigned flags = 0;
+  for (int j = lineStarts[first]; j < last; ++j) {
+    int a = c[j] & 0xFF;
+    if (a > 13) {
+      flags |= a == '\'' ? 1u : (a == 'd' || a == 'D') ? 2u : 0u;
+      continue;
+    }
+    if (a == 13) {
+      if ((c[j + 1] & 0xFF) != 10) continue;
+      int start = j + 2;
+      flagsOf.back() = static_cast<unsigned char>(flags);
+      flags = 0;
+      if (j >= at + inserted) {
+        // Past the edit the text is the old one moved by delta: a start that
+        // was a line start before ends the scan.
+        auto it = std::lower_bound(lineStarts.begin() + first + 1, startsEnd, start - delta);
+        if (it != startsEnd && *it == start - delta) {
+          resume = static_cast<int>(it - lineStarts.begin());
+          break;
+        }
+      }
+      starts.push_back(start);
+      flagsOf.push_back(0);
+    } else if (a == 0 && (c[j + 1] & 0xFF) == 0) {
+      flagsOf.back() = static_cast<unsigned char>(flags);
+      starts.push_back(j + 2);
+      ended = true;
+      break;
+    }
+  }
+  if (resume < 0 && !ended) {
+    RebuildLineIndex();  // a store without its terminating zeros
+    return;
+  }
+  const int oldEnd = ended ? textLines : resume;  // old lines [first, oldEnd) were rescanned
+  const int newEnd = first + static_cast<int>(flagsOf.size());
+  auto lengthOf = [&](int k) { return k == 0 ? lineStarts[1] - 1 : lineStarts[k + 1] - lineStarts[k]; };
+  bool longestGone = false;
+  bool oldGave = false;
+  for (int k = first; k < oldEnd; ++k) {
+    longestGone |= lengthOf(k) == longestLine;
+    oldGave |= (lineFlags[k] & 4) != 0;
+  }
+
+  if (ended) {
+    starts.push_back(starts.back());
+    lineStarts.resize(first + 1);
+    lineStarts.insert(lineStarts.end(), starts.begin(), starts.end());
+    lineFlags.resize(first);
+    lineFlags.insert(lineFlags.end(), flagsOf.begin(), flagsOf.end());
+  } else {
+    for (auto it = lineStarts.begin() + resume; it != lineStarts.end(); ++it) *it += delta;
+    lineStarts.erase(lineStarts.begin() + first + 1, lineStarts.begin() + resume);
+    lineStarts.insert(lineStarts.begin() + first + 1, starts.begin(), starts.end());
+    lineFlags.erase(lineFlags.begin() + first, lineFlags.begin() + resume);
+    lineFlags.insert(lineFlags.begin() + first, flagsOf.begin(), flagsOf.end());
+  }
+  lineCount = static_cast<int>(lineStarts.size());
+  lineFlags.resize(lineCount, 0);
+  indexedLines = lineCount;
+  textEndMark = lineStarts[lineCount - 2] + 1;
+
+  int newLongest = 0;
+  for (int k = first; k < newEnd; ++k) newLongest = std::max(newLongest, lengthOf(k));
+  if (longestGone && newLongest < longestLine) {
+    longestLine = 0;
+    for (int k = 0; k < lineCount - 2; ++k) longestLine = std::max(longestLine, lengthOf(k));
+  } else {
+    longestLine = std::max(longestLine, newLongest);
+  }
+  SpliceShortcuts(first, oldEnd, newEnd, oldGave);
 }
 
 void c_Mytextbox::UpdateZoomMetrics() {

@@ -54,6 +54,10 @@ class c_Mytextbox {
   void SetText(const String& text);
   String GetText() const;
   void RebuildLineIndex();
+  // After cells [at, at + removed) were replaced by `inserted` new ones: the
+  // index and shortcut list are brought up to date over the touched lines
+  // only, with the same result as RebuildLineIndex.
+  void ReindexAfterEdit(int at, int removed, int inserted);
   void UpdateZoomMetrics();
   void ComputeCursorLine();
   int TextEnd() const { return lineStarts[lineCount - 1] - 2; }  // first terminating zero
@@ -194,12 +198,18 @@ class c_Mytextbox {
   void RecolourAround(int line);
   void ColourLineByMode(int line, bool assembler);
   // Per line, found by the index scan: 1 holds an apostrophe, 2 holds a "d"
-  // or "D". The shortcut passes look only at lines that can give entries.
+  // or "D"; set by the shortcut passes: 4 gives entries (kept or not). The shortcut passes look only at lines that can give entries.
   std::vector<unsigned char> lineFlags;
   // Entry texts of DIM statements already seen, by statement text.
   std::unordered_map<String, std::vector<String>> dimEntries;
   void Restore(const c_URstate& s, int x, int y, int width, int height);
   void AppendShortcut(int line, const String& text);
+  void CollectShortcuts();
+  bool NoteOfLine(int line, String& note) const;
+  const std::vector<String>* DeclarationsOfLine(int line);
+  void SpliceShortcuts(int first, int oldEnd, int newEnd, bool oldGave);
+  int noteEntries = 0;  // the list holds the notes first, then the declarations
+  bool shortcutsDropped = false;  // the last collection reached a capacity
   void ClampTopLine();
   bool LayoutFrom(int penX0, int penY0, int bottom, bool stopAtBottom);
   friend class c_Sheet;
