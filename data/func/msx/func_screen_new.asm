@@ -231,41 +231,85 @@ fx_lminor:
     call fx_flush
     call fx_ystep
     jp fx_left
+fx_done:
+    call fx_flush
+    pop iy
+    pop ix
+    ret
 fx_yloop:               ; y major: a new byte every pixel
+    bit 3,d
+    jr nz,fx_uloop
+fx_dloop:               ; downwards
     ld a,b
     or c
     ld b,a
     dec ixl
     jr z,fx_done
     call fx_flush
-    call fx_ystep
+    inc l
+    ld a,l
+    and 7
+    jr nz,fx_derr
+    ld a,l              ; out of the character row: the row below
+    sub 8
+    ld l,a
+    inc h
+fx_derr:
     ld a,e
     sub iyl
-    jr c,fx_yminor
+    jr c,fx_dminor
     ld e,a
-    jp fx_yloop
-fx_yminor:
+    jp fx_dloop
+fx_dminor:
     add a,ixh
     ld e,a
+    call fx_xstep
+    jp fx_dloop
+fx_uloop:               ; upwards
+    ld a,b
+    or c
+    ld b,a
+    dec ixl
+    jr z,fx_done
+    call fx_flush
+    ld a,l
+    and 7
+    jr z,fx_urow
+    dec l
+fx_uerr:
+    ld a,e
+    sub iyl
+    jr c,fx_uminor
+    ld e,a
+    jp fx_uloop
+fx_urow:                ; out of the character row: the row above
+    ld a,l
+    add a,7
+    ld l,a
+    dec h
+    jp fx_uerr
+fx_uminor:
+    add a,ixh
+    ld e,a
+    call fx_xstep
+    jp fx_uloop
+; One pixel right or left (D bit 2) on bit C of pattern address HL.
+; Changes AF.
+fx_xstep:
     bit 2,d
-    jr nz,fx_yleft
+    jr nz,fx_xleft
     rrc c
-    jr nc,fx_yloop
+    ret nc
     ld a,l
     add a,8
     ld l,a
-    jp fx_yloop
-fx_yleft:
+    ret
+fx_xleft:
     rlc c
-    jr nc,fx_yloop
+    ret nc
     ld a,l
     sub 8
     ld l,a
-    jp fx_yloop
-fx_done:
-    call fx_flush
-    pop iy
-    pop ix
     ret
 ; One line down or up (D bit 3) on the pattern address HL. Changes AF.
 fx_ystep:
