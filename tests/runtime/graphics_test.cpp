@@ -110,6 +110,22 @@ TEST_F(GraphicsTest, LinesBoxesAndFilledBoxes) {
   }
 }
 
+// The SCREEN 2 fast line loop: lines crossing each other in few colours, so
+// that cells keep their colours, take new ones or meet their background.
+TEST_F(GraphicsTest, Screen2LinesOverEachOther) {
+  Screen(0, 2, 0, 5);
+  std::mt19937 random(11);
+  for (int i = 0; i < 80; ++i) {
+    int x1 = int(random() % 256), y1 = int(random() % 192), x2 = int(random() % 256), y2 = int(random() % 192);
+    if (i % 4 == 0) x2 = x1 + int(random() % 17) - 8;  // steep
+    x2 = std::clamp(x2, 0, 255);
+    int colour = int(random() % 3);
+    Draw("func_line_new", x1, y1, x2, y2, colour, 0);
+    model_.Line(x1, y1, x2, y2, colour, 0);
+    ASSERT_EQ(Difference(), -1) << x1 << "," << y1 << "-" << x2 << "," << y2 << " colour " << colour;
+  }
+}
+
 TEST_F(GraphicsTest, CopyBetweenPagesWithClippingAndOverlap) {
   struct Case {
     int x1, y1, x2, y2, from, x3, y3, to;

@@ -41,7 +41,6 @@ CP_D EQU GX_W+25        ; 2: destination start
 CP_L EQU GX_W+27        ; 2: last coordinate of the screen
 LN_X2 EQU GX_W+29       ; 2: end of a line
 LN_Y2 EQU GX_W+31       ; 2
-FX_OLD EQU GX_W+33      ; 1: fast SCREEN 2 line: colour byte read
 FX_COLHI EQU GX_W+34    ; 1: the colour in the high half
 func_line_new:
     call gx_begin
@@ -232,55 +231,96 @@ fx_lminor:
     call fx_flush
     call fx_ystep
     jp fx_left
+fx_done:
+    call fx_flush
+    pop iy
+    pop ix
+    ret
 fx_yloop:               ; y major: a new byte every pixel
+    bit 3,d
+    jr nz,fx_uloop
+fx_dloop:               ; downwards
     ld a,b
     or c
     ld b,a
     dec ixl
     jr z,fx_done
     call fx_flush
-    call fx_ystep
+    inc l
+    ld a,l
+    and 7
+    jr nz,fx_derr
+    ld a,l              ; out of the character row: the row below
+    sub 8
+    ld l,a
+    inc h
+fx_derr:
     ld a,e
     sub iyl
-    jr c,fx_yminor
+    jr c,fx_dminor
     ld e,a
-    jp fx_yloop
-fx_yminor:
+    jp fx_dloop
+fx_dminor:
     add a,ixh
     ld e,a
+    call fx_xstep
+    jp fx_dloop
+fx_uloop:               ; upwards
+    ld a,b
+    or c
+    ld b,a
+    dec ixl
+    jr z,fx_done
+    call fx_flush
+    ld a,l
+    and 7
+    jr z,fx_urow
+    dec l
+fx_uerr:
+    ld a,e
+    sub iyl
+    jr c,fx_uminor
+    ld e,a
+    jp fx_uloop
+fx_urow:                ; out of the character row: the row above
+    ld a,l
+    add a,7
+    ld l,a
+    dec h
+    jp fx_uerr
+fx_uminor:
+    add a,ixh
+    ld e,a
+    call fx_xstep
+    jp fx_uloop
+; One pixel right or left (D bit 2) on bit C of pattern address HL.
+; Changes AF.
+fx_xstep:
     bit 2,d
-    jr nz,fx_yleft
+    jr nz,fx_xleft
     rrc c
-    jr nc,fx_yloop
+    ret nc
     ld a,l
     add a,8
     ld l,a
-    jp fx_yloop
-fx_yleft:
+    ret
+fx_xleft:
     rlc c
-    jr nc,fx_yloop
+    ret nc
     ld a,l
     sub 8
     ld l,a
-    jp fx_yloop
-fx_done:
-    call fx_flush
-    pop iy
-    pop ix
     ret
 ; One line down or up (D bit 3) on the pattern address HL. Changes AF.
 fx_ystep:
     bit 3,d
     jr nz,fx_up
+    inc l
     ld a,l
     and 7
-    cp 7
-    jr z,fx_downrow
-    inc l
-    ret
-fx_downrow:
-    ld a,l
-    sub 7
+    ret nz
+    ld a,l              ; out of the character row: its first line, the
+    sub 8               ; row below
     ld l,a
     inc h
     ret
@@ -297,7 +337,9 @@ fx_uprow:
     dec h
     ret
 ; The pixels B of pattern byte HL take the colour IYh by the MSX rule; B is
-; 0 after. Keeps C, DE, HL, IX, IY. The reads wait for the TMS9918.
+; 0 after. Keeps C, DE, HL, IX, IY. The TMS9918 needs about 29 T-states
+; between VRAM accesses: the counts in brackets are the T-states of the
+; code between them, the access's own instruction not counted.
 fx_flush:
     ld a,b
     or a
@@ -307,58 +349,57 @@ fx_flush:
     out ($99),a
     ld a,h
     add a,$20
-    out ($99),a
-    push hl
-    pop hl
-    nop
-    in a,($98)          ; the colour byte
-    ld (FX_OLD),a
-    and 15
-    cp iyh              ; zero flag: the background colour, the bits go
+    out ($99),a         ; the colour byte
+    push bc
+    push de
+    ld d,iyh
+    in a,($98)          ; [30]
+    ld c,a              ; C = old colours
     ld a,l
     out ($99),a
     ld a,h
-    out ($99),a
-    push hl
-    pop hl
-    nop
-    in a,($98)
-    jr nz,fx_set
-    cpl
+    out ($99),a         ; [23] the pattern byte
+    ld a,c
+    and 15
+    ld e,a              ; E = background
+    cp d
+    jr z,fx_bg          ; the background colour: the bits go
+    ld a,(FX_COLHI)
+    or e
+    ld e,a              ; E = new colours
+    in a,($98)          ; [47]
     or b
-    cpl
     jr fx_put
-fx_set:
-    or b
+fx_bg:
+    ld e,c              ; colours stay
+    ld a,b
+    cpl
+    ld b,a
+    in a,($98)          ; [47]
+    and b
 fx_put:
     ld b,a
     ld a,l
     out ($99),a
     ld a,h
     or $40
-    out ($99),a
+    out ($99),a         ; [>= 34]
     ld a,b
-    out ($98),a         ; the pattern, then the foreground if it changes
-    ld a,(FX_OLD)
-    and 15
-    cp iyh
-    jr z,fx_written
-    ld b,a
-    ld a,(FX_COLHI)
-    or b
-    ld b,a
-    ld a,(FX_OLD)
-    cp b
+    out ($98),a         ; the pattern, then the colours if they change
+    ld a,e
+    cp c
     jr z,fx_written
     ld a,l
     out ($99),a
     ld a,h
     add a,$60
-    out ($99),a
-    ld a,b
+    out ($99),a         ; [41]
+    ld a,e
     out ($98),a
 fx_written:
     ei
+    pop de
+    pop bc
     ld b,0
     ret
 ; HL = |HL - DE| (up to 65535), carry set when HL < DE (signed).
