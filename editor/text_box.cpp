@@ -67,6 +67,14 @@ String c_Mytextbox::GetText() const {
   return out;
 }
 
+namespace {
+
+// What the shortcut passes look for: an apostrophe, or a "d" that may begin DIM.
+unsigned LineFlag(int ch) { return ch == '\'' ? 1u : (ch == 'd' || ch == 'D') ? 2u : 0u; }
+bool IsLineBreak(const int* c, int j) { return (c[j] & 0xFF) == 13 && (c[j + 1] & 0xFF) == 10; }
+
+}  // namespace
+
 void c_Mytextbox::RebuildLineIndex() {
   // The fixed-capacity arrays grow only as far as they are used: a document
   // costs little until it is large.
@@ -82,11 +90,9 @@ void c_Mytextbox::RebuildLineIndex() {
   for (int j = 0; j < last; ++j) {
     int a = c[j] & 0xFF;
     if (a > 13) {
-      flags |= a == '\'' ? 1u : (a == 'd' || a == 'D') ? 2u : 0u;
-      continue;
-    }
-    if (a == 13) {
-      if ((c[j + 1] & 0xFF) != 10) continue;
+      flags |= LineFlag(a);
+    } else if (a == 13) {
+      if (!IsLineBreak(c, j)) continue;
       // Past the capacity further line breaks stay inside the last line.
       if (lineCount >= kLineStartCapacity - 2) continue;
       lineFlags.back() = static_cast<unsigned char>(flags);
@@ -144,11 +150,9 @@ void c_Mytextbox::ReindexAfterEdit(int at, int removed, int inserted) {
   for (int j = lineStarts[first]; j < last; ++j) {
     int a = c[j] & 0xFF;
     if (a > 13) {
-      flags |= a == '\'' ? 1u : (a == 'd' || a == 'D') ? 2u : 0u;
-      continue;
-    }
-    if (a == 13) {
-      if ((c[j + 1] & 0xFF) != 10) continue;
+      flags |= LineFlag(a);
+    } else if (a == 13) {
+      if (!IsLineBreak(c, j)) continue;
       int start = j + 2;
       flagsOf.back() = static_cast<unsigned char>(flags);
       flags = 0;
