@@ -96,7 +96,7 @@ int TrialResultType(const String& side) {
 
 // A written number: digits with at most one sign, a decimal point or comma,
 // or "$" and hexadecimal digits. Hexadecimal becomes decimal text.
-bool ReadNumberLiteral(const String& side, String& decimal, bool& whole) {
+bool ReadNumberLiteral(const String& side, String& decimal) {
   String body = side;
   String sign;
   if (!body.empty() && (body[0] == u'-' || body[0] == u'+')) {
@@ -109,13 +109,11 @@ bool ReadNumberLiteral(const String& side, String& decimal, bool& whole) {
         digits.find_first_not_of(u"0123456789ABCDEFabcdef") != String::npos)
       return false;
     decimal = sign + core::IntToText(core::HexTextToInt(digits));
-    whole = true;
     return true;
   }
   int kind = expr::ClassifyNumberText(body);
   if (kind == 0 || body.find_first_of(u"0123456789") == String::npos) return false;
   decimal = sign + body;
-  whole = kind == 1;
   return true;
 }
 
@@ -136,9 +134,8 @@ bool IsStringSide(const String& side, int trialType) {
   return core::IsArrayAccess(side) && LookupArrayElementType(side) == 5;
 }
 
-SideClass Classify(const String& side) {
+SideClass Classify(const String& side, int trialType) {
   SideClass c;
-  const int trialType = TrialResultType(side);
   if (trialType == 0 || trialType == 5) c = {kStringClass, true};
   int index = core::FindVariableIndex(side);
   if (index >= 0) {
@@ -175,19 +172,20 @@ bool BuildStep(String left, const String& op, String right, int k, Step& step) {
     return false;
   }
   String leftNumber, rightNumber;
-  bool leftWhole = false, rightWhole = false;
-  const bool leftIsNumber = ReadNumberLiteral(left, leftNumber, leftWhole);
-  const bool rightIsNumber = ReadNumberLiteral(right, rightNumber, rightWhole);
+  const bool leftIsNumber = ReadNumberLiteral(left, leftNumber);
+  const bool rightIsNumber = ReadNumberLiteral(right, rightNumber);
   if (leftIsNumber) left = leftNumber;
   if (rightIsNumber) right = rightNumber;
-  const bool leftString = !leftIsNumber && IsStringSide(left, TrialResultType(left));
-  const bool rightString = !rightIsNumber && IsStringSide(right, TrialResultType(right));
+  // One trial compile per side: it is a whole expression compile.
+  const int leftTrial = TrialResultType(left), rightTrial = TrialResultType(right);
+  const bool leftString = !leftIsNumber && IsStringSide(left, leftTrial);
+  const bool rightString = !rightIsNumber && IsStringSide(right, rightTrial);
   if (leftString != rightString) {
     core::ReportError(6);
     return false;
   }
-  SideClass l = Classify(left);
-  SideClass r = Classify(right);
+  SideClass l = Classify(left, leftTrial);
+  SideClass r = Classify(right, rightTrial);
   if (leftIsNumber) l = {FitsType(left, r.code) ? kNumberClass : 0, FitsType(left, r.code)};
   if (rightIsNumber) r = {FitsType(right, l.code) ? kNumberClass : 0, FitsType(right, l.code)};
   if (l.code < kNumberClass && r.code < kNumberClass && r.code != l.code) l.typed = false;

@@ -13,6 +13,7 @@
 #include "expr/entry_points.h"
 #include "expr/literals.h"
 #include "statements/statement_state.h"
+#include "statements/statement_text.h"
 
 namespace statements {
 
@@ -22,14 +23,6 @@ const String kForToken = u"_*for*_";
 const String kNextToken = u"_*next*_";
 const String kCompareLibrary = u"func\\f32\\f32compare1.z80";
 constexpr int kEntriesPerLoop = 4;
-
-bool BeginsWithToken(const String& line, const String& token) {
-  return core::LeftText(line, static_cast<long>(token.size())) == token;
-}
-
-String ArgumentText(const String& line, const String& token) {
-  return core::Trim(core::RightText(line, static_cast<long>(line.size() - token.size())));
-}
 
 using core::Lines;
 

@@ -4,18 +4,11 @@
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/text_helpers.h"
+#include "statements/statement_text.h"
 
 namespace statements {
 
 namespace {
-
-bool BeginsWithToken(const String& line, const String& token) {
-  return core::LeftText(line, static_cast<long>(token.size())) == token;
-}
-
-String ArgumentText(const String& line, const String& token) {
-  return core::Trim(core::RightText(line, static_cast<long>(line.size() - token.size())));
-}
 
 // Numbered programs get the target with "LAB" already in front of it.
 String TargetLabel(const String& target) {
