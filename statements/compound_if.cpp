@@ -10,6 +10,7 @@
 #include "core/normalise.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
+#include "core/type_codes.h"
 #include "expr/entry_points.h"
 #include "expr/step_types.h"
 #include "statements/compare.h"
@@ -122,8 +123,8 @@ bool ReadNumberLiteral(const String& side, String& decimal) {
 bool FitsType(const String& decimal, int typeCode) {
   if (!core::IsAllDigits(decimal) || decimal.size() > 5) return false;
   long long v = core::ReadDecimalPrefix(decimal);
-  if (typeCode == 1) return v <= 255;
-  if (typeCode == 2) return v <= 32767;
+  if (typeCode == core::kByteType) return v <= 255;
+  if (typeCode == core::kIntType) return v <= 32767;
   return true;
 }
 
@@ -140,8 +141,8 @@ SideClass Classify(const String& side, int trialType) {
   int index = core::FindVariableIndex(side);
   if (index >= 0) {
     int type = core::g_varTypes[index];
-    c.code = type == 5 ? kStringClass : type;
-    c.typed = type == 1 || type == 2 || type == 4 || type == 5;
+    c.code = type == core::kStringType ? kStringClass : type;
+    c.typed = type == core::kByteType || type == core::kIntType || type == core::kFloatType || type == core::kStringType;
   }
   if (core::IsArrayAccess(side)) {
     int t = LookupArrayElementType(side);

@@ -10,6 +10,7 @@
 #include "core/library_files.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
+#include "core/type_codes.h"
 #include "expr/entry_points.h"
 #include "expr/literals.h"
 #include "statements/statement_state.h"
@@ -56,13 +57,13 @@ bool CheckStep(const String& step) {
 // BYTE and INT loops count in whole numbers within their type; a written end
 // outside the type could never be reached.
 bool CheckWholeLoopValues(int type, const String& step, const String& end) {
-  if (type != 1 && type != 2) return true;
+  if (type != core::kByteType && type != core::kIntType) return true;
   if (core::Contains(step, u".") || core::Contains(step, u",")) {
     core::ReportErrorText(u"Step must be a whole number");
     return false;
   }
   long long s = core::ReadDecimalPrefix(step);
-  if (type == 1 ? (s < -255 || s > 255) : (s < -32768 || s > 32767)) {
+  if (type == core::kByteType ? (s < -255 || s > 255) : (s < -32768 || s > 32767)) {
     core::ReportErrorText(u"Step out of range");
     return false;
   }
@@ -72,7 +73,7 @@ bool CheckWholeLoopValues(int type, const String& step, const String& end) {
     return false;
   }
   long long e = core::ReadDecimalPrefix(end);
-  if (type == 1 ? (e < 0 || e > 255) : (e < -32768 || e > 32767)) {
+  if (type == core::kByteType ? (e < 0 || e > 255) : (e < -32768 || e > 32767)) {
     core::ReportErrorText(u"End value out of range");
     return false;
   }
@@ -98,10 +99,10 @@ String ByteStepOperand(const String& step) {
 }
 
 String Increment(const Loop& loop, int type, const String& var) {
-  if (type == 1)
+  if (type == core::kByteType)
     return Lines({u"ld a,(" + var + u")", u"ld b," + ByteStepOperand(loop.step), u"add a,b",
                   u"ld (" + var + u"),a", (loop.down ? u"jp nc," : u"jp c,") + ExitLabel(loop)});
-  if (type == 2)
+  if (type == core::kIntType)
     return Lines({u"ld hl,(" + var + u")", u"ld de," + loop.step, u"or a", u"adc hl,de",
                   u"ld (" + var + u"),hl", u"jp pe," + ExitLabel(loop)});
   return expr::CompileAssignment(loop.variable + u"=" + loop.variable + loop.step);
@@ -170,10 +171,10 @@ bool IsInlineEnd(int endType) {
 
 String EndTest(const Loop& loop, int type, const String& var) {
   int endType = core::LookupOperandType(loop.end);
-  if (type == 2 && IsInlineEnd(endType))
+  if (type == core::kIntType && IsInlineEnd(endType))
     return IntTestOperands(loop, endType, var) + SignedContinueTest(loop.label);
-  String test = type == 1 && IsInlineEnd(endType) ? ByteTest(loop, endType, var) : FloatTest(loop);
-  return type == 1 || type == 2 ? test + ExitLabel(loop) + u":" + core::g_crlf : test;
+  String test = type == core::kByteType && IsInlineEnd(endType) ? ByteTest(loop, endType, var) : FloatTest(loop);
+  return type == core::kByteType || type == core::kIntType ? test + ExitLabel(loop) + u":" + core::g_crlf : test;
 }
 
 String WithHexEnd(const String& end) {
