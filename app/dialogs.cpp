@@ -311,6 +311,14 @@ bool UpdateTopDialog() {
   return overBefore || MouseOverOpenDialog();
 }
 
+bool TopDialogInputEditing() {
+  const c_InputBox* top = TopDialog();
+  if (!top) return false;
+  for (const auto& box : g_controlList)
+    if (box->group == top->id && box->visible && box->type == kControlInput && box->editing) return true;
+  return false;
+}
+
 void ShowSelectedEmulatorConfig() {
   for (const ShownColumn& c : ShownColumns())
     if (g_dialogControls[c.slot]) g_dialogControls[c.slot]->text = SelectedOf(*c.column);
