@@ -183,6 +183,14 @@ TEST_F(EditorBuild, ModifiedDocumentsAreSavedAndTheMainProjectIsBuilt) {
   EXPECT_EQ(app::g_buildState, 1);
   Steps();
   EXPECT_TRUE(fs::exists(Path("demo.rom")));
+  // A document that cannot be saved stops the build before it starts.
+  editor::c_Mytextbox& lost = Open("gone/lost.asm");
+  lost.SetText(u"  ret\r\n");
+  lost.modified = 1;
+  app::BuildAndRun();
+  EXPECT_EQ(app::g_buildState, 0);
+  EXPECT_EQ(Console(), "RUN..." + kCrLf2 + "ERROR: " + Path("gone/lost.asm") +
+                           " could not be saved; the build does not start.\r\n");
 }
 
 TEST_F(EditorBuild, FailuresStopBeforeTheImageAndTheEmulator) {
