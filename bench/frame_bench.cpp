@@ -82,14 +82,21 @@ int main(int argc, char** argv) {
   editor::c_Mytextbox box;
   box.SetText(Document(scrollLines));
   box.cursor = box.anchor = box.selectionEnd = 0;
+  // The calls alone (layout and batching) are timed apart from the whole frame.
+  Series calls, swaps;
   auto frame = [&] {
     const auto start = Clock::now();
     window.Step({}, [&] {
       app::g_renderer->Clear(0, 0, 0);
       app::DrawTextBox(box, 0, 0, W, H);
+      calls.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     });
+    window.Renderer().Flush();
     glFinish();
+    const auto finished = Clock::now();
     window.Present();
+    glFinish();
+    swaps.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - finished).count());
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   };
 
@@ -106,5 +113,7 @@ int main(int argc, char** argv) {
     scroll.ms.push_back(frame());
   }
   scroll.Print("scrolling one line per frame");
+  calls.Print("of which the drawing calls");
+  swaps.Print("and the swap");
   return 0;
 }
