@@ -181,7 +181,14 @@ GlRenderer::Opaque GlRenderer::OpaquePart(Texture& t, int srcX, int srcY, int sr
         left = std::min(left, x), right = std::max(right, x);
         top = std::min(top, y), bottom = std::max(bottom, y);
       }
-  const Opaque part = right < 0 ? Opaque{0, 0, 0, 0} : Opaque{left, top, right - left + 1, bottom - top + 1};
+  Opaque part{0, 0, 0, 0};
+  if (right >= 0) {
+    // A texel of margin keeps the quad's edges clear of pixels that sample an
+    // opaque texel, so no edge pixel is lost to the rasteriser's fill rule.
+    left = std::max(left - 1, 0), top = std::max(top - 1, 0);
+    right = std::min(right + 1, srcW - 1), bottom = std::min(bottom + 1, srcH - 1);
+    part = {left, top, right - left + 1, bottom - top + 1};
+  }
   t.opaque.emplace(key, part);
   return part;
 }
