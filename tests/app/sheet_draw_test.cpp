@@ -129,7 +129,9 @@ TEST_F(DrawSheet, ClicksOnWhatIsDrawnActOnIt) {
   Draw();
   ASSERT_EQ(Count(Icon(0, 0, 14, 14, tab1 + w1 + 20, Y + 5)), 1u);
   const editor::c_Mytextbox* closing = &Doc(1);
+  editor::g_focusSheetId = -1;
   ClickAt(tab1 + w1 + 20 + 7, Y + 5 + 7);
+  EXPECT_EQ(editor::g_focusSheetId, -1);  // closing ends the tab loop before the focus is taken
   ASSERT_EQ(sheet.documents.size(), 7u);
   for (auto& d : sheet.documents) EXPECT_NE(d.get(), closing);
   EXPECT_EQ(sheet.activeDocumentId, Doc(6).documentId);
