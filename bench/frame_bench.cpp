@@ -33,11 +33,14 @@ String Document(int lines) {
       u"  PutSprite 0, X, Y, 15, 0 : PutSprite 1, X+16, Y, 11, 1 : GetCollision Hit : Locate 0, 23",
       u"'@ section marker: the main loop of the game, read the joystick, move, draw and test collisions",
   };
+  // Whole blocks of the six samples, then what is left of one.
+  std::vector<String> block;
+  for (const char16_t* sample : samples)
+    block.push_back(String(sample) + u" : X = X + 1 : Y = Y - 1 : Print \"DONE\" : Gosub 2000\r\n");
   String text;
-  for (int i = 0; i < lines; ++i) {
-    text += samples[i % 6];
-    text += u"\r\n";
-  }
+  text.reserve(static_cast<size_t>(lines) * 160);
+  for (int done = 0; done < lines; done += 6)
+    for (int k = 0; k < 6 && done + k < lines; ++k) text += block[k];
   return text;
 }
 

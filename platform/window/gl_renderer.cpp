@@ -60,7 +60,12 @@ void GlRenderer::Flush() const {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, stride, &batch_[0].u);
   }
-  glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(batch_.size()));
+  // Two triangles per quad through one shared index list: the driver then
+  // has no quads to convert.
+  const size_t quads = batch_.size() / 4;
+  for (size_t q = quadIndices_.size() / 6; q < quads; ++q)
+    for (unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) quadIndices_.push_back(static_cast<unsigned>(4 * q) + k);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(6 * quads), GL_UNSIGNED_INT, quadIndices_.data());
   if (batchTexture_ != 0) {
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisable(GL_TEXTURE_2D);

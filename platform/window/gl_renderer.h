@@ -42,6 +42,7 @@ class GlRenderer : public Renderer {
   void AddQuad(unsigned texture, bool blend, float x0, float y0, float x1, float y1, float u0, float v0,
                float u1, float v1);
   mutable std::vector<Vertex> batch_;
+  mutable std::vector<unsigned> quadIndices_;
   unsigned batchTexture_ = 0;
   bool batchBlend_ = true;
   // The part of a sub-image that is not fully transparent, relative to it;
