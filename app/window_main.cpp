@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/clipboard_window.h"
+#include "app/layout.h"
 #include "app/scaled_renderer.h"
 #include "app/shell.h"
 #include "app/startup.h"
@@ -111,8 +112,9 @@ class GlfwProgramWindow : public ProgramWindow {
     input.mouseX /= scaleX_;
     input.mouseY /= scaleY_;
     while (uint32_t c = window_.Input().TakeChar()) typed.push_back(c);
-    if (!screenshotFolder_.empty() && input.KeyDown(kKeyCtrl) && input.KeyDown(kKeyShift) &&
-        input.KeyHit(kKeyF12)) {
+    // A quick press may be released before the update runs: a hit counts as held.
+    auto down = [&](int vk) { return input.KeyDown(vk) || input.KeyHit(vk) > 0; };
+    if (!screenshotFolder_.empty() && down(kKeyCtrl) && down(kKeyShift) && input.KeyHit(kKeyF12)) {
       screenshotAsked_ = true;
       input.hits[kKeyF12] = 0;
     }
