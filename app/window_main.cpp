@@ -8,6 +8,7 @@
 #include <stb_image_write.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <thread>
@@ -113,8 +114,14 @@ class GlfwProgramWindow : public ProgramWindow {
     input.mouseY /= scaleY_;
     while (uint32_t c = window_.Input().TakeChar()) typed.push_back(c);
     // A quick press may be released before the update runs: a hit counts as held.
-    auto down = [&](int vk) { return input.KeyDown(vk) || input.KeyHit(vk) > 0; };
-    if (!screenshotFolder_.empty() && down(kKeyCtrl) && down(kKeyShift) && input.KeyHit(kKeyF12)) {
+    // xdotool may release a modifier before the key it modifies reaches an
+    // update: a modifier pressed in the last few updates still counts.
+    auto recent = [&](int vk, int& updatesLeft) {
+      updatesLeft = input.KeyDown(vk) || input.KeyHit(vk) > 0 ? 10 : std::max(updatesLeft - 1, 0);
+      return updatesLeft > 0;
+    };
+    const bool ctrl = recent(kKeyCtrl, ctrlRecent_), shift = recent(kKeyShift, shiftRecent_);
+    if (!screenshotFolder_.empty() && ctrl && shift && input.KeyHit(kKeyF12)) {
       screenshotAsked_ = true;
       input.hits[kKeyF12] = 0;
     }
@@ -159,6 +166,7 @@ class GlfwProgramWindow : public ProgramWindow {
   std::string screenshotFolder_;
   bool settle_ = false, screenshotAsked_ = false;
   int screenshots_ = 0, framesShown_ = 0;
+  int ctrlRecent_ = 0, shiftRecent_ = 0;
 };
 
 }  // namespace
