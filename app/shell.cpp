@@ -74,6 +74,17 @@ void RepeatFind() {
     editor::FindNext();
 }
 
+// While a dialog's input is being edited the keys are its own, wherever the
+// mouse is: the document under it must not take them as well.
+void KeepKeyboardFromPanes() {
+  editor::InputState& in = editor::g_input;
+  for (int k = platform::kKeyMiddleMouse + 1; k < static_cast<int>(in.held.size()); ++k) {
+    in.held[k] = false;
+    in.hits[k] = 0;
+  }
+  in.typed.clear();
+}
+
 }  // namespace
 
 size_t c_Process::BytesWaiting(int stream) const {
@@ -160,6 +171,7 @@ int OnUpdate() {
   if (UpdateMenuClickLatch()) return 0;
   if (DragSplitters() != 0) return 0;
   if (MenuOpenOrHovered()) return 0;
+  if (TopDialogInputEditing()) KeepKeyboardFromPanes();
   editor::UpdateAllSheets();
   UpdateAllTextWindows();
   UpdateShortcutPanel();

@@ -263,6 +263,13 @@ TEST_F(ShellTest, TypingReachesTheDocumentOnlyWhenNothingAboveTakesTheInput) {
     Update(Input().Hit(kEsc).At(600, 300));
     Update(Input().At(600, 300).Type({U'z'}));
     EXPECT_EQ(DocumentText(), u"xAz");
+    // Keys typed into a dialog's input stay there, wherever the mouse is.
+    editor::g_findText.clear();
+    Update(Input().Hit(kF3));
+    ASSERT_TRUE(app::TopDialogInputEditing());
+    Update(Input().At(600, 300).Type({U'q', 8}).Hit(editor::kKeyLeft));
+    EXPECT_EQ(DocumentText(), u"xAz");
+    EXPECT_EQ(editor::g_activeTextBox->cursor, 3);
   });
 }
 
