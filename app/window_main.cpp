@@ -10,6 +10,7 @@
 #include <chrono>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
@@ -149,6 +150,8 @@ class GlfwProgramWindow : public ProgramWindow {
     screenshotAsked_ = false;
     const std::vector<unsigned char> pixels = window_.Renderer().ReadPixels();
     const std::string path = screenshotFolder_ + "/shot-" + std::to_string(++screenshots_) + ".png";
+    std::error_code ignored;
+    std::filesystem::create_directories(screenshotFolder_, ignored);
     if (stbi_write_png(path.c_str(), window_.Width(), window_.Height(), 4, pixels.data(), window_.Width() * 4))
       std::cout << "screenshot " << path << std::endl;
     else
