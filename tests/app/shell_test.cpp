@@ -20,6 +20,7 @@
 #include "app/startup.h"
 #include "app/ui_state.h"
 #include "core/console.h"
+#include "core/globals.h"
 #include "editor/find_replace.h"
 #include "editor/input.h"
 #include "editor/sheet.h"
@@ -172,11 +173,19 @@ TEST_F(ShellTest, StartupDispatchesOnTheArguments) {
   EXPECT_NE(out_.find("no window"), std::string::npos) << out_;
 }
 
-TEST_F(ShellTest, RememberedSizeIsClampedToTheDesktopBeforeTheWindowGrows) {
+// Settings are read before the window grows and the menus are made.
+TEST_F(ShellTest, RememberedSizeIsClampedAndTheTargetMarkedFromTheSettings) {
   app::InitUiGlobals();
   app::g_windowWidth = 5000, app::g_windowHeight = 3000;
+  core::g_target = 1;
   app::WriteSettingsFile();
+  core::g_target = 0;
+  std::vector<int> marks;
+  window_.script = [&] { marks = app::g_projectMenu.checkMarks; };
   EXPECT_EQ(Run({}, &window_), 0) << out_;
+  ASSERT_GE(marks.size(), 5u);
+  EXPECT_EQ(marks[3], 0);  // Cartridge
+  EXPECT_EQ(marks[4], 1);  // Disk
   ASSERT_EQ(window_.sizes.size(), 1u);
   EXPECT_EQ(window_.sizes[0], (std::pair<int, int>{1916, 980}));
 }
