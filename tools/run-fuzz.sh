@@ -3,7 +3,9 @@
 # for a bounded time on a copy of its seed corpus: the assembler for the given
 # seconds (default 60), the expression compiler for half as long, and whole
 # pages of BASIC (front end, generator, assembler) for half as long, at most 30 s,
-# and the editor (keys, clicks and pastes on one document) likewise.
+# and the editor (keys, clicks and pastes on one document) likewise, then the
+# whole environment without a window (updates of menus, dialogs, panes, builds)
+# and the settings file's reading for a quarter of the time, at most 15 s.
 # Usage: tools/run-fuzz.sh [seconds]
 set -eu
 cd "$(dirname "$0")/.."
@@ -11,7 +13,7 @@ seconds=${1:-60}
 command -v clang++ >/dev/null || { echo "clang++ is missing (apt-get install clang libclang-rt-14-dev)" >&2; exit 1; }
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DVORLANE_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-fuzz --target asm_fuzz expr_fuzz page_fuzz editor_fuzz data_folder
+cmake --build build-fuzz --target asm_fuzz expr_fuzz page_fuzz editor_fuzz ui_fuzz settings_fuzz data_folder
 
 run() {  # target seconds
   local corpus
@@ -40,3 +42,6 @@ half=$((seconds / 2 > 0 ? seconds / 2 : 1))
 run expr_fuzz "$half"
 run page_fuzz $((half < 30 ? half : 30))
 run editor_fuzz $((half < 30 ? half : 30))
+quarter=$((seconds / 4 > 0 ? seconds / 4 : 1))
+run ui_fuzz $((quarter < 15 ? quarter : 15))
+run settings_fuzz $((quarter < 15 ? quarter : 15))
