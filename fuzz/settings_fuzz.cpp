@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,8 +26,20 @@ namespace {
 
 std::string g_folder;
 
+// The compiler switches the file holds, as start-up sets them. Taken once:
+// setting up every compiler table again for each input would take most of
+// the time.
+struct Switches {
+  int stack, target;
+  bool saveAsm, optimize;
+};
+Switches g_switches;
+
 void SetUpOnce() {
-  char pattern[] = "/tmp/vorlane-settingsfuzz.XXXXXX";
+  // In memory where there is such a folder: the file is flushed to disk on
+  // every write, which would take most of the time.
+  char pattern[] = "/dev/shm/vorlane-settingsfuzz.XXXXXX";
+  if (::access("/dev/shm", W_OK) != 0) std::strcpy(pattern, "/tmp/vorlane-settingsfuzz.XXXXXX");
   const char* made = ::mkdtemp(pattern);
   if (!made) std::abort();
   g_folder = made;
@@ -38,15 +51,6 @@ void SetUpOnce() {
     std::filesystem::remove_all(g_folder, ec);
   });
 }
-
-// The compiler switches the file holds, as start-up sets them. Taken once:
-// setting up every compiler table again for each input would take most of
-// the time.
-struct Switches {
-  int stack, target;
-  bool saveAsm, optimize;
-};
-Switches g_switches;
 
 // Settings as the program starts with them, before its file is read.
 void Defaults() {

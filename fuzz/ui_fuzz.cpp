@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -364,7 +365,10 @@ void ResetFolder() {
 }
 
 void SetUpOnce() {
-  char pattern[] = "/tmp/vorlane-uifuzz.XXXXXX";
+  // In memory where there is such a folder: saved files are flushed to disk,
+  // which would take most of the time.
+  char pattern[] = "/dev/shm/vorlane-uifuzz.XXXXXX";
+  if (::access("/dev/shm", W_OK) != 0) std::strcpy(pattern, "/tmp/vorlane-uifuzz.XXXXXX");
   const char* made = ::mkdtemp(pattern);
   if (!made) std::abort();
   g_root = made;
