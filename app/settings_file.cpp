@@ -138,7 +138,9 @@ class SettingsReader {
     if (g_windowHeight <= 0) g_windowHeight = 768;
     if (g_layoutMode < 0 || g_layoutMode > 2) g_layoutMode = 0;
     auto fraction = [](double v) { return std::isfinite(v) && v > 0 && v < 1; };
-    if (!fraction(g_layoutX1) || !fraction(g_layoutX2) || !fraction(g_layoutY) || g_layoutX1 >= g_layoutX2) {
+    // Judged as written, in single precision, so that the file reads back the same.
+    if (!fraction(g_layoutX1) || !fraction(g_layoutX2) || !fraction(g_layoutY) ||
+        static_cast<float>(g_layoutX1) >= static_cast<float>(g_layoutX2)) {
       g_layoutX1 = 0.15;
       g_layoutX2 = 0.85;
       g_layoutY = 0.8;

@@ -1,0 +1,25 @@
+// Faults the fuzz targets found, each reproduced on the smallest input.
+#include "app/settings_file.h"
+#include "settings_fixture.h"
+
+namespace settings_test {
+namespace {
+
+using FuzzFindings = ShellStateTest;
+
+// The file keeps fractions in single precision: the default left splitter
+// and a right one read as the same single-precision value differ only below
+// it, are equal once written, and must be judged as written, or the
+// settings change on the next start.
+TEST_F(FuzzFindings, FractionsEqualAsWrittenReadBackTheSame) {
+  app::ApplySettingsText(u"layoutx2@0.15000000596046448\r\n");
+  app::WriteSettingsFile();
+  const std::string written = Read(platform::WidenBytes(SettingsPath()));
+  ResetState();
+  app::LoadSettingsFile();
+  app::WriteSettingsFile();
+  EXPECT_EQ(Read(platform::WidenBytes(SettingsPath())), written);
+}
+
+}  // namespace
+}  // namespace settings_test
