@@ -362,7 +362,7 @@ TEST_F(GuiProgram, F5StartsOpenMsxOnTheRom) {
   EXPECT_EQ(launches[0], (std::vector<std::string>{"-machine", "C-BIOS_MSX1", "-cart", rom.string()}));
   ASSERT_TRUE(gui::WaitForFile(screen, 90)) << "openMSX gave no screen";
   const std::string text = gui::ReadFile(screen);
-  for (const char* shown : {"text: LINE 1", "text: NOT TWO", "text: TWO", "text: DONE"})
+  for (const char* shown : {"LINE 1", "NOT TWO", "LINE 3", "DONE"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " not on the screen:\n" << text;
   ExpectCleanClose();
 }

@@ -49,6 +49,11 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra
 }  // namespace
 
 fs::path BuildDir() { return VORLANE_BUILD_DIR; }
+
+fs::path ProgramPath() {
+  const char* other = std::getenv("VORLANE_GUI_PROGRAM");
+  return other && *other ? fs::path(other) : BuildDir() / "vorlane";
+}
 fs::path TestsDir() { return VORLANE_TESTS_DIR; }
 
 bool Child::Start(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
@@ -225,8 +230,8 @@ bool Session::Open(std::string& whyNot) {
       whyNot = std::string(tool) + " is not installed";
       return false;
     }
-  if (!fs::exists(BuildDir() / "vorlane")) {
-    whyNot = "build/vorlane is missing";
+  if (!fs::exists(ProgramPath())) {
+    whyNot = ProgramPath().string() + " is missing";
     return false;
   }
   std::string pattern = (fs::temp_directory_path() / "vorlane-gui-XXXXXX").string();
@@ -279,7 +284,7 @@ void Session::WriteSettings(const Settings& settings) { WriteFile(SettingsPath()
 
 bool Session::StartProgram(const std::vector<std::string>& args, std::string& whyNot) {
   program_ = std::make_unique<Child>();
-  std::vector<std::string> argv{(BuildDir() / "vorlane").string()};
+  std::vector<std::string> argv{ProgramPath().string()};
   argv.insert(argv.end(), args.begin(), args.end());
   fs::create_directories(root_ / "shots");
   if (!program_->Start(argv, {"XDG_CONFIG_HOME=" + ConfigHome().string(),

@@ -143,6 +143,8 @@ std::string CompareWithReference(const fs::path& shot, const std::string& name,
                                  int channelTolerance = 24, double shareTolerance = 0.002);
 
 fs::path BuildDir();
+// build/vorlane, or the program named by VORLANE_GUI_PROGRAM.
+fs::path ProgramPath();
 fs::path TestsDir();
 
 }  // namespace gui
