@@ -199,12 +199,15 @@ TEST_F(GuiProgram, TwinViewsShowTheSameText) {
   Start({doc.string()});
   session_.Click(kNewButton + 12, kToolbarY);
   // The in-window file requester takes a typed path; the question about
-  // overwriting the open file is answered yes.
+  // overwriting the open file is answered yes (the requester may ask too).
   session_.Type(doc.string());
   session_.Key("Return");
-  session_.Key("Return");
   const std::string fresh = "'" + doc.string() + kCrLf + kCrLf;
-  EXPECT_EQ(gui::WaitForFileBytes(doc, fresh), fresh);
+  for (int question = 0; question < 2 && gui::ReadFile(doc) != fresh; ++question) {
+    session_.Key("y");
+    gui::WaitForFileBytes(doc, fresh, 3);
+  }
+  ASSERT_EQ(gui::ReadFile(doc), fresh);
   ClickEditor(session_);
   session_.Key("Down", 3);
   session_.Type("Print 2");
