@@ -19,8 +19,7 @@ using gui::fs::path;
 constexpr int kWidth = 1024, kHeight = 640;
 
 // Toolbar buttons by their left edge (25 pixels square, top at y 22).
-constexpr int kNewButton = 2, kLightButton = 328, kDarkButton = 356, kCartridgeButton = 396,
-              kDiskButton = 422;
+constexpr int kNewButton = 2, kLightButton = 328, kDiskButton = 422;
 constexpr int kToolbarY = 34;
 
 // Top-left corners of the dialogs in the 1024 x 640 window: the centred
@@ -80,7 +79,7 @@ std::string CommandLineImage(gui::Session& s, const std::string& project, const 
                                 "-FILEPROJ=" + (copy / project).string(), "-TARGET=" + target};
   argv.insert(argv.end(), more.begin(), more.end());
   std::string output;
-  EXPECT_EQ(gui::RunTool(argv, &output, 60), 0) << output;
+  EXPECT_EQ(gui::RunTool(argv, &output, 60, s.ProgramEnvironment()), 0) << output;
   return gui::ReadFile(copy / (path(project).stem().string() + (target == "ROM" ? ".rom" : ".dsk")));
 }
 
@@ -251,7 +250,6 @@ TEST_F(GuiProgram, F5BuildsTheSameImagesAsTheCommandLine) {
       << "the disk images differ";
   MouseAside(session_);
   EXPECT_FALSE(session_.Screenshot("build-disk-console").empty());
-  session_.Click(kCartridgeButton + 12, kToolbarY);
   ExpectCleanClose();
 }
 

@@ -187,9 +187,10 @@ void Child::Stop() {
   }
 }
 
-int RunTool(const std::vector<std::string>& argv, std::string* output, double seconds) {
+int RunTool(const std::vector<std::string>& argv, std::string* output, double seconds,
+            const std::vector<std::string>& extraEnv) {
   Child child;
-  if (!child.Start(argv, {}, output != nullptr)) return -1;
+  if (!child.Start(argv, extraEnv, output != nullptr)) return -1;
   int code = -1;
   if (!child.WaitExit(seconds, &code)) return -1;
   if (output) {
@@ -282,14 +283,19 @@ void Session::WriteFile(const fs::path& path, const std::string& bytes) {
 
 void Session::WriteSettings(const Settings& settings) { WriteFile(SettingsPath(), SettingsText(settings)); }
 
+std::vector<std::string> Session::ProgramEnvironment() const {
+  return {"XDG_CONFIG_HOME=" + ConfigHome().string(), "HOME=" + (root_ / "home").string()};
+}
+
 bool Session::StartProgram(const std::vector<std::string>& args, std::string& whyNot) {
   program_ = std::make_unique<Child>();
   std::vector<std::string> argv{ProgramPath().string()};
   argv.insert(argv.end(), args.begin(), args.end());
   fs::create_directories(root_ / "shots");
-  if (!program_->Start(argv, {"XDG_CONFIG_HOME=" + ConfigHome().string(),
-                             "VORLANE_TEST_SCREENSHOTS=" + (root_ / "shots").string(),
-                             "VORLANE_TEST_SETTLE=1", "HOME=" + (root_ / "home").string()})) {
+  std::vector<std::string> env = ProgramEnvironment();
+  env.push_back("VORLANE_TEST_SCREENSHOTS=" + (root_ / "shots").string());
+  env.push_back("VORLANE_TEST_SETTLE=1");
+  if (!program_->Start(argv, env)) {
     whyNot = "vorlane did not start";
     return false;
   }
@@ -385,6 +391,7 @@ void Session::RequestClose() {
 std::optional<int> Session::CloseAndWait(double seconds) {
   RequestClose();
   int code = -1;
+  for (int question = 0; question < 3 && !program_->WaitExit(3, &code); ++question) Key("y");
   if (!program_->WaitExit(seconds, &code)) return std::nullopt;
   return code;
 }

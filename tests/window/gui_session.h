@@ -59,7 +59,8 @@ class Child {
 
 // Runs a tool to its end (at most `seconds`) and returns its exit code, its
 // standard output in *output when given.
-int RunTool(const std::vector<std::string>& argv, std::string* output = nullptr, double seconds = 20);
+int RunTool(const std::vector<std::string>& argv, std::string* output = nullptr, double seconds = 20,
+            const std::vector<std::string>& extraEnv = {});
 
 // One emulator configuration as the settings file stores it.
 struct EmulatorConfig {
@@ -90,6 +91,8 @@ class Session {
   fs::path ProjectFolder() const { return root_ / "my project"; }
   fs::path ConfigHome() const { return root_ / "config"; }
   fs::path SettingsPath() const { return ConfigHome() / "vorlane" / "settings.dat"; }
+  // The environment of the program: this session's settings and home.
+  std::vector<std::string> ProgramEnvironment() const;
   void WriteSettings(const Settings& settings);
   void WriteFile(const fs::path& path, const std::string& bytes);
 
@@ -100,7 +103,7 @@ class Session {
 
   // xdotool key combinations such as "ctrl+s", held for `holdMs` so the
   // program's update sees them held; `times` presses in a row.
-  void Key(const std::string& combo, int times = 1, int holdMs = 120);
+  void Key(const std::string& combo, int times = 1, int holdMs = 150);
   // Types text one character at a time, slower than the program's updates.
   void Type(const std::string& text);
   // A left click at window coordinates, held across an update.
@@ -115,7 +118,8 @@ class Session {
   fs::path Screenshot(const std::string& name);
   // Asks the window to close as a window manager's close button does.
   void RequestClose();
-  // Requests the close and waits for the program to end; its exit code.
+  // Requests the close and waits for the program to end, answering yes to
+  // save questions; its exit code.
   std::optional<int> CloseAndWait(double seconds = 15);
 
  private:
