@@ -1,13 +1,363 @@
-// Placeholder bodies until the dialogs land.
 #include "app/dialogs.h"
+
+#include "app/dialog_controls.h"
+#include "app/emulator_configs.h"
+#include "app/fonts.h"
+#include "app/ui_state.h"
+#include "core/format.h"
+#include "core/globals.h"
+#include "editor/find_replace.h"
+#include "editor/input.h"
+#include "editor/renumber.h"
+#include "editor/sheet.h"
 
 namespace app {
 
-void OpenFindDialog(const String&) {}
-void OpenSettingsDialog() {}
-void OpenRenumDialog() {}
-void OpenEmulatorDialog() {}
-void DrawOpenDialogs() {}
-bool UpdateTopDialog() { return false; }
+std::vector<std::unique_ptr<c_InputBox>> g_dialogList;
+c_InputBox *g_findDialog = nullptr, *g_settingsDialog = nullptr, *g_renumDialog = nullptr,
+           *g_emulatorDialog = nullptr;
+int g_focusDialogId = 0;
+
+namespace {
+
+String Decimal(int v) { return platform::WidenBytes(std::to_string(v)); }
+String HexAddress(int v) { return u"$" + core::FormatHex4(v); }
+String YesNo(bool v) { return v ? u"YES" : u"NO"; }
+
+const String& SelectedOf(const std::vector<String>& column) {
+  static const String none;
+  return g_emulSelected >= 0 && g_emulSelected < static_cast<int>(column.size())
+             ? column[g_emulSelected]
+             : none;
+}
+
+// The columns the emulator dialog shows, with the slot of each input.
+struct ShownColumn {
+  std::vector<String>* column;
+  int slot;
+};
+std::array<ShownColumn, 6> ShownColumns() {
+  return {{{&g_emulPath, kSlotEmulatorPathInput},
+           {&g_emulAddPath, kSlotAddPathInput},
+           {&g_emulRomOptions1, kSlotRomOptions1Input},
+           {&g_emulRomOptions2, kSlotRomOptions2Input},
+           {&g_emulDiskOptions1, kSlotDiskOptions1Input},
+           {&g_emulDiskOptions2, kSlotDiskOptions2Input}}};
+}
+
+void Put(int slot, c_ObjectBox& box) { g_dialogControls[slot] = &box; }
+
+void Control(int slot, int group, int type, const String& text, int x, int y, int w, int h,
+             int binding = 0) {
+  Put(slot, c_ObjectBox::Init(group, type, text, x, y, w, h, binding));
+}
+
+void CreateFindControls() {
+  Control(9, 1, kControlButton, u"X", 328, 2, 20, 20);
+  Control(10, 1, kControlLabel, u"Find", 10, 40, 0, 0);
+  Control(11, 1, kControlInput, editor::g_findText, 100, 40, 240, 18, kBindFindText);
+  Control(12, 1, kControlLabel, u"Replace", 10, 70, 0, 0);
+  Control(13, 1, kControlInput, editor::g_replaceText, 100, 70, 240, 18, kBindReplaceText);
+  Control(14, 1, kControlButton, u"Find", 20, 110, 50, 20);
+  Control(15, 1, kControlButton, u"Replace", 80, 110, 100, 20);
+  Control(16, 1, kControlButton, u"Replace all", 190, 110, 140, 20);
+}
+
+void CreateSettingsControls() {
+  Control(0, 2, kControlButton, u"OK", 400, 250, 90, 40);
+  Control(1, 2, kControlLabel, u"Stack Pointer ADDRESS", 10, 50, 0, 0);
+  Control(2, 2, kControlInput, HexAddress(core::g_stackAddress), 350, 50, 120, 18, kBindStackAddress);
+  Control(3, 2, kControlLabel, u"Save .ASM File when RUN", 10, 90, 0, 0);
+  Control(4, 2, kControlToggle, YesNo(core::g_saveAsmOnRun), 350, 90, 72, 18);
+  Control(5, 2, kControlLabel, u"Optimize ASM code", 10, 130, 0, 0);
+  Control(6, 2, kControlToggle, YesNo(core::g_optimizeAsm), 350, 130, 72, 18);
+  Control(50, 2, kControlLabel, u"Disassembler ADDRESS (*.BIN/*.ROM)", 10, 170, 0, 0);
+  Control(51, 2, kControlInput, HexAddress(core::g_disassemblerAddress), 350, 170, 120, 18,
+          kBindDisassemblerAddress);
+  Control(52, 2, kControlLabel, u"Assembler ADDRESS (*.ASM)", 10, 210, 0, 0);
+  Control(53, 2, kControlInput, HexAddress(core::g_assemblerAddress), 350, 210, 120, 18,
+          kBindAssemblerAddress);
+}
+
+void CreateRenumControls() {
+  Control(30, 3, kControlButton, u"RENUM", 30, 150, 90, 40);
+  Control(31, 3, kControlButton, u"CANCEL", 280, 150, 90, 40);
+  Control(32, 3, kControlLabel, u"START LINE", 10, 50, 0, 0);
+  Control(33, 3, kControlInput, Decimal(editor::g_renumStart), 240, 50, 120, 18, kBindRenumStart);
+  Control(34, 3, kControlLabel, u"STEP", 10, 80, 0, 0);
+  Control(35, 3, kControlInput, Decimal(editor::g_renumStep), 240, 80, 120, 18, kBindRenumStep);
+}
+
+void CreateEmulatorControls() {
+  Control(20, 4, kControlButton, u"OK", 640, 380, 90, 30);
+  Control(23, 4, kControlLabel, u"SELECT AN EMULATOR CONFIG OR CREATE NEW", 10, 40, 0, 0);
+  Control(21, 4, kControlButton, u"SET PATH", 10, 100, 90, 40);
+  Control(22, 4, kControlInput, SelectedOf(g_emulPath), 110, 109, 600, 18, kBindEmulatorPath);
+  Control(24, 4, kControlList, u"", 500, 40, 214, 18);
+  DialogControl(24).selected = g_emulSelected;
+  Control(25, 4, kControlButton, u"NEW", 430, 40, 50, 18);
+  Control(26, 4, kControlLabel, u"INSERT NEW CONFIG NAME->", 190, 72, 0, 0);
+  Control(27, 4, kControlInput, u"", 430, 72, 270, 18, kBindNewConfigName);
+  Control(28, 4, kControlButton, u"ADD PATH", 10, 160, 90, 40);
+  Control(29, 4, kControlInput, SelectedOf(g_emulAddPath), 110, 169, 600, 18, kBindEmulatorAddPath);
+  Control(40, 4, kControlLabel, u"ROM Command line", 10, 210, 0, 0);
+  Control(41, 4, kControlInput, SelectedOf(g_emulRomOptions1), 200, 212, 510, 18, kBindRomOptions1);
+  Control(42, 4, kControlLabel, u"ROM add options", 10, 245, 0, 0);
+  Control(43, 4, kControlInput, SelectedOf(g_emulRomOptions2), 200, 247, 510, 18, kBindRomOptions2);
+  Control(44, 4, kControlLabel, u"DISK Command line", 10, 290, 0, 0);
+  Control(45, 4, kControlInput, SelectedOf(g_emulDiskOptions1), 200, 292, 510, 18, kBindDiskOptions1);
+  Control(46, 4, kControlLabel, u"DISK add options", 10, 325, 0, 0);
+  Control(47, 4, kControlInput, SelectedOf(g_emulDiskOptions2), 200, 327, 510, 18, kBindDiskOptions2);
+  Control(48, 4, kControlButton, u"DELETE CONFIG", 10, 380, 180, 30);
+  DialogControl(26).visible = false;
+  DialogControl(27).visible = false;
+}
+
+bool Pressed(int slot) { return DialogControl(slot).pressed; }
+
+void Close(c_InputBox& dialog) {
+  dialog.open = false;
+  dialog.dragging = false;
+}
+
+void Open(c_InputBox* dialog) {
+  if (dialog) dialog->open = true;
+}
+
+void FlipToggle(bool& setting, int slot) {
+  setting = !setting;
+  DialogControl(slot).text = YesNo(setting);
+}
+
+c_InputBox* TopDialog() {
+  for (auto it = g_dialogList.rbegin(); it != g_dialogList.rend(); ++it)
+    if ((*it)->open) return it->get();
+  return nullptr;
+}
+
+bool MouseOverOpenDialog() {
+  for (const auto& d : g_dialogList)
+    if (d->open && d->MouseInside()) return true;
+  return false;
+}
+
+}  // namespace
+
+c_InputBox& c_InputBox::Init(int id) {
+  auto dialog = std::make_unique<c_InputBox>();
+  c_InputBox& d = *dialog;
+  d.id = id;
+  switch (id) {
+    case kFindDialog: {
+      d.title = u"FIND & REPLACE";
+      d.w = 350, d.h = 140;
+      const editor::c_Sheet* sheet = editor::g_editorSheets[0];
+      const int sx = sheet ? sheet->x : 0, sy = sheet ? sheet->y : 0;
+      const int sw = sheet ? sheet->width : g_windowWidth;
+      d.x = sx + sw - 380;
+      d.y = sy + 30;
+      CreateFindControls();
+      break;
+    }
+    case kSettingsDialog:
+      d.title = u"SETTINGS";
+      d.w = 500, d.h = 300;
+      d.Center();
+      CreateSettingsControls();
+      break;
+    case kRenumDialog:
+      d.title = u"RENUM LINES";
+      d.w = 400, d.h = 200;
+      d.Center();
+      CreateRenumControls();
+      break;
+    case kEmulatorDialog:
+      d.title = u"EMULATOR SETTINGS";
+      d.w = 740, d.h = 420;
+      d.Center();
+      CreateEmulatorControls();
+      break;
+    default:
+      break;
+  }
+  g_dialogList.push_back(std::move(dialog));
+  return d;
+}
+
+void c_InputBox::Center() {
+  x = (g_windowWidth - w) / 2;
+  y = (g_windowHeight - h) / 2;
+}
+
+std::array<int, 4> c_InputBox::Rect() const { return {x, y, x + w, y + h}; }
+
+bool c_InputBox::MouseInside() const {
+  const auto& in = editor::g_input;
+  return in.mouseX > x && in.mouseX < x + w && in.mouseY > y && in.mouseY < y + h;
+}
+
+void c_InputBox::Draw() const {
+  platform::Renderer* r = g_renderer;
+  if (!r) return;
+  r->SetAlpha(1);
+  r->SetColor(0, 0, 0);
+  r->DrawRect(x - 2, y - 2, w + 4, h + 4);
+  r->SetColor(128, 128, 128);
+  r->DrawRect(x, y, w, h);
+  if (g_focusDialogId == id) r->SetColor(94, 180, 230);
+  else r->SetColor(222, 222, 222);
+  r->DrawRect(x, y, w, 25);
+  r->SetColor(25, 25, 25);
+  DrawGlyphText(title, x + 5, y + 4, 1);
+  DrawObjectBoxGroup(x, y, id);
+}
+
+void c_InputBox::Update() {
+  const auto& in = editor::g_input;
+  if (in.mouseClicked && in.mouseX > x && in.mouseX < x + w && in.mouseY > y && in.mouseY < y + 25) {
+    dragging = true;
+    dragDX = in.mouseX - x;
+    dragDY = in.mouseY - y;
+  }
+  if (dragging) {
+    x = in.mouseX - dragDX;
+    y = in.mouseY - dragDY;
+  }
+  if (!in.mouseDown) dragging = false;
+  UpdateObjectBoxGroup(x, y, id);
+  RunActions();
+}
+
+void c_InputBox::RunActions() {
+  switch (id) {
+    case kFindDialog:
+      if (Pressed(kSlotFindClose)) Close(*this);
+      if (Pressed(kSlotFindButton)) editor::FindNext();
+      if (Pressed(kSlotReplaceButton)) editor::ReplaceNext();
+      if (Pressed(kSlotReplaceAllButton)) editor::ReplaceAll();
+      break;
+    case kSettingsDialog:
+      if (Pressed(kSlotSettingsOk)) Close(*this);
+      if (Pressed(kSlotSaveAsmToggle)) FlipToggle(core::g_saveAsmOnRun, kSlotSaveAsmToggle);
+      if (Pressed(kSlotOptimizeToggle)) FlipToggle(core::g_optimizeAsm, kSlotOptimizeToggle);
+      break;
+    case kRenumDialog:
+      if (Pressed(kSlotRenumButton)) {
+        Close(*this);
+        editor::RenumberLines();
+      }
+      if (Pressed(kSlotRenumCancel)) Close(*this);
+      break;
+    case kEmulatorDialog: {
+      if (Pressed(kSlotEmulatorOk)) {
+        Close(*this);
+        HideNewConfigName();
+      }
+      if (Pressed(kSlotSetPathButton)) KeepEmulatorInputsInStep(BrowseEmulatorPath);
+      c_ObjectBox& path = DialogControl(kSlotEmulatorPathInput);
+      if (path.pressed && path.text.empty()) {
+        KeepEmulatorInputsInStep(BrowseEmulatorPath);
+        path.editing = false;
+      }
+      if (Pressed(kSlotNewConfigButton)) {
+        DialogControl(kSlotNewConfigLabel).visible = true;
+        DialogControl(kSlotNewConfigInput).visible = true;
+        StartEditing(DialogControl(kSlotNewConfigInput));
+      }
+      if (Pressed(kSlotDeleteConfigButton)) KeepEmulatorInputsInStep(DeleteSelectedEmulatorConfig);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CreateDialogs() {
+  ResetDialogs();
+  g_findDialog = &c_InputBox::Init(kFindDialog);
+  g_settingsDialog = &c_InputBox::Init(kSettingsDialog);
+  g_renumDialog = &c_InputBox::Init(kRenumDialog);
+  g_emulatorDialog = &c_InputBox::Init(kEmulatorDialog);
+}
+
+void ResetDialogs() {
+  g_findDialog = g_settingsDialog = g_renumDialog = g_emulatorDialog = nullptr;
+  g_dialogList.clear();
+  g_focusDialogId = 0;
+  ResetDialogControls();
+}
+
+void OpenFindDialog(const String& selected) {
+  if (!selected.empty()) {
+    DialogControl(kSlotFindInput).text = selected;
+    editor::g_findText = selected;
+  } else if (g_dialogControls[kSlotFindInput]) {
+    StartEditing(DialogControl(kSlotFindInput));
+  }
+  Open(g_findDialog);
+}
+
+void CloseFindDialog() {
+  if (g_findDialog) Close(*g_findDialog);
+}
+
+bool FindDialogOpen() { return g_findDialog && g_findDialog->open; }
+
+void OpenSettingsDialog() { Open(g_settingsDialog); }
+
+void OpenRenumDialog() { Open(g_renumDialog); }
+
+void OpenEmulatorDialog() {
+  g_emulPathChecked = false;
+  Open(g_emulatorDialog);
+}
+
+void DrawOpenDialogs() {
+  // The focus changes only after all are drawn: a dialog opened now shows
+  // the focus colour from the next frame on.
+  int last = 0;
+  for (const auto& d : g_dialogList) {
+    if (!d->open) continue;
+    d->Draw();
+    last = d->id;
+  }
+  if (last) g_focusDialogId = last;
+}
+
+bool UpdateTopDialog() {
+  // A click that closes a dialog must not also reach what lay beneath it.
+  const bool overBefore = MouseOverOpenDialog();
+  if (c_InputBox* top = TopDialog()) top->Update();
+  return overBefore || MouseOverOpenDialog();
+}
+
+void ShowSelectedEmulatorConfig() {
+  for (const ShownColumn& c : ShownColumns())
+    if (g_dialogControls[c.slot]) g_dialogControls[c.slot]->text = SelectedOf(*c.column);
+  if (g_dialogControls[kSlotEmulatorList]) g_dialogControls[kSlotEmulatorList]->selected = g_emulSelected;
+}
+
+void HideNewConfigName() {
+  c_ObjectBox& input = DialogControl(kSlotNewConfigInput);
+  input.text.clear();
+  input.editing = false;
+  input.visible = false;
+  DialogControl(kSlotNewConfigLabel).visible = false;
+}
+
+void KeepEmulatorInputsInStep(const std::function<void()>& operation) {
+  const int selectedBefore = g_emulSelected;
+  const std::vector<String> namesBefore = ListConfiguredEmulatorNames();
+  std::array<String, 6> before;
+  const auto shown = ShownColumns();
+  for (size_t i = 0; i < shown.size(); ++i) before[i] = SelectedOf(*shown[i].column);
+  operation();
+  if (g_emulSelected != selectedBefore || ListConfiguredEmulatorNames() != namesBefore) {
+    ShowSelectedEmulatorConfig();
+    return;
+  }
+  for (size_t i = 0; i < shown.size(); ++i)
+    if (SelectedOf(*shown[i].column) != before[i]) DialogControl(shown[i].slot).text = SelectedOf(*shown[i].column);
+}
 
 }  // namespace app

@@ -4,13 +4,20 @@
 
 namespace app {
 
+// Filters of the two requesters ("Description:ext1,ext2;...").
+extern const char16_t* const kNewFileFilter;
+extern const char16_t* const kOpenFileFilter;
+
 void NewFileDialog();
 void OpenFileDialog();
 void CloseCurrentDocument();
 void SaveCurrentDocument();
-// True when the program may end (settings written).
+// True when the program may end (settings written). Cancel, or a save that
+// failed, keeps the program running.
 bool ConfirmSaveAllOnQuit();
 void OpenDocumentFile(const String& path);
 void AddRecentFile(const String& path);
+// First content of a new file: a comment holding its own path, an empty line.
+String NewFileContent(const String& path);
 
 }  // namespace app

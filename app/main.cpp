@@ -3,10 +3,18 @@
 #include <vector>
 
 #include "app/startup.h"
+#ifdef VORLANE_HAVE_WINDOW
+#include "app/window_main.h"
+#endif
 
 int main(int argc, char** argv) {
   // A closed standard output (vorlane ... | head -c1) must not end the build
   // before the image is written; the exit code still tells the outcome.
   std::signal(SIGPIPE, SIG_IGN);
-  return app::RunProgram(std::vector<std::string>(argv, argv + argc));
+  const std::vector<std::string> args(argv, argv + argc);
+#ifdef VORLANE_HAVE_WINDOW
+  return app::RunProgramInWindow(args);
+#else
+  return app::RunProgram(args);
+#endif
 }

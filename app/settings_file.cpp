@@ -1,10 +1,244 @@
-// Placeholder bodies until the settings file lands.
 #include "app/settings_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "app/document_commands.h"
+#include "app/emulator_configs.h"
+#include "app/ui_state.h"
+#include "core/conversions.h"
+#include "core/format.h"
+#include "core/globals.h"
+#include "core/text_helpers.h"
+#include "editor/sheet.h"
+#include "platform/files.h"
 
 namespace app {
 
-std::string SettingsFilePath() { return std::string(); }
-void WriteSettingsFile() {}
-void LoadSettingsFile() {}
+namespace {
+
+constexpr const char16_t* kEmulatorKeys[] = {u"emulname", u"emulpath", u"emuladdp", u"emulrom1",
+                                             u"emulrom2", u"emuldsk1", u"emuldsk2"};
+
+String Decimal(long long v) { return core::IntToText(v); }
+
+int ReadDecimal(const String& value) { return core::ReadDecimalPrefix(value); }
+
+// Correctly rounded, so that a written fraction reads back as the same
+// value; a text the writer never makes falls back to the general reading.
+double ReadFraction(const String& value) {
+  std::string bytes = platform::NarrowToBytes(value);
+  double v = 0;
+  auto [end, ec] = std::from_chars(bytes.data(), bytes.data() + bytes.size(), v);
+  if (ec != std::errc() || end != bytes.data() + bytes.size()) v = core::ParseFloatText(value);
+  return static_cast<float>(v);
+}
+
+// Applies the lines of one file. The first emulator line replaces the whole
+// table, so configurations deleted before the file was written stay deleted.
+class SettingsReader {
+ public:
+  void Apply(const String& key, const String& value) {
+    for (int c = 0; c < 7; ++c)
+      if (key == kEmulatorKeys[c]) return SetEmulatorColumn(c, value);
+    editor::c_Sheet* sheet = editor::g_editorSheets[0];
+    if (key == u"fileproj") {
+      if (sheet && platform::GetPathType(platform::NarrowToBytes(value)) == platform::PathType::File)
+        OpenDocumentFile(value);
+    } else if (key == u"mainproj") {
+      if (!sheet) return;
+      for (auto& d : sheet->documents)
+        if (d->path == value) {
+          editor::g_mainProjectBox = d.get();
+          editor::g_mainProjectId = d->documentId;
+        }
+    } else if (key == u"history") {
+      history_.push_back(value);
+    } else if (key == u"nextemul") {
+      StartTable();
+      ++slot_;
+    } else if (key == u"emulsel") {
+      g_emulSelected = ReadDecimal(value);
+    } else if (key == u"stackp") {
+      core::g_stackAddress =
+          !value.empty() && value[0] == u'$' ? core::HexTextToInt(value.substr(1)) : ReadDecimal(value);
+    } else if (key == u"saveasm") {
+      core::g_saveAsmOnRun = core::IsOneText(value);
+    } else if (key == u"optimize") {
+      core::g_optimizeAsm = core::IsOneText(value);
+    } else if (key == u"winwidth") {
+      g_windowWidth = ReadDecimal(value);
+    } else if (key == u"winheight") {
+      g_windowHeight = ReadDecimal(value);
+    } else if (key == u"layout") {
+      g_layoutMode = ReadDecimal(value);
+    } else if (key == u"layoutx1") {
+      g_layoutX1 = ReadFraction(value);
+    } else if (key == u"layoutx2") {
+      g_layoutX2 = ReadFraction(value);
+    } else if (key == u"layouty") {
+      g_layoutY = ReadFraction(value);
+    } else if (key == u"target") {
+      core::g_target = ReadDecimal(value);
+    } else if (key == u"theme") {
+      g_theme = ReadDecimal(value);
+    }
+  }
+
+  void Finish() {
+    // The first history line is the most recent entry.
+    for (auto it = history_.rbegin(); it != history_.rend(); ++it) AddRecentFile(*it);
+    CompactEmulatorTable();
+    BringIntoRange();
+  }
+
+ private:
+  void StartTable() {
+    if (tableStarted_) return;
+    tableStarted_ = true;
+    for (auto* column : EmulatorColumns()) column->assign(kEmulatorConfigCount, String());
+  }
+
+  void SetEmulatorColumn(int column, const String& value) {
+    StartTable();
+    // Lines after the tenth configuration have no slot.
+    if (slot_ < kEmulatorConfigCount) (*EmulatorColumns()[column])[slot_] = value;
+  }
+
+  // Slots without a name are out of use: the named ones move up so that
+  // they stay 0 .. n-1 without gaps. A file that names none keeps the defaults.
+  void CompactEmulatorTable() {
+    if (!tableStarted_) return;
+    auto columns = EmulatorColumns();
+    int used = 0, selected = 0;
+    for (int s = 0; s < kEmulatorConfigCount; ++s) {
+      if (g_emulName[s].empty()) continue;
+      if (s == g_emulSelected) selected = used;
+      for (auto* column : columns) (*column)[used] = (*column)[s];
+      ++used;
+    }
+    for (int s = used; s < kEmulatorConfigCount; ++s)
+      for (auto* column : columns) (*column)[s].clear();
+    if (used == 0) SetDefaultEmulatorConfigs();
+    g_emulSelected = selected;
+  }
+
+  // Only a hand-edited file holds values the rest of the program cannot use;
+  // those go back to their defaults.
+  static void BringIntoRange() {
+    if (g_emulSelected < 0 || g_emulSelected >= kEmulatorConfigCount || g_emulName[g_emulSelected].empty())
+      g_emulSelected = 0;
+    if (core::g_stackAddress < 0 || core::g_stackAddress > 0xFFFF) core::g_stackAddress = 0xD800;
+    if (g_windowWidth <= 0) g_windowWidth = 1366;
+    if (g_windowHeight <= 0) g_windowHeight = 768;
+    if (g_layoutMode < 0 || g_layoutMode > 2) g_layoutMode = 0;
+    auto fraction = [](double v) { return std::isfinite(v) && v > 0 && v < 1; };
+    if (!fraction(g_layoutX1) || !fraction(g_layoutX2) || !fraction(g_layoutY) || g_layoutX1 >= g_layoutX2) {
+      g_layoutX1 = 0.15;
+      g_layoutX2 = 0.85;
+      g_layoutY = 0.8;
+    }
+    if (core::g_target != 0 && core::g_target != 1) core::g_target = 0;
+    if (g_theme != 0 && g_theme != 1) g_theme = 0;
+  }
+
+  int slot_ = 0;
+  bool tableStarted_ = false;
+  std::vector<String> history_;
+};
+
+}  // namespace
+
+std::string SettingsFilePath() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  std::string base;
+  // Relative values are invalid and ignored, as the XDG rules say.
+  if (xdg && xdg[0] == '/') {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && home[0]) {
+    base = std::string(home) + "/.config";
+  } else {
+    return std::string();
+  }
+  return base + "/vorlane/settings.dat";
+}
+
+String BoolToDigitString(bool value) { return value ? u"1" : u"0"; }
+
+String FractionText(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.17g", static_cast<double>(static_cast<float>(value)));
+  std::string text = buffer;
+  if (text.find_first_of(".e") == std::string::npos) text += ".0";
+  return core::FromAscii(text);
+}
+
+String SettingsText() {
+  String text;
+  auto line = [&text](const char16_t* key, const String& value) {
+    text += key;
+    text += u'@';
+    text += value;
+    text += u"\r\n";
+  };
+  if (editor::c_Sheet* sheet = editor::g_editorSheets[0])
+    for (auto& d : sheet->documents) {
+      line(u"fileproj", d->path);
+      if (d.get() == editor::g_mainProjectBox) line(u"mainproj", d->path);
+    }
+  for (const String& path : g_recentFiles)
+    if (!path.empty()) line(u"history", path);
+  auto columns = EmulatorColumns();
+  for (int s = 0; s < kEmulatorConfigCount; ++s) {
+    if (g_emulName[s].empty()) continue;
+    for (int c = 0; c < 7; ++c) line(kEmulatorKeys[c], (*columns[c])[s]);
+    line(u"nextemul", String());
+  }
+  line(u"emulsel", Decimal(g_emulSelected));
+  line(u"stackp", u"$" + core::FormatHex4(core::g_stackAddress));
+  line(u"saveasm", BoolToDigitString(core::g_saveAsmOnRun));
+  line(u"optimize", BoolToDigitString(core::g_optimizeAsm));
+  line(u"winwidth", Decimal(g_windowWidth));
+  line(u"winheight", Decimal(g_windowHeight));
+  line(u"layout", Decimal(g_layoutMode));
+  line(u"layoutx1", FractionText(g_layoutX1));
+  line(u"layoutx2", FractionText(g_layoutX2));
+  line(u"layouty", FractionText(g_layoutY));
+  line(u"target", Decimal(core::g_target));
+  line(u"theme", Decimal(g_theme));
+  return text;
+}
+
+void ApplySettingsText(const String& text) {
+  SettingsReader reader;
+  for (const String& line : core::SplitLines(text)) {
+    if (line.empty()) continue;
+    std::vector<String> parts = core::SplitText(line, u"@");
+    if (parts.size() != 2) continue;
+    reader.Apply(core::Trim(parts[0]), core::Trim(parts[1]));
+  }
+  reader.Finish();
+}
+
+void WriteSettingsFile() {
+  std::string path = SettingsFilePath();
+  if (path.empty()) return;
+  std::error_code ec;
+  std::filesystem::create_directories(platform::FolderOfPath(path), ec);
+  platform::WriteFileBytes(path, platform::NarrowToBytes(SettingsText()));
+}
+
+void LoadSettingsFile() {
+  std::string path = SettingsFilePath();
+  if (path.empty()) return;
+  std::optional<std::string> bytes = platform::LoadFileBytes(path);
+  if (!bytes) return;
+  ApplySettingsText(platform::WidenBytes(*bytes));
+}
 
 }  // namespace app

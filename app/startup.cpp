@@ -1,14 +1,20 @@
 #include "app/startup.h"
 
 #include <iostream>
+#include <memory>
 
 #include "app/batch_log.h"
 #include "app/command_line.h"
+#include "app/document_commands.h"
+#include "app/emulator_configs.h"
+#include "app/settings_file.h"
+#include "app/shell.h"
 #include "app/ui_state.h"
 #include "asm/instruction_tables.h"
 #include "core/globals.h"
 #include "core/text_helpers.h"
 #include "driver/init.h"
+#include "editor/sheet.h"
 #include "platform/files.h"
 
 namespace app {
@@ -61,7 +67,52 @@ int RunOptionFile(const std::string& path) {
   return RunBatch(errors);
 }
 
-int RunSingleArgument(const std::string& arg) {
+// The editor sheet of start-up; made again on every run so that a test's
+// runs do not share documents.
+std::unique_ptr<editor::c_Sheet> g_sheet;
+
+void CreateEditorSheet() {
+  g_sheet.reset();
+  editor::ResetEditorGlobals();
+  g_sheet = std::make_unique<editor::c_Sheet>();
+  editor::g_editorSheets[0] = &g_sheet->Init();
+}
+
+// The compiler cannot build anything without the instruction table, and
+// the editor's GETKEY names need the key table.
+bool TablesPresent() {
+  for (const char* name : {"dataistr.dat", "datakeys.dat"}) {
+    const std::string path = platform::JoinPath(platform::DataFolder(), name);
+    if (platform::GetPathType(path) != platform::PathType::File) {
+      PrintError(u"Missing data file: " + platform::WidenBytes(path));
+      return false;
+    }
+  }
+  return true;
+}
+
+// The editing environment until its window closes; the exit code.
+int RunEnvironment(ProgramWindow* window) {
+  if (!window) {
+    std::cout << "This build has no window (GLFW, OpenGL or stb were missing when it was built).\n"
+                 "Build from the command line: vorlane -FILEPROJ=project.msxproj -TARGET=ROM"
+              << std::endl;
+    return 1;
+  }
+  int code = CreateEnvironment(*window);
+  if (code < 0) {
+    window->Run();
+    code = 0;
+  } else {
+    std::cout << "Without a window, build from the command line: vorlane -FILEPROJ=project.msxproj -TARGET=ROM"
+              << std::endl;
+  }
+  DestroyEnvironment();
+  return code;
+}
+
+// A lone argument: a document to edit, or a file of options.
+int RunSingleArgument(const std::string& arg, ProgramWindow* window) {
   String ext = UpperExtension(arg);
   if (ext == u"TXT") return RunOptionFile(arg);
   if (ext == u"MSXPROJ" || ext == u"ASM" || ext == u"Z80") {
@@ -69,26 +120,36 @@ int RunSingleArgument(const std::string& arg) {
       PrintError(u"File not found (" + platform::WidenBytes(arg) + u")");
       return 1;
     }
-    std::cout << "Opening documents needs the editor window, which this build does not have yet.\n"
-                 "Build from the command line with -FILEPROJ=" << arg << " -TARGET=ROM" << std::endl;
-    return 0;
+    const String path = platform::WidenBytes(arg);
+    OpenDocumentFile(path);
+    AddRecentFile(path);
+    return RunEnvironment(window);
   }
+  PrintError(u"Unknown kind of file: " + platform::WidenBytes(arg) +
+             u" (give a project .msxproj, an assembly file .asm or .z80, or an option file .txt)");
   PrintUsage();
-  return 0;
+  return 1;
 }
 
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& args) {
+int RunProgram(const std::vector<std::string>& args, ProgramWindow* window) {
   driver::InitGlobals();
   InitUiGlobals();
+  if (!TablesPresent()) return 1;
   assembler::LoadInstructionAndKeyTables();
+  SetDefaultEmulatorConfigs();
+  g_emulSelected = 0;
+  CreateEditorSheet();
+  // Settings first, so that options on the command line override them.
+  LoadSettingsFile();
+  platform::ClearLoadedFiles();
   if (args.size() < 2) {
+    if (window) return RunEnvironment(window);
     PrintUsage();
     return 0;
   }
-  platform::ClearLoadedFiles();
-  if (args.size() == 2) return RunSingleArgument(args[1]);
+  if (args.size() == 2) return RunSingleArgument(args[1], window);
   std::vector<String> errors;
   for (const std::string& arg : args)
     if (String error = ApplyCommandLineArgument(platform::WidenBytes(arg)); !error.empty()) errors.push_back(error);

@@ -1,5 +1,7 @@
 #include "app/ui_state.h"
 
+#include "app/emulator_configs.h"
+
 namespace app {
 
 int g_windowWidth, g_windowHeight, g_layoutMode;
@@ -19,10 +21,8 @@ void InitUiGlobals() {
   g_layoutX2 = 0.85;
   g_layoutY = 0.8;
   g_theme = 0;
-  g_emulSelected = 0;
-  for (auto* list : {&g_emulName, &g_emulPath, &g_emulAddPath, &g_emulRomOptions1, &g_emulRomOptions2,
-                     &g_emulDiskOptions1, &g_emulDiskOptions2})
-    list->assign(kEmulatorConfigCount, String());
+  // Both start-ups read the settings file over the platform's emulators.
+  SetDefaultEmulatorConfigs();
   g_recentFiles.assign(kRecentFileCount, String());
   g_buildProgress = 0;
   g_buildProgressStep = 50;

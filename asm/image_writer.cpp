@@ -13,13 +13,23 @@ namespace assembler {
 
 namespace {
 
-void PrintLine(const std::string& text) { core::StandardOutputLine(platform::WidenBytes(text)); }
+class Writer {
+ public:
+  explicit Writer(const ImageWriterStyle& style) : style_(style) {}
+  String WriteDisk(const String& documentPath);
+  String WriteRom(const String& documentPath);
 
-String Fail(const std::string& message) {
-  PrintLine("ERROR: " + message);
-  core::g_buildFailed = true;
-  return String();
-}
+ private:
+  void PrintLine(const std::string& text) { style_.print(platform::WidenBytes(text)); }
+  String Fail(const std::string& message) {
+    PrintLine("ERROR: " + message + "\r\n");
+    core::g_buildFailed = true;
+    return String();
+  }
+  const ImageWriterStyle& style_;
+};
+
+void PrintOnStandardOutput(const String& text) { core::StandardOutputLine(text); }
 
 void PutWord(std::string& disk, size_t at, int value) {
   disk[at] = static_cast<char>(value & 255);
@@ -30,8 +40,8 @@ std::string DefaultTemplatePath(int extraPages) {
   return platform::JoinPath(platform::DataFolder(), "default" + std::to_string(extraPages + 1) + ".dsk");
 }
 
-String WriteDisk(const String& projectPath) {
-  std::string path = ImagePathBesideProject(projectPath, ".dsk");
+String Writer::WriteDisk(const String& documentPath) {
+  std::string path = ImagePathBesideProject(documentPath, ".dsk");
   int pages = core::g_extraPageCount + 1;
   // An existing image is its own template, so a disk prepared by the user
   // keeps its other files, unless its page files do not match the build.
@@ -66,10 +76,10 @@ String WriteDisk(const String& projectPath) {
   return platform::WidenBytes(path);
 }
 
-String WriteRom(const String& projectPath) {
-  std::string path = ImagePathBesideProject(projectPath, ".rom");
+String Writer::WriteRom(const String& documentPath) {
+  std::string path = ImagePathBesideProject(documentPath, ".rom");
   PrintLine("CREATE ROM... " + path + "\r\n\r\n");
-  std::string rom(static_cast<size_t>(RomImageSize(core::g_currentPage)), '\0');
+  std::string rom(static_cast<size_t>(RomImageSize(core::g_currentPage, style_.singlePageRomSize)), '\0');
   for (size_t r = 0; r < rom.size() && kPageSize + r < g_memoryImage.size(); ++r)
     rom[r] = static_cast<char>(g_memoryImage[kPageSize + r] & 255);
   if (!platform::WriteFileBytes(path, rom)) return Fail("cannot create the file " + path);
@@ -95,8 +105,8 @@ int DiskPageFileCount(const std::string& disk) {
   return count;
 }
 
-int RomImageSize(int lastPage) {
-  if (lastPage <= 0) return 0x4000;
+int RomImageSize(int lastPage, int singlePageRomSize) {
+  if (lastPage <= 0) return singlePageRomSize;
   return lastPage <= 7 ? 0x20000 : 0x40000;
 }
 
@@ -130,10 +140,15 @@ bool BuildDiskImage(std::string& disk, int extraPages, std::string& problem) {
   return true;
 }
 
-String WriteBatchOutputImage(const String& projectPath) {
-  if (core::g_target == 1) return WriteDisk(projectPath);
-  if (core::g_target == 0) return WriteRom(projectPath);
+String WriteImageBesideDocument(const String& documentPath, const ImageWriterStyle& style) {
+  Writer writer(style);
+  if (core::g_target == 1) return writer.WriteDisk(documentPath);
+  if (core::g_target == 0) return writer.WriteRom(documentPath);
   return String();
+}
+
+String WriteBatchOutputImage(const String& projectPath) {
+  return WriteImageBesideDocument(projectPath, {kBatchSinglePageRomSize, PrintOnStandardOutput});
 }
 
 }  // namespace assembler

@@ -25,10 +25,12 @@ bool WriteAsmFile(const String& text, const String& suffix) {
   return platform::WriteFileBytes(platform::NarrowToBytes(path), platform::NarrowToBytes(text));
 }
 
-int RunCommand(const String& program, const String& options, const String& imagePath) {
+int RunCommand(const String& program, const String& options, const String& imagePath,
+               const String& optionsAfter) {
   std::vector<std::string> argv{platform::NarrowToBytes(program)};
   for (std::string& w : platform::SplitCommandWords(platform::NarrowToBytes(options))) argv.push_back(w);
   argv.push_back(platform::NarrowToBytes(imagePath));
+  for (std::string& w : platform::SplitCommandWords(platform::NarrowToBytes(optionsAfter))) argv.push_back(w);
   return platform::StartDetached(argv);
 }
 

@@ -13,8 +13,10 @@ bool WriteAsmFile(const String& text, const String& suffix);
 // The path WriteAsmFile writes to; empty when there is no project.
 String AsmFilePath(const String& suffix);
 // Starts the program with the words of the options (split as a shell would,
-// without running one) and the image path as one argument; no waiting.
+// without running one), the image path as one argument, then the words of
+// the options that follow it; no waiting.
 // 0 when started, -1 when it could not be started.
-int RunCommand(const String& program, const String& options, const String& imagePath);
+int RunCommand(const String& program, const String& options, const String& imagePath,
+               const String& optionsAfter = String());
 
 }  // namespace core

@@ -119,49 +119,19 @@ String NameLabelErrorLines(const String& errors, const String& normalised) {
   return out;
 }
 
+void PrintOnStandardOutput(const String& text) { StandardOutputLine(text); }
+
 // Compiles and assembles one page; false when the build must stop. An
 // assembler error is remembered across pages: each page's generation clears
 // the flag.
 bool BuildPage(const std::string& path, int page, bool& assemblyFailed) {
-  platform::LoadedFile file = platform::LoadFile(path);
-  if (!file.ok()) {
-    // No line of the build is at fault: no "in" line number.
-    StandardOutputLine(platform::LoadErrorMessage(file.error, path) + g_crlf);
-    g_compileErrorFlag = true;
-    return false;
-  }
-  String normalised = PreprocessSource(platform::WidenBytes(file.bytes));
+  String normalised;
+  if (!LoadPageSource(path, normalised, PrintOnStandardOutput)) return false;
   String text = FixBlankLines(GenerateProgramAssembly(normalised));
   if (StopOnCompileError(page, path)) return false;
-  String suffix = page == 0 ? String() : u"_" + IntToText(page);
-  if (g_saveAsmOnRun && !WriteAsmFile(text, suffix))
-    StandardOutputLine(u"ERROR: cannot write " + AsmFilePath(suffix));
-  assembler::g_asmSourceText = text;
-  assembler::g_codeStartAddress = 0x4000;
-  assembler::g_asmPageWindowOnly = true;
-  assembler::AssembleProgram();
-  assembler::g_asmPageWindowOnly = false;
-  if (!assembler::g_asmErrors.empty()) StandardOutputLine(NameLabelErrorLines(assembler::g_asmErrors, normalised));
+  String errors = AssemblePage(text, page, normalised, PrintOnStandardOutput);
+  if (!errors.empty()) StandardOutputLine(errors);
   assemblyFailed = assemblyFailed || g_buildFailed;
-  return true;
-}
-
-bool ReportPageLengths() {
-  for (int k = 0; k <= g_extraPageCount; ++k)
-    StandardOutputLine(u"LENGTH PAGE " + IntToText(k) + u": " + IntToText(assembler::g_pageLengths[static_cast<size_t>(k)]) +
-               u" bytes" + g_crlf + g_crlf);
-  for (int k = 0; k <= g_extraPageCount; ++k) {
-    // An ORG back below the page's start leaves a negative length.
-    if (assembler::g_pageLengths[static_cast<size_t>(k)] < 0) {
-      StandardOutputLine(u"ERROR: page " + IntToText(k) + u" ends below its start address $4000" + g_crlf);
-      return false;
-    }
-    if (assembler::g_pageLengths[static_cast<size_t>(k)] > kMaxPageLength) {
-      StandardOutputLine(u"ERROR: The binary code of page " + IntToText(k) + u" exceeds 16kb." + g_crlf +
-                 u"it is necessary to divide the project into several pages: see example16." + g_crlf);
-      return false;
-    }
-  }
   return true;
 }
 
@@ -174,8 +144,69 @@ void StartEmulator() {
 
 }  // namespace
 
+std::string PageFilePath(const std::string& project, int page) {
+  return platform::JoinPath(platform::FolderOfPath(project),
+                            platform::NarrowToBytes(g_pageFileNames[static_cast<size_t>(page - 1)]));
+}
+
+void StartImportedPage(int page) {
+  g_songList.clear();
+  g_songCount = 0;
+  g_currentPage = page;
+  g_compileErrorFlag = g_rndUsed = false;
+  ClearLibraryFileList();
+}
+
+bool LoadPageSource(const std::string& path, String& normalised, MessagePrinter print) {
+  platform::LoadedFile file = platform::LoadFile(path);
+  if (!file.ok()) {
+    // No line of the build is at fault: no "in" line number.
+    print(platform::LoadErrorMessage(file.error, path) + g_crlf);
+    g_compileErrorFlag = true;
+    return false;
+  }
+  normalised = PreprocessSource(platform::WidenBytes(file.bytes));
+  return true;
+}
+
+String AssemblePage(const String& assembly, int page, const String& normalised, MessagePrinter print) {
+  String suffix = page == 0 ? String() : u"_" + IntToText(page);
+  if (g_saveAsmOnRun && !WriteAsmFile(assembly, suffix)) print(u"ERROR: cannot write " + AsmFilePath(suffix) + g_crlf);
+  assembler::g_asmSourceText = assembly;
+  assembler::g_codeStartAddress = 0x4000;
+  assembler::g_asmPageWindowOnly = true;
+  assembler::AssembleProgram();
+  assembler::g_asmPageWindowOnly = false;
+  if (assembler::g_asmErrors.empty()) return String();
+  return NameLabelErrorLines(assembler::g_asmErrors, normalised);
+}
+
+void PrintPageLengths(MessagePrinter print) {
+  for (int k = 0; k <= g_extraPageCount; ++k)
+    print(u"LENGTH PAGE " + IntToText(k) + u": " + IntToText(assembler::g_pageLengths[static_cast<size_t>(k)]) +
+          u" bytes" + g_crlf + g_crlf);
+}
+
+bool CheckPageLengths(MessagePrinter print) {
+  for (int k = 0; k <= g_extraPageCount; ++k) {
+    // An ORG back below the page's start leaves a negative length.
+    if (assembler::g_pageLengths[static_cast<size_t>(k)] < 0) {
+      print(u"ERROR: page " + IntToText(k) + u" ends below its start address $4000" + g_crlf);
+      return false;
+    }
+    if (assembler::g_pageLengths[static_cast<size_t>(k)] > kMaxPageLength) {
+      print(u"ERROR: The binary code of page " + IntToText(k) + u" exceeds 16kb." + g_crlf +
+            u"it is necessary to divide the project into several pages: see example16." + g_crlf);
+      return false;
+    }
+  }
+  return true;
+}
+
 void ResetBuildState() {
-  std::fill(assembler::g_memoryImage.begin(), assembler::g_memoryImage.begin() + 0x20000, 0);
+  // Every page a ROM can hold, so no byte of an earlier build is written again.
+  std::fill(assembler::g_memoryImage.begin(), assembler::g_memoryImage.end(), 0);
+  std::fill(assembler::g_pageLengths.begin(), assembler::g_pageLengths.end(), 0);
   std::fill(assembler::g_asmIncludedFiles.begin(), assembler::g_asmIncludedFiles.end(), String());
   assembler::g_asmIncludedFileCount = 0;
   assembler::g_fixupCount = 0;
@@ -189,7 +220,6 @@ void ResetBuildState() {
   g_currentSourceLine = g_extraPageCount = g_currentPage = 0;
   g_buildFailed = g_rndUsed = g_compileErrorFlag = false;
   std::fill(assembler::g_pageLabelCounts.begin(), assembler::g_pageLabelCounts.begin() + 8, 0);
-  ConsoleClear();
   InitVariableTable();
 }
 
@@ -202,19 +232,15 @@ BatchResult BuildProjectBatch() {
   }
   StandardOutputLine(u"START VORLANE..." + g_crlf + g_crlf);
   ResetBuildState();
+  ConsoleClear();
   bool assemblyFailed = false;
   if (!BuildPage(project, 0, assemblyFailed)) return BatchResult::Failed;
   // Which page imported each page, to name a cycle.
   std::vector<std::string> pagePaths{project};
   std::vector<int> importer(static_cast<size_t>(g_extraPageCount) + 1, 0);
   for (int k = 1; k <= g_extraPageCount; ++k) {
-    core::g_songList.clear();
-    core::g_songCount = 0;
-    g_currentPage = k;
-    g_compileErrorFlag = g_rndUsed = false;
-    ClearLibraryFileList();
-    std::string path = platform::JoinPath(platform::FolderOfPath(project),
-                                          platform::NarrowToBytes(g_pageFileNames[static_cast<size_t>(k - 1)]));
+    StartImportedPage(k);
+    std::string path = PageFilePath(project, k);
     for (size_t j = 0; j < pagePaths.size(); ++j) {
       if (!platform::SameFile(pagePaths[j], path)) continue;
       int from = importer[static_cast<size_t>(k)];
@@ -229,7 +255,8 @@ BatchResult BuildProjectBatch() {
   }
   g_buildFailed = assemblyFailed;
   StandardOutputLine(u"END VORLANE..." + g_crlf + g_crlf);
-  if (!ReportPageLengths()) return BatchResult::Failed;
+  PrintPageLengths(PrintOnStandardOutput);
+  if (!CheckPageLengths(PrintOnStandardOutput)) return BatchResult::Failed;
   assembler::g_asmErrors.clear();
   int missing = g_labelMode == 0 ? assembler::ApplyNumberedPageFixups() : assembler::ApplyNamedPageFixups();
   if (missing > 0) StandardOutputLine(assembler::g_asmErrors);

@@ -1,5 +1,7 @@
 #pragma once
 // The command-line build of a whole project.
+#include <string>
+
 #include "platform/text.h"
 
 namespace driver {
@@ -11,8 +13,31 @@ enum class BatchResult { Built, NoProject, Failed };
 // command-line build, to g_batchLog.
 BatchResult BuildProjectBatch();
 
-// The state of a new build: memory image, tables, counters, flags and the
-// built-in variables. Also used by the whole-page fuzz target.
+// The state of a new build: the whole memory image, page lengths, tables,
+// counters, flags and the built-in variables. Also used by the whole-page
+// fuzz target and the editor's builds. The console is left as it is.
 void ResetBuildState();
+
+// Pieces of a build that the editor runs one per frame; `print` takes the
+// messages (standard output here, the console in the editor).
+using MessagePrinter = void (*)(const String& text);
+
+// The file of imported page k (1...) beside the project.
+std::string PageFilePath(const std::string& project, int page);
+// The state an imported page starts from: its number, no songs, no library
+// files, no error yet.
+void StartImportedPage(int page);
+// The page's file preprocessed; false (message printed, compile error set)
+// when it cannot be read.
+bool LoadPageSource(const std::string& path, String& normalised, MessagePrinter print);
+// Saves (when asked) and assembles the generated page. Returns the
+// assembler's errors with label errors naming their source line; empty when
+// there were none.
+String AssemblePage(const String& assembly, int page, const String& normalised, MessagePrinter print);
+// "LENGTH PAGE k: n bytes" for every page.
+void PrintPageLengths(MessagePrinter print);
+// False, with the error printed, when a page is longer than 16 KB or ends
+// below its start.
+bool CheckPageLengths(MessagePrinter print);
 
 }  // namespace driver

@@ -120,6 +120,11 @@ void c_Mytextbox::RecolourVisibleLines() {
 }
 
 void c_Mytextbox::LayoutFrame(int x, int y, int width, int height) {
+  PrepareFrame();
+  LayoutText(x, y, width, height, nullptr);
+}
+
+void c_Mytextbox::PrepareFrame() {
   RecolourVisibleLines();
   gutterWidth = 4 * zoom + 50;
   if (historyLine != cursorLine) {
@@ -128,6 +133,9 @@ void c_Mytextbox::LayoutFrame(int x, int y, int width, int height) {
     else
       PushCursorHistory();
   }
+}
+
+void c_Mytextbox::LayoutText(int x, int y, int width, int height, FramePainter* painter) {
   ClampTopLine();
   const int right = x + width;
   const int lineLeft = x + gutterWidth + 2;
@@ -135,15 +143,19 @@ void c_Mytextbox::LayoutFrame(int x, int y, int width, int height) {
   glyphCount = 0;
   cursorNotPlaced = true;
   overflowX = 0;
+  // Cells from lo up to hi are selected; an empty selection has none.
+  const int lo = std::min(anchor, selectionEnd), hi = std::max(anchor, selectionEnd);
   // The cells after the text's terminating pair are all zero and never drawn.
   int end = std::min(TextEnd() + 1, StoreLength() - 1);
   for (int i = lineStarts[topLine]; i <= end; ++i) {
+    if (painter && penX == lineLeft) painter->LineNumber(line, penY);
     int sx = penX - scrollX;
     if (i == cursor) {
       cursorY = penY;
       cursorColumn = penX == lineLeft ? 0 : (penX - lineLeft) / charAdvance;
       cursorX = sx;
       cursorNotPlaced = false;
+      if (painter && sx >= lineLeft && sx < right) painter->Cursor(sx, penY);
     }
     if (i < StoreLength() - 1 && Char(i) == 13 && Char(i + 1) == 10) {
       RecordGlyph(sx, right - gutterWidth, penY, i);
@@ -155,7 +167,10 @@ void c_Mytextbox::LayoutFrame(int x, int y, int width, int height) {
       continue;
     }
     if (overflowX == 0 && sx > right) overflowX = sx;
-    if (Char(i) != 0 && x + gutterWidth <= sx && sx < right) RecordGlyph(sx, charAdvance, penY, i);
+    if (Char(i) != 0 && x + gutterWidth <= sx && sx < right) {
+      if (painter) painter->Glyph(sx, penY, i, lo <= i && i < hi);
+      RecordGlyph(sx, charAdvance, penY, i);
+    }
     penX += charAdvance;
   }
   drawnLastLine = line;

@@ -175,8 +175,8 @@ void c_Sheet::Update() {
         bool onTab = tabX < in.mouseX && in.mouseX < tabX + w + 38 && y < in.mouseY && in.mouseY < y + 20;
         if (doc.documentId == activeDocumentId) {
           if (tabX + w + 20 < in.mouseX && in.mouseX < tabX + w + 34 && y + 2 < in.mouseY && in.mouseY < y + 18) {
+            // A close ends the tab loop before the focus is taken.
             if (!CloseDocument(i)) return;
-            if (onTab) g_focusSheetId = id;
             break;
           }
         } else if (onTab) {

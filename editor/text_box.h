@@ -45,6 +45,21 @@ class c_URstate {
 
 extern int g_nextDocumentId;
 
+// What the layout of one frame asks to be painted, in painting order. Only
+// what lies in view is asked for; positions are screen pixels.
+class FramePainter {
+ public:
+  // At the first cell of each line laid out (line counts from 0).
+  virtual void LineNumber(int line, int penY) = 0;
+  // The cursor, when its cell lies in view horizontally.
+  virtual void Cursor(int screenX, int penY) = 0;
+  // A non-zero character in view; selected cells get the selection background.
+  virtual void Glyph(int screenX, int penY, int cell, bool selected) = 0;
+
+ protected:
+  ~FramePainter() = default;
+};
+
 class c_Mytextbox {
  public:
   c_Mytextbox();
@@ -102,6 +117,12 @@ class c_Mytextbox {
   // Draw without painting: recolouring, history record, clamping, the
   // character rectangles and the cursor position of one frame.
   void LayoutFrame(int x, int y, int width, int height);
+  // The two halves of LayoutFrame, so that a painter can fill the box's
+  // background between them: the lines in view recoloured, the gutter
+  // width and the history record; then the layout proper, which tells the
+  // painter (when given) what to draw where.
+  void PrepareFrame();
+  void LayoutText(int x, int y, int width, int height, FramePainter* painter);
   void RecolourVisibleLines();
 
   // --- undo ring and cursor history
@@ -211,7 +232,6 @@ class c_Mytextbox {
   int noteEntries = 0;  // the list holds the notes first, then the declarations
   bool shortcutsDropped = false;  // the last collection reached a capacity
   void ClampTopLine();
-  bool LayoutFrom(int penX0, int penY0, int bottom, bool stopAtBottom);
   friend class c_Sheet;
 };
 

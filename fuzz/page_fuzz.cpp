@@ -10,6 +10,7 @@
 #include "asm/assembler.h"
 #include "asm/fixups.h"
 #include "asm/instruction_tables.h"
+#include "core/console.h"
 #include "core/frontend.h"
 #include "core/globals.h"
 #include "driver/batch_build.h"
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   String text = platform::WidenBytes(std::string_view(reinterpret_cast<const char*>(data), size));
   driver::ResetBuildState();
+  core::ConsoleClear();
   core::g_target = static_cast<int>(size % 2);
   String assembly = driver::GenerateProgramAssembly(core::PreprocessSource(text));
   if (core::g_compileErrorFlag) return 0;

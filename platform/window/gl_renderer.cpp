@@ -15,6 +15,7 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::BeginFrame(int width, int height) {
+  Flush();
   width_ = width;
   height_ = height;
   glViewport(0, 0, width, height);
@@ -27,8 +28,54 @@ void GlRenderer::BeginFrame(int width, int height) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_SCISSOR_TEST);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   r_ = g_ = b_ = a_ = 1;
   ApplyColor();
+}
+
+void GlRenderer::AddQuad(unsigned texture, bool blend, float x0, float y0, float x1, float y1, float u0,
+                         float v0, float u1, float v1) {
+  if (texture != batchTexture_ || blend != batchBlend_) {
+    Flush();
+    batchTexture_ = texture;
+    batchBlend_ = blend;
+  }
+  batch_.push_back({x0, y0, u0, v0, r_, g_, b_, a_});
+  batch_.push_back({x1, y0, u1, v0, r_, g_, b_, a_});
+  batch_.push_back({x1, y1, u1, v1, r_, g_, b_, a_});
+  batch_.push_back({x0, y1, u0, v1, r_, g_, b_, a_});
+}
+
+void GlRenderer::Flush() const {
+  if (batch_.empty()) return;
+  const GLsizei stride = sizeof(Vertex);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(2, GL_FLOAT, stride, &batch_[0].x);
+  glColorPointer(4, GL_FLOAT, stride, &batch_[0].r);
+  if (!batchBlend_) glDisable(GL_BLEND);
+  if (batchTexture_ != 0) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, stride, &batch_[0].u);
+  }
+  // Two triangles per quad through one shared index list: the driver then
+  // has no quads to convert.
+  const size_t quads = batch_.size() / 4;
+  for (size_t q = quadIndices_.size() / 6; q < quads; ++q)
+    for (unsigned k : {0u, 1u, 2u, 0u, 2u, 3u}) quadIndices_.push_back(static_cast<unsigned>(4 * q) + k);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(6 * quads), GL_UNSIGNED_INT, quadIndices_.data());
+  if (batchTexture_ != 0) {
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+  }
+  if (!batchBlend_) glEnable(GL_BLEND);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  batch_.clear();
+  // The colour array leaves the current colour undefined.
+  glColor4f(r_, g_, b_, a_);
 }
 
 std::optional<Image> GlRenderer::LoadImage(const std::string& path, std::string& error) {
@@ -55,14 +102,17 @@ std::optional<Image> GlRenderer::LoadImage(const std::string& path, std::string&
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  std::vector<unsigned char> alpha(static_cast<size_t>(w) * h);
+  for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = pixels[4 * i + 3];
   stbi_image_free(pixels);
-  textures_.push_back({id, w, h});
+  textures_.push_back({id, w, h, std::move(alpha), {}});
   return Image{static_cast<int>(textures_.size()), w, h};
 }
 
 void GlRenderer::ApplyColor() { glColor4f(r_, g_, b_, a_); }
 
 void GlRenderer::Clear(int r, int g, int b) {
+  Flush();
   glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, 1);
   glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -71,31 +121,29 @@ void GlRenderer::SetColor(int r, int g, int b) {
   r_ = r / 255.0f;
   g_ = g / 255.0f;
   b_ = b / 255.0f;
-  ApplyColor();
 }
 
-void GlRenderer::SetAlpha(float alpha) {
-  a_ = alpha;
-  ApplyColor();
-}
+void GlRenderer::SetAlpha(float alpha) { a_ = alpha; }
 
 void GlRenderer::SetScissor(int x, int y, int w, int h) {
+  Flush();
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, height_ - y - h, w < 0 ? 0 : w, h < 0 ? 0 : h);  // GL counts rows from the bottom
 }
 
-void GlRenderer::ClearScissor() { glDisable(GL_SCISSOR_TEST); }
+void GlRenderer::ClearScissor() {
+  Flush();
+  glDisable(GL_SCISSOR_TEST);
+}
 
+// An opaque rectangle needs no blending, which saves reading every pixel back.
 void GlRenderer::DrawRect(float x, float y, float w, float h) {
-  glBegin(GL_QUADS);
-  glVertex2f(x, y);
-  glVertex2f(x + w, y);
-  glVertex2f(x + w, y + h);
-  glVertex2f(x, y + h);
-  glEnd();
+  AddQuad(0, a_ < 1, x, y, x + w, y + h, 0, 0, 0, 0);
 }
 
 void GlRenderer::DrawLine(float x1, float y1, float x2, float y2) {
+  Flush();
+  ApplyColor();
   glBegin(GL_LINES);
   glVertex2f(x1 + 0.5f, y1 + 0.5f);  // pixel centres
   glVertex2f(x2 + 0.5f, y2 + 0.5f);
@@ -105,6 +153,8 @@ void GlRenderer::DrawLine(float x1, float y1, float x2, float y2) {
 void GlRenderer::DrawEllipse(float x, float y, float w, float h) {
   const float cx = x + w / 2, cy = y + h / 2;
   const int segments = 48;
+  Flush();
+  ApplyColor();
   glBegin(GL_TRIANGLE_FAN);
   glVertex2f(cx, cy);
   for (int i = 0; i <= segments; ++i) {
@@ -118,31 +168,52 @@ void GlRenderer::DrawImage(const Image& image, float x, float y, float sx, float
   DrawSubImage(image, x, y, 0, 0, image.width, image.height, sx, sy);
 }
 
-void GlRenderer::DrawSubImage(const Image& image, float x, float y, int srcX, int srcY, int srcW,
-                              int srcH, float sx, float sy) {
+GlRenderer::Opaque GlRenderer::OpaquePart(Texture& t, int srcX, int srcY, int srcW, int srcH) {
+  const Opaque whole{0, 0, srcW, srcH};
+  // Only rectangles inside the image (as every cell of ours is) are trimmed.
+  if (srcX < 0 || srcY < 0 || srcW <= 0 || srcH <= 0 || srcX + srcW > t.width || srcY + srcH > t.height ||
+      t.width > 0xFFFF || t.height > 0xFFFF)
+    return whole;
+  const unsigned long long key = (static_cast<unsigned long long>(srcX) << 48) |
+                                 (static_cast<unsigned long long>(srcY) << 32) |
+                                 (static_cast<unsigned long long>(srcW) << 16) | static_cast<unsigned>(srcH);
+  auto found = t.opaque.find(key);
+  if (found != t.opaque.end()) return found->second;
+  int left = srcW, top = srcH, right = -1, bottom = -1;
+  for (int y = 0; y < srcH; ++y)
+    for (int x = 0; x < srcW; ++x)
+      if (t.alpha[static_cast<size_t>(srcY + y) * t.width + srcX + x] != 0) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  Opaque part{0, 0, 0, 0};
+  if (right >= 0) {
+    // A texel of margin keeps the quad's edges clear of pixels that sample an
+    // opaque texel, so no edge pixel is lost to the rasteriser's fill rule.
+    left = std::max(left - 1, 0), top = std::max(top - 1, 0);
+    right = std::min(right + 1, srcW - 1), bottom = std::min(bottom + 1, srcH - 1);
+    part = {left, top, right - left + 1, bottom - top + 1};
+  }
+  t.opaque.emplace(key, part);
+  return part;
+}
+
+void GlRenderer::DrawSubImage(const Image& image, float x, float y, int srcX, int srcY, int srcW, int srcH,
+                              float sx, float sy) {
   if (image.id < 1 || image.id > static_cast<int>(textures_.size())) return;
-  const Texture& t = textures_[image.id - 1];
+  Texture& t = textures_[image.id - 1];
+  // Fully transparent texels change nothing under blending: only the rest is drawn.
+  const Opaque o = OpaquePart(t, srcX, srcY, srcW, srcH);
+  if (o.w == 0) return;
+  x += o.dx * sx, y += o.dy * sy;
+  srcX += o.dx, srcY += o.dy;
   const float u0 = static_cast<float>(srcX) / t.width, v0 = static_cast<float>(srcY) / t.height;
-  const float u1 = static_cast<float>(srcX + srcW) / t.width,
-              v1 = static_cast<float>(srcY + srcH) / t.height;
-  const float w = srcW * sx, h = srcH * sy;
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, t.id);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glBegin(GL_QUADS);
-  glTexCoord2f(u0, v0);
-  glVertex2f(x, y);
-  glTexCoord2f(u1, v0);
-  glVertex2f(x + w, y);
-  glTexCoord2f(u1, v1);
-  glVertex2f(x + w, y + h);
-  glTexCoord2f(u0, v1);
-  glVertex2f(x, y + h);
-  glEnd();
-  glDisable(GL_TEXTURE_2D);
+  const float u1 = static_cast<float>(srcX + o.w) / t.width, v1 = static_cast<float>(srcY + o.h) / t.height;
+  AddQuad(t.id, true, x, y, x + o.w * sx, y + o.h * sy, u0, v0, u1, v1);
 }
 
 std::vector<unsigned char> GlRenderer::ReadPixels() const {
+  Flush();
   std::vector<unsigned char> bottomUp(static_cast<size_t>(width_) * height_ * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);

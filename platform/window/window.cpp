@@ -72,7 +72,10 @@ void Window::Step(const std::function<void()>& update, const std::function<void(
   if (render) render();
 }
 
-void Window::Present() { glfwSwapBuffers(window_); }
+void Window::Present() {
+  renderer_->Flush();
+  glfwSwapBuffers(window_);
+}
 
 void Window::Close() { closing_ = true; }
 
@@ -93,6 +96,7 @@ void Window::Run(const std::function<void()>& update, const std::function<void()
     }
     renderer_->BeginFrame(fbWidth_, fbHeight_);
     if (render) render();
+    renderer_->Flush();
     glfwSwapBuffers(window_);
   }
 }

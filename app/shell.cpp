@@ -1,0 +1,220 @@
+#include "app/shell.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "app/build_run.h"
+#include "app/dialogs.h"
+#include "app/document_commands.h"
+#include "app/emulator_configs.h"
+#include "app/fonts.h"
+#include "app/layout.h"
+#include "app/ui_state.h"
+#include "core/console.h"
+#include "core/project_paths.h"
+#include "editor/find_replace.h"
+#include "editor/input.h"
+#include "editor/sheet.h"
+
+namespace app {
+
+ProgramWindow* g_programWindow = nullptr;
+int g_desktopWidth = 0, g_desktopHeight = 0;
+int g_deviceWidth = 0, g_deviceHeight = 0;
+int g_findRepeat = 0;
+c_Process g_processObject;
+std::string g_processBuffer;
+
+namespace {
+
+constexpr int kKeyF1 = 112, kKeyF2 = 113, kKeyF3 = 114, kKeyF4 = 115;
+constexpr int kKeyLeftButton = 1;
+
+// The pointer as the window reported it for this update; OnUpdate takes it
+// over after the function keys, as the routing order asks.
+double g_pointerX = 0, g_pointerY = 0, g_pointerWheel = 0;
+
+void PrintError(const std::string& message) { std::cout << "ERROR: " << message << std::endl; }
+
+void UpdateMouse() {
+  editor::InputState& in = editor::g_input;
+  if (in.doubleClickTimer > 0) --in.doubleClickTimer;
+  if (!in.mouseDown && in.clickSuppress > 0) --in.clickSuppress;
+  const bool held = in.Held(kKeyLeftButton);
+  in.mouseClicked = held && !in.mouseDown;
+  in.mouseDown = held;
+  in.mouseHeldFrames = held ? in.mouseHeldFrames + 1 : 0;
+  in.prevMouseX = in.mouseX;
+  in.prevMouseY = in.mouseY;
+  in.mouseX = static_cast<int>(g_pointerX);
+  in.mouseY = static_cast<int>(g_pointerY);
+  in.mouseWheel = static_cast<int>(g_pointerWheel);
+  g_pointerWheel = 0;
+}
+
+// F3 searches again: at once, then every third update after half a second.
+void RepeatFind() {
+  if (!editor::g_input.Held(kKeyF3)) {
+    g_findRepeat = 0;
+    return;
+  }
+  ++g_findRepeat;
+  if (g_findRepeat != 1 && !(g_findRepeat > 30 && g_findRepeat % 3 == 0)) return;
+  if (editor::g_findText.empty())
+    OpenFindDialog(String());
+  else
+    editor::FindNext();
+}
+
+}  // namespace
+
+size_t c_Process::BytesWaiting(int stream) const {
+  return stream == 1 ? pendingOut.size() : stream == 2 ? pendingErr.size() : 0;
+}
+
+std::string c_Process::Read(int stream, size_t count) {
+  std::string& pending = stream == 1 ? pendingOut : pendingErr;
+  if (stream != 1 && stream != 2) return std::string();
+  count = std::min(count, pending.size());
+  std::string bytes = pending.substr(0, count);
+  pending.erase(0, count);
+  return bytes;
+}
+
+String ProcessBufferText(const String& encoding) {
+  return encoding == u"utf8" ? platform::DecodeUtf8(g_processBuffer) : platform::WidenBytes(g_processBuffer);
+}
+
+int PumpProcessOutput() {
+  if (!g_processObject.IsRunning()) return 0;
+  for (int stream : {1, 2}) {
+    const size_t n = g_processObject.BytesWaiting(stream);
+    if (n == 0) continue;
+    g_processBuffer = g_processObject.Read(stream, n);
+    core::ConsolePrint(ProcessBufferText(u"utf8"));
+  }
+  return 0;
+}
+
+namespace {
+void TakeInput(const platform::InputSnapshot& input, const std::u32string& typed) {
+  editor::InputState& in = editor::g_input;
+  for (size_t k = 0; k < in.held.size(); ++k) {
+    in.held[k] = input.held[k];
+    in.hits[k] = input.hits[k];
+  }
+  for (char32_t c : typed) {
+    // The text store holds bytes; a zero would end the text.
+    const int low = static_cast<int>(c & 0xFF);
+    if (low != 0) in.typed.push_back(low);
+  }
+  g_pointerX = input.mouseX;
+  g_pointerY = input.mouseY;
+  g_pointerWheel = input.wheel;
+}
+}  // namespace
+
+void RunUpdate(const platform::InputSnapshot& input, const std::u32string& typed) {
+  TakeInput(input, typed);
+  OnUpdate();
+  editor::g_input.EndUpdate();
+}
+
+void ReadModalInput(const platform::InputSnapshot& input, const std::u32string& typed) {
+  editor::g_input.EndUpdate();
+  TakeInput(input, typed);
+  UpdateMouse();
+}
+
+int OnUpdate() {
+  editor::InputState& in = editor::g_input;
+  PumpProcessOutput();
+  if (in.Hit(kKeyF1)) {
+    g_layoutMode = g_layoutMode >= 2 ? 0 : g_layoutMode + 1;
+    Relayout();
+  }
+  if (in.Hit(kKeyF2)) OpenSettingsDialog();
+  if (in.Hit(kKeyF4)) {
+    g_emulPathChecked = false;
+    OpenEmulatorDialog();
+  }
+  UpdateMouse();
+  RepeatFind();
+  if (UpdateTopDialog()) return 0;
+  editor::UpdateAllSheets();
+  return 0;
+}
+
+void DrawFrame() {
+  platform::Renderer* r = g_renderer;
+  if (!r) return;
+  r->Clear(25, 25, 102);
+  r->SetAlpha(1);
+  r->SetColor(222, 232, 255);
+  r->DrawRect(0, 0, static_cast<float>(g_deviceWidth), 50);
+  DrawSplitterHighlight();
+  DrawOpenDialogs();
+}
+
+int OnRender() {
+  DrawFrame();
+  StepBuildPipeline();
+  StepAssemblyFileBuild();
+  return 0;
+}
+
+int OnResize(int deviceWidth, int deviceHeight) {
+  g_deviceWidth = deviceWidth;
+  g_deviceHeight = deviceHeight;
+  // A window about as wide as the desktop is maximised: its size is not remembered.
+  if (deviceWidth < g_desktopWidth - 10) {
+    g_windowWidth = deviceWidth;
+    g_windowHeight = deviceHeight;
+  }
+  Relayout();
+  return 0;
+}
+
+bool OnClose() { return ConfirmSaveAllOnQuit(); }
+
+int CreateEnvironment(ProgramWindow& window) {
+  std::string error;
+  if (!window.Open("Vorlane V4", 1024, 512, error)) {
+    PrintError(error);
+    return 1;
+  }
+  g_programWindow = &window;
+  g_renderer = &window.Renderer();
+  window.DesktopSize(g_desktopWidth, g_desktopHeight);
+  g_deviceWidth = window.Width();
+  g_deviceHeight = window.Height();
+  // The drawing code expects every image and font: a missing one ends the
+  // program here, named, instead of drawing from nothing.
+  if (!LoadInterfaceData(error)) {
+    PrintError(error);
+    return 1;
+  }
+  g_windowWidth = std::min(g_windowWidth, g_desktopWidth - 4);
+  g_windowHeight = std::min(g_windowHeight, g_desktopHeight - 100);
+  window.SetSize(g_windowWidth, g_windowHeight);
+  g_deviceWidth = window.Width();
+  g_deviceHeight = window.Height();
+  Relayout();
+  g_processObject = c_Process();
+  g_processBuffer.clear();
+  core::g_editorDocumentPath = editor::CurrentDocumentPath;
+  editor::g_shellHooks.buildAndRun = BuildAndRun;
+  editor::g_shellHooks.openFindDialog = OpenFindDialog;
+  return -1;
+}
+
+void DestroyEnvironment() {
+  editor::g_shellHooks = editor::ShellHooks();
+  core::g_editorDocumentPath = nullptr;
+  g_renderer = nullptr;
+  g_programWindow = nullptr;
+  g_findRepeat = 0;
+}
+
+}  // namespace app

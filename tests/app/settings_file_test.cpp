@@ -1,0 +1,241 @@
+#include "app/settings_file.h"
+
+#include <functional>
+
+#include "app/document_commands.h"
+#include "core/globals.h"
+#include "settings_fixture.h"
+
+namespace settings_test {
+namespace {
+
+using namespace app;
+
+class SettingsFile : public ShellStateTest {
+ protected:
+  // Writes the settings, starts afresh and reads them back.
+  void Restart() {
+    WriteSettingsFile();
+    ResetState();
+    LoadSettingsFile();
+  }
+  void Load(const std::string& text) {
+    fs::create_directories(fs::path(SettingsPath()).parent_path());
+    std::ofstream(SettingsPath(), std::ios::binary) << text;
+    LoadSettingsFile();
+  }
+};
+
+TEST_F(SettingsFile, DefaultFileIsExact) {
+  WriteSettingsFile();
+  EXPECT_EQ(Read(platform::WidenBytes(SettingsPath())),
+            "emulname@openMSX C-BIOS\r\nemulpath@/usr/bin/openmsx\r\nemuladdp@\r\n"
+            "emulrom1@-machine C-BIOS_MSX2 -cart\r\nemulrom2@\r\nemuldsk1@-machine C-BIOS_MSX2 -diska\r\n"
+            "emuldsk2@\r\nnextemul@\r\n"
+            "emulname@openMSX\r\nemulpath@/usr/bin/openmsx\r\nemuladdp@\r\nemulrom1@-cart\r\nemulrom2@\r\n"
+            "emuldsk1@-diska\r\nemuldsk2@\r\nnextemul@\r\n"
+            "emulname@fMSX\r\nemulpath@/usr/bin/fmsx\r\nemuladdp@\r\nemulrom1@\r\nemulrom2@\r\n"
+            "emuldsk1@-diska\r\nemuldsk2@\r\nnextemul@\r\n"
+            "emulsel@0\r\nstackp@$D800\r\nsaveasm@0\r\noptimize@1\r\nwinwidth@1366\r\nwinheight@768\r\n"
+            "layout@0\r\nlayoutx1@0.15000000596046448\r\nlayoutx2@0.85000002384185791\r\n"
+            "layouty@0.80000001192092896\r\ntarget@0\r\ntheme@0\r\n");
+}
+
+TEST_F(SettingsFile, PathFollowsXdgThenHome) {
+  EXPECT_EQ(SettingsFilePath(), SettingsPath());
+  ::setenv("HOME", "/home/someone", 1);
+  for (const char* xdg : {"", "relative/config"}) {
+    ::setenv("XDG_CONFIG_HOME", xdg, 1);
+    EXPECT_EQ(SettingsFilePath(), "/home/someone/.config/vorlane/settings.dat") << xdg;
+  }
+  ::unsetenv("XDG_CONFIG_HOME");
+  ::unsetenv("HOME");
+  EXPECT_EQ(SettingsFilePath(), "");
+  WriteSettingsFile();  // nowhere to write: nothing happens
+  LoadSettingsFile();
+}
+
+TEST_F(SettingsFile, FractionTextFormat) {
+  EXPECT_EQ(FractionText(1.0), u"1.0");
+  EXPECT_EQ(FractionText(0.5), u"0.5");
+  EXPECT_EQ(FractionText(1e-5), u"9.9999997473787516e-06");
+  EXPECT_EQ(BoolToDigitString(true), u"1");
+  EXPECT_EQ(BoolToDigitString(false), u"0");
+}
+
+TEST_F(SettingsFile, EverythingSurvivesARestart) {
+  String a = Write("a.msxproj", "10 PRINT 1\r\n"), b = Write("b.asm", " nop\r\n"), c = Write("c.msxproj", "");
+  for (const String& p : {a, b, c}) OpenDocumentFile(p);
+  editor::g_mainProjectBox = Sheet().documents[1].get();
+  editor::g_mainProjectId = Sheet().documents[1]->documentId;
+  for (const char16_t* p : {u"/x/old.msxproj", u"/x/mid.asm", u"/x/new.msxproj"}) AddRecentFile(p);
+  // A changed table: one default gone, a new configuration with every column.
+  g_emulSelected = 1;
+  boxes.answers = {1};
+  DeleteSelectedEmulatorConfig();
+  AddEmulatorConfig(u"stand-in");
+  g_emulAddPath[2] = u"add";
+  g_emulRomOptions2[2] = u"-rom2";
+  g_emulDiskOptions2[2] = u"-dsk2";
+  core::g_stackAddress = 0xC000;
+  core::g_saveAsmOnRun = true;
+  core::g_optimizeAsm = false;
+  g_windowWidth = 1024, g_windowHeight = 700, g_layoutMode = 2, g_theme = 1;
+  core::g_target = 1;
+  g_layoutX1 = 0.2, g_layoutX2 = 0.7, g_layoutY = 0.6;
+  auto names = ListConfiguredEmulatorNames();
+  auto columns = EmulatorColumns();
+  std::vector<std::vector<String>> table;
+  for (auto* column : columns) table.push_back(*column);
+  String firstText = SettingsText();
+
+  Restart();
+  ASSERT_EQ(Sheet().documents.size(), 3u);
+  EXPECT_EQ(Sheet().documents[0]->path, a);
+  EXPECT_EQ(Sheet().documents[1]->path, b);
+  EXPECT_EQ(Sheet().documents[2]->path, c);
+  EXPECT_EQ(editor::g_mainProjectBox, Sheet().documents[1].get());
+  EXPECT_EQ(editor::g_mainProjectId, Sheet().documents[1]->documentId);
+  EXPECT_EQ(g_recentFiles[0], u"/x/new.msxproj");
+  EXPECT_EQ(g_recentFiles[1], u"/x/mid.asm");
+  EXPECT_EQ(g_recentFiles[2], u"/x/old.msxproj");
+  EXPECT_EQ(g_recentFiles[3], u"");
+  EXPECT_EQ(ListConfiguredEmulatorNames(), names);
+  for (size_t i = 0; i < columns.size(); ++i) EXPECT_EQ(*columns[i], table[i]) << i;
+  EXPECT_EQ(g_emulSelected, 2);
+  EXPECT_EQ(core::g_stackAddress, 0xC000);
+  EXPECT_TRUE(core::g_saveAsmOnRun);
+  EXPECT_FALSE(core::g_optimizeAsm);
+  EXPECT_EQ(g_windowWidth, 1024);
+  EXPECT_EQ(g_windowHeight, 700);
+  EXPECT_EQ(g_layoutMode, 2);
+  EXPECT_EQ(g_theme, 1);
+  EXPECT_EQ(core::g_target, 1);
+  EXPECT_EQ(g_layoutX1, static_cast<double>(0.2f));
+  EXPECT_EQ(SettingsText(), firstText);
+}
+
+TEST_F(SettingsFile, FractionsDoNotDriftOverManyRestarts) {
+  g_layoutX1 = 0.123456789, g_layoutX2 = 0.9876543, g_layoutY = 1.0 / 3;
+  WriteSettingsFile();
+  std::string first = Read(platform::WidenBytes(SettingsPath()));
+  for (int i = 0; i < 10; ++i) Restart();
+  EXPECT_EQ(g_layoutX1, static_cast<double>(0.123456789f));
+  EXPECT_EQ(g_layoutX2, static_cast<double>(0.9876543f));
+  EXPECT_EQ(g_layoutY, static_cast<double>(1.0f / 3));
+  WriteSettingsFile();
+  EXPECT_EQ(Read(platform::WidenBytes(SettingsPath())), first);
+}
+
+TEST_F(SettingsFile, ReaderRules) {
+  struct Case {
+    const char* lines;
+    std::function<bool()> holds;
+  } cases[] = {
+      {"saveasm@ 1 \r\n", [] { return core::g_saveAsmOnRun; }},
+      {"saveasm@yes\r\n", [] { return !core::g_saveAsmOnRun; }},
+      {"optimize@01\r\n", [] { return !core::g_optimizeAsm; }},
+      {"stackp@$c000\r\n", [] { return core::g_stackAddress == 0xC000; }},
+      {"stackp@49152\r\n", [] { return core::g_stackAddress == 0xC000; }},
+      {"stackp@$\r\n", [] { return core::g_stackAddress == 0; }},
+      {"  winheight  @  600  \r\n", [] { return g_windowHeight == 600; }},
+      // Keys are exact and lower-case; two "@" or none lose the line.
+      {"Target@1\r\n", [] { return core::g_target == 0; }},
+      {"target@1@2\r\ntheme\r\n\r\n", [] { return core::g_target == 0 && g_theme == 0; }},
+      {"unknown@1\r\ntheme@1\r\n", [] { return g_theme == 1; }},
+      {"layoutx1@0,25\r\n", [] { return g_layoutX1 == 0.25; }},
+      // Lines may also end in LF alone.
+      {"theme@1\ntarget@1\n", [] { return g_theme == 1 && core::g_target == 1; }},
+      // Values no run of the program writes go back to the defaults.
+      {"winwidth@\r\nwinheight@-5\r\n", [] { return g_windowWidth == 1366 && g_windowHeight == 768; }},
+      {"layout@3\r\ntarget@2\r\ntheme@-1\r\n",
+       [] { return g_layoutMode == 0 && core::g_target == 0 && g_theme == 0; }},
+      {"stackp@70000\r\n", [] { return core::g_stackAddress == 0xD800; }},
+      {"emulsel@7\r\n", [] { return g_emulSelected == 0; }},
+      {"emulsel@2\r\n", [] { return g_emulSelected == 2; }},
+      {"layoutx1@0.9\r\nlayoutx2@0.5\r\n", [] { return g_layoutX1 == 0.15 && g_layoutX2 == 0.85; }},
+      {"layouty@1.5\r\n", [] { return g_layoutY == 0.8; }},
+  };
+  for (const Case& c : cases) {
+    ResetState();
+    Load(c.lines);
+    EXPECT_TRUE(c.holds()) << c.lines;
+  }
+}
+
+TEST_F(SettingsFile, FileWithFewerConfigurationsBringsNoneBack) {
+  Load("emulname@one\r\nemulpath@/bin/one\r\nnextemul@\r\nemulname@two\r\nemulrom1@-x\r\nnextemul@\r\n"
+       "emulsel@1\r\n");
+  EXPECT_EQ(ListConfiguredEmulatorNames(), (std::vector<String>{u"one", u"two"}));
+  EXPECT_EQ(g_emulPath[0], u"/bin/one");
+  EXPECT_EQ(g_emulPath[1], u"");  // not the default's path
+  EXPECT_EQ(g_emulDiskOptions1[1], u"");
+  EXPECT_EQ(g_emulRomOptions1[1], u"-x");
+  EXPECT_EQ(g_emulSelected, 1);
+
+  // No configuration in the file: the defaults stay.
+  ResetState();
+  Load("theme@1\r\n");
+  EXPECT_EQ(ListConfiguredEmulatorNames().size(), 3u);
+}
+
+TEST_F(SettingsFile, HandEditedTablesAreCompacted) {
+  // A nameless slot between two, and eleven configurations.
+  Load("emulname@a\r\nnextemul@\r\nemulpath@/nameless\r\nnextemul@\r\nemulname@c\r\nnextemul@\r\nemulsel@2\r\n");
+  EXPECT_EQ(ListConfiguredEmulatorNames(), (std::vector<String>{u"a", u"c"}));
+  EXPECT_EQ(g_emulName[1], u"c");
+  EXPECT_EQ(g_emulPath[2], u"");
+  EXPECT_EQ(g_emulSelected, 1);  // still "c"
+
+  ResetState();
+  std::string eleven;
+  for (int i = 0; i < 11; ++i) eleven += "emulname@e" + std::to_string(i) + "\r\nnextemul@\r\n";
+  Load(eleven);
+  EXPECT_EQ(ListConfiguredEmulatorNames().size(), 10u);
+  EXPECT_EQ(g_emulName[9], u"e9");
+
+  // Only nameless slots: the defaults come back.
+  ResetState();
+  Load("emulpath@/x\r\nnextemul@\r\n");
+  EXPECT_EQ(g_emulName[0], u"openMSX C-BIOS");
+}
+
+TEST_F(SettingsFile, PathsWithAtOrWideCharacters) {
+  AddRecentFile(u"/x/a@b.msxproj");
+  AddRecentFile(u"/x/\u0141.msxproj");  // low byte 0x41
+  Restart();
+  EXPECT_EQ(g_recentFiles[0], u"/x/A.msxproj");
+  EXPECT_EQ(g_recentFiles[1], u"");
+}
+
+TEST_F(SettingsFile, MissingDocumentsAreSkipped) {
+  String kept = Write("kept.msxproj", "");
+  Load("fileproj@" + (dir_ / "gone.msxproj").string() + "\r\nmainproj@" + (dir_ / "gone.msxproj").string() +
+       "\r\nfileproj@" + platform::NarrowToBytes(kept) + "\r\nfileproj@" + dir_.string() + "\r\n");
+  ASSERT_EQ(Sheet().documents.size(), 1u);
+  EXPECT_EQ(Sheet().documents[0]->path, kept);
+  EXPECT_EQ(editor::g_mainProjectBox, nullptr);
+  EXPECT_EQ(editor::g_mainProjectId, -1);
+}
+
+TEST_F(SettingsFile, WithoutAWindowDocumentsAreSkipped) {
+  String doc = Write("a.msxproj", "");
+  DropSheet();
+  Load("fileproj@" + platform::NarrowToBytes(doc) + "\r\nmainproj@" + platform::NarrowToBytes(doc) +
+       "\r\nhistory@/x/h.msxproj\r\nsaveasm@1\r\n");
+  EXPECT_TRUE(core::g_saveAsmOnRun);
+  EXPECT_EQ(g_recentFiles[0], u"/x/h.msxproj");
+  WriteSettingsFile();
+  EXPECT_EQ(Read(platform::WidenBytes(SettingsPath())).rfind("history@/x/h.msxproj\r\nemulname@", 0), 0u);
+}
+
+TEST_F(SettingsFile, UnreadableOrUnwritableFileChangesNothing) {
+  fs::create_directories(SettingsPath());  // a folder where the file belongs
+  LoadSettingsFile();
+  WriteSettingsFile();
+  EXPECT_EQ(g_windowWidth, 1366);
+  EXPECT_TRUE(fs::is_directory(SettingsPath()));
+}
+
+}  // namespace
+}  // namespace settings_test
