@@ -51,6 +51,20 @@ void PaneScrollBars::Draw(int vThumbPos, int hThumbPos) const {
   r.DrawRect(x + 21 + hThumbPos, y + height - 20, 50, 16);
 }
 
+void DrawPaneFrame(int x, int y, int width, int height, Rgb background, Rgb frame, const String& title) {
+  platform::Renderer& r = *g_renderer;
+  r.SetAlpha(1);
+  r.SetColor(background.r, background.g, background.b);
+  r.DrawRect(x, y, width, height);
+  r.SetColor(frame.r, frame.g, frame.b);
+  r.DrawRect(x, y, width, 24);
+  r.DrawRect(x, y, 2, height);
+  r.DrawRect(x + width - 2, y, 2, height);
+  r.DrawRect(x, y + height - 2, width, 2);
+  r.SetColor(255, 255, 255);
+  DrawEditorGlyphText(title, x + 4, y + 2, 1.0f);
+}
+
 void c_Winstext::Init(int w, int h) {
   id = g_nextWindowId++;
   x = 200;
@@ -64,17 +78,7 @@ void c_Winstext::Init(int w, int h) {
 void c_Winstext::Render() {
   if (!g_renderer) return;
   platform::Renderer& r = *g_renderer;
-  r.SetAlpha(1);
-  r.SetColor(204, 204, 204);
-  r.DrawRect(x, y, width, height);
-  r.SetColor(76, 76, 230);
-  r.DrawRect(x, y, width, 24);
-  r.DrawRect(x, y, 2, height);
-  r.DrawRect(x + width - 2, y, 2, height);
-  r.DrawRect(x, y + height - 2, width, 2);
-  r.SetColor(255, 255, 255);
-  DrawEditorGlyphText(title, x + 4, y + 2, 1.0f);
-
+  DrawPaneFrame(x, y, width, height, {204, 204, 204}, {76, 76, 230}, title);
   r.SetColor(0, 0, 0);
   const String& text = source->text;
   const int lineStartX = x - 9 * firstColumn + 2;

@@ -52,6 +52,12 @@ struct PaneScrollBars {
   bool InHorizontalBar(int my) const { return y + height - 21 < my && my < y + height - 3; }
 };
 
+struct Rgb {
+  int r, g, b;
+};
+// Background, title bar, frame and title of a pane.
+void DrawPaneFrame(int x, int y, int width, int height, Rgb background, Rgb frame, const String& title);
+
 // Thumb offset of a scroll position, and the position a thumb offset gives:
 // range / track is the ratio, taken in floating point and truncated; a zero
 // divisor gives 0.

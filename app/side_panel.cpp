@@ -46,17 +46,8 @@ void c_Winvars::Init(int h) {
 void c_Winvars::Draw() {
   if (!visible || !g_renderer) return;
   platform::Renderer& r = *g_renderer;
-  r.SetAlpha(1);
-  r.SetColor(50, 50, 50);
-  r.DrawRect(x, y, width, height);
   r.SetScissor(x, y, width, height);
-  r.SetColor(153, 25, 25);
-  r.DrawRect(x, y, width, 24);
-  r.DrawRect(x, y, 2, height);
-  r.DrawRect(x + width - 2, y, 2, height);
-  r.DrawRect(x, y + height - 2, width, 2);
-  r.SetColor(255, 255, 255);
-  DrawEditorGlyphText(u"Shortcuts", x + 4, y + 2, 1.0f);
+  DrawPaneFrame(x, y, width, height, {50, 50, 50}, {153, 25, 25}, u"Shortcuts");
 
   if (const editor::c_Mytextbox* d = editor::g_activeTextBox) {
     r.SetColor(255, 255, 255);

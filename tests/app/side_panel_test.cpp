@@ -37,7 +37,7 @@ class SidePanel : public PanesTest {
     return Runs();
   }
   static Log Frame() {
-    return {"alpha 1", "50,50,50 rect 0,50 200x208", "scissor 0,50 200x208", "153,25,25 rect 0,50 200x24",
+    return {"scissor 0,50 200x208", "alpha 1", "50,50,50 rect 0,50 200x208", "153,25,25 rect 0,50 200x24",
             "153,25,25 rect 0,50 2x208", "153,25,25 rect 198,50 2x208", "153,25,25 rect 0,256 200x2",
             "255,255,255 @4,52 Shortcuts"};
   }
