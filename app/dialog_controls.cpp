@@ -163,25 +163,37 @@ void c_ObjectBox::UpdateInput(int ox, int oy) {
   if (pressed) StartEditing(*this);
   if (!editing) return;
 
-  int c = -1;
-  if (!in.typed.empty()) {
-    c = in.typed.front();
+  // Every character typed in this update, up to Enter or Esc: the queue is
+  // emptied after each update, so taking one per update would lose the
+  // rest of a quick burst. What follows Enter or Esc stays queued.
+  bool pasted = false;
+  auto pasteOnce = [&] {
+    const bool paste = (in.Held(editor::kKeyShift) && in.Hit(editor::kKeyInsert)) ||
+                       (in.Held(editor::kKeyCtrl) && in.Hit(editor::kKeyV));
+    if (paste && !pasted && editor::g_clipboard) text += editor::g_clipboard->GetText();
+    pasted = true;
+  };
+  while (!in.typed.empty()) {
+    const int c = in.typed.front();
     in.typed.pop_front();
+    if (c >= 32 && c <= 255) {
+      text.push_back(static_cast<char16_t>(c));
+      continue;
+    }
+    pasteOnce();
+    if (c == 8) {
+      if (!text.empty()) text.pop_back();
+    } else if (c == 27) {
+      editing = false;
+      if (binding == kBindNewConfigName) HideNewConfigName();
+      return;
+    } else if (c == 13) {
+      editing = false;
+      Commit();
+      return;
+    }
   }
-  if (c >= 32 && c <= 255) text.push_back(static_cast<char16_t>(c));
-  const bool paste = (in.Held(editor::kKeyShift) && in.Hit(editor::kKeyInsert)) ||
-                     (in.Held(editor::kKeyCtrl) && in.Hit(editor::kKeyV));
-  if (paste && editor::g_clipboard) text += editor::g_clipboard->GetText();
-
-  if (c == 8) {
-    if (!text.empty()) text.pop_back();
-  } else if (c == 27) {
-    editing = false;
-    if (binding == kBindNewConfigName) HideNewConfigName();
-  } else if (c == 13) {
-    editing = false;
-    Commit();
-  }
+  pasteOnce();
 }
 
 void c_ObjectBox::Commit() {

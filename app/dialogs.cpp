@@ -3,6 +3,7 @@
 #include "app/dialog_controls.h"
 #include "app/emulator_configs.h"
 #include "app/fonts.h"
+#include "app/modal.h"
 #include "app/ui_state.h"
 #include "core/format.h"
 #include "core/globals.h"
@@ -144,41 +145,31 @@ bool MouseOverOpenDialog() {
 }  // namespace
 
 c_InputBox& c_InputBox::Init(int id) {
+  struct Kind {
+    const char16_t* title;
+    int w, h;
+    void (*createControls)();
+  };
+  static const Kind kinds[] = {{u"FIND & REPLACE", 350, 140, CreateFindControls},
+                               {u"SETTINGS", 500, 300, CreateSettingsControls},
+                               {u"RENUM LINES", 400, 200, CreateRenumControls},
+                               {u"EMULATOR SETTINGS", 740, 420, CreateEmulatorControls}};
   auto dialog = std::make_unique<c_InputBox>();
   c_InputBox& d = *dialog;
   d.id = id;
-  switch (id) {
-    case kFindDialog: {
-      d.title = u"FIND & REPLACE";
-      d.w = 350, d.h = 140;
+  if (id >= kFindDialog && id <= kEmulatorDialog) {
+    const Kind& k = kinds[id - 1];
+    d.title = k.title;
+    d.w = k.w, d.h = k.h;
+    if (id == kFindDialog) {
+      // By the editor sheet's top-right corner as laid out now.
       const editor::c_Sheet* sheet = editor::g_editorSheets[0];
-      const int sx = sheet ? sheet->x : 0, sy = sheet ? sheet->y : 0;
-      const int sw = sheet ? sheet->width : g_windowWidth;
-      d.x = sx + sw - 380;
-      d.y = sy + 30;
-      CreateFindControls();
-      break;
+      d.x = (sheet ? sheet->x + sheet->width : g_windowWidth) - 380;
+      d.y = (sheet ? sheet->y : 0) + 30;
+    } else {
+      d.Center();
     }
-    case kSettingsDialog:
-      d.title = u"SETTINGS";
-      d.w = 500, d.h = 300;
-      d.Center();
-      CreateSettingsControls();
-      break;
-    case kRenumDialog:
-      d.title = u"RENUM LINES";
-      d.w = 400, d.h = 200;
-      d.Center();
-      CreateRenumControls();
-      break;
-    case kEmulatorDialog:
-      d.title = u"EMULATOR SETTINGS";
-      d.w = 740, d.h = 420;
-      d.Center();
-      CreateEmulatorControls();
-      break;
-    default:
-      break;
+    k.createControls();
   }
   g_dialogList.push_back(std::move(dialog));
   return d;
@@ -197,18 +188,7 @@ bool c_InputBox::MouseInside() const {
 }
 
 void c_InputBox::Draw() const {
-  platform::Renderer* r = g_renderer;
-  if (!r) return;
-  r->SetAlpha(1);
-  r->SetColor(0, 0, 0);
-  r->DrawRect(x - 2, y - 2, w + 4, h + 4);
-  r->SetColor(128, 128, 128);
-  r->DrawRect(x, y, w, h);
-  if (g_focusDialogId == id) r->SetColor(94, 180, 230);
-  else r->SetColor(222, 222, 222);
-  r->DrawRect(x, y, w, 25);
-  r->SetColor(25, 25, 25);
-  DrawGlyphText(title, x + 5, y + 4, 1);
+  DrawModalFrame(x, y, w, h, title, g_focusDialogId == id);
   DrawObjectBoxGroup(x, y, id);
 }
 
@@ -329,6 +309,14 @@ bool UpdateTopDialog() {
   const bool overBefore = MouseOverOpenDialog();
   if (c_InputBox* top = TopDialog()) top->Update();
   return overBefore || MouseOverOpenDialog();
+}
+
+bool TopDialogInputEditing() {
+  const c_InputBox* top = TopDialog();
+  if (!top) return false;
+  for (const auto& box : g_controlList)
+    if (box->group == top->id && box->visible && box->type == kControlInput && box->editing) return true;
+  return false;
 }
 
 void ShowSelectedEmulatorConfig() {

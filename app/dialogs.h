@@ -58,6 +58,9 @@ void OpenEmulatorDialog();
 void DrawOpenDialogs();
 // True when the update ends here (the mouse was over an open dialog).
 bool UpdateTopDialog();
+// An input of the top open dialog takes typed characters (the shell may
+// keep the keyboard from the editor meanwhile).
+bool TopDialogInputEditing();
 
 // The emulator dialog's inputs and list show the selected configuration.
 void ShowSelectedEmulatorConfig();

@@ -30,7 +30,7 @@ void DrawModalShade() {
   g_renderer->SetAlpha(1);
 }
 
-void DrawModalFrame(int x, int y, int w, int h, const String& title) {
+void DrawModalFrame(int x, int y, int w, int h, const String& title, bool focused) {
   platform::Renderer* r = g_renderer;
   if (!r) return;
   r->SetAlpha(1);
@@ -38,7 +38,8 @@ void DrawModalFrame(int x, int y, int w, int h, const String& title) {
   r->DrawRect(x - 2, y - 2, w + 4, h + 4);
   r->SetColor(128, 128, 128);
   r->DrawRect(x, y, w, h);
-  r->SetColor(94, 180, 230);
+  if (focused) r->SetColor(94, 180, 230);
+  else r->SetColor(222, 222, 222);
   r->DrawRect(x, y, w, kModalTitleHeight);
   r->SetColor(25, 25, 25);
   DrawGlyphText(UpperCaseAscii(title), x + 5, y + 4, 1);

@@ -26,13 +26,14 @@ extern ModalHost* g_modalHost;
 // so that neither reaches anything else.
 bool RunModalLoop(const std::function<void()>& draw, const std::function<bool()>& step);
 
-// Drawing shared by the modal windows: the shade over the window, a frame
-// with its title bar (title in upper case), buttons, text.
+// Drawing shared by the modal windows and the dialogs: the shade over the
+// window, a frame with its title bar (title in upper case; blue when
+// focused, else grey), buttons, text.
 constexpr int kModalTitleHeight = 25;
 constexpr int kModalGlyphAdvance = 9;
 constexpr int kModalLineHeight = 20;
 void DrawModalShade();
-void DrawModalFrame(int x, int y, int w, int h, const String& title);
+void DrawModalFrame(int x, int y, int w, int h, const String& title, bool focused = true);
 void DrawModalButton(int x, int y, int w, int h, const String& caption, bool focused);
 void DrawModalText(const String& text, int x, int y, int r, int g, int b);
 // Strictly inside (x, y)-(x + w, y + h).

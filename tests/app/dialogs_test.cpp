@@ -222,6 +222,15 @@ TEST_F(Dialogs, TypingRulesOfAnInput) {
   EXPECT_EQ(editor::g_findText, u"old");
   Type(u"z");
   EXPECT_EQ(find.text, u"abx\r\nyx\r\ny");
+  // A burst typed within one update is taken whole, up to Enter; the rest stays queued.
+  ClickControl(11);
+  find.text.clear();
+  g_input.typed = {u'a', 8, u'b', u'c', 13, u'd'};
+  g_input.mouseX = g_input.mouseY = 0;
+  app::UpdateTopDialog();
+  EXPECT_EQ(editor::g_findText, u"bc");
+  EXPECT_EQ(g_input.typed, std::deque<int>{u'd'});
+  g_input.EndUpdate();
 }
 
 TEST_F(Dialogs, OnlyOneInputEditsAtATime) {
@@ -230,6 +239,7 @@ TEST_F(Dialogs, OnlyOneInputEditsAtATime) {
   ClickControl(13);
   EXPECT_FALSE(DialogControl(11).editing);
   EXPECT_TRUE(DialogControl(13).editing);
+  EXPECT_TRUE(app::TopDialogInputEditing());
   // A click elsewhere does not end editing.
   Update(app::g_findDialog->x + 200, app::g_findDialog->y + 100, true);
   EXPECT_TRUE(DialogControl(13).editing);
@@ -323,6 +333,7 @@ TEST_F(Dialogs, EmulatorDialogNameInputAndPathRequester) {
   EXPECT_TRUE(DialogControl(27).editing);
   EXPECT_FALSE(DialogControl(41).editing);  // typing goes to the name only
   Type(u"ab\x1b");  // Esc: emptied and hidden again
+  EXPECT_FALSE(app::TopDialogInputEditing());
   EXPECT_FALSE(DialogControl(27).visible);
   EXPECT_FALSE(DialogControl(26).visible);
   EXPECT_TRUE(DialogControl(27).text.empty());
