@@ -53,8 +53,13 @@ void NewFileDialog() {
   if (!sheet) return;
   String path = ReqFile(u"New File", kNewFileFilter, true, String());
   if (path.empty()) return;
+  platform::PathType type = platform::GetPathType(Bytes(path));
+  if (type == platform::PathType::Folder) {
+    ReqNotify(u"NEW FILE", path + u" is a folder.", true);
+    return;
+  }
   bool open = IsOpen(path);
-  if (open || platform::GetPathType(Bytes(path)) != platform::PathType::Missing) {
+  if (open || type == platform::PathType::File) {
     String text = u"The file " + path + (open ? u" is open and will be replaced by an empty one." : u" already exists.") +
                   u" Do you want to overwrite it?";
     if (ReqConfirm(u"NEW FILE", text, true) != 1) return;

@@ -60,7 +60,10 @@ TEST_F(DocumentCommands, NewFileAsksBeforeReplacingAFile) {
 
   requester.answer = u"";  // cancelled
   NewFileDialog();
+  requester.answer = platform::WidenBytes(dir_.string());  // a folder is refused
+  NewFileDialog();
   EXPECT_EQ(Sheet().documents.size(), 1u);
+  EXPECT_EQ(boxes.notes.size(), 1u);
 }
 
 TEST_F(DocumentCommands, NewFileOnAnOpenDocumentMakesTwins) {
