@@ -151,7 +151,8 @@ TEST_F(GuiProgram, EditsAndSavesADocument) {
   session_.Key("Up", 4);
   session_.Key("Home");
   session_.Type("Hi ");
-  session_.Key("shift+End");  // selects "AAA"
+  session_.Key("End");
+  session_.Key("shift+Left", 3);  // selects "AAA"
   session_.Key("ctrl+c");
   EXPECT_EQ(session_.Clipboard(), "AAA");
   session_.Key("Down");
