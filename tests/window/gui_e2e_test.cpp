@@ -258,7 +258,8 @@ TEST_F(GuiProgram, F5BuildsTheSameImagesAsTheCommandLine) {
 // menu) change the document as they should; Ctrl+S saves the result.
 TEST_F(GuiProgram, FindReplaceAndRenumberChangeTheDocument) {
   const path doc = session_.ProjectFolder() / "numbered.msxproj";
-  session_.WriteFile(doc, "10 PRINT X" + kCrLf + "20 GOSUB 40" + kCrLf + "30 GOTO 10" + kCrLf + "40 RETURN");
+  // Keywords in the editor's own letter case, which it gives every word it colours.
+  session_.WriteFile(doc, "10 Print X" + kCrLf + "20 Gosub 40" + kCrLf + "30 Goto 10" + kCrLf + "40 Return");
   session_.WriteSettings({});
   Start({doc.string()});
   ClickEditor(session_);
@@ -277,8 +278,8 @@ TEST_F(GuiProgram, FindReplaceAndRenumberChangeTheDocument) {
   session_.Click(kRenumX + 75, kRenumY + 170);                   // "RENUM"
   ClickEditor(session_);
   session_.Key("ctrl+s");
-  const std::string expected = "100 PRINT Y" + kCrLf + "105 GOSUB 115" + kCrLf + "110 GOTO 100" + kCrLf +
-                               "115 RETURN" + kCrLf;
+  const std::string expected = "100 Print Y" + kCrLf + "105 Gosub 115" + kCrLf + "110 Goto 100" + kCrLf +
+                               "115 Return" + kCrLf;
   EXPECT_EQ(gui::WaitForFileBytes(doc, expected), expected);
   ExpectCleanClose();
 }

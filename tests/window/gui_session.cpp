@@ -329,7 +329,8 @@ void Session::Type(const std::string& text) {
 }
 
 void Session::MoveMouse(int x, int y) {
-  RunTool({"xdotool", "mousemove", "--window", windowId_, "--sync", std::to_string(x), std::to_string(y)});
+  // No --sync: it waits forever when the pointer is already there.
+  RunTool({"xdotool", "mousemove", "--window", windowId_, std::to_string(x), std::to_string(y)});
   SleepMs(60);
 }
 
