@@ -39,8 +39,8 @@ void PrintOnConsole(const String& text) { core::ConsolePrint(text); }
 // The normalised source of the page being built: label errors name their
 // source line through it.
 String s_pageSource;
-// Assembler errors of every page, and whether any page failed; the command
-// line's build fails on them as well, not only on the last page's.
+// Assembler errors of every page, and whether any page failed: an error in
+// any page fails the build, as on the command line.
 String s_assemblerErrors;
 bool s_assemblyFailed = false;
 

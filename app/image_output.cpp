@@ -58,6 +58,10 @@ bool LaunchEmulator() {
     core::ConsolePrint(u"ERROR: no image to start the emulator on" + core::g_crlf);
     return false;
   }
+  if (launch.program.empty()) {
+    core::ConsolePrint(u"ERROR: the selected emulator configuration names no program" + core::g_crlf);
+    return false;
+  }
   if (core::RunCommand(launch.program, launch.optionsBefore, launch.imagePath, launch.optionsAfter) == 0) return true;
   core::ConsolePrint(u"ERROR: the emulator could not be started (" + launch.program + u")" + core::g_crlf);
   return false;

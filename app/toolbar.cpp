@@ -66,9 +66,7 @@ void DispatchToolbarCommand() {
 
 void DispatchToolbarEditCommand(int x, int y, int width, int height, editor::c_Mytextbox& document) {
   switch (g_toolbarCommand) {
-    case kSave:
-      if (editor::c_Mytextbox* box = editor::g_activeTextBox; box && box->modified == 1) box->SaveFile(box->path);
-      break;
+    case kSave: g_menuOperations.saveDocument(); break;  // g_activeTextBox, when modified
     case kUndo: document.Undo(x, y, width, height); break;
     case kRedo: document.Redo(x, y, width, height); break;
     case kCut: document.Cut(x, y, width, height); break;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -56,12 +57,16 @@ class EditorBuild : public build_test::ProjectFolderTest {
     app::g_windowWidth = 1000;
     // Builds start a program that does nothing, unless a test asks for the
     // stand-in emulator.
-    app::g_emulName[0] = u"Stand-in";
-    app::g_emulPath[0] = u"true";
-    app::g_emulRomOptions1[0] = u"-machine 'C-BIOS MSX2' -carta";
-    app::g_emulRomOptions2[0] = u"-after";
-    app::g_emulDiskOptions1[0] = u"-diska";
-    app::g_emulSelected = 0;
+    Configure(0, {u"Stand-in", u"true", u"-machine 'C-BIOS MSX2' -carta", u"-after", u"-diska", u""});
+  }
+  // Name, program, ROM options before and after the image, disk options
+  // before and after; the configuration becomes the selected one.
+  static void Configure(int slot, const std::array<String, 6>& columns) {
+    size_t i = 0;
+    for (auto* column : {&app::g_emulName, &app::g_emulPath, &app::g_emulRomOptions1, &app::g_emulRomOptions2,
+                         &app::g_emulDiskOptions1, &app::g_emulDiskOptions2})
+      (*column)[static_cast<size_t>(slot)] = columns[i++];
+    app::g_emulSelected = slot;
   }
   // A stand-in emulator that lists its arguments, one per line.
   void UseStandIn() {
@@ -83,24 +88,18 @@ class EditorBuild : public build_test::ProjectFolderTest {
 
   editor::c_Mytextbox& Open(const std::string& name) { return sheet_->OpenDocument(platform::WidenBytes(Path(name))); }
 
-  // One frame after another until the project machine is idle; the state
-  // each frame started in.
-  std::vector<int> Steps() {
+  // One frame after another until the machine is idle; the state each frame
+  // started in.
+  static std::vector<int> Frames(const int& state, void (*step)()) {
     std::vector<int> states;
-    for (int frame = 0; frame < 100 && app::g_buildState != 0; ++frame) {
-      states.push_back(app::g_buildState);
-      app::StepBuildPipeline();
+    for (int frame = 0; frame < 100 && state != 0; ++frame) {
+      states.push_back(state);
+      step();
     }
     return states;
   }
-  std::vector<int> AsmSteps() {
-    std::vector<int> states;
-    for (int frame = 0; frame < 10 && app::g_asmBuildState != 0; ++frame) {
-      states.push_back(app::g_asmBuildState);
-      app::StepAssemblyFileBuild();
-    }
-    return states;
-  }
+  static std::vector<int> Steps() { return Frames(app::g_buildState, app::StepBuildPipeline); }
+  static std::vector<int> AsmSteps() { return Frames(app::g_asmBuildState, app::StepAssemblyFileBuild); }
   // What the stand-in emulator was given, once it has written it.
   std::string EmulatorArguments() {
     for (int i = 0; i < 500 && !fs::exists(Path("args.txt")); ++i)
@@ -184,6 +183,14 @@ TEST_F(EditorBuild, ModifiedDocumentsAreSavedAndTheMainProjectIsBuilt) {
   EXPECT_EQ(app::g_buildState, 1);
   Steps();
   EXPECT_TRUE(fs::exists(Path("demo.rom")));
+  // A document that cannot be saved stops the build before it starts.
+  editor::c_Mytextbox& lost = Open("gone/lost.asm");
+  lost.SetText(u"  ret\r\n");
+  lost.modified = 1;
+  app::BuildAndRun();
+  EXPECT_EQ(app::g_buildState, 0);
+  EXPECT_EQ(Console(), "RUN..." + kCrLf2 + "ERROR: " + Path("gone/lost.asm") +
+                           " could not be saved; the build does not start.\r\n");
 }
 
 TEST_F(EditorBuild, FailuresStopBeforeTheImageAndTheEmulator) {
@@ -378,12 +385,7 @@ TEST_F(EditorBuild, ImageSizes) {
 }
 
 TEST_F(EditorBuild, EmulatorCommandLines) {
-  app::g_emulName[1] = u"blueMSX";
-  app::g_emulPath[1] = u"blueMSX.exe";
-  app::g_emulRomOptions1[1] = u"/romtype1 3 /rom1";
-  app::g_emulDiskOptions1[1] = u"/diskA";
-  app::g_emulDiskOptions2[1] = u"/machine MSX2";
-  app::g_emulSelected = 1;
+  Configure(1, {u"blueMSX", u"blueMSX.exe", u"/romtype1 3 /rom1", u"", u"/diskA", u"/machine MSX2"});
   struct Case {
     int target;
     String line;

@@ -12,6 +12,7 @@
 #include "app/emulator_configs.h"
 #include "app/fonts.h"
 #include "app/menus.h"
+#include "app/requesters.h"
 #include "app/ui_state.h"
 #include "core/globals.h"
 #include "editor/input.h"
@@ -30,8 +31,22 @@ struct FakeClipboard : editor::Clipboard {
 };
 
 struct FakeMessageBoxes : editor::MessageBoxes {
-  int ReqConfirm(const String&, const String&, bool) override { return -1; }
-  void ReqNotify(const String&, const String&, bool) override {}
+  int answer = -1;
+  std::vector<String> asked;
+  int ReqConfirm(const String& title, const String&, bool) override {
+    asked.push_back(title);
+    return answer;
+  }
+  void ReqNotify(const String& title, const String&, bool) override { asked.push_back(title); }
+};
+
+struct FakeFileRequester : app::FileRequester {
+  String answer;
+  std::vector<String> titles;
+  String ReqFile(const String& title, const String&, bool, const String&) override {
+    titles.push_back(title);
+    return answer;
+  }
 };
 
 class MenuTest : public ::testing::Test {

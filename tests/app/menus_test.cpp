@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
+#include "app/document_commands.h"
 #include "menu_fixture.h"
+#include "platform/files.h"
 
 namespace menu_test {
 namespace {
@@ -341,6 +344,74 @@ TEST_F(MenuTest, OpenDropDownDrawsSeparatorsCheckMarksAndTheHoveredItem) {
   auto white = std::find(at, log.end(), std::string("color 255,255,255"));
   auto black = std::find(at, log.end(), std::string("color 0,0,0"));
   EXPECT_LT(white, black);
+}
+
+// The document commands themselves behind the menus, with a file requester
+// and message boxes that answer as told.
+class RealCommands : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    dir_ = std::filesystem::temp_directory_path() / ("vorlane_menus_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    savedConfig_ = config ? config : "";
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    app::g_menuOperations = app::MenuOperations();
+    app::g_fileRequester = &requester;
+    editor::g_editorSheets[0] = &sheet;
+  }
+  void TearDown() override {
+    app::g_fileRequester = nullptr;
+    setenv("XDG_CONFIG_HOME", savedConfig_.c_str(), 1);
+    std::filesystem::remove_all(dir_);
+    MenuTest::TearDown();
+  }
+  String File(const std::string& name) {
+    const std::string path = (dir_ / name).string();
+    EXPECT_TRUE(platform::WriteFileBytes(path, "' " + name + "\r\n"));
+    return platform::WidenBytes(path);
+  }
+  std::vector<String> Paths() const {
+    std::vector<String> paths;
+    for (const auto& d : sheet.documents) paths.push_back(d->path);
+    return paths;
+  }
+
+  FakeFileRequester requester;
+  std::filesystem::path dir_;
+  std::string savedConfig_;
+};
+
+TEST_F(RealCommands, OpenRecentAndQuitThroughTheMenus) {
+  const String a = File("a.bas"), b = File("b.bas");
+  requester.answer = a;
+  Choose(0, 1);
+  EXPECT_EQ(requester.titles, std::vector<String>{u"Open File"});
+  EXPECT_EQ(Paths(), std::vector<String>{a});
+  EXPECT_EQ(app::g_recentFiles[0], a);
+
+  app::AddRecentFile(b);
+  app::AddRecentFile(a);  // the list: a, b
+  OpenMenu(0);
+  const int left = TitleX(0) + app::g_fileMenu.width, rowY = ItemY(0, 4) + 20;
+  Move(left + 5, rowY + 10);
+  Click(left + 5, rowY + 10);
+  EXPECT_EQ(Paths(), (std::vector<String>{a, b}));
+  EXPECT_EQ(app::ListRecentDocuments(), (std::vector<String>{b, a}));
+
+  // Cancel at the save question keeps the program; No lets it end.
+  sheet.documents[0]->modified = 1;
+  boxes.answer = -1;
+  Choose(0, 5);
+  EXPECT_FALSE(app::g_quitRequested);
+  EXPECT_EQ(boxes.asked, std::vector<String>{u"SAVE PROJECT"});
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "config" / "vorlane" / "settings.dat"));
+  boxes.answer = 0;
+  Choose(0, 5);
+  EXPECT_TRUE(app::g_quitRequested);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "config" / "vorlane" / "settings.dat"));
 }
 
 }  // namespace
