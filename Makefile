@@ -1,5 +1,6 @@
-# make run   - install what is missing, build, and build the example project
-#              from the command line (EMULATOR=openmsx starts it in openMSX)
+# make run   - install what is missing, build, and open the example project in
+#              the environment's window; without a display (or with EMULATOR=...)
+#              build it from the command line (EMULATOR=openmsx starts it in openMSX)
 # make test  - install what is missing, build, run all tests (also under
 #              sanitizers) and fuzz the assembler and the expression compiler
 # make bench - build and run the benchmarks
@@ -28,11 +29,21 @@ build-asan: setup-test
 	cmake --build build-asan -j $(JOBS)
 
 run: build
-ifeq ($(ARGS),)
-	./build/vorlane -FILEPROJ=$(abspath $(EXAMPLE)) -TARGET=ROM \
-	  $(if $(EMULATOR),-EMULPATH=$(EMULATOR) "-EMULCOMM=-machine C-BIOS_MSX2 -cart")
-else
+ifneq ($(ARGS),)
 	./build/vorlane $(ARGS)
+else ifneq ($(EMULATOR),)
+	./build/vorlane -FILEPROJ=$(abspath $(EXAMPLE)) -TARGET=ROM \
+	  -EMULPATH=$(EMULATOR) "-EMULCOMM=-machine C-BIOS_MSX2 -cart"
+else
+	@# The window needs a display and a build that found GLFW, OpenGL and stb.
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && [ -f build/platform/window/libplatform_window.a ]; then \
+	  echo './build/vorlane "$(abspath $(EXAMPLE))"'; \
+	  ./build/vorlane "$(abspath $(EXAMPLE))"; \
+	else \
+	  ./build/vorlane "-FILEPROJ=$(abspath $(EXAMPLE))" -TARGET=ROM || exit $$?; \
+	  echo "No display (or no window in this build): the example was built from the command line."; \
+	  echo "On a desktop, 'make run' opens the environment on it: ./build/vorlane $(abspath $(EXAMPLE))"; \
+	fi
 endif
 
 test: setup-test build build-asan

@@ -1,4 +1,6 @@
 #include <csignal>
+#include <exception>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,14 @@ int main(int argc, char** argv) {
   // before the image is written; the exit code still tells the outcome.
   std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> args(argv, argv + argc);
+  try {
 #ifdef VORLANE_HAVE_WINDOW
-  return app::RunProgramInWindow(args);
+    return app::RunProgramInWindow(args);
 #else
-  return app::RunProgram(args);
+    return app::RunProgram(args);
 #endif
+  } catch (const std::exception& e) {
+    std::cout << "ERROR: internal error: " << e.what() << std::endl;
+    return -1;
+  }
 }

@@ -5,11 +5,19 @@
 #include <iostream>
 
 #include "app/build_run.h"
+#include "app/console_window.h"
 #include "app/dialogs.h"
 #include "app/document_commands.h"
 #include "app/emulator_configs.h"
+#include "app/file_requester_window.h"
 #include "app/fonts.h"
 #include "app/layout.h"
+#include "app/menus.h"
+#include "app/message_box_window.h"
+#include "app/modal.h"
+#include "app/sheet_draw.h"
+#include "app/side_panel.h"
+#include "app/toolbar.h"
 #include "app/ui_state.h"
 #include "core/console.h"
 #include "core/project_paths.h"
@@ -21,14 +29,13 @@ namespace app {
 
 ProgramWindow* g_programWindow = nullptr;
 int g_desktopWidth = 0, g_desktopHeight = 0;
-int g_deviceWidth = 0, g_deviceHeight = 0;
 int g_findRepeat = 0;
 c_Process g_processObject;
 std::string g_processBuffer;
 
 namespace {
 
-constexpr int kKeyF1 = 112, kKeyF2 = 113, kKeyF3 = 114, kKeyF4 = 115;
+constexpr int kKeyEsc = 27, kKeyF1 = 112, kKeyF2 = 113, kKeyF3 = 114, kKeyF4 = 115;
 constexpr int kKeyLeftButton = 1;
 
 // The pointer as the window reported it for this update; OnUpdate takes it
@@ -65,6 +72,17 @@ void RepeatFind() {
     OpenFindDialog(String());
   else
     editor::FindNext();
+}
+
+// While a dialog's input is being edited the keys are its own, wherever the
+// mouse is: the document under it must not take them as well.
+void KeepKeyboardFromPanes() {
+  editor::InputState& in = editor::g_input;
+  for (int k = platform::kKeyMiddleMouse + 1; k < static_cast<int>(in.held.size()); ++k) {
+    in.held[k] = false;
+    in.hits[k] = 0;
+  }
+  in.typed.clear();
 }
 
 }  // namespace
@@ -119,6 +137,8 @@ void RunUpdate(const platform::InputSnapshot& input, const std::u32string& typed
   TakeInput(input, typed);
   OnUpdate();
   editor::g_input.EndUpdate();
+  // File > Quit was answered: the program ends after this frame.
+  if (g_quitRequested && g_programWindow) g_programWindow->Close();
 }
 
 void ReadModalInput(const platform::InputSnapshot& input, const std::u32string& typed) {
@@ -130,6 +150,7 @@ void ReadModalInput(const platform::InputSnapshot& input, const std::u32string& 
 int OnUpdate() {
   editor::InputState& in = editor::g_input;
   PumpProcessOutput();
+  // Function keys come before everything, so they act even over a dialog.
   if (in.Hit(kKeyF1)) {
     g_layoutMode = g_layoutMode >= 2 ? 0 : g_layoutMode + 1;
     Relayout();
@@ -141,8 +162,19 @@ int OnUpdate() {
   }
   UpdateMouse();
   RepeatFind();
+  if (in.Hit(kKeyEsc) && FindDialogOpen()) CloseFindDialog();
   if (UpdateTopDialog()) return 0;
+  DispatchMenuCommands();
+  DispatchEditMenuToPane();
+  DispatchToolbarCommand();
+  UpdateMenuBar();
+  if (UpdateMenuClickLatch()) return 0;
+  if (DragSplitters() != 0) return 0;
+  if (MenuOpenOrHovered()) return 0;
+  if (TopDialogInputEditing()) KeepKeyboardFromPanes();
   editor::UpdateAllSheets();
+  UpdateAllTextWindows();
+  UpdateShortcutPanel();
   return 0;
 }
 
@@ -153,7 +185,12 @@ void DrawFrame() {
   r->SetAlpha(1);
   r->SetColor(222, 232, 255);
   r->DrawRect(0, 0, static_cast<float>(g_deviceWidth), 50);
+  DrawToolbar();
+  DrawAllSheets();
+  RenderAllTextWindows();
+  DrawShortcutPanel();
   DrawSplitterHighlight();
+  DrawMenuBar();  // over the panes
   DrawOpenDialogs();
 }
 
@@ -178,6 +215,22 @@ int OnResize(int deviceWidth, int deviceHeight) {
 
 bool OnClose() { return ConfirmSaveAllOnQuit(); }
 
+namespace {
+
+// Modal questions run their frames in the program's window.
+class WindowModalHost : public ModalHost {
+ public:
+  bool RunModalFrame(const std::function<void()>& draw) override {
+    return g_programWindow && g_programWindow->ModalFrame(draw);
+  }
+};
+
+WindowModalHost g_windowModalHost;
+MessageBoxWindow g_messageBoxWindow;
+FileRequesterWindow g_fileRequesterWindow;
+
+}  // namespace
+
 int CreateEnvironment(ProgramWindow& window) {
   std::string error;
   if (!window.Open("Vorlane V4", 1024, 512, error)) {
@@ -197,24 +250,37 @@ int CreateEnvironment(ProgramWindow& window) {
   }
   g_windowWidth = std::min(g_windowWidth, g_desktopWidth - 4);
   g_windowHeight = std::min(g_windowHeight, g_desktopHeight - 100);
+  CreateMenus();
+  CreatePanes();
   window.SetSize(g_windowWidth, g_windowHeight);
   g_deviceWidth = window.Width();
   g_deviceHeight = window.Height();
   Relayout();
+  CreateDialogs();
   g_processObject = c_Process();
   g_processBuffer.clear();
+  g_findRepeat = 0;
+  g_quitRequested = false;
+
   core::g_editorDocumentPath = editor::CurrentDocumentPath;
   editor::g_shellHooks.buildAndRun = BuildAndRun;
   editor::g_shellHooks.openFindDialog = OpenFindDialog;
+  InstallEditorDrawing();
+  InstallMenuHooks();
+  g_modalHost = &g_windowModalHost;
+  editor::g_messageBoxes = &g_messageBoxWindow;
+  g_fileRequester = &g_fileRequesterWindow;
   return -1;
 }
 
 void DestroyEnvironment() {
+  g_modalHost = nullptr;
+  editor::g_messageBoxes = nullptr;
+  g_fileRequester = nullptr;
   editor::g_shellHooks = editor::ShellHooks();
   core::g_editorDocumentPath = nullptr;
   g_renderer = nullptr;
   g_programWindow = nullptr;
-  g_findRepeat = 0;
 }
 
 }  // namespace app

@@ -39,9 +39,8 @@ class ProgramWindow {
 // The open window while the environment runs, else nullptr.
 extern ProgramWindow* g_programWindow;
 
-// Desktop size at start-up and the client size of the window.
+// Desktop size at start-up (the client size is in layout.h).
 extern int g_desktopWidth, g_desktopHeight;
-extern int g_deviceWidth, g_deviceHeight;
 extern int g_findRepeat;  // updates F3 has been held
 
 // A child process whose output the update moves to the console. The

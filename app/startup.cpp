@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include <iostream>
-#include <memory>
 
 #include "app/batch_log.h"
 #include "app/command_line.h"
@@ -68,13 +67,14 @@ int RunOptionFile(const std::string& path) {
 }
 
 // The editor sheet of start-up; made again on every run so that a test's
-// runs do not share documents.
-std::unique_ptr<editor::c_Sheet> g_sheet;
+// runs do not share documents. Never destroyed at exit, where the editor's
+// lists it leaves may already be gone.
+editor::c_Sheet* g_sheet = nullptr;
 
 void CreateEditorSheet() {
-  g_sheet.reset();
+  delete g_sheet;
   editor::ResetEditorGlobals();
-  g_sheet = std::make_unique<editor::c_Sheet>();
+  g_sheet = new editor::c_Sheet();
   editor::g_editorSheets[0] = &g_sheet->Init();
 }
 

@@ -8,11 +8,14 @@
 #include <stb_image_write.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
 #include "app/clipboard_window.h"
+#include "app/layout.h"
 #include "app/scaled_renderer.h"
 #include "app/shell.h"
 #include "app/startup.h"
@@ -111,8 +114,15 @@ class GlfwProgramWindow : public ProgramWindow {
     input.mouseX /= scaleX_;
     input.mouseY /= scaleY_;
     while (uint32_t c = window_.Input().TakeChar()) typed.push_back(c);
-    if (!screenshotFolder_.empty() && input.KeyDown(kKeyCtrl) && input.KeyDown(kKeyShift) &&
-        input.KeyHit(kKeyF12)) {
+    // A quick press may be released before the update runs: a hit counts as held.
+    // xdotool may release a modifier before the key it modifies reaches an
+    // update: a modifier pressed in the last few updates still counts.
+    auto recent = [&](int vk, int& updatesLeft) {
+      updatesLeft = input.KeyDown(vk) || input.KeyHit(vk) > 0 ? 10 : std::max(updatesLeft - 1, 0);
+      return updatesLeft > 0;
+    };
+    const bool ctrl = recent(kKeyCtrl, ctrlRecent_), shift = recent(kKeyShift, shiftRecent_);
+    if (!screenshotFolder_.empty() && ctrl && shift && input.KeyHit(kKeyF12)) {
       screenshotAsked_ = true;
       input.hits[kKeyF12] = 0;
     }
@@ -140,6 +150,8 @@ class GlfwProgramWindow : public ProgramWindow {
     screenshotAsked_ = false;
     const std::vector<unsigned char> pixels = window_.Renderer().ReadPixels();
     const std::string path = screenshotFolder_ + "/shot-" + std::to_string(++screenshots_) + ".png";
+    std::error_code ignored;
+    std::filesystem::create_directories(screenshotFolder_, ignored);
     if (stbi_write_png(path.c_str(), window_.Width(), window_.Height(), 4, pixels.data(), window_.Width() * 4))
       std::cout << "screenshot " << path << std::endl;
     else
@@ -157,6 +169,7 @@ class GlfwProgramWindow : public ProgramWindow {
   std::string screenshotFolder_;
   bool settle_ = false, screenshotAsked_ = false;
   int screenshots_ = 0, framesShown_ = 0;
+  int ctrlRecent_ = 0, shiftRecent_ = 0;
 };
 
 }  // namespace

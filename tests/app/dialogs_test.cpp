@@ -360,6 +360,20 @@ TEST_F(Dialogs, EmulatorDialogNameInputAndPathRequester) {
   EXPECT_TRUE(DialogControl(22).editing);
 }
 
+TEST_F(Dialogs, EmulatorInputsFollowTheTable) {
+  DialogControl(41).text = u"typed, not confirmed";
+  // Only a changed column of the selected slot is shown again.
+  app::KeepEmulatorInputsInStep([] { app::g_emulPath[0] = u"/bin/x"; });
+  EXPECT_EQ(DialogControl(22).text, u"/bin/x");
+  EXPECT_EQ(DialogControl(41).text, u"typed, not confirmed");
+  // Another selection shows the whole slot.
+  app::g_emulRomOptions1[1] = u"-cart";
+  app::KeepEmulatorInputsInStep([] { app::g_emulSelected = 1; });
+  EXPECT_EQ(DialogControl(22).text, u"");
+  EXPECT_EQ(DialogControl(41).text, u"-cart");
+  EXPECT_EQ(DialogControl(24).selected, 1);
+}
+
 TEST_F(Dialogs, OpenListTakesTheMouseAndTheKeyboard) {
   app::OpenEmulatorDialog();
   app::c_InputBox& d = *app::g_emulatorDialog;
