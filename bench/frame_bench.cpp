@@ -52,6 +52,7 @@ struct Series {
     const double mean = std::accumulate(v.begin(), v.end(), 0.0) / v.size();
     std::printf("%-40s %6zu frames  mean %7.3f ms  median %7.3f ms  worst %7.3f ms\n", what, v.size(), mean,
                 v[v.size() / 2], v.back());
+    std::fflush(stdout);  // the scroll takes minutes: show each figure when it is ready
   }
 };
 
