@@ -207,12 +207,7 @@ void c_ObjectBox::Commit() {
       SelectedColumn(g_emulPath) = text;
       g_emulPathChecked = false;
       break;
-    case kBindNewConfigName: {
-      const String name = text;
-      KeepEmulatorInputsInStep([&] { AddEmulatorConfig(name); });
-      HideNewConfigName();
-      break;
-    }
+    case kBindNewConfigName: AddEmulatorConfig(String(text)); break;  // empties this input
     case kBindEmulatorAddPath: SelectedColumn(g_emulAddPath) = text; break;
     case kBindFindText: editor::g_findText = text; break;
     case kBindReplaceText: editor::g_replaceText = text; break;
@@ -239,9 +234,7 @@ void c_ObjectBox::UpdateList(int ox, int oy) {
     if (!MouseIn(left, top + 18 + 18 * i, left + w, top + 36 + 18 * i)) continue;
     hover = i;
     if (clicked) {
-      SelectEmulatorConfig(i);
-      selected = i;
-      ShowSelectedEmulatorConfig();
+      SelectEmulatorConfig(i);  // also shows it here, through the table's hook
       editing = false;
       return;
     }

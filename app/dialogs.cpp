@@ -233,10 +233,10 @@ void c_InputBox::RunActions() {
         Close(*this);
         HideNewConfigName();
       }
-      if (Pressed(kSlotSetPathButton)) KeepEmulatorInputsInStep(BrowseEmulatorPath);
+      if (Pressed(kSlotSetPathButton)) BrowseEmulatorPath();
       c_ObjectBox& path = DialogControl(kSlotEmulatorPathInput);
       if (path.pressed && path.text.empty()) {
-        KeepEmulatorInputsInStep(BrowseEmulatorPath);
+        BrowseEmulatorPath();
         path.editing = false;
       }
       if (Pressed(kSlotNewConfigButton)) {
@@ -244,7 +244,7 @@ void c_InputBox::RunActions() {
         DialogControl(kSlotNewConfigInput).visible = true;
         StartEditing(DialogControl(kSlotNewConfigInput));
       }
-      if (Pressed(kSlotDeleteConfigButton)) KeepEmulatorInputsInStep(DeleteSelectedEmulatorConfig);
+      if (Pressed(kSlotDeleteConfigButton)) DeleteSelectedEmulatorConfig();
       break;
     }
     default:
@@ -258,9 +258,12 @@ void CreateDialogs() {
   g_settingsDialog = &c_InputBox::Init(kSettingsDialog);
   g_renumDialog = &c_InputBox::Init(kRenumDialog);
   g_emulatorDialog = &c_InputBox::Init(kEmulatorDialog);
+  g_emulatorDialogHooks.showConfig = ShowEmulatorConfig;
+  g_emulatorDialogHooks.closeNewNameInput = HideNewConfigName;
 }
 
 void ResetDialogs() {
+  g_emulatorDialogHooks = EmulatorDialogHooks();
   g_findDialog = g_settingsDialog = g_renumDialog = g_emulatorDialog = nullptr;
   g_dialogList.clear();
   g_focusDialogId = 0;
@@ -319,10 +322,12 @@ bool TopDialogInputEditing() {
   return false;
 }
 
-void ShowSelectedEmulatorConfig() {
+void ShowEmulatorConfig(int index) {
+  if (index < 0 || index >= kEmulatorConfigCount) return;
   for (const ShownColumn& c : ShownColumns())
-    if (g_dialogControls[c.slot]) g_dialogControls[c.slot]->text = SelectedOf(*c.column);
-  if (g_dialogControls[kSlotEmulatorList]) g_dialogControls[kSlotEmulatorList]->selected = g_emulSelected;
+    if (g_dialogControls[c.slot] && index < static_cast<int>(c.column->size()))
+      g_dialogControls[c.slot]->text = (*c.column)[index];
+  if (g_dialogControls[kSlotEmulatorList]) g_dialogControls[kSlotEmulatorList]->selected = index;
 }
 
 void HideNewConfigName() {
@@ -331,21 +336,6 @@ void HideNewConfigName() {
   input.editing = false;
   input.visible = false;
   DialogControl(kSlotNewConfigLabel).visible = false;
-}
-
-void KeepEmulatorInputsInStep(const std::function<void()>& operation) {
-  const int selectedBefore = g_emulSelected;
-  const std::vector<String> namesBefore = ListConfiguredEmulatorNames();
-  std::array<String, 6> before;
-  const auto shown = ShownColumns();
-  for (size_t i = 0; i < shown.size(); ++i) before[i] = SelectedOf(*shown[i].column);
-  operation();
-  if (g_emulSelected != selectedBefore || ListConfiguredEmulatorNames() != namesBefore) {
-    ShowSelectedEmulatorConfig();
-    return;
-  }
-  for (size_t i = 0; i < shown.size(); ++i)
-    if (SelectedOf(*shown[i].column) != before[i]) DialogControl(shown[i].slot).text = SelectedOf(*shown[i].column);
 }
 
 }  // namespace app

@@ -2,7 +2,6 @@
 // The four dialogs (find and replace, settings, renumbering, emulators),
 // drawn inside the window over everything else and moved by their title bar.
 #include <array>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,13 +61,10 @@ bool UpdateTopDialog();
 // keep the keyboard from the editor meanwhile).
 bool TopDialogInputEditing();
 
-// The emulator dialog's inputs and list show the selected configuration.
-void ShowSelectedEmulatorConfig();
+// The emulator dialog's list selects a slot and its six inputs show it;
+// installed as the configuration table's hook by CreateDialogs.
+void ShowEmulatorConfig(int index);
 // The new-configuration name input: emptied, not editing, hidden with its label.
 void HideNewConfigName();
-// Runs an operation on the configuration table and brings the dialog's
-// inputs in step with what it changed (all of them when the selection or
-// the set of names changed, else only the changed columns).
-void KeepEmulatorInputsInStep(const std::function<void()>& operation);
 
 }  // namespace app

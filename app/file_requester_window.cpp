@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/emulator_configs.h"
 #include "app/fonts.h"
 #include "app/modal.h"
 #include "app/ui_state.h"
@@ -391,30 +392,13 @@ std::vector<std::string> ZenityArguments(const String& title, const String& filt
 
 namespace {
 
-std::string FindInPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    const std::string dir = dirs.substr(start, end - start);
-    if (!dir.empty()) {
-      const std::string candidate = dir + "/" + program;
-      if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    start = end + 1;
-  }
-  return "";
-}
-
 // zenity's answer, read while the window goes on drawing; nothing when
 // zenity could not be started (the in-window chooser is used then).
 std::optional<String> RunZenity(const String& title, const String& filter, bool save,
                                 const String& initialPath) {
   const char* wanted = std::getenv("VORLANE_ZENITY");
   if (!wanted || std::string(wanted) != "1" || !g_modalHost) return std::nullopt;
-  const std::string program = FindInPath("zenity");
+  const std::string program = FindProgramInPath("zenity");
   if (program.empty()) return std::nullopt;
 
   std::vector<std::string> args = ZenityArguments(title, filter, save, initialPath);

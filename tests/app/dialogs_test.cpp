@@ -47,6 +47,8 @@ class Dialogs : public ::testing::Test {
     editor::g_replaceText.clear();
     editor::g_renumStart = 10;
     editor::g_renumStep = 10;
+    for (auto* column : app::EmulatorColumns()) column->assign(app::kEmulatorConfigCount, String());
+    app::g_emulSelected = 0;
     app::g_emulName[0] = u"openmsx";
     app::g_emulPath[0] = u"/usr/bin/openmsx";
     app::g_emulName[1] = u"other";
@@ -347,7 +349,8 @@ TEST_F(Dialogs, EmulatorDialogNameInputAndPathRequester) {
 
   app::OpenEmulatorDialog();
   ClickControl(25);
-  Type(u"new\r");  // committed: whatever the table did, the input is gone
+  Type(u"new\r");
+  EXPECT_EQ(app::g_emulName[2], u"new");
   EXPECT_FALSE(DialogControl(27).visible);
   EXPECT_TRUE(DialogControl(27).text.empty());
 
@@ -361,17 +364,22 @@ TEST_F(Dialogs, EmulatorDialogNameInputAndPathRequester) {
 }
 
 TEST_F(Dialogs, EmulatorInputsFollowTheTable) {
-  DialogControl(41).text = u"typed, not confirmed";
-  // Only a changed column of the selected slot is shown again.
-  app::KeepEmulatorInputsInStep([] { app::g_emulPath[0] = u"/bin/x"; });
-  EXPECT_EQ(DialogControl(22).text, u"/bin/x");
-  EXPECT_EQ(DialogControl(41).text, u"typed, not confirmed");
-  // Another selection shows the whole slot.
   app::g_emulRomOptions1[1] = u"-cart";
-  app::KeepEmulatorInputsInStep([] { app::g_emulSelected = 1; });
+  app::SelectEmulatorConfig(1);
   EXPECT_EQ(DialogControl(22).text, u"");
   EXPECT_EQ(DialogControl(41).text, u"-cart");
   EXPECT_EQ(DialogControl(24).selected, 1);
+  // NEW, a name and Enter: added, selected and shown.
+  app::OpenEmulatorDialog();
+  DialogControl(41).text = u"typed";
+  ClickControl(25);
+  Type(u"third\r");
+  EXPECT_EQ(app::g_emulName[2], u"third");
+  EXPECT_EQ(app::g_emulSelected, 2);
+  EXPECT_EQ(DialogControl(24).selected, 2);
+  EXPECT_EQ(DialogControl(41).text, u"");
+  EXPECT_FALSE(DialogControl(27).visible);
+  EXPECT_TRUE(DialogControl(27).text.empty());
 }
 
 TEST_F(Dialogs, OpenListTakesTheMouseAndTheKeyboard) {
@@ -387,21 +395,23 @@ TEST_F(Dialogs, OpenListTakesTheMouseAndTheKeyboard) {
   EXPECT_EQ(DialogControl(41).text, before);
   ClickControl(20);  // OK is beneath nothing, but the open list ignores it
   EXPECT_TRUE(d.open);
-  const auto names = app::ListConfiguredEmulatorNames();
-  if (names.size() >= 2) {
-    // Row 1 at (x, y + 36)-(x + w, y + 54).
-    Update(d.x + 510, d.y + 40 + 37, false);
-    EXPECT_EQ(list.hover, 1);
-    Update(d.x + 510, d.y + 40 + 37, true);
-    EXPECT_FALSE(list.editing);
-    EXPECT_EQ(list.selected, 1);
-    EXPECT_EQ(app::g_emulSelected, 1);
-  } else {
-    Update(d.x + 500 + 214 - 17, d.y + 41, true);  // the arrow closes it again
-    EXPECT_FALSE(list.editing);
-  }
+  Update(d.x + 500 + 214 - 17, d.y + 41, true);  // the arrow closes it again
+  EXPECT_FALSE(list.editing);
+  Update(d.x + 500 + 214 - 17, d.y + 41, true);
+  ASSERT_TRUE(list.editing);
+  EXPECT_EQ(list.hover, 0);
+  // Row 1 at (x, y + 36)-(x + w, y + 54): hover, then a click selects and shows it.
+  app::g_emulRomOptions1[1] = u"-cart ";
+  Update(d.x + 510, d.y + 40 + 37, false);
+  EXPECT_EQ(list.hover, 1);
+  EXPECT_TRUE(list.editing);
+  Update(d.x + 510, d.y + 40 + 37, true);
+  EXPECT_FALSE(list.editing);
+  EXPECT_EQ(list.selected, 1);
+  EXPECT_EQ(app::g_emulSelected, 1);
+  EXPECT_EQ(DialogControl(41).text, u"-cart ");
   Type(u"q");
-  EXPECT_EQ(DialogControl(41).text, before + u"q");
+  EXPECT_EQ(DialogControl(41).text, u"-cart q");
 }
 
 TEST_F(Dialogs, DraggingByTheTitleBar) {
@@ -509,7 +519,7 @@ TEST_F(Dialogs, NothingBreaksWithoutRendererOrDialogs) {
   EXPECT_FALSE(app::FindDialogOpen());
   app::DrawOpenDialogs();
   EXPECT_FALSE(Update(10, 10, true));
-  app::ShowSelectedEmulatorConfig();
+  app::ShowEmulatorConfig(0);
   app::HideNewConfigName();
   DialogControl(27).text = u"ignored";
   EXPECT_TRUE(DialogControl(27).text.empty() || !DialogControl(27).visible);
