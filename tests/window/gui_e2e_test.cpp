@@ -208,13 +208,15 @@ TEST_F(GuiProgram, TwinViewsShowTheSameText) {
     gui::WaitForFileBytes(doc, fresh, 3);
   }
   ASSERT_EQ(gui::ReadFile(doc), fresh);
+  // The new text replaces the header, whose temporary path would differ
+  // from run to run; the first tab then shows what was typed in the second.
   ClickEditor(session_);
-  session_.Key("Down", 3);
+  session_.Key("ctrl+a");
   session_.Type("Print 2");
+  session_.Click(200, 58);
   ExpectLooksLike("twin-views");
   session_.Key("ctrl+s");
-  const std::string saved = fresh + "Print 2";
-  EXPECT_EQ(gui::WaitForFileBytes(doc, saved), saved);
+  EXPECT_EQ(gui::WaitForFileBytes(doc, "Print 2"), "Print 2");
   ExpectCleanClose();
 }
 
