@@ -14,7 +14,9 @@ class ModalHost {
  public:
   virtual ~ModalHost() = default;
   // One frame: poll events, fill editor::g_input, draw the frame underneath
-  // and then `draw` on top, present. False when the window is closing.
+  // and then `draw` on top, present. False when the window is closing. It
+  // must not run the shell's update (the modal window owns the input) nor
+  // advance a build: the question may come from inside either.
   virtual bool RunModalFrame(const std::function<void()>& draw) = 0;
 };
 

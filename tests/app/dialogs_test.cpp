@@ -53,6 +53,7 @@ class Dialogs : public ::testing::Test {
     app::g_emulPath[0] = u"/usr/bin/openmsx";
     app::g_emulName[1] = u"other";
     editor::g_clipboard = &clipboard;
+    app::g_glyphImage = app::g_iconImage = platform::Image();  // logged as "?"
     app::g_renderer = &renderer;
     app::CreateDialogs();
   }

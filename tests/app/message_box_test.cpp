@@ -62,6 +62,7 @@ class Modal : public ::testing::Test {
   void SetUp() override {
     app::InitUiGlobals();
     g_input = editor::InputState();
+    app::g_glyphImage = app::g_iconImage = platform::Image();  // logged as "?"
     app::g_renderer = &renderer;
     app::g_modalHost = &host;
   }
