@@ -83,16 +83,19 @@ std::string CommandLineImage(gui::Session& s, const std::string& project, const 
   return gui::ReadFile(copy / (path(project).stem().string() + (target == "ROM" ? ".rom" : ".dsk")));
 }
 
-// A stand-in emulator: appends "launch", one "arg" line per argument and
-// "end" to the record file.
-gui::EmulatorConfig StandIn(gui::Session& s, const std::string& rom2 = "") {
+// The shell line with which a stand-in emulator appends "launch", one "arg"
+// line per argument and "end" to the session's record file.
+std::string RecordArguments(gui::Session& s) {
+  return "{ echo launch; for a in \"$@\"; do printf 'arg %s\\n' \"$a\"; done; echo end; } >> '" +
+         (s.Root() / "record.txt").string() + "'\n";
+}
+
+// A stand-in emulator that only records its arguments.
+gui::EmulatorConfig StandIn(gui::Session& s) {
   const path script = s.Root() / "stand-in.sh";
-  const path record = s.Root() / "record.txt";
-  s.WriteFile(script, "#!/bin/sh\n"
-                      "{ echo launch; for a in \"$@\"; do printf 'arg %s\\n' \"$a\"; done; echo end; } >> '" +
-                          record.string() + "'\n");
+  s.WriteFile(script, "#!/bin/sh\n" + RecordArguments(s));
   gui::fs::permissions(script, gui::fs::perms::owner_all);
-  return {"stand-in", script.string(), "", "", rom2, "", ""};
+  return {"stand-in", script.string(), "", "", "", "", ""};
 }
 
 // The launches the stand-in recorded: each the list of its arguments.
@@ -136,6 +139,21 @@ class GuiProgram : public ::testing::Test {
     const path shot = session_.Screenshot(name);
     ASSERT_FALSE(shot.empty()) << "no screenshot; output:\n" << session_.Program().Output();
     EXPECT_EQ(gui::CompareWithReference(shot, name), "");
+  }
+  // The two-page example in the project folder, the stand-in emulator in
+  // the settings; the main program's path.
+  path PagesProjectWithStandIn() {
+    CopyPagesExample(session_.ProjectFolder());
+    gui::Settings settings;
+    settings.emulators = {StandIn(session_)};
+    session_.WriteSettings(settings);
+    return session_.ProjectFolder() / "demo.msxproj";
+  }
+  // F5 in the editor; the stand-in's launches once there are `count`.
+  std::vector<std::vector<std::string>> BuildAndRun(size_t count) {
+    ClickEditor(session_);
+    session_.Key("F5");
+    return Launches(session_.Root() / "record.txt", count, 30);
   }
   gui::Session session_;
 };
@@ -224,15 +242,8 @@ TEST_F(GuiProgram, TwinViewsShowTheSameText) {
 // one argument, and the image equals the command-line build's, for the
 // cartridge and then (toolbar) for the disk.
 TEST_F(GuiProgram, F5BuildsTheSameImagesAsTheCommandLine) {
-  CopyPagesExample(session_.ProjectFolder());
-  gui::Settings settings;
-  settings.emulators = {StandIn(session_)};
-  session_.WriteSettings(settings);
-  const path project = session_.ProjectFolder() / "demo.msxproj";
-  Start({project.string()});
-  ClickEditor(session_);
-  session_.Key("F5");
-  auto launches = Launches(session_.Root() / "record.txt", 1, 30);
+  Start({PagesProjectWithStandIn().string()});
+  auto launches = BuildAndRun(1);
   ASSERT_EQ(launches.size(), 1u) << session_.Program().Output();
   const path rom = session_.ProjectFolder() / "demo.rom";
   EXPECT_EQ(launches[0], std::vector<std::string>{rom.string()});
@@ -243,9 +254,7 @@ TEST_F(GuiProgram, F5BuildsTheSameImagesAsTheCommandLine) {
   EXPECT_FALSE(session_.Screenshot("build-rom-console").empty());
 
   session_.Click(kDiskButton + 12, kToolbarY);
-  ClickEditor(session_);
-  session_.Key("F5");
-  launches = Launches(session_.Root() / "record.txt", 2, 30);
+  launches = BuildAndRun(2);
   ASSERT_EQ(launches.size(), 2u) << session_.Program().Output();
   const path disk = session_.ProjectFolder() / "demo.dsk";
   EXPECT_EQ(launches[1], std::vector<std::string>{disk.string()});
@@ -290,12 +299,7 @@ TEST_F(GuiProgram, FindReplaceAndRenumberChangeTheDocument) {
 // read at the next start and used by its build: the saved assembly, the
 // stack address and the emulator's extra option.
 TEST_F(GuiProgram, SettingsDialogsSurviveARestart) {
-  CopyPagesExample(session_.ProjectFolder());
-  gui::Settings settings;
-  settings.emulators = {StandIn(session_)};
-  session_.WriteSettings(settings);
-  const path project = session_.ProjectFolder() / "demo.msxproj";
-  Start({project.string()});
+  Start({PagesProjectWithStandIn().string()});
   session_.Key("F2");
   session_.Click(kSettingsX + 380, kSettingsY + 99);                   // Save .ASM File when RUN
   ReplaceInput(session_, kSettingsX + 400, kSettingsY + 59, "$C000");  // Stack Pointer ADDRESS
@@ -318,9 +322,7 @@ TEST_F(GuiProgram, SettingsDialogsSurviveARestart) {
   // No argument: the settings reopen the project.
   Start({});
   ExpectLooksLike("restart-light-layout2");
-  ClickEditor(session_);
-  session_.Key("F5");
-  const auto launches = Launches(session_.Root() / "record.txt", 1, 30);
+  const auto launches = BuildAndRun(1);
   ASSERT_EQ(launches.size(), 1u) << session_.Program().Output();
   const path rom = session_.ProjectFolder() / "demo.rom";
   EXPECT_EQ(launches[0], (std::vector<std::string>{rom.string(), "-extra"}));
@@ -338,15 +340,11 @@ TEST_F(GuiProgram, F5StartsOpenMsxOnTheRom) {
   const path doc = session_.ProjectFolder() / "hello.msxproj";
   gui::fs::copy_file(gui::TestsDir() / ".." / "examples" / "hello" / "hello.msxproj", doc);
   const path script = session_.Root() / "openmsx-stand-in.sh";
-  const path record = session_.Root() / "record.txt";
   const path screen = session_.Root() / "screen.txt";
   // Records the arguments, then runs the cartridge given after -cart on the
   // machine given after -machine.
   session_.WriteFile(script,
-                     "#!/bin/sh\n"
-                     "{ echo launch; for a in \"$@\"; do printf 'arg %s\\n' \"$a\"; done; echo end; } >> '" +
-                         record.string() +
-                         "'\n"
+                     "#!/bin/sh\n" + RecordArguments(session_) +
                          "machine= rom=\n"
                          "while [ $# -gt 0 ]; do\n"
                          "  case $1 in -machine) machine=$2; shift ;; -cart) rom=$2; shift ;; esac; shift\n"
@@ -359,13 +357,11 @@ TEST_F(GuiProgram, F5StartsOpenMsxOnTheRom) {
   settings.emulators = {{"openmsx", script.string(), "", "-machine C-BIOS_MSX1 -cart", "", "-diska", ""}};
   session_.WriteSettings(settings);
   Start({doc.string()});
-  ClickEditor(session_);
-  session_.Key("F5");
-  const auto launches = Launches(record, 1, 30);
+  const auto launches = BuildAndRun(1);
   ASSERT_EQ(launches.size(), 1u) << session_.Program().Output();
   const path rom = session_.ProjectFolder() / "hello.rom";
   EXPECT_EQ(launches[0], (std::vector<std::string>{"-machine", "C-BIOS_MSX1", "-cart", rom.string()}));
-  ASSERT_TRUE(gui::WaitForFile(screen, 90)) << "openMSX gave no screen";
+  ASSERT_TRUE(gui::WaitForFile(screen, 60)) << "openMSX gave no screen";
   const std::string text = gui::ReadFile(screen);
   for (const char* shown : {"LINE 1", "NOT TWO", "LINE 3", "DONE"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " not on the screen:\n" << text;
