@@ -39,7 +39,7 @@ void MouseAside(gui::Session& s) { s.MoveMouse(kWidth - 24, 8); }
 // Empties a dialog input that is editing and types a new value with Enter.
 void ReplaceInput(gui::Session& s, int x, int y, const std::string& text) {
   s.Click(x, y);
-  s.Key("BackSpace", 8, 60);
+  s.Key("BackSpace", 8, 100);
   s.Type(text);
   s.Key("Return");
 }
@@ -172,7 +172,7 @@ TEST_F(GuiProgram, EditsAndSavesADocument) {
   session_.Key("End");
   session_.Key("shift+Left", 3);  // selects "AAA"
   session_.Key("ctrl+c");
-  EXPECT_EQ(session_.Clipboard(), "AAA");
+  EXPECT_EQ(session_.WaitForClipboard("AAA"), "AAA");
   session_.Key("Down");
   session_.Key("End");
   session_.Key("ctrl+v");  // "BBBAAA"

@@ -324,7 +324,9 @@ void Session::Key(const std::string& combo, int times, int holdMs) {
 }
 
 void Session::Type(const std::string& text) {
-  RunTool({"xdotool", "type", "--delay", "80", "--", text});
+  // The editor takes one typed character per update and drops the rest, so
+  // leave room for slow frames between them.
+  RunTool({"xdotool", "type", "--delay", "120", "--", text});
   SleepMs(100);
 }
 
@@ -352,9 +354,14 @@ void Session::SetClipboard(const std::string& bytes) {
   SleepMs(100);
 }
 
-std::string Session::Clipboard() {
+std::string Session::WaitForClipboard(const std::string& expected, double seconds) {
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
   std::string out;
-  RunTool({"xclip", "-selection", "clipboard", "-o"}, &out, 5);
+  do {
+    RunTool({"xclip", "-selection", "clipboard", "-o"}, &out, 5);
+    if (out == expected) break;
+    SleepMs(100);
+  } while (Clock::now() < end);
   return out;
 }
 

@@ -102,16 +102,19 @@ class Session {
   Child& Program() { return *program_; }
 
   // xdotool key combinations such as "ctrl+s", held for `holdMs` so the
-  // program's update sees them held; `times` presses in a row.
-  void Key(const std::string& combo, int times = 1, int holdMs = 150);
-  // Types text one character at a time, slower than the program's updates.
+  // program's update sees them held (the input keeps no press shorter than
+  // a frame as held, and frames are slow on a loaded machine); `times`
+  // presses in a row.
+  void Key(const std::string& combo, int times = 1, int holdMs = 250);
+  // Types text one character at a time, well apart from each other.
   void Type(const std::string& text);
   // A left click at window coordinates, held across an update.
   void Click(int x, int y);
   void MoveMouse(int x, int y);
   // Puts bytes on the X clipboard (xclip serves them until the display ends).
   void SetClipboard(const std::string& bytes);
-  std::string Clipboard();
+  // The X clipboard once it holds `expected` (at most `seconds`), else what it holds.
+  std::string WaitForClipboard(const std::string& expected, double seconds = 3);
 
   // Asks the program for a screenshot, waits for it and keeps a copy as
   // build/gui_screens/<name>.png. The copy's path, or empty on failure.
