@@ -250,8 +250,13 @@ c_ObjectBox& DialogControl(int slot) {
 }
 
 void DrawObjectBoxGroup(int offsetX, int offsetY, int group) {
+  // An open drop-down goes over the controls created after it.
+  auto drawn = [group](const c_ObjectBox& box) { return box.visible && box.group == group; };
+  auto onTop = [](const c_ObjectBox& box) { return box.type == kControlList && box.editing; };
   for (const auto& box : g_controlList)
-    if (box->visible && box->group == group) box->Draw(offsetX, offsetY);
+    if (drawn(*box) && !onTop(*box)) box->Draw(offsetX, offsetY);
+  for (const auto& box : g_controlList)
+    if (drawn(*box) && onTop(*box)) box->Draw(offsetX, offsetY);
 }
 
 void UpdateObjectBoxGroup(int offsetX, int offsetY, int group) {

@@ -103,7 +103,7 @@ int RunEnvironment(ProgramWindow* window) {
   if (code < 0) {
     window->Run();
     code = 0;
-  } else {
+  } else if (!g_programWindow) {  // the window did not open
     std::cout << "Without a window, build from the command line: vorlane -FILEPROJ=project.msxproj -TARGET=ROM"
               << std::endl;
   }

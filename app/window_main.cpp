@@ -82,6 +82,7 @@ class GlfwProgramWindow : public ProgramWindow {
           platform::InputSnapshot input;
           std::u32string typed;
           TakeInput(input, typed);
+          ResizeIfChanged();
           ReadModalInput(input, typed);
         },
         [&] {
@@ -128,11 +129,15 @@ class GlfwProgramWindow : public ProgramWindow {
     }
   }
 
+  void ResizeIfChanged() {
+    if (windowWidth_ != g_deviceWidth || windowHeight_ != g_deviceHeight) OnResize(windowWidth_, windowHeight_);
+  }
+
   void Update() {
     platform::InputSnapshot input;
     std::u32string typed;
     TakeInput(input, typed);
-    if (windowWidth_ != g_deviceWidth || windowHeight_ != g_deviceHeight) OnResize(windowWidth_, windowHeight_);
+    ResizeIfChanged();
     RunUpdate(input, typed);
   }
 

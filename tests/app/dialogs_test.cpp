@@ -493,6 +493,15 @@ TEST_F(Dialogs, DrawLogOfControls) {
   e.Draw();
   EXPECT_TRUE(has("image ? 100,0 18x18 at 696,40 scale 1,1"));
   EXPECT_TRUE(has("color 255,0,0") || has("color 0,255,0"));
+  // An open list's panel (two names) lies over the inputs created after it.
+  DialogControl(24).editing = true;
+  renderer.log.clear();
+  e.Draw();
+  const auto panel = std::find(renderer.log.begin(), renderer.log.end(), "rect 500,58 214x36");
+  const auto addPath = std::find(renderer.log.begin(), renderer.log.end(), "rect 106,165 608x26");
+  ASSERT_NE(panel, renderer.log.end());
+  ASSERT_NE(addPath, renderer.log.end());
+  EXPECT_LT(addPath, panel);
 
   // An editing input wraps its text and ends with "_".
   app::c_ObjectBox& in = DialogControl(33);

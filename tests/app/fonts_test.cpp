@@ -39,6 +39,8 @@ class Fonts : public ::testing::Test {
     Write("fonts/t_1.png", PngHeader(64, 16));
     Write("fonts/t_2.png", PngHeader(64, 16));
     app::g_renderer = &r_;
+    // Another test may have left the shipped images loaded.
+    app::g_glyphImage = app::g_toolbarImage = app::g_iconImage = platform::Image();
     std::string error;
     ASSERT_TRUE(font_.Load("t", error)) << error;
     r_.log.clear();
