@@ -3,6 +3,10 @@
 // 20,000-line document one line per frame. Each frame is timed from its
 // first call to the end of the swap (glFinish first, so the time includes
 // the rasterising). Run under xvfb-run; built only with the window layer.
+// With --dump FILE it draws a few fixed frames instead and writes their
+// pixels (RGBA rows from the top, one frame after the other) to FILE, so a
+// change to the renderer can be checked byte for byte against the output
+// before it.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -56,13 +60,51 @@ struct Series {
   }
 };
 
+// Frames that reach every drawing path: the top of the document, a
+// scrolled view, a selection (opaque rectangles under glyphs), other zooms
+// (glyph scales that are not a whole texel step) and a horizontal scroll.
+int Dump(platform::Window& window, editor::c_Mytextbox& box, const char* path) {
+  const int W = window.Width(), H = window.Height();
+  struct View {
+    int topLine, zoom, scrollX;
+    bool selected;
+  };
+  const View views[] = {{0, 5, 0, false}, {7, 5, 0, true}, {3, 3, 0, false}, {11, 8, 0, true}, {5, 5, 81, false}};
+  std::FILE* out = std::fopen(path, "wb");
+  if (!out) {
+    std::printf("frame bench: cannot write %s\n", path);
+    return 1;
+  }
+  bool ok = true;
+  for (const View& v : views) {
+    box.topLine = v.topLine;
+    box.zoom = v.zoom;
+    box.scrollX = v.scrollX;
+    box.anchor = box.cursor = 0;
+    box.selectionEnd = v.selected ? 400 : 0;
+    std::vector<unsigned char> pixels;
+    window.Step({}, [&] {
+      app::g_renderer->Clear(0, 0, 0);
+      app::DrawTextBox(box, 0, 0, W, H);
+      pixels = window.Renderer().ReadPixels();
+    });
+    window.Present();
+    ok = ok && std::fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
+  }
+  ok = std::fclose(out) == 0 && ok;
+  std::printf("%s: %zu frames of %dx%d\n", path, std::size(views), W, H);
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int scrollLines = 20000, repeats = 300;
+  const char* dumpPath = nullptr;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--lines") == 0) scrollLines = std::max(10, std::atoi(argv[++i]));
     else if (std::strcmp(argv[i], "--repeats") == 0) repeats = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--dump") == 0) dumpPath = argv[++i];
   }
   if (!std::getenv("DISPLAY")) {
     std::printf("frame bench: no display (run it under xvfb-run)\n");
@@ -103,6 +145,8 @@ int main(int argc, char** argv) {
     swaps.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - finished).count());
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   };
+
+  if (dumpPath) return Dump(window, box, dumpPath);
 
   for (int i = 0; i < 10; ++i) frame();  // warm-up: textures, first colouring
   std::printf("glyphs per full frame: %d\n", box.glyphCount);

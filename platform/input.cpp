@@ -55,7 +55,7 @@ int VirtualKeyOfGlfwButton(int button) {
 }
 
 void InputCollector::Press(int vk) {
-  current_.held[vk] = true;
+  live_[vk] = true;
   ++pendingHits_[vk];
 }
 
@@ -67,7 +67,7 @@ void InputCollector::OnKey(int glfwKey, int action) {
     if (int c = ControlCharOfGlfwKey(glfwKey)) chars_.push_back(static_cast<uint32_t>(c));
     if (vk && action == 1) Press(vk);
   } else if (action == 0 && vk) {
-    current_.held[vk] = false;
+    live_[vk] = false;
   }
 }
 
@@ -79,7 +79,7 @@ void InputCollector::OnMouseButton(int button, int action) {
   if (action == 1)
     Press(vk);
   else if (action == 0)
-    current_.held[vk] = false;
+    live_[vk] = false;
 }
 
 void InputCollector::OnCursor(double x, double y) {
@@ -91,6 +91,9 @@ void InputCollector::OnScroll(double dy) { pendingWheel_ += dy; }
 
 void InputCollector::BeginUpdate() {
   current_.hits = std::exchange(pendingHits_, {});
+  // A press released before this update still counts as held in it, so a
+  // quick chord (Ctrl+C typed during a slow frame) is not lost.
+  for (int vk = 0; vk < kKeyCount; ++vk) current_.held[vk] = live_[vk] || current_.hits[vk] > 0;
   current_.wheel = std::exchange(pendingWheel_, 0);
 }
 

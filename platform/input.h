@@ -44,7 +44,8 @@ class InputCollector {
   void OnScroll(double dy);
   void SetPixelScale(double sx, double sy) { scaleX_ = sx, scaleY_ = sy; }
   // Starts an update: the hits and wheel gathered since the last call
-  // become the current ones.
+  // become the current ones, and the held keys are taken (a key pressed
+  // since the last update counts as held even when already released).
   void BeginUpdate();
   const InputSnapshot& Current() const { return current_; }
   // One typed character per call, 0 when none is waiting.
@@ -55,6 +56,7 @@ class InputCollector {
  private:
   void Press(int vk);
   InputSnapshot current_;
+  std::array<bool, kKeyCount> live_{};  // held now, between updates
   std::array<int, kKeyCount> pendingHits_{};
   double pendingWheel_ = 0;
   std::deque<uint32_t> chars_;

@@ -5,7 +5,7 @@ set -eu
 need=(make cmake ninja-build g++ libgtest-dev pkg-config libglfw3-dev libstb-dev libgl-dev fonts-dejavu-core)
 if [ "${1:-build}" = test ]; then
   need+=(clang libclang-rt-14-dev pasmo z80dasm openmsx cbios libz80ex-dev mtools
-         xvfb xauth libgl1-mesa-dri xdotool xclip)
+         xvfb xauth libgl1-mesa-dri xdotool xclip libx11-dev)
 fi
 missing=()
 for p in "${need[@]}"; do

@@ -29,6 +29,10 @@ void GlRenderer::BeginFrame(int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_SCISSOR_TEST);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  // Every quad has one colour at all four corners and lines and fans take
+  // the current colour, so flat shading draws the same pixels; it spares the
+  // software rasteriser interpolating the colour across each fragment.
+  glShadeModel(GL_FLAT);
   r_ = g_ = b_ = a_ = 1;
   ApplyColor();
 }

@@ -68,6 +68,22 @@ TEST(Input, HitsCountPressesSinceTheLastUpdateAndHeldFollowsReleases) {
   EXPECT_FALSE(s.KeyDown(-1));
 }
 
+TEST(Input, AChordPressedAndReleasedBetweenUpdatesIsHeldForOneUpdate) {
+  InputCollector in;
+  in.OnKey(341, 1);  // left Ctrl
+  in.OnKey(67, 1);   // C
+  in.OnKey(67, 0);
+  in.OnKey(341, 0);
+  in.BeginUpdate();
+  const auto& s = in.Current();
+  EXPECT_TRUE(s.KeyDown(17));
+  EXPECT_TRUE(s.KeyDown(67));
+  EXPECT_EQ(s.KeyHit(67), 1);
+  in.BeginUpdate();
+  EXPECT_FALSE(s.KeyDown(17));
+  EXPECT_FALSE(s.KeyDown(67));
+}
+
 TEST(Input, MouseIsScaledToFramebufferPixels) {
   InputCollector in;
   in.SetPixelScale(2, 1.5);

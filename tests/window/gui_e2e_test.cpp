@@ -1,0 +1,371 @@
+// The vorlane program end to end in its window: each test starts a private
+// Xvfb, the program on a temporary project with its own settings folder,
+// and drives it with xdotool as a user would. Screenshots go to
+// build/gui_screens/ for people to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "app/fonts.h"
+#include "window/gui_session.h"
+
+namespace {
+
+using gui::fs::path;
+
+// The window of every test: 1024 x 640, so layout 0 puts the side panel's
+// edge at x 153 and the console's top at y 512.
+constexpr int kWidth = 1024, kHeight = 640;
+
+// Toolbar buttons by their left edge (25 pixels square, top at y 22).
+constexpr int kNewButton = 2, kLightButton = 328, kDiskButton = 422;
+constexpr int kToolbarY = 34;
+
+// Top-left corners of the dialogs in the 1024 x 640 window: the centred
+// ones by their size, FIND & REPLACE by the editor sheet of layout 0.
+constexpr int kSettingsX = (kWidth - 500) / 2, kSettingsY = (kHeight - 300) / 2;
+constexpr int kRenumX = (kWidth - 400) / 2, kRenumY = (kHeight - 200) / 2;
+constexpr int kEmulatorX = (kWidth - 740) / 2, kEmulatorY = (kHeight - 420) / 2;
+constexpr int kFindX = 153 + (kWidth - 153) - 380, kFindY = 50 + 30;
+
+const std::string kCrLf = "\r\n";
+
+// Inside the editor sheet in all three layouts.
+void ClickEditor(gui::Session& s) { s.Click(500, 300); }
+// Over nothing that reacts to hovering, so screenshots do not depend on it.
+void MouseAside(gui::Session& s) { s.MoveMouse(kWidth - 24, 8); }
+
+// Empties a dialog input that is editing and types a new value with Enter.
+void ReplaceInput(gui::Session& s, int x, int y, const std::string& text) {
+  s.Click(x, y);
+  s.Key("BackSpace", 8, 100);
+  s.Type(text);
+  s.Key("Return");
+}
+
+// Left edge of a menu title on the bar (titles are laid out by the menu font).
+int MenuTitleX(int index) {
+  app::c_myfont2 font;
+  const std::string description = gui::ReadFile(gui::BuildDir() / "data" / "fonts" / "xfont1.txt");
+  if (!font.ParseDescription(description)) return -1;
+  const String titles[] = {u"File", u"Edit", u"View", u"Project"};
+  int x = 0;
+  for (int i = 0; i < index; ++i) x += font.TextWidth(titles[i], 128) + 20;
+  return x;
+}
+
+// Clicks a menu title, then the item whose top edge is itemY.
+void ChooseMenuItem(gui::Session& s, int menu, int itemY) {
+  const int x = MenuTitleX(menu);
+  s.Click(x + 10, 10);
+  s.Click(x + 20, itemY + 10);
+}
+
+// Copies the two-page example (a main program importing page1.msxproj).
+void CopyPagesExample(const path& to) {
+  gui::fs::create_directories(to);
+  for (const char* file : {"demo.msxproj", "page1.msxproj", "sub.asm", "marker.asm"})
+    gui::fs::copy_file(gui::TestsDir() / ".." / "examples" / "pages" / file, to / file,
+                       gui::fs::copy_options::overwrite_existing);
+}
+
+// The image the command-line build makes of a copy of the project.
+std::string CommandLineImage(gui::Session& s, const std::string& project, const std::string& target,
+                             const std::vector<std::string>& more = {}) {
+  const path copy = s.Root() / ("batch-" + target);
+  CopyPagesExample(copy);
+  std::vector<std::string> argv{(gui::BuildDir() / "vorlane").string(),
+                                "-FILEPROJ=" + (copy / project).string(), "-TARGET=" + target};
+  argv.insert(argv.end(), more.begin(), more.end());
+  std::string output;
+  EXPECT_EQ(gui::RunTool(argv, &output, 60, s.ProgramEnvironment()), 0) << output;
+  return gui::ReadFile(copy / (path(project).stem().string() + (target == "ROM" ? ".rom" : ".dsk")));
+}
+
+// The shell line with which a stand-in emulator appends "launch", one "arg"
+// line per argument and "end" to the session's record file.
+std::string RecordArguments(gui::Session& s) {
+  return "{ echo launch; for a in \"$@\"; do printf 'arg %s\\n' \"$a\"; done; echo end; } >> '" +
+         (s.Root() / "record.txt").string() + "'\n";
+}
+
+// A stand-in emulator that only records its arguments.
+gui::EmulatorConfig StandIn(gui::Session& s) {
+  const path script = s.Root() / "stand-in.sh";
+  s.WriteFile(script, "#!/bin/sh\n" + RecordArguments(s));
+  gui::fs::permissions(script, gui::fs::perms::owner_all);
+  return {"stand-in", script.string(), "", "", "", "", ""};
+}
+
+// The launches the stand-in recorded: each the list of its arguments.
+std::vector<std::vector<std::string>> Launches(const path& record, size_t atLeast, double seconds) {
+  std::vector<std::vector<std::string>> launches;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  do {
+    launches.clear();
+    std::stringstream lines(gui::ReadFile(record));
+    bool complete = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (line == "launch") launches.emplace_back(), complete = false;
+      else if (line.rfind("arg ", 0) == 0 && !launches.empty()) launches.back().push_back(line.substr(4));
+      else if (line == "end") complete = true;
+    }
+    if (!complete && !launches.empty()) launches.pop_back();
+    if (launches.size() >= atLeast) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  } while (std::chrono::steady_clock::now() < end);
+  return launches;
+}
+
+class GuiProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string whyNot;
+    if (!session_.Open(whyNot)) GTEST_SKIP() << whyNot;
+  }
+  // Starts the program; the test stops with the program's output when it fails.
+  void Start(const std::vector<std::string>& args) {
+    std::string whyNot;
+    ASSERT_TRUE(session_.StartProgram(args, whyNot)) << whyNot;
+  }
+  void ExpectCleanClose() {
+    const auto code = session_.CloseAndWait();
+    ASSERT_TRUE(code.has_value()) << "the window did not close; output:\n" << session_.Program().Output();
+    EXPECT_EQ(*code, 0);
+  }
+  void ExpectLooksLike(const std::string& name) {
+    MouseAside(session_);
+    const path shot = session_.Screenshot(name);
+    ASSERT_FALSE(shot.empty()) << "no screenshot; output:\n" << session_.Program().Output();
+    EXPECT_EQ(gui::CompareWithReference(shot, name), "");
+  }
+  // The two-page example in the project folder, the stand-in emulator in
+  // the settings; the main program's path.
+  path PagesProjectWithStandIn() {
+    CopyPagesExample(session_.ProjectFolder());
+    gui::Settings settings;
+    settings.emulators = {StandIn(session_)};
+    session_.WriteSettings(settings);
+    return session_.ProjectFolder() / "demo.msxproj";
+  }
+  // F5 in the editor; the stand-in's launches once there are `count`.
+  std::vector<std::vector<std::string>> BuildAndRun(size_t count) {
+    ClickEditor(session_);
+    session_.Key("F5");
+    return Launches(session_.Root() / "record.txt", count, 30);
+  }
+  gui::Session session_;
+};
+
+// Typing, a selection made with Shift, undo, copy to and paste from the X
+// clipboard, and Ctrl+S write exactly the expected bytes.
+TEST_F(GuiProgram, EditsAndSavesADocument) {
+  const path doc = session_.ProjectFolder() / "edit.msxproj";
+  session_.WriteFile(doc, "AAA" + kCrLf + "BBB" + kCrLf);
+  session_.WriteSettings({});
+  Start({doc.string()});
+  ClickEditor(session_);
+  session_.Key("Up", 4);
+  session_.Key("Home");
+  session_.Type("Hi ");
+  session_.Key("End");
+  session_.Key("shift+Left", 3);  // selects "AAA"
+  session_.Key("ctrl+c");
+  EXPECT_EQ(session_.WaitForClipboard("AAA"), "AAA");
+  session_.Key("Down");
+  session_.Key("End");
+  session_.Key("ctrl+v");  // "BBBAAA"
+  session_.Type("x");
+  session_.Key("ctrl+z");  // one typed character is one undo step
+  session_.SetClipboard("Q" + kCrLf + "R");
+  session_.Key("ctrl+v");
+  MouseAside(session_);
+  EXPECT_FALSE(session_.Screenshot("edit-before-save").empty());
+  session_.Key("ctrl+s");
+  const std::string expected = "Hi AAA" + kCrLf + "BBBAAAQ" + kCrLf + "R" + kCrLf;
+  EXPECT_EQ(gui::WaitForFileBytes(doc, expected), expected);
+  ExpectCleanClose();
+}
+
+// The main window of a small program in both themes and all three layouts.
+TEST_F(GuiProgram, ThemesAndLayoutsMatchTheReferences) {
+  const path doc = session_.ProjectFolder() / "hello.msxproj";
+  gui::fs::copy_file(gui::TestsDir() / ".." / "examples" / "hello" / "hello.msxproj", doc);
+  session_.WriteSettings({});
+  Start({doc.string()});
+  ExpectLooksLike("dark-layout1");
+  session_.Key("F1");
+  ExpectLooksLike("dark-layout2");
+  session_.Key("F1");
+  ExpectLooksLike("dark-layout3");
+  session_.Click(kLightButton + 12, kToolbarY);
+  ExpectLooksLike("light-layout3");
+  session_.Key("F1");
+  ExpectLooksLike("light-layout1");
+  session_.Key("F1");
+  ExpectLooksLike("light-layout2");
+  ExpectCleanClose();
+}
+
+// "New Document" on the path of the open document overwrites it (after
+// asking) and opens a second tab on it: typing in one shows in both.
+TEST_F(GuiProgram, TwinViewsShowTheSameText) {
+  const path doc = session_.ProjectFolder() / "twin.msxproj";
+  session_.WriteFile(doc, "Print 1" + kCrLf);
+  session_.WriteSettings({});
+  Start({doc.string()});
+  session_.Click(kNewButton + 12, kToolbarY);
+  // The in-window file requester takes a typed path; the question about
+  // overwriting the open file is answered yes (the requester may ask too).
+  session_.Type(doc.string());
+  session_.Key("Return");
+  const std::string fresh = "'" + doc.string() + kCrLf + kCrLf;
+  for (int question = 0; question < 2 && gui::ReadFile(doc) != fresh; ++question) {
+    session_.Key("y");
+    gui::WaitForFileBytes(doc, fresh, 3);
+  }
+  ASSERT_EQ(gui::ReadFile(doc), fresh);
+  // The new text replaces the header, whose temporary path would differ
+  // from run to run; the first tab then shows what was typed in the second.
+  ClickEditor(session_);
+  session_.Key("ctrl+a");
+  session_.Type("Print 2");
+  session_.Click(200, 58);
+  ExpectLooksLike("twin-views");
+  session_.Key("ctrl+s");
+  EXPECT_EQ(gui::WaitForFileBytes(doc, "Print 2"), "Print 2");
+  ExpectCleanClose();
+}
+
+// F5 on a two-page project: the stand-in emulator gets the image path as
+// one argument, and the image equals the command-line build's, for the
+// cartridge and then (toolbar) for the disk.
+TEST_F(GuiProgram, F5BuildsTheSameImagesAsTheCommandLine) {
+  Start({PagesProjectWithStandIn().string()});
+  auto launches = BuildAndRun(1);
+  ASSERT_EQ(launches.size(), 1u) << session_.Program().Output();
+  const path rom = session_.ProjectFolder() / "demo.rom";
+  EXPECT_EQ(launches[0], std::vector<std::string>{rom.string()});
+  const std::string romBytes = gui::ReadFile(rom);
+  EXPECT_EQ(romBytes.size(), 131072u);
+  EXPECT_TRUE(romBytes == CommandLineImage(session_, "demo.msxproj", "ROM")) << "the ROMs differ";
+  MouseAside(session_);
+  EXPECT_FALSE(session_.Screenshot("build-rom-console").empty());
+
+  session_.Click(kDiskButton + 12, kToolbarY);
+  launches = BuildAndRun(2);
+  ASSERT_EQ(launches.size(), 2u) << session_.Program().Output();
+  const path disk = session_.ProjectFolder() / "demo.dsk";
+  EXPECT_EQ(launches[1], std::vector<std::string>{disk.string()});
+  EXPECT_TRUE(gui::ReadFile(disk) == CommandLineImage(session_, "demo.msxproj", "DSK"))
+      << "the disk images differ";
+  MouseAside(session_);
+  EXPECT_FALSE(session_.Screenshot("build-disk-console").empty());
+  ExpectCleanClose();
+}
+
+// FIND & REPLACE (Ctrl+F, the inputs, "Replace") and RENUM LINES (Project
+// menu) change the document as they should; Ctrl+S saves the result.
+TEST_F(GuiProgram, FindReplaceAndRenumberChangeTheDocument) {
+  const path doc = session_.ProjectFolder() / "numbered.msxproj";
+  // Keywords in the editor's own letter case, which it gives every word it colours.
+  session_.WriteFile(doc, "10 Print X" + kCrLf + "20 Gosub 40" + kCrLf + "30 Goto 10" + kCrLf + "40 Return");
+  session_.WriteSettings({});
+  Start({doc.string()});
+  ClickEditor(session_);
+  session_.Key("ctrl+f");
+  ReplaceInput(session_, kFindX + 150, kFindY + 49, "x");        // find text
+  ReplaceInput(session_, kFindX + 150, kFindY + 79, "Y");        // replacement
+  session_.Click(kFindX + 80 + 50, kFindY + 110 + 10);           // "Replace"
+  MouseAside(session_);
+  EXPECT_FALSE(session_.Screenshot("find-replace").empty());
+  session_.Key("Escape");
+  ChooseMenuItem(session_, 3, 126);                              // Project > Renum lines
+  ReplaceInput(session_, kRenumX + 280, kRenumY + 59, "100");    // START LINE
+  ReplaceInput(session_, kRenumX + 280, kRenumY + 89, "5");      // STEP
+  MouseAside(session_);
+  EXPECT_FALSE(session_.Screenshot("renum-dialog").empty());
+  session_.Click(kRenumX + 75, kRenumY + 170);                   // "RENUM"
+  ClickEditor(session_);
+  session_.Key("ctrl+s");
+  const std::string expected = "100 Print Y" + kCrLf + "105 Gosub 115" + kCrLf + "110 Goto 100" + kCrLf +
+                               "115 Return" + kCrLf;
+  EXPECT_EQ(gui::WaitForFileBytes(doc, expected), expected);
+  ExpectCleanClose();
+}
+
+// SETTINGS (F2) and EMULATOR SETTINGS (F4) changes are written on close,
+// read at the next start and used by its build: the saved assembly, the
+// stack address and the emulator's extra option.
+TEST_F(GuiProgram, SettingsDialogsSurviveARestart) {
+  Start({PagesProjectWithStandIn().string()});
+  session_.Key("F2");
+  session_.Click(kSettingsX + 380, kSettingsY + 99);                   // Save .ASM File when RUN
+  ReplaceInput(session_, kSettingsX + 400, kSettingsY + 59, "$C000");  // Stack Pointer ADDRESS
+  MouseAside(session_);
+  EXPECT_FALSE(session_.Screenshot("settings-dialog").empty());
+  session_.Click(kSettingsX + 445, kSettingsY + 270);                  // OK
+  session_.Key("F4");
+  ReplaceInput(session_, kEmulatorX + 400, kEmulatorY + 256, "-extra");  // ROM add options
+  MouseAside(session_);
+  EXPECT_FALSE(session_.Screenshot("emulator-dialog").empty());
+  session_.Click(kEmulatorX + 685, kEmulatorY + 395);                  // OK
+  session_.Key("F1");                                                  // layout 2
+  session_.Click(kLightButton + 12, kToolbarY);
+  ExpectCleanClose();
+  const std::string written = gui::ReadFile(session_.SettingsPath());
+  for (const char* line : {"saveasm@1\r\n", "stackp@$C000\r\n", "emulrom2@-extra\r\n", "layout@1\r\n",
+                           "theme@1\r\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line << " not in\n" << written;
+
+  // No argument: the settings reopen the project.
+  Start({});
+  ExpectLooksLike("restart-light-layout2");
+  const auto launches = BuildAndRun(1);
+  ASSERT_EQ(launches.size(), 1u) << session_.Program().Output();
+  const path rom = session_.ProjectFolder() / "demo.rom";
+  EXPECT_EQ(launches[0], (std::vector<std::string>{rom.string(), "-extra"}));
+  EXPECT_TRUE(gui::fs::exists(session_.ProjectFolder() / "demo.asm"));
+  EXPECT_TRUE(gui::ReadFile(rom) == CommandLineImage(session_, "demo.msxproj", "ROM", {"-STACK=$C000"}))
+      << "the ROMs differ";
+  ExpectCleanClose();
+}
+
+// F5 with an openMSX configuration: the stand-in records its arguments and
+// runs the ROM headless in openMSX, whose screen shows the program's lines.
+TEST_F(GuiProgram, F5StartsOpenMsxOnTheRom) {
+  const path runner = gui::TestsDir() / "e2e" / "msxrun.sh";
+  if (gui::RunTool({runner.string(), "--check"}) != 0) GTEST_SKIP() << "openMSX or C-BIOS missing";
+  const path doc = session_.ProjectFolder() / "hello.msxproj";
+  gui::fs::copy_file(gui::TestsDir() / ".." / "examples" / "hello" / "hello.msxproj", doc);
+  const path script = session_.Root() / "openmsx-stand-in.sh";
+  const path screen = session_.Root() / "screen.txt";
+  // Records the arguments, then runs the cartridge given after -cart on the
+  // machine given after -machine.
+  session_.WriteFile(script,
+                     "#!/bin/sh\n" + RecordArguments(session_) +
+                         "machine= rom=\n"
+                         "while [ $# -gt 0 ]; do\n"
+                         "  case $1 in -machine) machine=$2; shift ;; -cart) rom=$2; shift ;; esac; shift\n"
+                         "done\n"
+                         "'" + runner.string() + "' --machine \"$machine\" \"$rom\" 8 > '" + screen.string() +
+                         ".part' 2>&1\n"
+                         "mv '" + screen.string() + ".part' '" + screen.string() + "'\n");
+  gui::fs::permissions(script, gui::fs::perms::owner_all);
+  gui::Settings settings;
+  settings.emulators = {{"openmsx", script.string(), "", "-machine C-BIOS_MSX1 -cart", "", "-diska", ""}};
+  session_.WriteSettings(settings);
+  Start({doc.string()});
+  const auto launches = BuildAndRun(1);
+  ASSERT_EQ(launches.size(), 1u) << session_.Program().Output();
+  const path rom = session_.ProjectFolder() / "hello.rom";
+  EXPECT_EQ(launches[0], (std::vector<std::string>{"-machine", "C-BIOS_MSX1", "-cart", rom.string()}));
+  ASSERT_TRUE(gui::WaitForFile(screen, 60)) << "openMSX gave no screen";
+  const std::string text = gui::ReadFile(screen);
+  for (const char* shown : {"LINE 1", "NOT TWO", "LINE 3", "DONE"})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << " not on the screen:\n" << text;
+  ExpectCleanClose();
+}
+
+}  // namespace
