@@ -2,6 +2,7 @@
 
 #include "core/asm_lines.h"
 #include "core/conversions.h"
+#include "core/errors.h"
 #include "core/format.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
@@ -97,9 +98,20 @@ int ProbeItemType(const String& item) {
   return type;
 }
 
+// One quoted text and nothing else: "AB";I is two items, which one PRINT
+// does not take (its text would be cut at the wrong quote).
+bool IsOneQuotedText(const String& item) {
+  return item.size() >= 2 && item.front() == u'"' && item.back() == u'"' &&
+         item.find(u'"', 1) == item.size() - 1;
+}
+
 String PrintExpression(const String& item) {
   switch (ProbeItemType(item)) {
     case 0:  // a plain operand (a quoted text, a number) prints as written
+      if (IsQuoted(item) && !IsOneQuotedText(item)) {
+        core::ReportError(1);
+        return String();
+      }
       return PrintLiteral(IsQuoted(item) ? core::Unquote(item) : item);
     case 1:
       return expr::CompileAssignment(u"VARBYT7=" + item) + core::g_crlf +

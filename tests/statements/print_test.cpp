@@ -126,7 +126,11 @@ TEST_F(Print, ErrorsOfTheItemAreReportedByTheExpressionCompiler) {
     const char16_t* message;
   } cases[] = {{u"_*print*_ NOPE+1", u"Variable not declared"},
                {u"_*print*_ NOPE", u"Variable not declared"},
-               {u"_*print*_ S+1", u"Type mismatch"}};
+               {u"_*print*_ S+1", u"Type mismatch"},
+               // one item per PRINT: a list would cut the text at the wrong quote
+               {u"_*print*_ \"AB\";I", u"Syntax Error"},
+               {u"_*print*_ I;\"AB\"", u"Syntax Error"},
+               {u"_*print*_ \"AB\";\"CD\"", u"Syntax Error"}};
   for (const auto& c : cases) {
     SetUp();
     CompilePrintStatement(c.line);
