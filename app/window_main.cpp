@@ -19,7 +19,9 @@
 #include "app/scaled_renderer.h"
 #include "app/shell.h"
 #include "app/startup.h"
+#include "core/console.h"
 #include "editor/input.h"
+#include "platform/files.h"
 #include "platform/window/window.h"
 
 namespace app {
@@ -157,6 +159,9 @@ class GlfwProgramWindow : public ProgramWindow {
     const std::string path = screenshotFolder_ + "/shot-" + std::to_string(++screenshots_) + ".png";
     std::error_code ignored;
     std::filesystem::create_directories(screenshotFolder_, ignored);
+    // The console's text beside it, so tests can read what it shows.
+    const std::string console = screenshotFolder_ + "/console-" + std::to_string(screenshots_) + ".txt";
+    platform::WriteFileBytes(console, platform::NarrowToBytes(core::g_consoleText.text));
     if (stbi_write_png(path.c_str(), window_.Width(), window_.Height(), 4, pixels.data(), window_.Width() * 4))
       std::cout << "screenshot " << path << std::endl;
     else

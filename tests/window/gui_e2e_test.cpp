@@ -251,7 +251,11 @@ TEST_F(GuiProgram, F5BuildsTheSameImagesAsTheCommandLine) {
   EXPECT_EQ(romBytes.size(), 131072u);
   EXPECT_TRUE(romBytes == CommandLineImage(session_, "demo.msxproj", "ROM")) << "the ROMs differ";
   MouseAside(session_);
-  EXPECT_FALSE(session_.Screenshot("build-rom-console").empty());
+  const path romShot = session_.Screenshot("build-rom-console");
+  ASSERT_FALSE(romShot.empty());
+  const std::string console = gui::ReadFile(path(romShot).replace_extension(".txt"));
+  for (const std::string& line : std::vector<std::string>{"LENGTH PAGE 0: ", "LENGTH PAGE 1: ", "CREATE ROM... " + rom.string()})
+    EXPECT_NE(console.find(line), std::string::npos) << line << " not in the console:\n" << console;
 
   session_.Click(kDiskButton + 12, kToolbarY);
   launches = BuildAndRun(2);

@@ -375,6 +375,11 @@ fs::path Session::Screenshot(const std::string& name) {
   const fs::path kept = BuildDir() / "gui_screens" / (name + ".png");
   fs::create_directories(kept.parent_path());
   fs::copy_file(shot, kept, fs::copy_options::overwrite_existing);
+  // The program writes the console's text before the picture.
+  std::string number = shot.stem().string().substr(5);  // "shot-N"
+  const fs::path console = shot.parent_path() / ("console-" + number + ".txt");
+  std::error_code ignored;
+  fs::copy_file(console, BuildDir() / "gui_screens" / (name + ".txt"), fs::copy_options::overwrite_existing, ignored);
   ++shots_;
   return kept;
 }

@@ -117,7 +117,8 @@ class Session {
   std::string WaitForClipboard(const std::string& expected, double seconds = 3);
 
   // Asks the program for a screenshot, waits for it and keeps a copy as
-  // build/gui_screens/<name>.png. The copy's path, or empty on failure.
+  // build/gui_screens/<name>.png, with the console's text as <name>.txt.
+  // The copy's path, or empty on failure.
   fs::path Screenshot(const std::string& name);
   // Asks the window to close as a window manager's close button does.
   void RequestClose();
