@@ -2,7 +2,7 @@
 // coloured BASIC text drawn again and again, then a scroll through a
 // 20,000-line document one line per frame. Each frame is timed from its
 // first call to the end of the swap (glFinish first, so the time includes
-// the rasterising). Run under xvfb-run; built only with the window layer.
+// the rasterising). Run on an X display (tests/window/with_xvfb.sh); built only with the window layer.
 // With --dump FILE it draws a few fixed frames instead and writes their
 // pixels (RGBA rows from the top, one frame after the other) to FILE, so a
 // change to the renderer can be checked byte for byte against the output
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--dump") == 0) dumpPath = argv[++i];
   }
   if (!std::getenv("DISPLAY")) {
-    std::printf("frame bench: no display (run it under xvfb-run)\n");
+    std::printf("frame bench: no display (run it under tests/window/with_xvfb.sh)\n");
     return 0;
   }
   platform::Window window;

@@ -67,8 +67,8 @@ awk -v t="$best" -v r="$runs" \
 
 # Frame time of a full window of coloured text and of a scroll through a
 # 20,000-line document, on the OpenGL renderer under Xvfb (Mesa).
-if [ -x "$build/bench/frame_bench" ] && command -v xvfb-run >/dev/null; then
-  VORLANE_DATA="$PWD/$build/data" xvfb-run -a -s "-screen 0 1400x800x24" "$build/bench/frame_bench" ||
+if [ -x "$build/bench/frame_bench" ] && command -v Xvfb >/dev/null; then
+  VORLANE_DATA="$PWD/$build/data" tests/window/with_xvfb.sh 1400x800x24 "$build/bench/frame_bench" ||
     echo "frame bench: no window could be opened"
 fi
 

@@ -255,12 +255,14 @@ Session::~Session() {
 }
 
 bool Session::StartDisplay(std::string& whyNot) {
-  // -displayfd picks a free display and writes its number on standard output.
-  if (!xvfb_.Start({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"})) {
+  // -displayfd picks a free display and writes its number on standard output;
+  // -noreset: a server that resets when its last client leaves refuses the
+  // windows that connect during the reset.
+  if (!xvfb_.Start({"Xvfb", "-displayfd", "1", "-noreset", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"})) {
     whyNot = "Xvfb did not start";
     return false;
   }
-  const auto end = Clock::now() + std::chrono::seconds(15);
+  const auto end = Clock::now() + std::chrono::seconds(60);
   while (Clock::now() < end) {
     std::stringstream lines(xvfb_.Output());
     for (std::string line; std::getline(lines, line);)

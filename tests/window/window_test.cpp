@@ -1,5 +1,5 @@
 // The window and OpenGL renderer on a real display; ctest runs this under
-// xvfb-run, and without a display every test is skipped.
+// a private Xvfb (with_xvfb.sh), and without a display every test is skipped.
 #include "platform/window/window.h"
 
 #include <gtest/gtest.h>
