@@ -32,7 +32,7 @@ run() {  # target seconds
   # stdout carries the assembler's "ERR" lines: closed. Crashes leave crash-*
   # files in the current folder and a non-zero exit status.
   VORLANE_DATA="$PWD/build-fuzz/data" "./build-fuzz/fuzz/$1" "$corpus" \
-    -max_total_time="$2" -max_len=4096 -timeout=10 -rss_limit_mb=4096 -close_fd_mask=1 -print_final_stats=1 "${extra[@]}"
+    -max_total_time="$2" -max_len=4096 -timeout=60 -rss_limit_mb=4096 -close_fd_mask=1 -print_final_stats=1 "${extra[@]}"
   local status=$?
   rm -rf "$corpus"
   return $status

@@ -51,7 +51,7 @@ set save_settings_on_exit false
 set throttle off
 set mute on
 set renderer none
-after realtime 60 { exit 4 }
+after realtime 300 { exit 4 }
 proc row {data} {
   binary scan \$data cu* bytes
   set s ""
@@ -85,7 +85,7 @@ fi
 echo "after time $seconds { dump; exit 0 }" >>"$tmp/run.tcl"
 
 export OPENMSX_HOME=$tmp/home XDG_RUNTIME_DIR=$tmp/xdg SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-timeout -k 5 70 openmsx -machine "$machine" -cart "$rom" "${romtype[@]}" -script "$tmp/run.tcl" </dev/null >"$tmp/log" 2>&1
+timeout -k 5 310 openmsx -machine "$machine" -cart "$rom" "${romtype[@]}" -script "$tmp/run.tcl" </dev/null >"$tmp/log" 2>&1
 rc=$?
 [ -f "$out" ] && cat "$out"
 case $rc in

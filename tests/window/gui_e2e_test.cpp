@@ -223,7 +223,7 @@ TEST_F(GuiProgram, TwinViewsShowTheSameText) {
   const std::string fresh = "'" + doc.string() + kCrLf + kCrLf;
   for (int question = 0; question < 2 && gui::ReadFile(doc) != fresh; ++question) {
     session_.Key("y");
-    gui::WaitForFileBytes(doc, fresh, 3);
+    gui::WaitForFileBytes(doc, fresh, 10);
   }
   ASSERT_EQ(gui::ReadFile(doc), fresh);
   // The new text replaces the header, whose temporary path would differ

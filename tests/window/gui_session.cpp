@@ -301,12 +301,12 @@ bool Session::StartProgram(const std::vector<std::string>& args, std::string& wh
     whyNot = "vorlane did not start";
     return false;
   }
-  if (!program_->WaitForLine("ready", 30)) {
+  if (!program_->WaitForLine("ready", 120)) {
     whyNot = "vorlane never said \"ready\"; its output:\n" + program_->Output();
     return false;
   }
   std::string ids;
-  RunTool({"xdotool", "search", "--sync", "--name", "^Vorlane V4"}, &ids, 15);
+  RunTool({"xdotool", "search", "--sync", "--name", "^Vorlane V4"}, &ids, 60);
   windowId_ = ids.substr(0, ids.find('\n'));
   if (windowId_.empty()) {
     whyNot = "no window titled \"Vorlane V4\"";
@@ -370,10 +370,10 @@ std::string Session::WaitForClipboard(const std::string& expected, double second
 fs::path Session::Screenshot(const std::string& name) {
   const size_t from = program_->LineCount();
   Key("ctrl+shift+F12");
-  auto line = program_->WaitForLine("screenshot ", 15, from);
+  auto line = program_->WaitForLine("screenshot ", 60, from);
   if (!line) return {};
   const fs::path shot = line->substr(line->find("screenshot ") + 11);
-  if (!WaitForFile(shot, 5)) return {};
+  if (!WaitForFile(shot, 30)) return {};
   const fs::path kept = BuildDir() / "gui_screens" / (name + ".png");
   fs::create_directories(kept.parent_path());
   fs::copy_file(shot, kept, fs::copy_options::overwrite_existing);

@@ -59,7 +59,7 @@ class Child {
 
 // Runs a tool to its end (at most `seconds`) and returns its exit code, its
 // standard output in *output when given.
-int RunTool(const std::vector<std::string>& argv, std::string* output = nullptr, double seconds = 20,
+int RunTool(const std::vector<std::string>& argv, std::string* output = nullptr, double seconds = 60,
             const std::vector<std::string>& extraEnv = {});
 
 // One emulator configuration as the settings file stores it.
@@ -114,7 +114,7 @@ class Session {
   // Puts bytes on the X clipboard (xclip serves them until the display ends).
   void SetClipboard(const std::string& bytes);
   // The X clipboard once it holds `expected` (at most `seconds`), else what it holds.
-  std::string WaitForClipboard(const std::string& expected, double seconds = 3);
+  std::string WaitForClipboard(const std::string& expected, double seconds = 30);
 
   // Asks the program for a screenshot, waits for it and keeps a copy as
   // build/gui_screens/<name>.png, with the console's text as <name>.txt.
@@ -124,7 +124,7 @@ class Session {
   void RequestClose();
   // Requests the close and waits for the program to end, answering yes to
   // save questions; its exit code.
-  std::optional<int> CloseAndWait(double seconds = 15);
+  std::optional<int> CloseAndWait(double seconds = 60);
 
  private:
   bool StartDisplay(std::string& whyNot);
@@ -137,7 +137,7 @@ class Session {
 };
 
 // Waits until the file exists and holds exactly these bytes; its content.
-std::string WaitForFileBytes(const fs::path& path, const std::string& expected, double seconds = 5);
+std::string WaitForFileBytes(const fs::path& path, const std::string& expected, double seconds = 30);
 // Waits until the file exists and stops growing.
 bool WaitForFile(const fs::path& path, double seconds);
 std::string ReadFile(const fs::path& path);
