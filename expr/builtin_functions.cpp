@@ -5,6 +5,7 @@
 
 #include "asm/asm_state.h"
 #include "core/type_codes.h"
+#include "core/conversions.h"
 #include "core/errors.h"
 #include "core/format.h"
 #include "core/globals.h"
@@ -65,7 +66,14 @@ void LoadA(Step& s) {
       core::RequireLibraryFile(kLibF32ToI16);
       s.Emit({u"ld hl," + s.arg, u"call f32toi16", u"ld a,l"});
       break;
-    case kNumber: s.Emit({u"ld a," + s.N()}); break;
+    case kNumber:
+      // A byte argument written larger is refused here, not by the assembler.
+      if (core::ReadDecimalPrefix(s.literal) > 255) {
+        core::ReportErrorText(u"Value out of range: " + s.literal);
+        break;
+      }
+      s.Emit({u"ld a," + s.N()});
+      break;
     default: break;
   }
 }

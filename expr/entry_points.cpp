@@ -11,6 +11,7 @@
 #include "expr/builtin_functions.h"
 #include "expr/codegen_helpers.h"
 #include "expr/decompose.h"
+#include "expr/expr_scanner.h"
 #include "expr/expr_state.h"
 #include "expr/literals.h"
 #include "expr/move_step.h"
@@ -84,6 +85,15 @@ String DecimalOfHex(const String& e) {
 
 String Line(const String& text) { return text + core::g_crlf; }
 
+// A written number too large for the register is the statement's fault,
+// reported here rather than by the assembler.
+bool LiteralFits(const String& literal, int least, int most) {
+  int value = core::ReadDecimalPrefix(literal);
+  if (value >= least && value <= most) return true;
+  core::ReportErrorText(u"Value out of range: " + literal);
+  return false;
+}
+
 }  // namespace
 
 String CompileAssignment(const String& text) {
@@ -102,14 +112,14 @@ String CompileAssignment(const String& text) {
 
 String CompileExpressionToA(const String& expression) {
   core::g_exprClobbersHL = false;
-  String e = DecimalOfHex(core::Trim(expression));
+  String e = DecimalOfHex(WithoutEnclosingParentheses(expression));
   if (e.empty()) {
     core::ReportError(1);
     return String();
   }
   String operand = core::GetAsmOperand(e);
   switch (core::LookupOperandType(e)) {
-    case core::kNumericLiteralType: return Line(u"ld a," + e);
+    case core::kNumericLiteralType: return LiteralFits(e, -128, 255) ? Line(u"ld a," + e) : String();
     case kByteType:
     case kIntType: return Line(u"ld a,(" + operand + u")");
     case kFloatType:
@@ -123,14 +133,14 @@ String CompileExpressionToA(const String& expression) {
 }
 
 String CompileExpressionToHL(const String& expression) {
-  String e = DecimalOfHex(core::Trim(expression));
+  String e = DecimalOfHex(WithoutEnclosingParentheses(expression));
   if (e.empty()) {
     core::ReportError(1);
     return String();
   }
   String operand = core::GetAsmOperand(e);
   switch (core::LookupOperandType(e)) {
-    case core::kNumericLiteralType: return Line(u"ld hl," + e);
+    case core::kNumericLiteralType: return LiteralFits(e, -32768, 65535) ? Line(u"ld hl," + e) : String();
     case kByteType: return Line(u"ld a,(" + operand + u")") + Line(u"ld l,a") + Line(u"ld h,0");
     case kIntType: return Line(u"ld hl,(" + operand + u")");
     case kFloatType:

@@ -198,7 +198,9 @@ String CompileLoadMusicStatement(const String& line) {
   std::optional<std::vector<String>> parts =
       StatementArguments(line, kLoadMusicToken, FrameRules{true, true, 2, 2, u""});
   if (!parts) return String();
-  const int song = core::ReadDecimalPrefix((*parts)[0]);
+  std::optional<int> number = WrittenNumber((*parts)[0], u"LoadMusic");
+  if (!number) return String();
+  const int song = *number;
   std::optional<String> name = QuotedFileName((*parts)[1]);
   if (!name) return String();
   if (song < 0 || song >= kSongRecordCount) {

@@ -85,6 +85,18 @@ std::optional<long long> LiteralNumber(const String& operand) {
   return value;
 }
 
+std::optional<int> WrittenNumber(const String& operand, const String& statement) {
+  String text = core::Trim(operand);
+  bool negative = core::StartsWith(text, u"-");
+  std::optional<long long> value = LiteralNumber(negative ? text.substr(1) : text);
+  if (!value) {
+    core::ReportErrorText(statement + u" needs a written number: " + core::Trim(operand));
+    return std::nullopt;
+  }
+  int magnitude = static_cast<int>(std::min(*value, kHugeLiteral >> 20));
+  return negative ? -magnitude : magnitude;
+}
+
 std::optional<String> RecordNumberToA(const String& number, int count, const String& rangeMessage,
                                       const String& skip) {
   std::optional<long long> literal = LiteralNumber(number);
