@@ -12,6 +12,7 @@
 #include "core/text_helpers.h"
 #include "expr/literals.h"
 #include "statements/graphics_args.h"
+#include "expr/expr_scanner.h"
 
 namespace statements {
 
@@ -84,7 +85,7 @@ String CompileGetCollisionStatement(const String& line) {
   std::array<Operand, kOperandCount> ops;
   int resultType = 0, commonType = 0;
   for (size_t i = 0; i < kOperandCount; ++i) {
-    String name = core::Trim(parts[i]);
+    String name = expr::WithoutEnclosingParentheses(parts[i]);
     int index = core::FindVariableIndex(name);
     if (index >= 0) {
       int type = core::g_varTypes[static_cast<size_t>(index)];
@@ -106,19 +107,21 @@ String CompileGetCollisionStatement(const String& line) {
       core::ReportErrorText(u"GetCollision takes no computed index: " + name);
       return String();
     }
-    bool literal = core::IsNumericText(parts[i]) || core::StartsWith(parts[i], u"$");
+    // A number keeps the blanks around it: " 2" is neither name nor number.
+    const String& written = name == core::Trim(parts[i]) ? parts[i] : name;
+    bool literal = core::IsNumericText(written) || core::StartsWith(written, u"$");
     if (!literal) {
       core::ReportError(4);
       return String();
     }
     // A written result is the address that receives it.
-    ops[i] = {false, LiteralText(parts[i])};
+    ops[i] = {false, LiteralText(written)};
   }
   // A written extent or position must fit the width the test computes in.
   const long long most = commonType == core::kIntType ? 65535 : 255;
   for (size_t i = 0; i < kOperandCount; ++i) {
     if (ops[i].variable || LiteralValue(ops[i].text) <= (i == 0 ? 65535 : most)) continue;
-    core::ReportErrorText(u"Value out of range: " + core::Trim(parts[i]));
+    core::ReportErrorText(u"Value out of range: " + expr::WithoutEnclosingParentheses(parts[i]));
     return String();
   }
   String test = expr::NewUniqueLabel();

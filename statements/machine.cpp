@@ -32,7 +32,7 @@ String CompileStartInterruptStatement(const String& line) {
   // stores would call the old routine in the new routine's page.
   return core::Lines({u"ld hl,$cb7f", u"res 0,(hl)",
                       u"ld a," + (pageByte ? core::IntToText(*pageByte) : String()), u"ld ($CCFE),a",
-                      u"ld hl,$0000   ;REPLACE " + page + u"@" + label, u"ld ($CB81),hl",
+                      u"ld hl,$0000   ;REPLACE " + core::IntToText(*pageNumber) + u"@" + label, u"ld ($CB81),hl",
                       u"ld a,$c3", u"ld ($CB80),a", u"ld hl,$cb7f", u"set 0,(hl)"});
 }
 

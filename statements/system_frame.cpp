@@ -8,6 +8,7 @@
 #include "core/asm_lines.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
+#include "expr/expr_scanner.h"
 
 namespace statements {
 
@@ -86,7 +87,7 @@ std::optional<long long> LiteralNumber(const String& operand) {
 }
 
 std::optional<int> WrittenNumber(const String& operand, const String& statement) {
-  String text = core::Trim(operand);
+  String text = expr::WithoutEnclosingParentheses(operand);
   bool negative = core::StartsWith(text, u"-");
   std::optional<long long> value = LiteralNumber(negative ? text.substr(1) : text);
   if (!value) {

@@ -14,6 +14,7 @@
 #include "expr/literals.h"
 #include "statements/data.h"
 #include "statements/graphics_args.h"
+#include "expr/expr_scanner.h"
 
 namespace statements {
 
@@ -105,7 +106,7 @@ String CompileDrawXBlockStatement(const String& line) {
 // a variable (a STRING, whose bytes end with its 0); nothing after a
 // reported error.
 std::optional<String> DrawTextSource(const String& operand, String& code) {
-  String text = core::Trim(operand);
+  String text = expr::WithoutEnclosingParentheses(operand);
   if (text.size() >= 2 && text.front() == u'"' && text.back() == u'"') {
     String skip = expr::NewUniqueLabel(), data = expr::NewUniqueLabel();
     code += Lines({u"jp " + skip, data + u":", expr::DefbTextLine(core::Unquote(text), u", "), skip + u":"});

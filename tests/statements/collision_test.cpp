@@ -64,6 +64,11 @@ TEST_F(Collision, AWrittenResultIsAnAddress) {
         << platform::NarrowToBytes(code);
     EXPECT_FALSE(core::g_compileErrorFlag) << platform::NarrowToBytes(FirstError());
   }
+  // Operands in parentheses are the operands themselves.
+  SetUp();
+  String plain = CompileGetCollisionStatement(u"_*getcollision*_ 49152,X1,Y1,8,8,X2,Y2,16,16");
+  SetUp();
+  EXPECT_EQ(CompileGetCollisionStatement(u"_*getcollision*_ (49152),(X1),((Y1)),(8),8,X2,Y2,16,16"), plain);
   // The INT form takes written numbers up to 65535.
   CompileGetCollisionStatement(u"_*getcollision*_ HIT,P,Q,300,8,1,1,65535,1");
   EXPECT_FALSE(core::g_compileErrorFlag);

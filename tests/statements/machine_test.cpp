@@ -59,6 +59,12 @@ TEST_F(Machine, StartInterruptByTarget) {
     EXPECT_EQ(CompileStartInterruptStatement(line), u"");
     EXPECT_EQ(FirstError(), u"Syntax Error");
   }
+  SetUp();
+  core::g_target = 0;
+  // The fix-up names the page by its number, however it was written.
+  for (const char16_t* line : {u"_*startinterrupt*_ (1),INTR", u"_*startinterrupt*_ $1,INTR"})
+    EXPECT_EQ(CompileStartInterruptStatement(line), CompileStartInterruptStatement(u"_*startinterrupt*_ 1,INTR"));
+  EXPECT_FALSE(core::g_compileErrorFlag);
   // The page is needed while compiling: a variable would silently be page 0.
   SetUp();
   EXPECT_EQ(CompileStartInterruptStatement(u"_*startinterrupt*_ P,INTR"), u"");

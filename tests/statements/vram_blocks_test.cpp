@@ -46,6 +46,8 @@ TEST_F(VramBlocks, DrawTextOfAQuotedText) {
   EXPECT_EQ(code, Join({u"jp label_0", u"label_1:", u"defb 'HI, YOU', 0", u"label_0:", u"ld hl,10",
                         u"ld ($ca10),hl", u"ld hl,20", u"ld ($ca12),hl", u"ld hl,15", u"ld ($ca14),hl",
                         u"ld hl,0", u"ld ($ca16),hl", u"ld hl,label_1", u"call func_drawtext_0"}));
+  core::g_labelCounter = 0;
+  EXPECT_EQ(CompileDrawTextStatement(u"_*drawtext*_ 10,20,15,0,(\"HI, YOU\")"), code);
   EXPECT_FALSE(core::g_compileErrorFlag);
 }
 
