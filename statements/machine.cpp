@@ -36,7 +36,8 @@ String CompileStartInterruptStatement(const String& line) {
                       u"ld a,$c3", u"ld ($CB80),a", u"ld hl,$cb7f", u"set 0,(hl)"});
 }
 
-String CompileStopInterruptStatement(const String&) {
+String CompileStopInterruptStatement(const String& line) {
+  if (ReportSurplusArgument(line, u"_*stopinterrupt*_")) return String();
   return core::Lines({u"ld hl,$cb7f", u"res 0,(hl)"});
 }
 

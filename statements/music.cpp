@@ -244,12 +244,14 @@ String CompilePlayMusicStatement(const String& line) {
   return out;
 }
 
-String CompilePauseMusicStatement(const String&) {
+String CompilePauseMusicStatement(const String& line) {
+  if (ReportSurplusArgument(line, u"_*pausemusic*_")) return String();
   return core::Lines({u"ld a,($cc01)", u"and 253", u"ld ($cc01),a", u"xor a", u"ld ($cc52),a",
                       u"ld ($cc53),a", u"ld ($cc54),a"});
 }
 
-String CompileResumeMusicStatement(const String&) {
+String CompileResumeMusicStatement(const String& line) {
+  if (ReportSurplusArgument(line, u"_*resumemusic*_")) return String();
   return core::Lines({u"ld a,($cc01)", u"or 2", u"ld ($cc01),a"});
 }
 

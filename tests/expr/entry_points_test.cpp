@@ -219,7 +219,14 @@ TEST_F(ExpressionInto, WrittenNumbersBeyondTheRegisterAreOutOfRange) {
     EXPECT_EQ(c.compile(c.expression), u"");
     EXPECT_EQ(FirstError(), c.message) << platform::NarrowToBytes(c.expression);
   }
+  // "1,2" is a second value where one goes; a fraction is cut, as stored.
   core::g_compileErrorFlag = false;
+  core::ConsoleClear();
+  EXPECT_EQ(expr::CompileExpressionToA(u"1,2"), u"");
+  EXPECT_EQ(FirstError(), u"Syntax Error");
+  core::g_compileErrorFlag = false;
+  EXPECT_EQ(expr::CompileExpressionToA(u"2.5"), u"ld a,2\r\n");
+  EXPECT_EQ(expr::CompileExpressionToHL(u"1000.9"), u"ld hl,1000\r\n");
   EXPECT_EQ(expr::CompileExpressionToA(u"255"), u"ld a,255\r\n");
   EXPECT_EQ(expr::CompileExpressionToHL(u"65535"), u"ld hl,65535\r\n");
   EXPECT_FALSE(core::g_compileErrorFlag);

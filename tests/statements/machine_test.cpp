@@ -70,6 +70,9 @@ TEST_F(Machine, StartInterruptByTarget) {
   EXPECT_EQ(CompileStartInterruptStatement(u"_*startinterrupt*_ P,INTR"), u"");
   EXPECT_EQ(FirstError(), u"StartInterrupt needs a written number: P");
   EXPECT_EQ(CompileStopInterruptStatement(u"x _*stopinterrupt*_ y"), Lines({u"ld hl,$cb7f", u"res 0,(hl)"}));
+  SetUp();
+  EXPECT_EQ(CompileStopInterruptStatement(u"_*stopinterrupt*_ 1"), u"");
+  EXPECT_EQ(FirstError(), u"Syntax Error");
 }
 
 TEST_F(Machine, SoundAndSetVarsPage) {

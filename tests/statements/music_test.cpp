@@ -214,8 +214,15 @@ TEST_F(Music, PauseAndResumeIgnoreTheLine) {
   const String pause = Lines({u"ld a,($cc01)", u"and 253", u"ld ($cc01),a", u"xor a", u"ld ($cc52),a",
                               u"ld ($cc53),a", u"ld ($cc54),a"});
   EXPECT_EQ(CompilePauseMusicStatement(u"_*pausemusic*_"), pause);
-  EXPECT_EQ(CompilePauseMusicStatement(u"_*pausemusic*_ 5"), pause);
   EXPECT_EQ(CompileResumeMusicStatement(u"a _*resumemusic*_ b"), Lines({u"ld a,($cc01)", u"or 2", u"ld ($cc01),a"}));
+  EXPECT_FALSE(core::g_compileErrorFlag);
+  // A value given to a statement that takes none is no value ignored.
+  SetUp();
+  EXPECT_EQ(CompilePauseMusicStatement(u"_*pausemusic*_ 5"), u"");
+  EXPECT_EQ(FirstError(), u"Syntax Error");
+  SetUp();
+  EXPECT_EQ(CompileResumeMusicStatement(u"_*resumemusic*_ 1"), u"");
+  EXPECT_EQ(FirstError(), u"Syntax Error");
 }
 
 }  // namespace
