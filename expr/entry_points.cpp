@@ -104,7 +104,6 @@ std::optional<String> RegisterLiteral(const String& literal, int least, int most
   return core::Contains(literal, u".") ? core::IntToText(value) : literal;
 }
 
-
 }  // namespace
 
 String CompileAssignment(const String& text) {

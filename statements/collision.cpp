@@ -10,9 +10,9 @@
 #include "core/scanner.h"
 #include "core/type_codes.h"
 #include "core/text_helpers.h"
+#include "expr/expr_scanner.h"
 #include "expr/literals.h"
 #include "statements/graphics_args.h"
-#include "expr/expr_scanner.h"
 
 namespace statements {
 

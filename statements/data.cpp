@@ -216,7 +216,8 @@ String CompileDataStringsStatement(const String& line) {
   // A blank after a separating comma belongs to no string.
   for (size_t i = 0; i < pieces.size(); ++i) {
     list += TextItems(core::Unquote(core::Trim(pieces[i]))) + u",0 ,";
-    if (list.size() >= kCharsPerDefbLine || (i + 1) % static_cast<size_t>(kItemsPerDefbLine) == 0 || i + 1 == pieces.size()) {
+    bool full = list.size() >= kCharsPerDefbLine || (i + 1) % static_cast<size_t>(kItemsPerDefbLine) == 0;
+    if (full || i + 1 == pieces.size()) {
       out += u"defb " + core::StripTrailingChar(list, u",") + core::g_crlf;
       list.clear();
     }

@@ -11,10 +11,10 @@
 #include "core/text_helpers.h"
 #include "expr/codegen_helpers.h"
 #include "expr/entry_points.h"
+#include "expr/expr_scanner.h"
 #include "expr/literals.h"
 #include "statements/data.h"
 #include "statements/graphics_args.h"
-#include "expr/expr_scanner.h"
 
 namespace statements {
 
@@ -102,6 +102,8 @@ String CompileDrawXBlockStatement(const String& line) {
   return code + Lines({u"call func_drawblock_2"});
 }
 
+namespace {
+
 // The text of DrawText: a quoted text, kept in the code and jumped over, or
 // a variable (a STRING, whose bytes end with its 0); nothing after a
 // reported error.
@@ -118,6 +120,8 @@ std::optional<String> DrawTextSource(const String& operand, String& code) {
   }
   return core::GetAsmOperand(text);
 }
+
+}  // namespace
 
 String CompileDrawTextStatement(const String& line) {
   if (!BeginsWithToken(line, kDrawTextToken)) return String();
