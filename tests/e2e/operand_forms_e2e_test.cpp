@@ -127,6 +127,10 @@ TEST(OperandFormsOnMsx, ParenthesesQuotedTextAndAddressesDoWhatThePlainFormsDo) 
   EXPECT_EQ(LineOf(with.output, "peek"),
             "peek: 07 09 07 FF 00 00 00 00 00 00 00 00 00 00 00 00 5A")
       << with.output;
+  // Locate (X),(Y) with X 9 and Y 3: the BIOS counts from 1. The sprite of
+  // plane 0 at (100,50) (the VDP takes y - 1) with pattern 0 and colour 15.
+  EXPECT_EQ(LineOf(with.output, "cursor"), "cursor: 040a");
+  EXPECT_EQ(LineOf(with.output, "sprites").substr(0, 17), "sprites: 3164000f");
   for (const char* name : {"peek", "cursor", "sprites", "text", "pset", "circle"}) {
     EXPECT_FALSE(LineOf(plain.output, name).empty()) << name << "\n" << plain.output;
     EXPECT_EQ(LineOf(with.output, name), LineOf(plain.output, name)) << name;
