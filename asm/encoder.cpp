@@ -230,7 +230,7 @@ bool PokeImageByte(int pageOffset, int address, int value) {
   }
   long long index = static_cast<long long>(pageOffset) + address;
   if (index >= 0 && index < static_cast<long long>(g_memoryImage.size())) {
-    if (!s_byteWriter.empty()) NoteWrittenByte(static_cast<size_t>(index), address);
+    if (static_cast<size_t>(index) < s_byteWriter.size()) NoteWrittenByte(static_cast<size_t>(index), address);
     g_memoryImage[static_cast<size_t>(index)] = value & 255;
     return true;
   }
