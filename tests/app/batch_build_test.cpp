@@ -146,6 +146,19 @@ TEST_F(CommandLineBuild, LongTablesKeepEveryValueOrAreRefused) {
   EXPECT_FALSE(fs::exists(Path("long.rom")));
 }
 
+// Code written over the cartridge header or earlier code fails the build,
+// wherever the ORG comes from.
+TEST_F(CommandLineBuild, CodeWrittenOverCodeFailsTheBuild) {
+  Write("over.asm", "  org $4000\r\n  db 1,2,3\r\n");
+  for (const char* body : {"  AsmLine \"org $4000\"\r\n  AsmLine \"db 1,2,3\"\r\n", "  IncludeFile \"over.asm\"\r\n"}) {
+    Write("over.msxproj", std::string("Start:\r\n") + body + "Done: Goto Done\r\n");
+    ProgramRun run = Build("over.msxproj");
+    EXPECT_NE(run.code, 0) << body;
+    EXPECT_NE(run.out.find("DB 1,2,3 ---> Writes over bytes already written at $4000"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(Path("over.rom")));
+  }
+}
+
 TEST_F(CommandLineBuild, DiskTarget) {
   ProgramRun run = Build("demo.msxproj", {"-TARGET=DSK"});
   ASSERT_EQ(run.code, 0) << run.out;
