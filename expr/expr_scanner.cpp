@@ -256,8 +256,11 @@ size_t ClosingParenthesis(const String& text, size_t open) {
 
 String WithoutEnclosingParentheses(const String& expression) {
   String e = core::Trim(expression);
-  while (e.size() >= 2 && e.front() == u'(' && ClosingParenthesis(e, 0) == e.size() - 1)
-    e = core::Trim(e.substr(1, e.size() - 2));
+  while (e.size() >= 2 && e.front() == u'(' && ClosingParenthesis(e, 0) == e.size() - 1) {
+    String inner = core::Trim(e.substr(1, e.size() - 2));
+    if (inner.empty()) break;  // "()" encloses nothing: a syntax error where it stands
+    e = inner;
+  }
   return e;
 }
 

@@ -11,7 +11,8 @@ namespace expr {
 // been reported; the tokens are then incomplete.
 bool ScanExpression(const String& expression);
 // The expression without the parentheses that enclose all of it, however
-// many pairs: "((B))" is "B", "(B)*(C)" stays as it is. Blanks around it go.
+// many pairs: "((B))" is "B", "(B)*(C)" and "()" stay as they are. Blanks
+// around it go.
 String WithoutEnclosingParentheses(const String& expression);
 
 }  // namespace expr

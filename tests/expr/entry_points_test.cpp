@@ -199,6 +199,17 @@ TEST_F(ExpressionInto, ParenthesesAroundTheWholeExpressionChangeNothing) {
   EXPECT_FALSE(core::g_compileErrorFlag) << platform::NarrowToBytes(FirstError());
   // Parentheses that do not enclose the whole side stay groups.
   EXPECT_EQ(CompileAssignment(u"X=(B)*(C)"), CompileAssignment(u"X=B*C"));
+  // Parentheses around nothing are no value.
+  for (const char16_t* assignment : {u"X=()", u"X=(())", u"X=( )"}) {
+    core::g_compileErrorFlag = false;
+    core::ConsoleClear();
+    EXPECT_EQ(CompileAssignment(assignment), u"");
+    EXPECT_EQ(FirstError(), u"Syntax Error") << platform::NarrowToBytes(assignment);
+  }
+  core::g_compileErrorFlag = false;
+  core::ConsoleClear();
+  EXPECT_EQ(expr::CompileExpressionToA(u"()"), u"");
+  EXPECT_EQ(FirstError(), u"Syntax Error");
 }
 
 // A written number that the register cannot hold is the line's error, not
