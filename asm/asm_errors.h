@@ -24,6 +24,9 @@ inline constexpr char16_t kIncludePermissionDenied[] = u" ---> Include file: per
 inline constexpr char16_t kIncludeNotRegular[] = u" ---> Include file is not a regular file";
 inline constexpr char16_t kIncludeUnreadable[] = u" ---> Include file cannot be read";
 inline constexpr char16_t kWrongFixupComment[] = u" ---> Wrong fix-up comment";
+inline constexpr char16_t kStatementTooLong[] =
+    u" ---> Line too long for the assembler: split it over several lines (at most 5000 items each)";
+inline constexpr char16_t kBytesWrittenTwice[] = u" ---> Writes over bytes already written at ";
 
 // mnemonic [op1][,op2]
 String FormatInstruction(const String& mnemonic, const String& op1, const String& op2);

@@ -130,6 +130,13 @@ void AssembleLine(int index) {
   if (g_asmPassNumber == 2) FlushDeferredErrors(index);
   SplitStatement(ReplaceMarkerWords(g_asmLines[index]), s_parts);
   const StatementParts& p = s_parts;
+  // Cut short it would leave out bytes without a word.
+  if (p.tooLong) {
+    RecordAssemblyError(core::LeftText(p.mnemonic + u" " + (p.words.size() > 1 ? p.words[1] : String()), 40) +
+                            u"..." + kStatementTooLong,
+                        index);
+    return;
+  }
   TreatComment(p.comment);
   g_asmValueSource = 0;
   g_asmLookupFailed = false;
@@ -151,7 +158,10 @@ void RunPass(int pass) {
   g_asmPassCounter = g_asmPassNumber = pass;
   g_asmPc = g_codeStartAddress;
   RestorePassStart();
-  if (pass == 2) BeginDeferredErrors();
+  if (pass == 2) {
+    BeginDeferredErrors();
+    BeginWrittenBytes();
+  }
   for (int i = 0; i < g_asmLineCount; ++i) AssembleLine(i);
   if (pass == 2) FlushDeferredErrors(INT_MAX);
   g_asmLength = g_asmPc - g_codeStartAddress;

@@ -10,6 +10,7 @@
 #include "asm/asm_state.h"
 #include "asm/instruction_tables.h"
 #include "asm/operands.h"
+#include "asm/source_loader.h"
 #include "core/globals.h"
 #include "core/text_helpers.h"
 
@@ -190,6 +191,35 @@ int FindOpcodeEntry(int mnemonicId, int kind1, int kind2) {
 int GetHighByte(int v) { return (v >> 8) & 255; }
 int GetLowByte(int v) { return v & 255; }
 
+namespace {
+// Pass 2: the statement (index + 1) that wrote each byte of the image, 0 for
+// none yet; a later statement writing there again is an error.
+std::vector<int> s_byteWriter;
+bool s_overwriteReported = false;
+
+void NoteWrittenByte(size_t index, int address) {
+  if (g_asmPassNumber != 2) return;
+  int& writer = s_byteWriter[index];
+  int self = g_asmLineIndex + 1;
+  if (writer != 0 && writer != self && !s_overwriteReported) {
+    // Once per pass: an ORG over a whole page would otherwise list every line.
+    s_overwriteReported = true;
+    String file = SourceFileOfStatement(g_asmLineIndex);
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "$%04X", static_cast<unsigned>(address) & 0xFFFF);
+    RecordAssemblyError(s_statement.text + kBytesWrittenTwice + platform::WidenBytes(hex) +
+                            (file.empty() ? String() : u" (file " + file + u")"),
+                        g_asmLineIndex);
+  }
+  writer = self;
+}
+}  // namespace
+
+void BeginWrittenBytes() {
+  s_byteWriter.assign(g_memoryImage.size(), 0);
+  s_overwriteReported = false;
+}
+
 bool PokeImageByte(int pageOffset, int address, int value) {
   if (g_asmPageWindowOnly && (address < kPageSize || address >= 2 * kPageSize)) {
     // Once per pass: a page far too long would otherwise list every line.
@@ -200,6 +230,7 @@ bool PokeImageByte(int pageOffset, int address, int value) {
   }
   long long index = static_cast<long long>(pageOffset) + address;
   if (index >= 0 && index < static_cast<long long>(g_memoryImage.size())) {
+    if (static_cast<size_t>(index) < s_byteWriter.size()) NoteWrittenByte(static_cast<size_t>(index), address);
     g_memoryImage[static_cast<size_t>(index)] = value & 255;
     return true;
   }

@@ -28,8 +28,12 @@ void CheckValueRange(int value, int low, int high);
 int GetHighByte(int v);
 int GetLowByte(int v);
 // Writes one byte into the image at page offset + address; false (and an
-// error) when that lies outside the image.
+// error) when that lies outside the image. In pass 2 a byte that an earlier
+// statement of the same assembly wrote is an error (code written over
+// code), reported once per pass.
 bool PokeImageByte(int pageOffset, int address, int value);
+// Forgets which statements wrote which bytes: called as pass 2 starts.
+void BeginWrittenBytes();
 // Word after an ED-prefixed opcode, at g_asmPc + 2 and + 3.
 void WriteEdWordOperand(int kind1, int kind2, int value);
 // Byte or word after an unprefixed opcode.

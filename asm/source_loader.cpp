@@ -1,7 +1,9 @@
 #include "asm/source_loader.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "asm/asm_errors.h"
 #include "asm/asm_state.h"
@@ -79,6 +81,19 @@ bool AlreadyIncluded(const String& name) {
 
 bool s_lineOverflowReported = false;
 
+// From which statement index on the statements come from which file, in
+// order; the text itself has the empty name.
+struct Origin {
+  int first;
+  String file;
+};
+std::vector<Origin> s_origins;
+
+void MarkOrigin(const String& file) {
+  if (!s_origins.empty() && s_origins.back().first == g_asmLineCount) s_origins.back().file = file;
+  else s_origins.push_back({g_asmLineCount, file});
+}
+
 void AppendStatement(const String& statement) {
   if (g_asmLineCount < static_cast<int>(g_asmLines.size())) {
     g_asmLines[g_asmLineCount++] = statement;
@@ -100,7 +115,10 @@ void IncludeFile(const String& result) {
     return;
   }
   g_asmIncludedFiles[g_asmIncludedFileCount++] = name;
+  String parent = s_origins.empty() ? String() : s_origins.back().file;
+  MarkOrigin(name);
   LoadAssemblySource(name, 1);
+  MarkOrigin(parent);
 }
 
 void TreatLine(const String& rawLine) {
@@ -138,6 +156,12 @@ const char16_t* IncludeLoadProblem(platform::LoadError error) {
 
 }  // namespace
 
+String SourceFileOfStatement(int index) {
+  auto after = std::upper_bound(s_origins.begin(), s_origins.end(), index,
+                                [](int i, const Origin& o) { return i < o.first; });
+  return after == s_origins.begin() ? String() : std::prev(after)->file;
+}
+
 bool TogglesQuote(const String& line, size_t i, bool quoted) {
   char16_t c = line[i];
   if (c == u'"') return true;
@@ -152,6 +176,8 @@ void LoadAssemblySource(const String& file, int nested) {
   if (nested == 0) {
     text = g_asmSourceText;
     s_lineOverflowReported = false;
+    s_origins.clear();
+    MarkOrigin(String());
   } else {
     if (file.empty()) return;
     std::string path = IncludePath(file);

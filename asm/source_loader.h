@@ -8,6 +8,9 @@ namespace assembler {
 // nested 0 loads g_asmSourceText; nested 1 loads the named file of the data
 // folder (or the path itself when absolute).
 void LoadAssemblySource(const String& file, int nested);
+// The included file that a statement of the array came from; "" for the
+// text given to the assembler itself.
+String SourceFileOfStatement(int index);
 
 // Quote state of a statement scan. "'" and '"' open and close quoted text,
 // except the apostrophe of the register name AF', which never opens one.

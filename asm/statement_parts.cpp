@@ -38,13 +38,20 @@ String TrimWord(const String& w) {
 
 // Blanks separate words and every "," is a word of its own; pieces are
 // trimmed and empty ones dropped.
-void SplitWords(const String& statement, std::vector<String>& words) {
+// False when the statement holds more words than kMaxWordsPerStatement; the
+// words then stop there.
+bool SplitWords(const String& statement, std::vector<String>& words) {
   words.clear();
   String word;
+  bool fits = true;
+  auto add = [&](String w) {
+    if (static_cast<int>(words.size()) < kMaxWordsPerStatement) words.push_back(std::move(w));
+    else fits = false;
+  };
   auto flush = [&] {
-    if (!word.empty() && static_cast<int>(words.size()) < kMaxWordsPerStatement) {
+    if (!word.empty()) {
       String t = TrimWord(word);
-      if (!t.empty()) words.push_back(std::move(t));
+      if (!t.empty()) add(std::move(t));
     }
     word.clear();
   };
@@ -53,12 +60,13 @@ void SplitWords(const String& statement, std::vector<String>& words) {
       flush();
     } else if (c == u',') {
       flush();
-      if (static_cast<int>(words.size()) < kMaxWordsPerStatement) words.emplace_back(1, u',');
+      add(String(1, u','));
     } else {
       word.push_back(c);
     }
   }
   flush();
+  return fits;
 }
 
 void SplitOperands(StatementParts& p) {
@@ -103,7 +111,7 @@ void SplitStatement(const String& line, StatementParts& parts) {
     parts.label.clear();
     statement = core::Trim(text);
   }
-  SplitWords(statement, parts.words);
+  parts.tooLong = !SplitWords(statement, parts.words);
   SplitOperands(parts);
 }
 

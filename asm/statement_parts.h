@@ -16,6 +16,7 @@ struct StatementParts {
   bool hasLabel = false;
   std::vector<String> words;  // the statement split at blanks, "," a word of its own
   String mnemonic, op1, op2;  // as written; operands without blanks
+  bool tooLong = false;       // more words than a statement may hold: not assembled
 };
 
 // Replaces the player marker words by the addresses recorded so far.

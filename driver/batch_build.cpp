@@ -219,7 +219,8 @@ void ResetBuildState() {
   g_songCount = 0;
   g_currentSourceLine = g_extraPageCount = g_currentPage = 0;
   g_buildFailed = g_rndUsed = g_compileErrorFlag = false;
-  std::fill(assembler::g_pageLabelCounts.begin(), assembler::g_pageLabelCounts.begin() + 8, 0);
+  // All sixteen pages: a later build must find none of an earlier build's labels.
+  std::fill(assembler::g_pageLabelCounts.begin(), assembler::g_pageLabelCounts.end(), 0);
   InitVariableTable();
 }
 

@@ -5,6 +5,7 @@
 
 #include "asm/asm_state.h"
 #include "core/type_codes.h"
+#include "core/conversions.h"
 #include "core/errors.h"
 #include "core/format.h"
 #include "core/globals.h"
@@ -44,6 +45,15 @@ String Step::Hi() const {
   return core::IntToText(b[3] * 256 + b[2]);
 }
 
+namespace {
+bool WrittenFits(const String& literal, int least, int most) {
+  int value = core::ReadDecimalPrefix(literal);
+  if (value >= least && value <= most) return true;
+  core::ReportErrorText(u"Value out of range: " + literal);
+  return false;
+}
+}  // namespace
+
 void LoadHL(Step& s) {
   switch (s.argType) {
     case kByteType: s.Emit({u"ld a,(" + s.arg + u")", u"ld l,a", u"ld h,0"}); break;
@@ -65,7 +75,11 @@ void LoadA(Step& s) {
       core::RequireLibraryFile(kLibF32ToI16);
       s.Emit({u"ld hl," + s.arg, u"call f32toi16", u"ld a,l"});
       break;
-    case kNumber: s.Emit({u"ld a," + s.N()}); break;
+    case kNumber:
+      // A byte argument written larger is refused here, not by the assembler.
+      if (!WrittenFits(s.literal, -128, 255)) break;
+      s.Emit({u"ld a," + s.N()});
+      break;
     default: break;
   }
 }

@@ -69,7 +69,8 @@ String ElementTargetSteps(const String& target, const String& expression) {
 void ParseExpressionIntoSteps(const String& text) {
   g_stepText.clear();
   auto parts = core::SplitAtLastAssign(text);
-  String target = core::Trim(parts[0]), expression = core::Trim(parts[1]);
+  // A group around the whole side means what the side alone means.
+  String target = core::Trim(parts[0]), expression = WithoutEnclosingParentheses(parts[1]);
   ResetScannerState();
   if (!ScanExpression(expression) || !TranslateTokens()) return;
   ClearConstantAliases();
@@ -79,7 +80,7 @@ void ParseExpressionIntoSteps(const String& text) {
   core::g_exprResultType = 0;
   if (g_stepCount == 0) {
     if (HasParenthesisOutsideQuotes(expression)) core::ReportError(1);
-    AppendStep(text);
+    AppendStep(target + u"=" + expression);
     return;
   }
   InferStepTypes(target);

@@ -1,5 +1,7 @@
 #include "expr/entry_points.h"
 
+#include <optional>
+
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -11,6 +13,7 @@
 #include "expr/builtin_functions.h"
 #include "expr/codegen_helpers.h"
 #include "expr/decompose.h"
+#include "expr/expr_scanner.h"
 #include "expr/expr_state.h"
 #include "expr/literals.h"
 #include "expr/move_step.h"
@@ -84,6 +87,23 @@ String DecimalOfHex(const String& e) {
 
 String Line(const String& text) { return text + core::g_crlf; }
 
+// A written number for a register: its whole part, as an assignment would
+// store it. Too large for the register it is the statement's fault, reported
+// here rather than by the assembler; a "," inside means a second value where
+// the statement takes one.
+std::optional<String> RegisterLiteral(const String& literal, int least, int most) {
+  if (core::Contains(literal, u",")) {
+    core::ReportError(1);
+    return std::nullopt;
+  }
+  int value = core::ReadDecimalPrefix(literal);
+  if (value < least || value > most) {
+    core::ReportErrorText(u"Value out of range: " + literal);
+    return std::nullopt;
+  }
+  return core::Contains(literal, u".") ? core::IntToText(value) : literal;
+}
+
 }  // namespace
 
 String CompileAssignment(const String& text) {
@@ -102,14 +122,17 @@ String CompileAssignment(const String& text) {
 
 String CompileExpressionToA(const String& expression) {
   core::g_exprClobbersHL = false;
-  String e = DecimalOfHex(core::Trim(expression));
+  String e = DecimalOfHex(WithoutEnclosingParentheses(expression));
   if (e.empty()) {
     core::ReportError(1);
     return String();
   }
   String operand = core::GetAsmOperand(e);
   switch (core::LookupOperandType(e)) {
-    case core::kNumericLiteralType: return Line(u"ld a," + e);
+    case core::kNumericLiteralType: {
+      std::optional<String> n = RegisterLiteral(e, -128, 255);
+      return n ? Line(u"ld a," + *n) : String();
+    }
     case kByteType:
     case kIntType: return Line(u"ld a,(" + operand + u")");
     case kFloatType:
@@ -123,14 +146,17 @@ String CompileExpressionToA(const String& expression) {
 }
 
 String CompileExpressionToHL(const String& expression) {
-  String e = DecimalOfHex(core::Trim(expression));
+  String e = DecimalOfHex(WithoutEnclosingParentheses(expression));
   if (e.empty()) {
     core::ReportError(1);
     return String();
   }
   String operand = core::GetAsmOperand(e);
   switch (core::LookupOperandType(e)) {
-    case core::kNumericLiteralType: return Line(u"ld hl," + e);
+    case core::kNumericLiteralType: {
+      std::optional<String> n = RegisterLiteral(e, -32768, 65535);
+      return n ? Line(u"ld hl," + *n) : String();
+    }
     case kByteType: return Line(u"ld a,(" + operand + u")") + Line(u"ld l,a") + Line(u"ld h,0");
     case kIntType: return Line(u"ld hl,(" + operand + u")");
     case kFloatType:

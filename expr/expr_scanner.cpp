@@ -237,7 +237,32 @@ bool EncodeCalls() {
   return true;
 }
 
+// The index of the ")" that closes the "(" at open, outside quotes; npos
+// when it is never closed.
+size_t ClosingParenthesis(const String& text, size_t open) {
+  int depth = 0;
+  bool quoted = false;
+  for (size_t i = open; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c == u'"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == u'(') ++depth;
+    if (c == u')' && --depth == 0) return i;
+  }
+  return String::npos;
+}
+
 }  // namespace
+
+String WithoutEnclosingParentheses(const String& expression) {
+  String e = core::Trim(expression);
+  while (e.size() >= 2 && e.front() == u'(' && ClosingParenthesis(e, 0) == e.size() - 1) {
+    String inner = core::Trim(e.substr(1, e.size() - 2));
+    if (inner.empty()) break;  // "()" encloses nothing: a syntax error where it stands
+    e = inner;
+  }
+  return e;
+}
 
 bool ScanExpression(const String& expression) {
   String text = expression + u" ";

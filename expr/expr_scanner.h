@@ -10,5 +10,9 @@ namespace expr {
 // Fills the token array from a trimmed expression. False after an error has
 // been reported; the tokens are then incomplete.
 bool ScanExpression(const String& expression);
+// The expression without the parentheses that enclose all of it, however
+// many pairs: "((B))" is "B", "(B)*(C)" and "()" stay as they are. Blanks
+// around it go.
+String WithoutEnclosingParentheses(const String& expression);
 
 }  // namespace expr

@@ -1,6 +1,7 @@
 #include "statements/collision.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "core/conversions.h"
@@ -9,6 +10,7 @@
 #include "core/scanner.h"
 #include "core/type_codes.h"
 #include "core/text_helpers.h"
+#include "expr/expr_scanner.h"
 #include "expr/literals.h"
 #include "statements/graphics_args.h"
 
@@ -38,6 +40,14 @@ String LiteralText(const String& text) {
   if (core::StartsWith(text, u"$")) return text;
   return core::IntToText(core::ReadDecimalPrefix(core::LeftText(text, 63)));
 }
+
+long long LiteralValue(const String& text) {
+  if (core::StartsWith(text, u"$")) return static_cast<uint32_t>(core::HexTextToInt(text.substr(1)));
+  return core::ReadDecimalPrefix(text);
+}
+
+// "EX" of "EX(I)".
+String CallName(const String& element) { return core::Trim(element.substr(0, element.find(u'('))); }
 
 // Signed 16-bit values compared unsigned once their sign bits are flipped;
 // A stays 0 ("or a" only clears the carry of the additions).
@@ -75,7 +85,7 @@ String CompileGetCollisionStatement(const String& line) {
   std::array<Operand, kOperandCount> ops;
   int resultType = 0, commonType = 0;
   for (size_t i = 0; i < kOperandCount; ++i) {
-    String name = core::Trim(parts[i]);
+    String name = expr::WithoutEnclosingParentheses(parts[i]);
     int index = core::FindVariableIndex(name);
     if (index >= 0) {
       int type = core::g_varTypes[static_cast<size_t>(index)];
@@ -91,13 +101,28 @@ String CompileGetCollisionStatement(const String& line) {
       ops[i] = {true, core::GetAsmOperand(name)};
       continue;
     }
-    // The result goes into a variable, never to an address written as a number.
-    bool literal = core::IsNumericText(parts[i]) || core::StartsWith(parts[i], u"$");
-    if (i == 0 || !literal) {
+    // The inline test reads each operand with one load: an element whose
+    // index is known only at run time has no such operand.
+    if (core::IsArrayAccess(name) && core::IsArrayVariable(CallName(name))) {
+      core::ReportErrorText(u"GetCollision takes no computed index: " + name);
+      return String();
+    }
+    // A number keeps the blanks around it: " 2" is neither name nor number.
+    const String& written = name == core::Trim(parts[i]) ? parts[i] : name;
+    bool literal = core::IsNumericText(written) || core::StartsWith(written, u"$");
+    if (!literal) {
       core::ReportError(4);
       return String();
     }
-    ops[i] = {false, LiteralText(parts[i])};
+    // A written result is the address that receives it.
+    ops[i] = {false, LiteralText(written)};
+  }
+  // A written extent or position must fit the width the test computes in.
+  const long long most = commonType == core::kIntType ? 65535 : 255;
+  for (size_t i = 0; i < kOperandCount; ++i) {
+    if (ops[i].variable || LiteralValue(ops[i].text) <= (i == 0 ? 65535 : most)) continue;
+    core::ReportErrorText(u"Value out of range: " + expr::WithoutEnclosingParentheses(parts[i]));
+    return String();
   }
   String test = expr::NewUniqueLabel();
   String end = expr::NewUniqueLabel();

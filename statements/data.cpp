@@ -24,6 +24,12 @@ const String kDataStringsToken = u"_*datas*_";
 
 using Bytes = std::array<int, 4>;
 
+// Values (or strings) per "defb" line, far below what one assembler line holds.
+constexpr int kItemsPerDefbLine = 32;
+// Strings of many special characters close their line sooner: every item
+// takes at least two characters with its comma.
+constexpr size_t kCharsPerDefbLine = 2000;
+
 Bytes BytesOfInt(int64_t v) {
   auto u = static_cast<uint32_t>(v);
   return {static_cast<int>(u & 0xFF), static_cast<int>((u >> 8) & 0xFF), static_cast<int>((u >> 16) & 0xFF),
@@ -80,6 +86,9 @@ void ReportNotANumber(const String& value) {
   core::ReportErrorText(u"Not a number in DATA: \"" + core::Trim(value) + u"\"");
 }
 
+// A written integer that its place in the table cannot hold is an error,
+// not its low bytes: signed or unsigned, as the program reads it.
+template <int64_t kLeast, int64_t kMost>
 std::optional<Bytes> IntegerBytes(const String& value) {
   std::optional<Number> n = ReadNumber(value);
   if (!n) {
@@ -87,8 +96,15 @@ std::optional<Bytes> IntegerBytes(const String& value) {
     return std::nullopt;
   }
   int64_t v = n->hex ? static_cast<uint32_t>(core::HexTextToInt(n->digits)) : core::ReadDecimalPrefix(n->digits);
-  return BytesOfInt(n->negative ? -v : v);
+  if (n->negative) v = -v;
+  if (v < kLeast || v > kMost) {
+    core::ReportErrorText(u"Value out of range: " + core::Trim(value));
+    return std::nullopt;
+  }
+  return BytesOfInt(v);
 }
+constexpr auto ByteBytes = IntegerBytes<-128, 255>;
+constexpr auto WordBytes = IntegerBytes<-32768, 65535>;
 
 std::optional<Bytes> FloatBytes(const String& value) {
   std::optional<Number> n = ReadNumber(value);
@@ -161,17 +177,25 @@ bool HasUnclosedQuote(const String& text) {
 
 String CompileDataBytesStatement(const String& line) {
   if (!BeginsWithToken(line, kDataBytesToken)) return String();
-  String list;
+  String out, list;
+  int count = 0;
+  auto flush = [&] { out += u"defb " + core::StripEnclosingChar(list, u",") + core::g_crlf; };
   for (const String& value : Values(ArgumentText(line, kDataBytesToken))) {
-    std::optional<Bytes> b = IntegerBytes(value);
+    std::optional<Bytes> b = ByteBytes(value);
     if (!b) return String();
     list += core::IntToText((*b)[0]) + u",";
+    // A long table goes over several lines: one assembler line holds only so many.
+    if (++count % kItemsPerDefbLine == 0) {
+      flush();
+      list.clear();
+    }
   }
-  return u"defb " + core::StripEnclosingChar(list, u",") + core::g_crlf;
+  if (!list.empty() || out.empty()) flush();
+  return out;
 }
 
 String CompileDataIntsStatement(const String& line) {
-  return DataLinePerValue(line, kDataIntsToken, 2, IntegerBytes);
+  return DataLinePerValue(line, kDataIntsToken, 2, WordBytes);
 }
 
 String CompileDataFloatsStatement(const String& line) {
@@ -188,10 +212,17 @@ String CompileDataStringsStatement(const String& line) {
   }
   std::vector<String> pieces = SplitQuotedList(argument);
   if (pieces.size() < 2) return u"defb " + TextItems(core::Unquote(argument)) + u",0" + core::g_crlf;
-  String out = u"defb ";
+  String out, list;
   // A blank after a separating comma belongs to no string.
-  for (const String& piece : pieces) out += TextItems(core::Unquote(core::Trim(piece))) + u",0 ,";
-  return core::StripTrailingChar(out, u",") + core::g_crlf;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    list += TextItems(core::Unquote(core::Trim(pieces[i]))) + u",0 ,";
+    bool full = list.size() >= kCharsPerDefbLine || (i + 1) % static_cast<size_t>(kItemsPerDefbLine) == 0;
+    if (full || i + 1 == pieces.size()) {
+      out += u"defb " + core::StripTrailingChar(list, u",") + core::g_crlf;
+      list.clear();
+    }
+  }
+  return out;
 }
 
 std::vector<String> SplitQuotedList(const String& text) {

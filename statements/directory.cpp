@@ -101,7 +101,7 @@ String CompileGetFilesStatement(const String& line) {
 
 // The target must hold the 11 characters and the 0 byte.
 String CompileGetFileNameStatement(const String& line) {
-  auto o = Operands(line, u"_*getfilename*_", 0);
+  auto o = Operands(line, u"_*getfilename*_", 3);
   if (!o) return String();
   const std::vector<String>& p = o->parts;
   const String* names = &o->names;

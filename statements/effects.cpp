@@ -47,7 +47,9 @@ String CompileLoadEffectStatement(const String& line) {
   std::optional<std::vector<String>> parts =
       StatementArguments(line, kLoadEffectToken, FrameRules{true, true, 2, 2, u""});
   if (!parts) return String();
-  const int effect = core::ReadDecimalPrefix((*parts)[0]);
+  std::optional<int> number = WrittenNumber((*parts)[0], u"LoadEffect");
+  if (!number) return String();
+  const int effect = *number;
   std::optional<String> name = QuotedFileName((*parts)[1]);
   if (!name) return String();
   if (effect < 0 || effect >= kEffectRecordCount) {

@@ -50,6 +50,30 @@ std::optional<std::vector<String>> SplitCoordinateArguments(const String& text,
   return SplitAtCommas(out);
 }
 
+bool CheckPairAt(const String& text, int commasBefore) {
+  int depth = 0, commas = 0, inner = 0;
+  bool started = false;
+  for (char16_t c : text) {
+    if (!started) {
+      if (depth == 0 && c == u',') ++commas;
+      if (c == u'(') ++depth;
+      if (c == u')') --depth;
+      if (commas < commasBefore || c == u',' || c == u' ' || depth < 0) continue;
+      if (c != u'(' || depth != 1) break;
+      started = true;
+      continue;
+    }
+    if (c == u'(') ++depth;
+    if (c == u')' && --depth == 0) {
+      if (inner == 1) return true;
+      break;
+    }
+    if (c == u',' && depth == 1) ++inner;
+  }
+  core::ReportError(1);
+  return false;
+}
+
 String LogicalOperationToCode(const String& word) {
   String upper = core::ToUpper(word);
   if (upper == u"AND") return u"1";

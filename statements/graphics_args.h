@@ -29,6 +29,10 @@ struct CoordinateSplit {
 // parentheses when asked for, or no comma left once the pairs are opened).
 std::optional<std::vector<String>> SplitCoordinateArguments(const String& text,
                                                             const CoordinateSplit& how);
+// Whether the argument after `commasBefore` commas outside parentheses is a
+// pair "(x,y)": one comma directly inside its parentheses. Reports a syntax
+// error when it is not, as "(1),15" must not pass for the pair (1,15).
+bool CheckPairAt(const String& text, int commasBefore);
 // "AND" 1, "OR" 2, "XOR" 3 (any case, not trimmed); any other word is a
 // syntax error and gives "0".
 String LogicalOperationToCode(const String& word);

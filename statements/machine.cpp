@@ -15,9 +15,9 @@ namespace statements {
 namespace {
 
 // Both operands are separated by a comma; a missing comma also covers an
-// empty argument text.
-const FrameRules kPairRules{false, true, 0, 0, u""};
-const FrameRules kPairAfterTextRules{true, true, 0, 0, u""};
+// empty argument text, and a third value is no value dropped.
+const FrameRules kPairRules{false, true, 2, 2, u""};
+const FrameRules kPairAfterTextRules{true, true, 2, 2, u""};
 
 }  // namespace
 
@@ -25,16 +25,19 @@ String CompileStartInterruptStatement(const String& line) {
   std::optional<std::vector<String>> parts = StatementArguments(line, u"_*startinterrupt*_", kPairRules);
   if (!parts) return String();
   const String page = core::Trim((*parts)[0]), label = core::Trim((*parts)[1]);
-  std::optional<int> pageByte = PageByte(core::ReadDecimalPrefix(page));
+  std::optional<int> pageNumber = WrittenNumber(page, u"StartInterrupt");
+  if (!pageNumber) return String();
+  std::optional<int> pageByte = PageByte(*pageNumber);
   // Calls stay off while page and address change: an interrupt between the
   // stores would call the old routine in the new routine's page.
   return core::Lines({u"ld hl,$cb7f", u"res 0,(hl)",
                       u"ld a," + (pageByte ? core::IntToText(*pageByte) : String()), u"ld ($CCFE),a",
-                      u"ld hl,$0000   ;REPLACE " + page + u"@" + label, u"ld ($CB81),hl",
+                      u"ld hl,$0000   ;REPLACE " + core::IntToText(*pageNumber) + u"@" + label, u"ld ($CB81),hl",
                       u"ld a,$c3", u"ld ($CB80),a", u"ld hl,$cb7f", u"set 0,(hl)"});
 }
 
-String CompileStopInterruptStatement(const String&) {
+String CompileStopInterruptStatement(const String& line) {
+  if (ReportSurplusArgument(line, u"_*stopinterrupt*_")) return String();
   return core::Lines({u"ld hl,$cb7f", u"res 0,(hl)"});
 }
 

@@ -198,7 +198,9 @@ String CompileLoadMusicStatement(const String& line) {
   std::optional<std::vector<String>> parts =
       StatementArguments(line, kLoadMusicToken, FrameRules{true, true, 2, 2, u""});
   if (!parts) return String();
-  const int song = core::ReadDecimalPrefix((*parts)[0]);
+  std::optional<int> number = WrittenNumber((*parts)[0], u"LoadMusic");
+  if (!number) return String();
+  const int song = *number;
   std::optional<String> name = QuotedFileName((*parts)[1]);
   if (!name) return String();
   if (song < 0 || song >= kSongRecordCount) {
@@ -242,12 +244,14 @@ String CompilePlayMusicStatement(const String& line) {
   return out;
 }
 
-String CompilePauseMusicStatement(const String&) {
+String CompilePauseMusicStatement(const String& line) {
+  if (ReportSurplusArgument(line, u"_*pausemusic*_")) return String();
   return core::Lines({u"ld a,($cc01)", u"and 253", u"ld ($cc01),a", u"xor a", u"ld ($cc52),a",
                       u"ld ($cc53),a", u"ld ($cc54),a"});
 }
 
-String CompileResumeMusicStatement(const String&) {
+String CompileResumeMusicStatement(const String& line) {
+  if (ReportSurplusArgument(line, u"_*resumemusic*_")) return String();
   return core::Lines({u"ld a,($cc01)", u"or 2", u"ld ($cc01),a"});
 }
 

@@ -40,6 +40,7 @@ std::optional<std::vector<String>> PointArguments(const String& line, const Stri
     core::ReportError(1);
     return std::nullopt;
   }
+  if (!CheckPairAt(args, 0)) return std::nullopt;
   return SplitCoordinateArguments(args, how);
 }
 

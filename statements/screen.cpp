@@ -67,7 +67,7 @@ String CompileSetScrollStatement(const String& line) {
 
 String CompileClsStatement(const String& line) {
   core::RequireLibraryFile(u"func\\msx\\func_cls.asm");
-  if (!BeginsWithToken(line, kClsToken)) return String();
+  if (!BeginsWithToken(line, kClsToken) || ReportSurplusArgument(line, kClsToken)) return String();
   return Lines({u"call func_cls"});
 }
 

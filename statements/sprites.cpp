@@ -60,6 +60,7 @@ String CompilePutSpriteStatement(const String& line) {
     return String();
   }
   // The pair follows the plane: its parentheses stand at comma counts 1 and 2.
+  if (!CheckPairAt(args, 1)) return String();
   auto parts = SplitCoordinateArguments(args, {{1, 2}, false, true, false, false});
   if (!parts || !CheckPartCount(*parts, 3, 5)) return String();
   const std::vector<String>& p = *parts;

@@ -8,6 +8,7 @@
 #include "core/asm_lines.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
+#include "expr/expr_scanner.h"
 
 namespace statements {
 
@@ -83,6 +84,18 @@ std::optional<long long> LiteralNumber(const String& operand) {
     value = std::min(value * (hex ? 16 : 10) + d, kHugeLiteral);
   }
   return value;
+}
+
+std::optional<int> WrittenNumber(const String& operand, const String& statement) {
+  String text = expr::WithoutEnclosingParentheses(operand);
+  bool negative = core::StartsWith(text, u"-");
+  std::optional<long long> value = LiteralNumber(negative ? text.substr(1) : text);
+  if (!value) {
+    core::ReportErrorText(statement + u" needs a written number: " + core::Trim(operand));
+    return std::nullopt;
+  }
+  int magnitude = static_cast<int>(std::min(*value, kHugeLiteral >> 20));
+  return negative ? -magnitude : magnitude;
 }
 
 std::optional<String> RecordNumberToA(const String& number, int count, const String& rangeMessage,

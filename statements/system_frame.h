@@ -61,6 +61,10 @@ std::optional<String> QuotedFileName(const String& part);
 // allowed), so that a bound can be checked at compile time; nothing for any
 // other expression.
 std::optional<long long> LiteralNumber(const String& operand);
+// The same for an operand that the statement needs while compiling (a song
+// or page number): anything else is reported as "<statement> needs a written
+// number: <operand>".
+std::optional<int> WrittenNumber(const String& operand, const String& statement);
 
 // Code that leaves a record number in A for records 0 to count - 1: a
 // number written beyond them is reported (rangeMessage) and gives nothing;

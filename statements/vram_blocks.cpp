@@ -3,11 +3,17 @@
 #include <optional>
 #include <vector>
 
+#include "core/conversions.h"
 #include "core/errors.h"
+#include "core/globals.h"
 #include "core/library_files.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
+#include "expr/codegen_helpers.h"
 #include "expr/entry_points.h"
+#include "expr/expr_scanner.h"
+#include "expr/literals.h"
+#include "statements/data.h"
 #include "statements/graphics_args.h"
 
 namespace statements {
@@ -96,20 +102,43 @@ String CompileDrawXBlockStatement(const String& line) {
   return code + Lines({u"call func_drawblock_2"});
 }
 
+namespace {
+
+// The text of DrawText: a quoted text, kept in the code and jumped over, or
+// a variable (a STRING, whose bytes end with its 0); nothing after a
+// reported error.
+std::optional<String> DrawTextSource(const String& operand, String& code) {
+  String text = expr::WithoutEnclosingParentheses(operand);
+  if (text.size() >= 2 && text.front() == u'"' && text.back() == u'"') {
+    String skip = expr::NewUniqueLabel(), data = expr::NewUniqueLabel();
+    code += Lines({u"jp " + skip, data + u":", expr::DefbTextLine(core::Unquote(text), u", "), skip + u":"});
+    return data;
+  }
+  if (core::GetAsmOperand(text).empty()) {
+    core::ReportErrorText(u"DrawText needs a STRING variable or a quoted text: " + text);
+    return std::nullopt;
+  }
+  return core::GetAsmOperand(text);
+}
+
+}  // namespace
+
 String CompileDrawTextStatement(const String& line) {
   if (!BeginsWithToken(line, kDrawTextToken)) return String();
-  auto p = Values(line, kDrawTextToken, 5);
-  if (!p) return String();
-  String text = core::GetAsmOperand((*p)[4]);
-  if (text.empty()) {
-    core::ReportError(4);
+  String args = ArgumentText(line, kDrawTextToken);
+  // A comma inside the quoted text separates nothing.
+  std::vector<String> p = SplitQuotedList(args);
+  if (args.empty() || !CheckPartCount(p, 5, 5)) {
+    if (!core::g_compileErrorFlag) core::ReportError(1);
     return String();
   }
-  RequireLibraries(u"func\\msx\\func_drawtext.asm", u"func\\msx\\func_graphics.asm");
   String code;
+  std::optional<String> text = DrawTextSource(p[4], code);
+  if (!text) return String();
+  RequireLibraries(u"func\\msx\\func_drawtext.asm", u"func\\msx\\func_graphics.asm");
   const char16_t* const cells[] = {u"$ca10", u"$ca12", u"$ca14", u"$ca16"};
-  for (size_t i = 0; i < 4; ++i) code += HL((*p)[i]) + Lines({u"ld (" + String(cells[i]) + u"),hl"});
-  return code + Lines({u"ld hl," + text, u"call func_drawtext_0"});
+  for (size_t i = 0; i < 4; ++i) code += HL(p[i]) + Lines({u"ld (" + String(cells[i]) + u"),hl"});
+  return code + Lines({u"ld hl," + *text, u"call func_drawtext_0"});
 }
 
 }  // namespace statements

@@ -120,6 +120,45 @@ TEST_F(CommandLineBuild, APageOf16KbPassesAndOneByteMoreFails) {
       << over.out;
 }
 
+// A table longer than one assembler line holds keeps every value; a line
+// of an included file that long is refused, never cut.
+TEST_F(CommandLineBuild, LongTablesKeepEveryValueOrAreRefused) {
+  auto length = [&](int values) -> long {
+    std::string table = "1";
+    for (int i = 1; i < values; ++i) table += ",7";
+    Write("table.msxproj", "Start:\r\nDataB " + table + "\r\nDone: Goto Done\r\n");
+    ProgramRun run = Build("table.msxproj");
+    std::smatch m;
+    if (run.code != 0 || !std::regex_search(run.out, m, std::regex("LENGTH PAGE 0: ([0-9]+) bytes"))) {
+      ADD_FAILURE() << run.out;
+      return -1;
+    }
+    return std::stol(m[1]);
+  };
+  EXPECT_EQ(length(6001) - length(1), 6000);
+  std::string line = "  db 1";
+  for (int i = 1; i < 6000; ++i) line += ",2";
+  Write("long.asm", line + "\r\n");
+  Write("long.msxproj", "Start:\r\nIncludeFile \"long.asm\"\r\nDone: Goto Done\r\n");
+  ProgramRun refused = Build("long.msxproj");
+  EXPECT_NE(refused.code, 0);
+  EXPECT_NE(refused.out.find("Line too long for the assembler"), std::string::npos) << refused.out;
+  EXPECT_FALSE(fs::exists(Path("long.rom")));
+}
+
+// Code written over the cartridge header or earlier code fails the build,
+// wherever the ORG comes from.
+TEST_F(CommandLineBuild, CodeWrittenOverCodeFailsTheBuild) {
+  Write("over.asm", "  org $4000\r\n  db 1,2,3\r\n");
+  for (const char* body : {"  AsmLine \"org $4000\"\r\n  AsmLine \"db 1,2,3\"\r\n", "  IncludeFile \"over.asm\"\r\n"}) {
+    Write("over.msxproj", std::string("Start:\r\n") + body + "Done: Goto Done\r\n");
+    ProgramRun run = Build("over.msxproj");
+    EXPECT_NE(run.code, 0) << body;
+    EXPECT_NE(run.out.find("DB 1,2,3 ---> Writes over bytes already written at $4000"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(Path("over.rom")));
+  }
+}
+
 TEST_F(CommandLineBuild, DiskTarget) {
   ProgramRun run = Build("demo.msxproj", {"-TARGET=DSK"});
   ASSERT_EQ(run.code, 0) << run.out;

@@ -70,6 +70,40 @@ TEST_F(TwoPass, PageCodeStaysInItsWindow) {
   EXPECT_EQ(Assemble("NOP\nORG $0002\nNOP").errors, Lines{});
 }
 
+// A byte written twice in one assembly: an ORG back into code already laid
+// out would replace it without a word. Reported once per pass.
+TEST_F(TwoPass, WritingOverEarlierBytesIsAnError) {
+  asm_test::Assembly a = Assemble("LD A,1\nNOP\nORG $4001\nDB 5\nNOP");
+  EXPECT_FALSE(a.succeeded);
+  EXPECT_EQ(a.errors, Lines{"-->  DB 5 ---> Writes over bytes already written at $4001 in 3"});
+  a = Assemble("NOP\nNOP\nNOP\nORG $4000\nLD HL,0\nDW 1,2");
+  EXPECT_EQ(a.errors, Lines{"-->  LD HL,0 ---> Writes over bytes already written at $4000 in 4"});
+  // Space kept with DEFS and jumped over by ORG is no byte written.
+  a = Assemble("DEFS 2\nNOP\nORG $4000\nDB 1,2\nORG $4010\nNOP\nORG $4008\nNOP");
+  EXPECT_TRUE(a.succeeded) << (a.errors.empty() ? "" : a.errors[0]);
+  // One statement may write its own bytes in any order; a later assembly
+  // starts afresh.
+  a = Assemble("LD (IX+5),7\nNOP");
+  EXPECT_TRUE(a.succeeded);
+  EXPECT_TRUE(Assemble("LD (IX+5),7\nNOP").succeeded);
+}
+
+// A statement longer than the assembler holds is refused, not cut.
+TEST_F(TwoPass, ALineTooLongIsRefused) {
+  auto defb = [](int items) {
+    std::string line = "DB 1";
+    for (int i = 1; i < items; ++i) line += ",1";
+    return line;
+  };
+  asm_test::Assembly a = Assemble(defb(4999) + "\nNOP");
+  EXPECT_TRUE(a.succeeded);
+  EXPECT_EQ(g_asmLength, 5000);
+  a = Assemble("NOP\n" + defb(6000) + "\nNOP");
+  EXPECT_FALSE(a.succeeded);
+  EXPECT_EQ(a.errors, Lines{"-->  DB 1... ---> Line too long for the assembler: split it over several lines "
+                            "(at most 5000 items each) in 1"});
+}
+
 TEST_F(TwoPass, LabelsThatDefineSymbols) {
   Assemble("LOOP: NOP\nL1: NOP\n_X: NOP\n_: NOP\nLD A,1:LD B,2");
   EXPECT_EQ(FindSymbol(u"LOOP"), 0);

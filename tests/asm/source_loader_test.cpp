@@ -129,6 +129,18 @@ TEST_F(SourceIncludes, MissingFileIsAnError) {
   EXPECT_EQ(a.errors, Lines{"-->  /dev/zero ---> Include file is not a regular file in 0"});
 }
 
+// Code written over code names the included file that writes it.
+TEST_F(SourceIncludes, WritingOverEarlierBytesNamesTheIncludedFile) {
+  asm_test::DataFolderOverride data(folder_);
+  Write("over.asm", "NOP\norg $4000\nDB 1,2\n");
+  Write("fine.asm", "org $4010\nNOP\n");
+  asm_test::ResetAssembler();
+  asm_test::Assembly a = asm_test::Assemble("LD A,1\n#include fine.asm\n#include over.asm\nNOP");
+  EXPECT_FALSE(a.succeeded);
+  EXPECT_EQ(a.errors,
+            Lines{"-->  DB 1,2 ---> Writes over bytes already written at $4000 (file over.asm) in 5"});
+}
+
 TEST(SourceLoaderCapacity, TooManyStatementsStopAtTheLimit) {
   asm_test::ResetAssembler();
   std::string source;

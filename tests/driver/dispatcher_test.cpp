@@ -97,7 +97,7 @@ TEST_F(Dispatcher, SoundAndSystemStatementsReachTheirCompilers) {
       {u"_*playeffect*_ 1", u"ld a,1\r\n"},
       {u"_*startinterrupt*_ 1,INTR", u"ld hl,$cb7f\r\nres 0,(hl)\r\nld a,2\r\n"},
       {u"x _*stopinterrupt*_", u"ld hl,$cb7f\r\nres 0,(hl)\r\n"},
-      {u"_*pausemusic*_ 3", u"ld a,($cc01)\r\nand 253\r\n"},
+      {u"_*pausemusic*_", u"ld a,($cc01)\r\nand 253\r\n"},
       {u"_*resumemusic*_", u"ld a,($cc01)\r\nor 2\r\n"},
   };
   for (const Case& c : cases) EXPECT_TRUE(CompileStatement(c.line).starts_with(c.start));

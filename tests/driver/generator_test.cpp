@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "asm/asm_state.h"
+#include "asm/assembler.h"
 #include "asm/instruction_tables.h"
+#include "driver/batch_build.h"
 #include "core/compiler_state.h"
 #include "core/frontend.h"
 #include "core/globals.h"
@@ -138,6 +140,20 @@ TEST_F(Generator, TheMeasuringAssemblyRecordsThePageLength) {
   GenerateProgramAssembly(PreprocessSource(u"X:\r\nGoto X\r\n"));
   EXPECT_EQ(assembler::g_pageLengths[1], frame + 3);
   EXPECT_FALSE(assembler::g_asmMeasureOnly);
+}
+
+// A build in the same process finds no label of an earlier build, in any of
+// the sixteen pages: an old address would still answer CallPage.
+TEST_F(Generator, EveryBuildStartsWithNoPageLabels) {
+  for (int page = 0; page < assembler::kPageCount; ++page) {
+    g_currentPage = page;
+    assembler::g_asmSourceText = u"LAB_OLD:\r\nNOP\r\n";
+    assembler::AssembleProgram();
+    EXPECT_EQ(assembler::g_pageLabelCounts[static_cast<size_t>(page)], 1) << page;
+  }
+  driver::ResetBuildState();
+  for (int page = 0; page < assembler::kPageCount; ++page)
+    EXPECT_EQ(assembler::g_pageLabelCounts[static_cast<size_t>(page)], 0) << page;
 }
 
 }  // namespace

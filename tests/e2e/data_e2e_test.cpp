@@ -50,7 +50,7 @@ class DataTablesOnMsx : public ::testing::TestWithParam<const char*> {};
 TEST_P(DataTablesOnMsx, ValuesReachTheirVariablesAndTheScreen) {
   if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
   std::string output = BuildAndRun(GetParam(), 72);
-  // B 7; I -2; F 1.5; S "HELLO"; BA -1 $2A 300 -> FF 2A 2C; IA $1234 70000 ->
+  // B 7; I -2; F 1.5; S "HELLO"; BA -1 $2A 44 -> FF 2A 2C; IA $1234 4464 ->
   // 1234 1170; FA -0.25 1000000; SA "MSX WORLD" and "" (a string variable
   // receives its whole cell from the scratch buffer, so the empty text keeps
   // the buffer's older bytes after its 0); N 7 (first table again); D 1.

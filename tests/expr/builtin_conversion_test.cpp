@@ -74,13 +74,13 @@ TEST_F(BuiltinConversionTest, ChrWritesTheCodeAndAnEndByte) {
   const std::string i = std::string("ld a,(var_I) / ") + kStore;
   const std::string f = std::string("ld hl,var_F / call f32toi16 / ld a,l / ") + kStore;
   const std::string n = std::string("ld a,65 / ") + kStore;
-  const std::string big = std::string("ld a,300 / ") + kStore;
+  const std::string big = std::string("ld a,255 / ") + kStore;
   ExpectCases({
       {"S", "B", "CHR", b.c_str(), ""},
       {"S", "I", "CHR", i.c_str(), ""},
       {"S", "F", "CHR", f.c_str(), "func/f32/f32toi16.z80"},
       {"S", "65", "CHR", n.c_str(), ""},
-      {"S", "300", "CHR", big.c_str(), ""},
+      {"S", "255", "CHR", big.c_str(), ""},
       {"S", "S", "CHR", "", ""},
       {"S", "\"A\"", "CHR", "", ""},
   });

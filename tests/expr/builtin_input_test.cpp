@@ -20,7 +20,7 @@ TEST_F(BuiltinInputTest, StickForEveryPairOfTypes) {
       {"I", "F", "STICK",
        "ld hl,var_F / call f32toi16 / ld a,l / call $D5 / ld l,a / ld h,0 / ld (var_I),hl",
        "func/f32/f32toi16.z80"},
-      {"I", "300", "STICK", "ld a,300 / call $D5 / ld l,a / ld h,0 / ld (var_I),hl", ""},
+      {"I", "255", "STICK", "ld a,255 / call $D5 / ld l,a / ld h,0 / ld (var_I),hl", ""},
       {"X", "I", "STICK",
        "ld a,(var_I) / call $D5 / ld l,a / ld h,0 / ld bc,var_X / call i16tof32",
        "func/f32/i16tof32.z80"},

@@ -171,6 +171,85 @@ TEST_F(ExpressionInto, ExpressionsGoThroughTheirScratchVariable) {
   EXPECT_FALSE(core::g_compileErrorFlag);
 }
 
+// Parentheses around a whole operand or side group nothing: the code is the
+// code without them.
+TEST_F(ExpressionInto, ParenthesesAroundTheWholeExpressionChangeNothing) {
+  struct Case {
+    const char16_t* with;
+    const char16_t* without;
+  };
+  for (const Case& c : {Case{u"(P)", u"P"}, Case{u"((P))", u"P"}, Case{u"( 5 )", u"5"}, Case{u"(F)", u"F"},
+                        Case{u"(T(I))", u"T(I)"}, Case{u"(-B)", u"-B"}, Case{u"(A+1)", u"A+1"}}) {
+    for (auto compile : {expr::CompileExpressionToA, expr::CompileExpressionToHL}) {
+      core::g_labelCounter = 0;
+      String expected = compile(c.without);
+      core::g_labelCounter = 0;
+      EXPECT_EQ(compile(c.with), expected) << platform::NarrowToBytes(c.with);
+    }
+  }
+  for (const Case& c : {Case{u"X=(B)", u"X=B"}, Case{u"X=((B))", u"X=B"}, Case{u"X=(T(I))", u"X=T(I)"},
+                        Case{u"X=(-B)", u"X=-B"}, Case{u"S=(\"A B\")", u"S=\"A B\""},
+                        Case{u"T(I)=(B)", u"T(I)=B"}, Case{u"F=(G)", u"F=G"}}) {
+    core::g_labelCounter = 0;
+    String expected = CompileAssignment(c.without);
+    core::g_labelCounter = 0;
+    EXPECT_EQ(CompileAssignment(c.with), expected) << platform::NarrowToBytes(c.with);
+    EXPECT_FALSE(expected.empty());
+  }
+  EXPECT_FALSE(core::g_compileErrorFlag) << platform::NarrowToBytes(FirstError());
+  // Parentheses that do not enclose the whole side stay groups.
+  EXPECT_EQ(CompileAssignment(u"X=(B)*(C)"), CompileAssignment(u"X=B*C"));
+  // Parentheses around nothing are no value.
+  for (const char16_t* assignment : {u"X=()", u"X=(())", u"X=( )"}) {
+    core::g_compileErrorFlag = false;
+    core::ConsoleClear();
+    EXPECT_EQ(CompileAssignment(assignment), u"");
+    EXPECT_EQ(FirstError(), u"Syntax Error") << platform::NarrowToBytes(assignment);
+  }
+  core::g_compileErrorFlag = false;
+  core::ConsoleClear();
+  EXPECT_EQ(expr::CompileExpressionToA(u"()"), u"");
+  EXPECT_EQ(FirstError(), u"Syntax Error");
+}
+
+// A written number that the register cannot hold is the line's error, not
+// the assembler's.
+TEST_F(ExpressionInto, WrittenNumbersBeyondTheRegisterAreOutOfRange) {
+  struct Case {
+    String (*compile)(const String&);
+    const char16_t* expression;
+    const char16_t* message;
+  };
+  for (const Case& c : {Case{expr::CompileExpressionToA, u"300", u"Value out of range: 300"},
+                        Case{expr::CompileExpressionToA, u"256", u"Value out of range: 256"},
+                        Case{expr::CompileExpressionToA, u"$100", u"Value out of range: 256"},
+                        Case{expr::CompileExpressionToA, u"(300)", u"Value out of range: 300"},
+                        Case{expr::CompileExpressionToHL, u"70000", u"Value out of range: 70000"}}) {
+    core::g_compileErrorFlag = false;
+    core::ConsoleClear();
+    EXPECT_EQ(c.compile(c.expression), u"");
+    EXPECT_EQ(FirstError(), c.message) << platform::NarrowToBytes(c.expression);
+  }
+  // "1,2" is a second value where one goes; a fraction is cut, as stored.
+  core::g_compileErrorFlag = false;
+  core::ConsoleClear();
+  EXPECT_EQ(expr::CompileExpressionToA(u"1,2"), u"");
+  EXPECT_EQ(FirstError(), u"Syntax Error");
+  core::g_compileErrorFlag = false;
+  EXPECT_EQ(expr::CompileExpressionToA(u"2.5"), u"ld a,2\r\n");
+  EXPECT_EQ(expr::CompileExpressionToHL(u"1000.9"), u"ld hl,1000\r\n");
+  EXPECT_EQ(expr::CompileExpressionToA(u"255"), u"ld a,255\r\n");
+  EXPECT_EQ(expr::CompileExpressionToHL(u"65535"), u"ld hl,65535\r\n");
+  EXPECT_FALSE(core::g_compileErrorFlag);
+  // A byte argument of a built-in function, written too large.
+  for (const char16_t* assignment : {u"S=CHR(300)", u"P=STICK(300)", u"P=STRIG(256)"}) {
+    core::g_compileErrorFlag = false;
+    core::ConsoleClear();
+    CompileAssignment(assignment);
+    EXPECT_EQ(FirstError().substr(0, 19), u"Value out of range:") << platform::NarrowToBytes(assignment);
+  }
+}
+
 TEST_F(ExpressionInto, EmptyExpressionIsASyntaxError) {
   EXPECT_EQ(expr::CompileExpressionToA(u""), u"");
   EXPECT_EQ(FirstError(), u"Syntax Error");

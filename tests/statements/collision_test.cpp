@@ -55,6 +55,25 @@ TEST_F(Collision, OperandsResolveLikeEveryOperand) {
   EXPECT_FALSE(core::g_compileErrorFlag);
 }
 
+// A written result is the address that receives it.
+TEST_F(Collision, AWrittenResultIsAnAddress) {
+  for (const char16_t* r : {u"49152", u"$C000"}) {
+    SetUp();
+    String code = CompileGetCollisionStatement(u"_*getcollision*_ " + String(r) + u",X1,Y1,8,8,X2,Y2,16,16");
+    EXPECT_TRUE(core::StartsWith(code, Join({u"call label_0", u"ld a,b"}) + u"ld (" + r + u"),a\r\n"))
+        << platform::NarrowToBytes(code);
+    EXPECT_FALSE(core::g_compileErrorFlag) << platform::NarrowToBytes(FirstError());
+  }
+  // Operands in parentheses are the operands themselves.
+  SetUp();
+  String plain = CompileGetCollisionStatement(u"_*getcollision*_ 49152,X1,Y1,8,8,X2,Y2,16,16");
+  SetUp();
+  EXPECT_EQ(CompileGetCollisionStatement(u"_*getcollision*_ (49152),(X1),((Y1)),(8),8,X2,Y2,16,16"), plain);
+  // The INT form takes written numbers up to 65535.
+  CompileGetCollisionStatement(u"_*getcollision*_ HIT,P,Q,300,8,1,1,65535,1");
+  EXPECT_FALSE(core::g_compileErrorFlag);
+}
+
 TEST_F(Collision, TwoStatementsUseFourLabels) {
   CompileGetCollisionStatement(u"_*getcollision*_ HIT,1,1,1,1,1,1,1,1");
   String code = CompileGetCollisionStatement(u"_*getcollision*_ HIT,1,1,1,1,1,1,1,1");
@@ -73,8 +92,12 @@ TEST_F(Collision, Errors) {
       {u"HIT,1,1,1,1,1,1,1,1,1", u"9 parameters expected"},
       {u"F,1,1,1,1,1,1,1,1", u"Type mismatch"},
       {u"S,1,1,1,1,1,1,1,1", u"Type mismatch"},
-      {u"49152,1,1,1,1,1,1,1,1", u"Variable not declared"},
-      {u"$C000,1,1,1,1,1,1,1,1", u"Variable not declared"},
+      {u"70000,1,1,1,1,1,1,1,1", u"Value out of range: 70000"},
+      {u"HIT,X1,Y1,300,8,X2,Y2,16,16", u"Value out of range: 300"},
+      {u"HIT,1,1,1,1,1,1,1,$100", u"Value out of range: $100"},
+      {u"R,P,Q,8,8,1,1,1,70000", u"Value out of range: 70000"},
+      {u"HIT,X(I),1,1,1,1,1,1,1", u"GetCollision takes no computed index: X(I)"},
+      {u"X(A),1,1,1,1,1,1,1,1", u"GetCollision takes no computed index: X(A)"},
       {u"NOPE,1,1,1,1,1,1,1,1", u"Variable not declared"},
       {u"HIT,X1,1,1,1,P,1,1,1", u"Type mismatch"},
       {u"HIT,F,1,1,1,1,1,1,1", u"Type mismatch"},

@@ -32,11 +32,11 @@ TEST_F(Data, TablesOfBytesIntegersAndFloats) {
       {u"_*datab*_ 1,", u"defb 1,0\r\n"},
       {u"_*datab*_ -1", u"defb 255\r\n"},
       {u"_*datab*_ 3.7", u"defb 3\r\n"},
-      {u"_*datab*_ 300", u"defb 44\r\n"},
+      {u"_*datab*_ 255,-128", u"defb 255,128\r\n"},
       {u"_*datab*_ 1 , 2,+3", u"defb 1,2,3\r\n"},
       {u"_*datab*_", u"defb 0\r\n"},
       {u"_*datai*_ 1000,-1", u"defb 232,3\r\ndefb 255,255\r\n"},
-      {u"_*datai*_ 70000", u"defb 112,17\r\n"},
+      {u"_*datai*_ 65535", u"defb 255,255\r\n"},
       {u"_*datai*_ -32768", u"defb 0,128\r\n"},
       {u"_*datai*_", u"defb 0,0\r\n"},
       {u"_*dataf*_ 1.5,-2", u"defb 0,0,192,63\r\ndefb 0,0,0,192\r\n"},
@@ -75,6 +75,46 @@ TEST_F(Data, TextThatIsNoNumberIsAnErrorNamingTheValueAndTheLine) {
   core::g_compileErrorFlag = false;
   Compile(u"_*datab*_ 1, XY ");
   EXPECT_EQ(core::g_consoleText.text, u"Not a number in DATA: \"XY\" in 40\r\n");
+}
+
+// A written value wider than its place is refused, not cut to its low bytes.
+TEST_F(Data, ValuesThatTheirPlaceCannotHoldAreOutOfRange) {
+  const Case cases[] = {
+      {u"_*datab*_ 1,300", u"Value out of range: 300 in 12\r\n"},
+      {u"_*datab*_ 256", u"Value out of range: 256 in 12\r\n"},
+      {u"_*datab*_ -129", u"Value out of range: -129 in 12\r\n"},
+      {u"_*datab*_ $100", u"Value out of range: $100 in 12\r\n"},
+      {u"_*datai*_ 70000", u"Value out of range: 70000 in 12\r\n"},
+      {u"_*datai*_ 1, -32769", u"Value out of range: -32769 in 12\r\n"},
+      {u"_*datai*_ 99999999999", u"Value out of range: 99999999999 in 12\r\n"},
+  };
+  core::g_currentSourceLine = 12;
+  for (const Case& c : cases) {
+    core::g_compileErrorFlag = false;
+    core::ConsoleClear();
+    EXPECT_EQ(Compile(c.line), u"") << platform::ToPrintable(c.line);
+    EXPECT_EQ(core::g_consoleText.text, c.expected) << platform::ToPrintable(c.line);
+  }
+}
+
+// One assembler line holds only so many items: long tables take several.
+TEST_F(Data, LongTablesGoOverSeveralLines) {
+  String bytes = u"_*datab*_ ", strings = u"_*datas*_ ", expectedBytes, expectedStrings;
+  for (int i = 0; i < 70; ++i) {
+    bytes += (i ? u"," : u"") + core::IntToText(i % 200);
+    strings += (i ? u",\"" : u"\"") + core::IntToText(i) + u"\"";
+  }
+  String code = Compile(bytes);
+  std::vector<String> lines = core::SplitLines(code);
+  ASSERT_EQ(lines.size(), 3u) << platform::NarrowToBytes(code);  // 32 + 32 + 6
+  EXPECT_TRUE(core::StartsWith(lines[1], u"defb 32,33,"));
+  EXPECT_EQ(lines[2], u"defb 64,65,66,67,68,69");
+  code = Compile(strings);
+  lines = core::SplitLines(code);
+  ASSERT_EQ(lines.size(), 3u) << platform::NarrowToBytes(code);
+  EXPECT_TRUE(core::StartsWith(lines[1], u"defb '32',0 ,'33',0"));
+  EXPECT_EQ(lines[2], u"defb '64',0 ,'65',0 ,'66',0 ,'67',0 ,'68',0 ,'69',0 ");
+  EXPECT_FALSE(core::g_compileErrorFlag);
 }
 
 TEST_F(Data, TablesOfStrings) {

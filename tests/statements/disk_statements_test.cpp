@@ -101,6 +101,7 @@ TEST_F(DiskStatements, FrameErrorsOfEveryStatement) {
       {u"_*getfiles*_ 0,Q,C", u"Syntax Error"},
       {u"_*getfilename*_ 0,NAMES", u"Syntax Error"},
       {u"_*getfilename*_ 0,NAMES,Q", u"Syntax Error"},
+      {u"_*getfilename*_ 0,NAMES,F,X", u"Syntax Error"},
   };
   for (const Case& c : cases) {
     Reset();
@@ -216,8 +217,6 @@ TEST_F(DiskStatements, GetFileNameWorkedExample) {
             Lines({u"ld a,(var_I)", u"ld l,a", u"ld h,0", u"ld d,h", u"ld e,l", u"add hl,hl", u"add hl,hl",
                    u"add hl,hl", u"add hl,de", u"add hl,de", u"add hl,de", u"ld de,var_NAMES", u"add hl,de",
                    u"ld de,var_F", u"ld bc,11", u"ldir", u"xor a", u"ld (de),a"}));
-  EXPECT_EQ(CompileGetFileNameStatement(u"_*getfilename*_ 0,NAMES,F,X"),
-            CompileGetFileNameStatement(u"_*getfilename*_ 0,NAMES,F"));
   EXPECT_FALSE(core::g_compileErrorFlag);
 }
 

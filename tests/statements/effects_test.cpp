@@ -60,10 +60,15 @@ TEST_F(Effects, LoadEffectErrors) {
     EXPECT_EQ(FirstError(), c.error) << platform::NarrowToBytes(c.line);
     EXPECT_EQ(core::g_libraryFileCount, 1);
   }
+  // The effect's record is chosen while compiling: a variable cannot name it.
   SetUp();
   Write("boom.eff.asm", kBoom);
-  EXPECT_TRUE(core::StartsWith(CompileLoadEffectStatement(u"_*loadeffect*_ V,\"boom\""),
-                               Lines({u"JP EFFECT_0_END"})));
+  EXPECT_EQ(CompileLoadEffectStatement(u"_*loadeffect*_ V,\"boom\""), u"");
+  EXPECT_EQ(FirstError(), u"LoadEffect needs a written number: V");
+  SetUp();
+  Write("boom.eff.asm", kBoom);
+  EXPECT_TRUE(core::StartsWith(CompileLoadEffectStatement(u"_*loadeffect*_ $0A,\"boom\""),
+                               Lines({u"JP EFFECT_10_END"})));
 }
 
 TEST_F(Effects, PlayEffectCopiesALoadedRecordInRange) {

@@ -174,6 +174,27 @@ TEST_F(ForNext, AWrittenPlusOnTheStepIsNotDoubled) {
   EXPECT_FALSE(core::g_compileErrorFlag);
 }
 
+// A group around a whole value means the value: a step "(2)" is the
+// written number 2, an end "(10)" the number 10.
+TEST_F(ForNext, ValuesInParenthesesCompileAsWithout) {
+  const struct {
+    const char16_t* with;
+    const char16_t* without;
+  } cases[] = {
+      {u"_*for*_ B=(1) _*to*_ (10) _*step*_ (2)", u"_*for*_ B=1 _*to*_ 10 _*step*_ 2"},
+      {u"_*for*_ I=(N) _*to*_ ((K)) _*step*_ (-3)", u"_*for*_ I=N _*to*_ K _*step*_ -3"},
+      {u"_*for*_ X=(1) _*to*_ (2) _*step*_ (0.5)", u"_*for*_ X=1 _*to*_ 2 _*step*_ 0.5"},
+  };
+  for (const auto& c : cases) {
+    InitStatementGlobals();
+    String first = CompileForStatement(c.without), next = CompileNextStatement(u"_*next*_");
+    InitStatementGlobals();
+    EXPECT_EQ(CompileForStatement(c.with), first) << platform::NarrowToBytes(c.with);
+    EXPECT_EQ(CompileNextStatement(u"_*next*_"), next) << platform::NarrowToBytes(c.with);
+  }
+  EXPECT_FALSE(core::g_compileErrorFlag) << platform::NarrowToBytes(FirstError());
+}
+
 TEST_F(ForNext, AFailedForPushesNothingAndTakesNoLabel) {
   CompileForStatement(u"_*for*_ I=1 _*to*_ 3 _*step*_ N");
   EXPECT_EQ(g_forStackTop, 0);

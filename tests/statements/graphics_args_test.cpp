@@ -4,6 +4,10 @@
 
 #include "graphics_fixture.h"
 #include "platform/text.h"
+#include "statements/points.h"
+#include "statements/screen.h"
+#include "statements/sprites.h"
+#include "statements/vdp_memory.h"
 
 using namespace statements;
 
@@ -68,6 +72,41 @@ TEST_F(CoordinateArguments, LogicalOperationWords) {
     SetUp();
     EXPECT_EQ(LogicalOperationToCode(c.word), c.code);
     EXPECT_EQ(core::g_compileErrorFlag, c.error) << platform::NarrowToBytes(c.word);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class ParenthesisedOperands : public GraphicsStatementTest {};
+
+// Any operand in parentheses means what it means without them, in every
+// place of every statement.
+TEST_F(ParenthesisedOperands, CompileAsWithoutThem) {
+  const struct {
+    String (*compile)(const String&);
+    const char16_t* with;
+    const char16_t* without;
+  } cases[] = {
+      {CompileScreenStatement, u"_*screen*_ (2)", u"_*screen*_ 2"},
+      {CompileScreenStatement, u"_*screen*_ ((A)),(B)", u"_*screen*_ A,B"},
+      {CompileLocateStatement, u"_*locate*_ (A),(B)", u"_*locate*_ A,B"},
+      {CompilePokeStatement, u"_*poke*_ 49152,(A)", u"_*poke*_ 49152,A"},
+      {CompilePokeStatement, u"_*poke*_ (I),(A+1)", u"_*poke*_ I,A+1"},
+      {CompileCircleStatement, u"_*circle*_ (128,96),(A),7", u"_*circle*_ (128,96),A,7"},
+      {CompileCircleStatement, u"_*circle*_ ((I),(J)),(A),(7)", u"_*circle*_ (I,J),A,7"},
+      {CompilePsetStatement, u"_*pset*_ ((A),96),(B)", u"_*pset*_ (A,96),B"},
+      {CompilePutSpriteStatement, u"_*putsprite*_ (1),(10,20),15,0", u"_*putsprite*_ 1,(10,20),15,0"},
+      {CompilePutSpriteStatement, u"_*putsprite*_ (A),((I),J),(B)", u"_*putsprite*_ A,(I,J),B"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    String expected = c.compile(c.without);
+    ASSERT_FALSE(core::g_compileErrorFlag) << platform::NarrowToBytes(c.without);
+    SetUp();
+    EXPECT_EQ(c.compile(c.with), expected) << platform::NarrowToBytes(c.with);
+    EXPECT_FALSE(core::g_compileErrorFlag) << platform::NarrowToBytes(c.with);
   }
 }
 

@@ -39,7 +39,6 @@ TEST_F(Jumps, OneInstructionPerStatementInBothLabelModes) {
       {1, u"_*goto*_   START  ", u"jp LAB_START\r\n"},
       {1, u"_*goto*_START", u"jp LAB_START\r\n"},
       {0, u"_*return*_", u"ret\r\n"},
-      {1, u"_*return*_ 10", u"ret\r\n"},
   };
   for (const Case& c : cases) {
     core::g_labelMode = c.labelMode;
@@ -57,6 +56,13 @@ TEST_F(Jumps, LinesThatDoNotStartWithTheTokenGiveNothing) {
 
 // A jump without a target names no program line. In a numbered program the
 // front end has turned the bare keyword into "LAB".
+// RETURN takes no value: one written after it would be ignored.
+TEST_F(Jumps, AValueAfterReturnIsASyntaxError) {
+  core::g_currentSourceLine = 9;
+  EXPECT_EQ(CompileReturnStatement(u"_*return*_ 10"), u"");
+  EXPECT_EQ(core::g_consoleText.text, u"Syntax Error in 9\r\n");
+}
+
 TEST_F(Jumps, AMissingTargetIsASyntaxError) {
   struct Case {
     int labelMode;

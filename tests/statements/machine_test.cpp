@@ -45,8 +45,6 @@ TEST_F(Machine, StartInterruptByTarget) {
        head + Lines({u"ld a,3", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 1@INTR"}) + tail},
       {0, u"_*startinterrupt*_ 0, 100",
        head + Lines({u"ld a,0", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 0@100"}) + tail},
-      {0, u"_*startinterrupt*_ 1,INTR,9",
-       head + Lines({u"ld a,2", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 1@INTR"}) + tail},
       {2, u"_*startinterrupt*_ 1,INTR",
        head + Lines({u"ld a,", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 1@INTR"}) + tail},
       {0, u"a _*startinterrupt*_ 1,INTR", u""},
@@ -56,22 +54,36 @@ TEST_F(Machine, StartInterruptByTarget) {
     EXPECT_EQ(CompileStartInterruptStatement(c.line), c.expected) << platform::NarrowToBytes(c.line);
   }
   EXPECT_FALSE(core::g_compileErrorFlag);
-  for (const char16_t* line : {u"_*startinterrupt*_ 1", u"_*startinterrupt*_"}) {
+  for (const char16_t* line : {u"_*startinterrupt*_ 1", u"_*startinterrupt*_", u"_*startinterrupt*_ 1,INTR,9"}) {
     SetUp();
     EXPECT_EQ(CompileStartInterruptStatement(line), u"");
     EXPECT_EQ(FirstError(), u"Syntax Error");
   }
+  SetUp();
+  core::g_target = 0;
+  // The fix-up names the page by its number, however it was written.
+  for (const char16_t* line : {u"_*startinterrupt*_ (1),INTR", u"_*startinterrupt*_ $1,INTR"})
+    EXPECT_EQ(CompileStartInterruptStatement(line), CompileStartInterruptStatement(u"_*startinterrupt*_ 1,INTR"));
+  EXPECT_FALSE(core::g_compileErrorFlag);
+  // The page is needed while compiling: a variable would silently be page 0.
+  SetUp();
+  EXPECT_EQ(CompileStartInterruptStatement(u"_*startinterrupt*_ P,INTR"), u"");
+  EXPECT_EQ(FirstError(), u"StartInterrupt needs a written number: P");
   EXPECT_EQ(CompileStopInterruptStatement(u"x _*stopinterrupt*_ y"), Lines({u"ld hl,$cb7f", u"res 0,(hl)"}));
+  SetUp();
+  EXPECT_EQ(CompileStopInterruptStatement(u"_*stopinterrupt*_ 1"), u"");
+  EXPECT_EQ(FirstError(), u"Syntax Error");
 }
 
 TEST_F(Machine, SoundAndSetVarsPage) {
   const String tail = Lines({u"ld e,a", u"pop af", u"cp 7", u"jr nz,$+6", u"res 6,e", u"set 7,e", u"call $93"});
   EXPECT_EQ(CompileSoundStatement(u"_*sound*_ 7,184"), Lines({u"ld a,7", u"push af", u"ld a,184"}) + tail);
-  EXPECT_EQ(CompileSoundStatement(u"_*sound*_8,15,3"), Lines({u"ld a,8", u"push af", u"ld a,15"}) + tail);
+  EXPECT_EQ(CompileSoundStatement(u"_*sound*_8,(15)"), Lines({u"ld a,8", u"push af", u"ld a,15"}) + tail);
   EXPECT_EQ(CompileSetVarsPageStatement(u"_*setvarspage*_ 4"), Lines({u"ld a,4", u"out ($fe),a"}));
   EXPECT_EQ(CompileSoundStatement(u"a _*sound*_ 7,1"), u"");
   EXPECT_FALSE(core::g_compileErrorFlag);
-  for (const char16_t* line : {u"_*sound*_ 7", u"_*sound*_"}) {
+  // A value more than the statement takes is no value left out.
+  for (const char16_t* line : {u"_*sound*_ 7", u"_*sound*_", u"_*sound*_ 1,2,3"}) {
     SetUp();
     EXPECT_EQ(CompileSoundStatement(line), u"");
     EXPECT_EQ(FirstError(), u"Syntax Error");
@@ -112,7 +124,7 @@ TEST_F(Machine, AddressesOfVariablesAndLines) {
   };
   const Case cases[] = {
       {0, u"_*getaddressvar*_ P,X", Lines({u"ld hl,var_X", u"ld (var_P),hl"}), u""},
-      {0, u"_*getaddressvar*_ P, X,Z", Lines({u"ld hl,var_X", u"ld (var_P),hl"}), u""},
+      {0, u"_*getaddressvar*_ P, X,Z", u"", u"Syntax Error"},
       {0, u"_*getaddressvar*_ X,Q", u"", u"Syntax Error"},
       {0, u"_*getaddressvar*_ Q,X", u"", u"Syntax Error"},
       {0, u"_*getaddressvar*_ P,,X", u"", u"Syntax Error"},

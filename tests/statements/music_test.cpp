@@ -107,7 +107,7 @@ TEST_F(Music, LoadMusicReadsBothFilesAndCountsTheSongsOfThePage) {
   String first = CompileLoadMusicStatement(u"_*loadmusic*_ 2,\"tune\"");
   EXPECT_EQ(FirstError(), u"");
   EXPECT_EQ(first, LoadMusicLines(2, 0, 0, SmallSong(), platform::WidenBytes(SmallTables())));
-  String second = CompileLoadMusicStatement(u"_*loadmusic*_x,\"tune\"");
+  String second = CompileLoadMusicStatement(u"_*loadmusic*_0,\"tune\"");
   EXPECT_TRUE(core::StartsWith(second, Lines({u"JP SONG_0_END", u"SONG_1:"})));
   EXPECT_TRUE(core::EndsWith(second, Lines({u"ld a,1", u"ld (52507),a"})));
   EXPECT_EQ(core::g_songList, u"SONG_0,SONG_1,");
@@ -143,6 +143,9 @@ TEST_F(Music, LoadMusicErrorsEmitNothingAndKeepTheSongList) {
       {u"_*loadmusic*_ 1,tune", u"Syntax Error"},
       {u"_*loadmusic*_ 41,\"tune\"", u"Song number out of range (0 to 40)"},
       {u"_*loadmusic*_ -1,\"tune\"", u"Song number out of range (0 to 40)"},
+      // The song's record is chosen while compiling: a variable cannot name it.
+      {u"_*loadmusic*_ N,\"tune\"", u"LoadMusic needs a written number: N"},
+      {u"_*loadmusic*_ 1+1,\"tune\"", u"LoadMusic needs a written number: 1+1"},
       {u"_*loadmusic*_ 1,\"gone\"", u"File not found (" + PathOf("gone.mus") + u")"},
       {u"_*loadmusic*_ 1,\"half\"", u"File not found (" + PathOf("half.mus.asm") + u")"},
       {u"_*loadmusic*_ 1,\"short\"",
@@ -211,8 +214,15 @@ TEST_F(Music, PauseAndResumeIgnoreTheLine) {
   const String pause = Lines({u"ld a,($cc01)", u"and 253", u"ld ($cc01),a", u"xor a", u"ld ($cc52),a",
                               u"ld ($cc53),a", u"ld ($cc54),a"});
   EXPECT_EQ(CompilePauseMusicStatement(u"_*pausemusic*_"), pause);
-  EXPECT_EQ(CompilePauseMusicStatement(u"_*pausemusic*_ 5"), pause);
   EXPECT_EQ(CompileResumeMusicStatement(u"a _*resumemusic*_ b"), Lines({u"ld a,($cc01)", u"or 2", u"ld ($cc01),a"}));
+  EXPECT_FALSE(core::g_compileErrorFlag);
+  // A value given to a statement that takes none is no value ignored.
+  SetUp();
+  EXPECT_EQ(CompilePauseMusicStatement(u"_*pausemusic*_ 5"), u"");
+  EXPECT_EQ(FirstError(), u"Syntax Error");
+  SetUp();
+  EXPECT_EQ(CompileResumeMusicStatement(u"_*resumemusic*_ 1"), u"");
+  EXPECT_EQ(FirstError(), u"Syntax Error");
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ TEST_F(PointStatements, Pset) {
 }
 
 TEST_F(PointStatements, PsetErrors) {
-  for (const char16_t* args : {u"(10,20),,XOR", u"10,20", u"(10)", u"(10,20),5,OR,1"})
+  // "(1),15" is no pair (1,15): the point must be written as one.
+  for (const char16_t* args :
+       {u"(10,20),,XOR", u"10,20", u"(10)", u"(10,20),5,OR,1", u"(1),15", u"(1),15,3", u"(1,2,3),4", u"5,(1,2)"})
     EXPECT_EQ(ErrorOf(CompilePsetStatement, u"_*pset*_ " + String(args)), u"Syntax Error")
         << platform::NarrowToBytes(args);
 }

@@ -55,7 +55,6 @@ TEST_F(ScreenStatements, SetScrollDefaults) {
 
 TEST_F(ScreenStatements, Cls) {
   EXPECT_EQ(CompileClsStatement(u"_*cls*_"), Join({u"call func_cls"}));
-  EXPECT_EQ(CompileClsStatement(u"_*cls*_ 3"), Join({u"call func_cls"}));
   EXPECT_EQ(Libraries(), std::vector<String>{u"func\\msx\\func_cls.asm"});
 }
 
@@ -66,7 +65,8 @@ TEST_F(ScreenStatements, ErrorsAndSurplusValues) {
   } cases[] = {{CompileScreenStatement, u"_*screen*_ 5,2,1"},
                {CompileSetPageStatement, u"_*setpage*_ 1,0,0"},
                {CompileSetScrollStatement, u"_*setscroll*_ 1,2,3,4,5"},
-               {CompileSetScrollStatement, u"_*setscroll*_"}};
+               {CompileSetScrollStatement, u"_*setscroll*_"},
+               {CompileClsStatement, u"_*cls*_ 3"}};
   for (const auto& c : cases) {
     EXPECT_EQ(ErrorOf(c.compile, c.line), u"Syntax Error") << platform::NarrowToBytes(c.line);
     EXPECT_EQ(c.compile(c.line), u"");

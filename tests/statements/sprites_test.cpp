@@ -34,7 +34,8 @@ TEST_F(SpriteStatements, PutSpriteByPartCount) {
 }
 
 TEST_F(SpriteStatements, PutSpriteErrors) {
-  for (const char16_t* args : {u"0,10,20", u"0,(10,20)),3", u"0,(10)", u"0,(1,2),3,4,5"}) {
+  for (const char16_t* args : {u"0,10,20", u"0,(10,20)),3", u"0,(10)", u"0,(1,2),3,4,5", u"0,(10),20,3",
+                               u"(0,1),2,3"}) {
     EXPECT_EQ(ErrorOf(CompilePutSpriteStatement, u"_*putsprite*_ " + String(args)), u"Syntax Error")
         << platform::NarrowToBytes(args);
     EXPECT_EQ(Libraries(), std::vector<String>{u"func\\msx\\func_putsprite.asm"});

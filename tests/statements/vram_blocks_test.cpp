@@ -39,6 +39,18 @@ TEST_F(VramBlocks, Golden) {
                              Join({u"ld hl,$FC9E", u"call func_drawtext_0"})));
 }
 
+// A quoted text is kept in the code, jumped over; its commas separate nothing.
+TEST_F(VramBlocks, DrawTextOfAQuotedText) {
+  core::g_labelCounter = 0;
+  String code = CompileDrawTextStatement(u"_*drawtext*_ 10,20,15,0,\"HI, YOU\"");
+  EXPECT_EQ(code, Join({u"jp label_0", u"label_1:", u"defb 'HI, YOU', 0", u"label_0:", u"ld hl,10",
+                        u"ld ($ca10),hl", u"ld hl,20", u"ld ($ca12),hl", u"ld hl,15", u"ld ($ca14),hl",
+                        u"ld hl,0", u"ld ($ca16),hl", u"ld hl,label_1", u"call func_drawtext_0"}));
+  core::g_labelCounter = 0;
+  EXPECT_EQ(CompileDrawTextStatement(u"_*drawtext*_ 10,20,15,0,(\"HI, YOU\")"), code);
+  EXPECT_FALSE(core::g_compileErrorFlag);
+}
+
 TEST_F(VramBlocks, LibraryOrder) {
   const struct {
     String (*compile)(const String&);
@@ -77,8 +89,9 @@ TEST_F(VramBlocks, CountsAndNames) {
       {CompileDrawXBlockStatement, u"_*drawxblock*_ 1,2,3,4,5", u"Syntax Error"},
       {CompileDrawXBlockStatement, u"_*drawxblock*_ 1", u"Syntax Error"},
       {CompileDrawTextStatement, u"_*drawtext*_ 1,2,3,4", u"Syntax Error"},
-      {CompileDrawTextStatement, u"_*drawtext*_ 1,2,3,4,NOPE", u"Variable not declared"},
-      {CompileDrawTextStatement, u"_*drawtext*_ 1,2,3,4,\"HI\"", u"Variable not declared"},
+      {CompileDrawTextStatement, u"_*drawtext*_ 1,2,3,4,NOPE",
+       u"DrawText needs a STRING variable or a quoted text: NOPE"},
+      {CompileDrawTextStatement, u"_*drawtext*_ 1,2,3,4,\"A\",5", u"Syntax Error"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ErrorOf(c.compile, c.line), c.message) << platform::NarrowToBytes(c.line);
