@@ -49,7 +49,10 @@ void UpdateMouse() {
   if (in.doubleClickTimer > 0) --in.doubleClickTimer;
   if (!in.mouseDown && in.clickSuppress > 0) --in.clickSuppress;
   const bool held = in.Held(kKeyLeftButton);
-  in.mouseClicked = held && !in.mouseDown;
+  // A click may begin and end between two updates, even twice.
+  in.mouseClicks = std::max(in.Hits(kKeyLeftButton), held && !in.mouseDown ? 1 : 0);
+  in.mouseClicked = in.mouseClicks > 0;
+  if (in.mouseClicked || !held) in.pressTaken = false;  // a new press is nobody's yet
   in.mouseDown = held;
   in.mouseHeldFrames = held ? in.mouseHeldFrames + 1 : 0;
   in.prevMouseX = in.mouseX;
@@ -83,6 +86,7 @@ void KeepKeyboardFromPanes() {
     in.hits[k] = 0;
   }
   in.typed.clear();
+  in.presses.clear();
 }
 
 }  // namespace
@@ -122,11 +126,19 @@ void TakeInput(const platform::InputSnapshot& input, const std::u32string& typed
     in.held[k] = input.held[k];
     in.hits[k] = input.hits[k];
   }
-  for (char32_t c : typed) {
+  // Presses keep their place among the characters that are kept.
+  std::vector<int> keptBefore(typed.size() + 1, 0);
+  for (size_t i = 0; i < typed.size(); ++i) {
     // The text store holds bytes; a zero would end the text.
-    const int low = static_cast<int>(c & 0xFF);
+    const int low = static_cast<int>(typed[i] & 0xFF);
     if (low != 0) in.typed.push_back(low);
+    keptBefore[i + 1] = keptBefore[i] + (low != 0);
   }
+  in.typedTotal = static_cast<int>(in.typed.size());
+  in.presses.clear();
+  for (const platform::KeyPress& p : input.presses)
+    if (p.vk > 0 && p.vk < static_cast<int>(in.held.size()))
+      in.presses.push_back({p.vk, p.mods, keptBefore[std::clamp<size_t>(p.typedBefore, 0, typed.size())]});
   g_pointerX = input.mouseX;
   g_pointerY = input.mouseY;
   g_pointerWheel = input.wheel;
@@ -151,7 +163,7 @@ int OnUpdate() {
   editor::InputState& in = editor::g_input;
   PumpProcessOutput();
   // Function keys come before everything, so they act even over a dialog.
-  if (in.Hit(kKeyF1)) {
+  for (int n = in.Hits(kKeyF1); n > 0; --n) {
     g_layoutMode = g_layoutMode >= 2 ? 0 : g_layoutMode + 1;
     Relayout();
   }

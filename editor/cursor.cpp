@@ -233,8 +233,9 @@ void c_Mytextbox::HandleMouse(int x, int y, int width, int height, int sheetId) 
         }
       }
     }
-    if (in.mouseClicked && mx == in.prevMouseX && my == in.prevMouseY) {
-      if (g_input.doubleClickTimer <= 0) {
+    // Both clicks of a double click may reach one update.
+    if (in.mouseClicked && (in.mouseClicks >= 2 || (mx == in.prevMouseX && my == in.prevMouseY))) {
+      if (g_input.doubleClickTimer <= 0 && in.mouseClicks < 2) {
         g_input.doubleClickTimer = 30;
       } else {
         SelectWordAtCursor();

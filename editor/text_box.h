@@ -81,6 +81,8 @@ class c_Mytextbox {
 
   // --- editing
   void HandleKeyboard(int x, int y, int width, int height);
+  // One key press with the modifiers held at it (kMod* bits).
+  void ActOnKey(int key, int mods, int x, int y, int width, int height);
   void InsertChar(int c);
   void InsertLineBreak();
   void Backspace();

@@ -126,6 +126,15 @@ TEST_F(Mouse, DoubleClickSelectsARunOfOneClass) {
   EXPECT_EQ(box.selectionEnd - box.anchor, 2);
 }
 
+// Both clicks of a quick double click can reach one update.
+TEST_F(Mouse, TwoClicksInOneUpdateAreADoubleClick) {
+  Set(u"say  hello_2 world", 0);
+  g_input.mouseClicks = 2;
+  Click(CharX(8), LineY(0));
+  EXPECT_EQ(box.anchor, 5);
+  EXPECT_EQ(box.selectionEnd, 12);
+}
+
 TEST_F(Mouse, WordBoundsStopAtLineBreaksAndTheTextEnd) {
   Set(u"ab\r\ncd", 2);
   box.FindWordBounds(1);

@@ -4,6 +4,7 @@
 // build/gui_screens/ for people to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -369,6 +370,45 @@ TEST_F(GuiProgram, F5StartsOpenMsxOnTheRom) {
   const std::string text = gui::ReadFile(screen);
   for (const char* shown : {"LINE 1", "NOT TWO", "LINE 3", "DONE"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " not on the screen:\n" << text;
+  ExpectCleanClose();
+}
+
+// ---- Faults found by using the window as a new user would ----
+
+// Centre of a character cell in the editor of layout 0 (zoom 5: cells of
+// 9 x 18 pixels from (225, 74)).
+constexpr int CellX(int column) { return 225 + 9 * column + 4; }
+constexpr int CellY(int line) { return 74 + 18 * line + 9; }
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + kCrLf;
+  return text;
+}
+
+// Quick presses as xdotool makes them by default (12 ms apart, released at
+// once) and a double click 60 ms apart all count, each with the modifiers
+// it was pressed with.
+TEST_F(GuiProgram, QuickPressesAndClicksAllCount) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 12; ++i) lines.push_back("w" + std::to_string(i));
+  const path doc = session_.ProjectFolder() / "quick.msxproj";
+  session_.WriteFile(doc, JoinLines(lines));
+  session_.WriteSettings({});
+  Start({doc.string()});
+  session_.Click(CellX(0), CellY(0));
+  session_.QuickKeys(std::vector<std::string>(9, "Down"));
+  session_.Type("x");                    // line 9: "xw9"
+  session_.Key("ctrl+z");
+  session_.QuickKeys({"ctrl+y"});        // "xw9" again
+  session_.MoveMouse(CellX(0), CellY(3));
+  session_.QuickClicks(2, 60);           // selects "w3"
+  session_.Type("Z");
+  session_.Key("ctrl+s");
+  lines[3] = "Z";
+  lines[9] = "xw9";
+  const std::string expected = JoinLines(lines);
+  EXPECT_EQ(gui::WaitForFileBytes(doc, expected), expected);
   ExpectCleanClose();
 }
 
