@@ -1,5 +1,7 @@
 #include "app/dialogs.h"
 
+#include <algorithm>
+
 #include "app/dialog_controls.h"
 #include "app/emulator_configs.h"
 #include "app/fonts.h"
@@ -117,12 +119,32 @@ void CreateEmulatorControls() {
 bool Pressed(int slot) { return DialogControl(slot).pressed; }
 
 void Close(c_InputBox& dialog) {
+  // An input still being edited keeps what it shows.
+  for (size_t i = 0; i < g_controlList.size(); ++i)
+    if (g_controlList[i]->group == dialog.id) g_controlList[i]->FinishEditing();
   dialog.open = false;
   dialog.dragging = false;
 }
 
+// The dialog goes over the others: the top one is drawn last and takes the input.
+void Raise(c_InputBox* dialog) {
+  auto it = std::find_if(g_dialogList.begin(), g_dialogList.end(), [&](const auto& d) { return d.get() == dialog; });
+  if (it != g_dialogList.end()) std::rotate(it, it + 1, g_dialogList.end());
+}
+
+// Opened, on top, with the keyboard in its first input (when it has one):
+// typing goes into the dialog, not into the document behind it.
 void Open(c_InputBox* dialog) {
-  if (dialog) dialog->open = true;
+  if (!dialog) return;
+  dialog->open = true;
+  Raise(dialog);
+  for (size_t i = 0; i < g_controlList.size(); ++i) {
+    c_ObjectBox& box = *g_controlList[i];
+    if (box.group == dialog->id && box.type == kControlInput && box.visible) {
+      StartEditing(box);
+      break;
+    }
+  }
 }
 
 void FlipToggle(bool& setting, int slot) {
@@ -272,12 +294,16 @@ void ResetDialogs() {
 
 void OpenFindDialog(const String& selected) {
   if (!selected.empty()) {
+    // The selection is searched for; the keyboard stays with the document.
+    StopAllEditing();
     DialogControl(kSlotFindInput).text = selected;
     editor::g_findText = selected;
   } else if (g_dialogControls[kSlotFindInput]) {
     StartEditing(DialogControl(kSlotFindInput));
   }
-  Open(g_findDialog);
+  if (!g_findDialog) return;
+  g_findDialog->open = true;
+  Raise(g_findDialog);
 }
 
 void CloseFindDialog() {
@@ -308,8 +334,22 @@ void DrawOpenDialogs() {
 }
 
 bool UpdateTopDialog() {
-  // A click that closes a dialog must not also reach what lay beneath it.
+  auto& in = editor::g_input;
+  // A click that closes a dialog must not also reach what lay beneath it,
+  // nor the rest of its press: it belongs to the dialogs until released.
   const bool overBefore = MouseOverOpenDialog();
+  if (in.mouseClicked && overBefore) {
+    in.pressTaken = true;
+    // A click on a dialog under the top one brings it up.
+    c_InputBox* top = TopDialog();
+    if (top && !top->MouseInside())
+      for (auto it = g_dialogList.rbegin(); it != g_dialogList.rend(); ++it)
+        if ((*it)->open && (*it)->MouseInside()) {
+          StopAllEditing();
+          Raise(it->get());
+          break;
+        }
+  }
   if (c_InputBox* top = TopDialog()) top->Update();
   return overBefore || MouseOverOpenDialog();
 }

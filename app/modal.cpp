@@ -18,7 +18,11 @@ bool RunModalLoop(const std::function<void()>& draw, const std::function<bool()>
     const bool done = alive && step();
     editor::g_input.EndUpdate();
     if (!alive) return false;
-    if (done) return true;
+    if (done) {
+      // The button that answered may still be held: its press ends here.
+      editor::g_input.pressTaken = editor::g_input.mouseDown;
+      return true;
+    }
   }
 }
 

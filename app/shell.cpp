@@ -77,17 +77,45 @@ void RepeatFind() {
     editor::FindNext();
 }
 
-// While a dialog's input is being edited the keys are its own, wherever the
-// mouse is: the document under it must not take them as well.
-void KeepKeyboardFromPanes() {
+// While a dialog's input is being edited, what it types is its own,
+// wherever the mouse is: the characters and the paste keys. Every other key
+// (arrows, Ctrl+S, Ctrl+Z, F5) still reaches the document.
+void KeepTypingFromPanes() {
   editor::InputState& in = editor::g_input;
-  for (int k = platform::kKeyMiddleMouse + 1; k < static_cast<int>(in.held.size()); ++k) {
-    in.held[k] = false;
-    in.hits[k] = 0;
-  }
   in.typed.clear();
-  in.presses.clear();
+  auto pastes = [](const editor::KeyPress& p) {
+    return (p.key == editor::kKeyV && (p.mods & editor::kModCtrl)) ||
+           (p.key == editor::kKeyInsert && (p.mods & editor::kModShift));
+  };
+  std::vector<editor::KeyPress> kept = in.PressesInOrder();
+  std::erase_if(kept, pastes);
+  in.presses = kept;
+  for (int key : {editor::kKeyV, editor::kKeyInsert})
+    in.hits[key] = static_cast<int>(std::count_if(kept.begin(), kept.end(), [&](const auto& p) { return p.key == key; }));
 }
+
+// The documents' keyboard while the mouse belongs to something above them.
+void UpdateSheetsWithoutMouse() {
+  editor::InputState& in = editor::g_input;
+  const editor::InputState saved = in;
+  in.mouseClicked = false;
+  in.mouseClicks = 0;
+  in.mouseDown = false;
+  in.mouseHeldFrames = 0;
+  in.mouseWheel = 0;
+  in.mouseX = in.prevMouseX = -100000;
+  in.mouseY = in.prevMouseY = -100000;
+  editor::UpdateAllSheets();
+  in.mouseClicked = saved.mouseClicked;
+  in.mouseClicks = saved.mouseClicks;
+  in.mouseDown = saved.mouseDown;
+  in.mouseHeldFrames = saved.mouseHeldFrames;
+  in.mouseWheel = saved.mouseWheel;
+  in.mouseX = saved.mouseX, in.prevMouseX = saved.prevMouseX;
+  in.mouseY = saved.mouseY, in.prevMouseY = saved.prevMouseY;
+}
+
+bool PressTaken() { return editor::g_input.pressTaken && editor::g_input.mouseDown; }
 
 }  // namespace
 
@@ -175,15 +203,23 @@ int OnUpdate() {
   UpdateMouse();
   RepeatFind();
   if (in.Hit(kKeyEsc) && FindDialogOpen()) CloseFindDialog();
-  if (UpdateTopDialog()) return 0;
+  // The keyboard goes to a dialog's input while one is being edited, else to
+  // the document, wherever the mouse is; an open menu keeps it from both.
+  const bool dialogHasMouse = UpdateTopDialog();
+  if (TopDialogInputEditing()) KeepTypingFromPanes();
+  if (dialogHasMouse || PressTaken()) {
+    UpdateSheetsWithoutMouse();
+    return 0;
+  }
   DispatchMenuCommands();
   DispatchEditMenuToPane();
   DispatchToolbarCommand();
   UpdateMenuBar();
-  if (UpdateMenuClickLatch()) return 0;
-  if (DragSplitters() != 0) return 0;
-  if (MenuOpenOrHovered()) return 0;
-  if (TopDialogInputEditing()) KeepKeyboardFromPanes();
+  const bool menuHasMouse = UpdateMenuClickLatch() || DragSplitters() != 0 || MenuOpenOrHovered();
+  if (menuHasMouse || PressTaken()) {
+    if (g_openMenu == -1) UpdateSheetsWithoutMouse();
+    return 0;
+  }
   editor::UpdateAllSheets();
   UpdateAllTextWindows();
   UpdateShortcutPanel();

@@ -192,6 +192,8 @@ void c_Mytextbox::HandleMouse(int x, int y, int width, int height, int sheetId) 
   const int mx = in.mouseX, my = in.mouseY;
   const bool shift = in.Held(kKeyShift);
   gutterWidth = 4 * zoom + 50;
+  // A press that a closed dialog or message box answered is no drag here.
+  if (in.pressTaken) return;
 
   if (x + gutterWidth < mx && mx < x + width - 20 && y + 20 <= my && my < y + height - 40) {
     if (in.mouseWheel != 0) {

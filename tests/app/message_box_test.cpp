@@ -121,6 +121,19 @@ TEST_F(Modal, ConfirmAnswersByKeyAndMouse) {
   }
 }
 
+// The button that answered may still be held when the question is gone:
+// its press is over for everything beneath (no drag in the text).
+TEST_F(Modal, TheAnsweringPressEndsWithTheQuestion) {
+  const auto l = app::MessageBoxWindow::LayOut(u"Save?", kYesNoCancel);
+  Play({Click(l.buttons[1].x + 1, l.buttons[1].y + 1)});
+  EXPECT_EQ(boxes.ReqConfirm(u"Save project", u"Save?", true), 0);
+  EXPECT_TRUE(g_input.pressTaken);
+  g_input.mouseDown = false;
+  Play({Hit(editor::kKeyEnter)});
+  EXPECT_EQ(boxes.ReqConfirm(u"Save project", u"Save?", true), 1);
+  EXPECT_FALSE(g_input.pressTaken);
+}
+
 TEST_F(Modal, TheAskingUpdatesKeysDoNotAnswer) {
   g_input.hits[editor::kKeyEnter] = 1;  // the Enter that led to the question
   g_input.typed.push_back(13);

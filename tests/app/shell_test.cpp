@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app/clipboard_window.h"
+#include "app/dialog_controls.h"
 #include "app/dialogs.h"
 #include "app/emulator_configs.h"
 #include "app/layout.h"
@@ -272,13 +273,61 @@ TEST_F(ShellTest, TypingReachesTheDocumentOnlyWhenNothingAboveTakesTheInput) {
     Update(Input().Hit(kEsc).At(600, 300));
     Update(Input().At(600, 300).Type({U'z'}));
     EXPECT_EQ(DocumentText(), u"xAz");
-    // Keys typed into a dialog's input stay there, wherever the mouse is.
+    // Keys typed into a dialog's input stay there, wherever the mouse is;
+    // keys it has no use for still reach the document.
     editor::g_findText.clear();
     Update(Input().Hit(kF3));
     ASSERT_TRUE(app::TopDialogInputEditing());
-    Update(Input().At(600, 300).Type({U'q', 8}).Hit(editor::kKeyLeft));
+    Update(Input().At(600, 300).Type({U'q', 8, U'r'}).Hit(editor::kKeyLeft));
     EXPECT_EQ(DocumentText(), u"xAz");
-    EXPECT_EQ(editor::g_activeTextBox->cursor, 3);
+    EXPECT_EQ(editor::g_activeTextBox->cursor, 2);
+    EXPECT_EQ(editor::g_findText, u"r");
+  });
+}
+
+// F2 opens SETTINGS with its first input editing: typing goes there
+// wherever the mouse is, not into the document behind. A click into the
+// document ends the editing (the text kept) and gives the keyboard back,
+// also while the mouse is over the dialog.
+TEST_F(ShellTest, TheKeyboardIsTheEditingInputsElseTheDocuments) {
+  WithDocument("", [] {
+    Update(Input().Hit(kF2));
+    const auto r = app::g_settingsDialog->Rect();
+    const int outsideX = r[0] - 100, outsideY = r[1] - 100;  // over the document
+    Update(Input().At(outsideX, outsideY).Type({U'1'}));
+    EXPECT_EQ(DocumentText(), u"");
+    EXPECT_EQ(app::DialogControl(app::kSlotStackInput).text, u"$D8001");
+    Update(Input().At(outsideX, outsideY).Down());
+    Update(Input().At(outsideX, outsideY));
+    EXPECT_FALSE(app::TopDialogInputEditing());
+    EXPECT_EQ(app::DialogControl(app::kSlotStackInput).text, u"$D8001");
+    Update(Input().At(outsideX, outsideY).Type({U'a'}));
+    Update(Input().At(r[0] + 10, r[1] + 40).Type({U'b'}));
+    EXPECT_EQ(DocumentText(), u"ab");
+    EXPECT_TRUE(app::g_settingsDialog->open);
+  });
+}
+
+// The press on FIND & REPLACE's close icon closes it; held on and moved
+// over the text it belongs to the dialog still and drags nothing there.
+TEST_F(ShellTest, APressThatBeganOnADialogEndsWithIt) {
+  WithDocument("aaaa\r\nbbbb\r\ncccc\r\n", [] {
+    editor::c_Mytextbox& doc = *editor::g_activeTextBox;
+    app::OnRender();  // lays out the text: clicks find their characters
+    app::OpenFindDialog(u"");
+    const app::c_InputBox& find = *app::g_findDialog;
+    Update(Input().At(find.x + 338, find.y + 12).Down());
+    ASSERT_FALSE(app::FindDialogOpen());
+    const int textX = doc.glyphX[2] + 2, textY = doc.glyphY[7] + 2;  // on "bbbb"
+    for (int i = 0; i < 3; ++i) {
+      Update(Input().At(textX, textY).Down());
+      app::OnRender();
+    }
+    EXPECT_EQ(doc.cursor, 0);
+    EXPECT_EQ(doc.anchor, doc.selectionEnd);
+    Update(Input().At(textX, textY));
+    Update(Input().At(textX, textY).Down());  // a new press is the text's
+    EXPECT_EQ(doc.cursor, doc.glyphCell[7]);
   });
 }
 

@@ -135,6 +135,20 @@ TEST_F(Mouse, TwoClicksInOneUpdateAreADoubleClick) {
   EXPECT_EQ(box.selectionEnd, 12);
 }
 
+// A press that began on a dialog or answered a message box may still be
+// held over the text: it neither places the cursor nor drags a selection.
+TEST_F(Mouse, ATakenPressIsNoDrag) {
+  Set(u"hello\r\nworld", 2);
+  g_input.pressTaken = true;
+  g_input.mouseX = CharX(4), g_input.mouseY = LineY(1);
+  g_input.mouseDown = true;
+  g_input.mouseHeldFrames = 5;
+  box.HandleMouse(X, Y, W, H, 7);
+  EXPECT_EQ(box.cursor, 2);
+  EXPECT_EQ(box.anchor, box.selectionEnd);
+  Release();
+}
+
 TEST_F(Mouse, WordBoundsStopAtLineBreaksAndTheTextEnd) {
   Set(u"ab\r\ncd", 2);
   box.FindWordBounds(1);

@@ -412,4 +412,78 @@ TEST_F(GuiProgram, QuickPressesAndClicksAllCount) {
   ExpectCleanClose();
 }
 
+// The keyboard goes to a dialog's input while it is being edited (F2 opens
+// SETTINGS with its first input editing), else to the document, wherever the
+// mouse is; keys the input has no use for (arrows, Ctrl+Z, Ctrl+S) act in the
+// document meanwhile. A click on Find uses what the input shows and gives
+// the keyboard back to the document.
+TEST_F(GuiProgram, KeyboardGoesToTheEditingInputElseToTheDocument) {
+  const path doc = session_.ProjectFolder() / "keys.msxproj";
+  session_.WriteFile(doc, JoinLines({"w0", "find 1", "w2", "find 2"}));
+  session_.WriteSettings({});
+  Start({doc.string()});
+  session_.Click(CellX(2), CellY(0));
+  session_.Type("12");                   // "w012", two undo steps
+  session_.Key("F2");
+  session_.MoveMouse(500, 300);          // over the document
+  session_.Type("abc");                  // into the stack address, not the document
+  session_.Key("Escape");                // the address is back to what it was
+  session_.Click(kSettingsX + 445, kSettingsY + 270);  // OK
+  session_.Key("ctrl+f");                // FIND & REPLACE, its input editing
+  session_.Type("find");
+  session_.Key("ctrl+z");                // "w01"
+  session_.Key("ctrl+s");
+  const std::string saved = JoinLines({"w01", "find 1", "w2", "find 2"});
+  EXPECT_EQ(gui::WaitForFileBytes(doc, saved), saved);
+  session_.Key("Down", 2);               // to line 2: the search starts there
+  session_.Click(kFindX + 45, kFindY + 120);  // "Find", without Enter
+  session_.Type("X");                    // replaces the "find" that was found
+  session_.Key("ctrl+s");
+  const std::string expected = JoinLines({"w01", "find 1", "w2", "X 2"});
+  EXPECT_EQ(gui::WaitForFileBytes(doc, expected), expected);
+  ExpectCleanClose();
+  const std::string settings = gui::ReadFile(session_.SettingsPath());
+  EXPECT_NE(settings.find("stackp@$D800\r\n"), std::string::npos) << settings;
+}
+
+// A field typed into and left without Enter is in effect: the emulator
+// dialog's ROM command line reaches the emulator after OK and F5.
+TEST_F(GuiProgram, DialogFieldsTakeEffectWithoutEnter) {
+  Start({PagesProjectWithStandIn().string()});
+  session_.Key("F4");
+  const int inputX = kEmulatorX + 200, inputY = kEmulatorY + 212;
+  session_.Click(inputX + 200, inputY + 9);  // ROM Command line
+  session_.Type("-machine C-BIOS_MSX2 -cart");
+  session_.Click(kEmulatorX + 685, kEmulatorY + 395);  // OK
+  const auto launches = BuildAndRun(1);
+  ASSERT_EQ(launches.size(), 1u) << session_.Program().Output();
+  const path rom = session_.ProjectFolder() / "demo.rom";
+  EXPECT_EQ(launches[0], (std::vector<std::string>{"-machine", "C-BIOS_MSX2", "-cart", rom.string()}));
+  ExpectCleanClose();
+}
+
+// The press that closes FIND & REPLACE with its close icon belongs to the
+// dialog until the button is released: moved over the text while still
+// held, it selects nothing there.
+TEST_F(GuiProgram, APressThatClosesADialogIsNoDragBeneathIt) {
+  std::vector<std::string> lines(10, std::string(100, 'a'));
+  const path doc = session_.ProjectFolder() / "drag.msxproj";
+  session_.WriteFile(doc, JoinLines(lines));
+  session_.WriteSettings({});
+  Start({doc.string()});
+  session_.Click(CellX(0), CellY(0));
+  session_.Key("ctrl+f");
+  session_.MoveMouse(kFindX + 338, kFindY + 12);  // the close icon
+  session_.ButtonDown();
+  session_.MoveMouse(kFindX + 200, CellY(6));
+  session_.MoveMouse(kFindX + 100, CellY(7));
+  session_.ButtonUp();
+  session_.Type("Z");
+  session_.Key("ctrl+s");
+  lines[0] = "Z" + lines[0];
+  const std::string expected = JoinLines(lines);
+  EXPECT_EQ(gui::WaitForFileBytes(doc, expected), expected);
+  ExpectCleanClose();
+}
+
 }  // namespace
