@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/fonts.h"
+#include "app/layout.h"
 #include "app/image_output.h"
 #include "app/settings_file.h"
 #include "app/ui_state.h"
@@ -87,7 +88,7 @@ void ReportNoImage() {
 }
 
 void DrawProgressBar() {
-  const int w = g_windowWidth, p = g_progressWidth;
+  const int w = g_deviceWidth, p = g_progressWidth;
   g_buildProgress = std::min(g_buildProgress + g_buildProgressStep, p);
   if (!g_renderer) return;
   g_renderer->SetColor(0, 102, 204);

@@ -5,6 +5,7 @@
 #include "app/dialog_controls.h"
 #include "app/emulator_configs.h"
 #include "app/fonts.h"
+#include "app/layout.h"
 #include "app/modal.h"
 #include "app/ui_state.h"
 #include "core/format.h"
@@ -183,14 +184,7 @@ c_InputBox& c_InputBox::Init(int id) {
     const Kind& k = kinds[id - 1];
     d.title = k.title;
     d.w = k.w, d.h = k.h;
-    if (id == kFindDialog) {
-      // By the editor sheet's top-right corner as laid out now.
-      const editor::c_Sheet* sheet = editor::g_editorSheets[0];
-      d.x = (sheet ? sheet->x + sheet->width : g_windowWidth) - 380;
-      d.y = (sheet ? sheet->y : 0) + 30;
-    } else {
-      d.Center();
-    }
+    d.Place();
     k.createControls();
   }
   g_dialogList.push_back(std::move(dialog));
@@ -198,8 +192,23 @@ c_InputBox& c_InputBox::Init(int id) {
 }
 
 void c_InputBox::Center() {
-  x = (g_windowWidth - w) / 2;
-  y = (g_windowHeight - h) / 2;
+  x = (g_deviceWidth - w) / 2;
+  y = (g_deviceHeight - h) / 2;
+}
+
+void c_InputBox::Place() {
+  if (moved) {
+    // Where the user put it, as far as the title bar stays in the window.
+    x = std::clamp(x, 30 - w, std::max(g_deviceWidth - 30, 30 - w));
+    y = std::clamp(y, 0, std::max(g_deviceHeight - kModalTitleHeight, 0));
+  } else if (id == kFindDialog) {
+    // By the editor sheet's top-right corner as laid out now.
+    const editor::c_Sheet* sheet = editor::g_editorSheets[0];
+    x = (sheet ? sheet->x + sheet->width : g_deviceWidth) - 380;
+    y = (sheet ? sheet->y : 0) + 30;
+  } else {
+    Center();
+  }
 }
 
 std::array<int, 4> c_InputBox::Rect() const { return {x, y, x + w, y + h}; }
@@ -222,6 +231,7 @@ void c_InputBox::Update() {
     dragDY = in.mouseY - y;
   }
   if (dragging) {
+    moved = moved || x != in.mouseX - dragDX || y != in.mouseY - dragDY;
     x = in.mouseX - dragDX;
     y = in.mouseY - dragDY;
   }
@@ -319,6 +329,10 @@ void OpenRenumDialog() { Open(g_renumDialog); }
 void OpenEmulatorDialog() {
   g_emulPathChecked = false;
   Open(g_emulatorDialog);
+}
+
+void PlaceDialogs() {
+  for (const auto& d : g_dialogList) d->Place();
 }
 
 void DrawOpenDialogs() {

@@ -15,6 +15,7 @@
 
 #include "app/emulator_configs.h"
 #include "app/fonts.h"
+#include "app/layout.h"
 #include "app/modal.h"
 #include "app/ui_state.h"
 #include "editor/input.h"
@@ -190,10 +191,10 @@ std::string FileChooser::Resolve(const String& typed) const {
 
 FileChooser::Layout FileChooser::LayOut() const {
   Layout l;
-  l.w = std::max(360, std::min(640, g_windowWidth - 40));
-  l.h = std::max(300, std::min(460, g_windowHeight - 40));
-  l.x = (g_windowWidth - l.w) / 2;
-  l.y = (g_windowHeight - l.h) / 2;
+  l.w = std::max(360, std::min(640, g_deviceWidth - 40));
+  l.h = std::max(300, std::min(460, g_deviceHeight - 40));
+  l.x = (g_deviceWidth - l.w) / 2;
+  l.y = (g_deviceHeight - l.h) / 2;
   l.listX = l.x + 10;
   l.listY = l.y + kModalTitleHeight + 35;
   l.listW = l.w - 20;
@@ -425,7 +426,7 @@ std::optional<String> RunZenity(const String& title, const String& filter, bool 
   bool open = true;
   auto draw = [] {
     DrawModalShade();
-    DrawModalText(u"Waiting for the file chooser...", 20, g_windowHeight / 2, 255, 255, 255);
+    DrawModalText(u"Waiting for the file chooser...", 20, g_deviceHeight / 2, 255, 255, 255);
   };
   auto step = [&] {
     pollfd p{fds[0], POLLIN, 0};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/fonts.h"
+#include "app/layout.h"
 #include "app/modal.h"
 #include "app/ui_state.h"
 
@@ -37,15 +38,15 @@ MessageBoxWindow::Layout MessageBoxWindow::LayOut(const String& text,
                                                   const std::vector<std::pair<String, int>>& buttons) {
   Layout l;
   const int buttonsW = static_cast<int>(buttons.size()) * (kButtonW + kButtonGap) - kButtonGap;
-  const int widest = std::min(g_windowWidth - 40, 80 + kModalGlyphAdvance * kMaxColumns + 20);
+  const int widest = std::min(g_deviceWidth - 40, 80 + kModalGlyphAdvance * kMaxColumns + 20);
   l.lines = WrapText(text, (widest - 100) / kModalGlyphAdvance);
   int longest = 0;
   for (const String& line : l.lines) longest = std::max(longest, static_cast<int>(line.size()));
   l.w = std::max({360, buttonsW + 40, 100 + kModalGlyphAdvance * longest});
   const int textH = std::max(kIconSize, kModalLineHeight * static_cast<int>(l.lines.size()));
   l.h = kModalTitleHeight + 20 + textH + 20 + kButtonH + 15;
-  l.x = (g_windowWidth - l.w) / 2;
-  l.y = (g_windowHeight - l.h) / 2;
+  l.x = (g_deviceWidth - l.w) / 2;
+  l.y = (g_deviceHeight - l.h) / 2;
   l.iconX = l.x + 20;
   l.iconY = l.y + kModalTitleHeight + 20;
   l.textX = l.x + 80;

@@ -258,6 +258,7 @@ int OnResize(int deviceWidth, int deviceHeight) {
     g_windowHeight = deviceHeight;
   }
   Relayout();
+  PlaceDialogs();
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "app/dialog_controls.h"
 #include "app/emulator_configs.h"
 #include "app/fonts.h"
+#include "app/layout.h"
 #include "app/ui_state.h"
 #include "core/console.h"
 #include "core/globals.h"
@@ -35,6 +36,7 @@ class Dialogs : public ::testing::Test {
  protected:
   void SetUp() override {
     app::InitUiGlobals();
+    app::g_deviceWidth = 1366, app::g_deviceHeight = 768;
     editor::ResetEditorGlobals();
     core::ConsoleClear();
     g_input = editor::InputState();

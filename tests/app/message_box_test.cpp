@@ -9,6 +9,7 @@
 
 #include "app/file_requester_window.h"
 #include "app/fonts.h"
+#include "app/layout.h"
 #include "app/message_box_window.h"
 #include "app/modal.h"
 #include "app/requesters.h"
@@ -154,7 +155,7 @@ TEST_F(Modal, NotifyEndsOnOkOnly) {
 }
 
 TEST_F(Modal, DrawsTitleIconTextAndButtons) {
-  app::g_windowWidth = 800, app::g_windowHeight = 600;
+  app::g_deviceWidth = 800, app::g_deviceHeight = 600;
   const auto l = app::MessageBoxWindow::LayOut(u"Do you want to save?", kYesNoCancel);
   // 360 wide (three buttons and the text fit), centred.
   EXPECT_EQ(l.w, 360);
@@ -185,7 +186,7 @@ TEST_F(Modal, TextWrapsAtLineBreaksAndBetweenWords) {
   EXPECT_EQ(app::WrapText(u"abcdefgh", 3), (std::vector<String>{u"abc", u"def", u"gh"}));
   EXPECT_EQ(app::WrapText(u"a\r\nb\nc\r\n", 10), (std::vector<String>{u"a", u"b", u"c"}));
   EXPECT_EQ(app::WrapText(u"", 10), (std::vector<String>{u""}));
-  app::g_windowWidth = 300;  // narrower than the box would like
+  app::g_deviceWidth = 300;  // narrower than the box would like
   const auto l = app::MessageBoxWindow::LayOut(String(200, u'x'), kYesNoCancel);
   EXPECT_GT(l.lines.size(), 1u);
   for (const String& line : l.lines) EXPECT_LE(100 + 9 * static_cast<int>(line.size()), l.w);
@@ -349,7 +350,7 @@ TEST_F(Files, ChoosingByMouse) {
 }
 
 TEST_F(Files, InitialPathAndDrawing) {
-  app::g_windowWidth = 800, app::g_windowHeight = 600;
+  app::g_deviceWidth = 800, app::g_deviceHeight = 600;
   Play({Hit(editor::kKeyEnter)});
   EXPECT_EQ(requester.ReqFile(u"New File", u"", true, folder + u"/b.asm"), folder + u"/b.asm");
   app::FileChooser c(u"Select emulator", u"*.exe", false, folder + u"/sub/none.exe");

@@ -16,6 +16,7 @@
 #include "app/emulator_configs.h"
 #include "app/layout.h"
 #include "app/menus.h"
+#include "app/modal.h"
 #include "app/scaled_renderer.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
@@ -372,6 +373,19 @@ TEST_F(ShellTest, QuitAndResize) {
     EXPECT_EQ(app::g_windowWidth, 1200);
     EXPECT_EQ(app::g_windowHeight, 700);
     EXPECT_EQ(app::g_deviceWidth, 1915);
+    // Everything drawn takes the window's size as it is now: the dialogs
+    // are centred in it, the shade behind a question covers it.
+    EXPECT_EQ(app::g_settingsDialog->x, (1915 - 500) / 2);
+    EXPECT_EQ(app::g_settingsDialog->y, (1000 - 300) / 2);
+    window_.renderer.log.clear();
+    app::DrawModalShade();
+    EXPECT_NE(std::find(window_.renderer.log.begin(), window_.renderer.log.end(), "rect 0,0 1915x1000"),
+              window_.renderer.log.end());
+    // A dialog the user moved stays where it was put, within reach.
+    app::g_settingsDialog->moved = true;
+    app::g_settingsDialog->x = 1500;
+    app::OnResize(800, 600);
+    EXPECT_EQ(app::g_settingsDialog->x, 800 - 30);
   };
   EXPECT_EQ(Run({}, &window_), 0) << out_;
 }

@@ -486,4 +486,38 @@ TEST_F(GuiProgram, APressThatClosesADialogIsNoDragBeneathIt) {
   ExpectCleanClose();
 }
 
+// After the window grows to the desktop's width (as a maximised window)
+// the console is drawn over all of its new place, its text below the old
+// height, and SETTINGS opens centred where a click on it lands.
+TEST_F(GuiProgram, AResizedWindowIsDrawnAndClickedWhole) {
+  Start({PagesProjectWithStandIn().string()});
+  constexpr int kWide = 1280, kTall = 1000;
+  session_.Resize(kWide, kTall);
+  ASSERT_EQ(BuildAndRun(1).size(), 1u) << session_.Program().Output();
+  path shot;
+  gui::Picture picture;
+  for (int attempt = 0; attempt < 10 && picture.width != kWide; ++attempt) {
+    MouseAside(session_);
+    shot = session_.Screenshot("resized-console");
+    picture = gui::LoadPicture(shot);
+  }
+  ASSERT_EQ(picture.width, kWide) << shot;
+  ASSERT_EQ(picture.height, kTall) << shot;
+  // Layout 0: the console spans x 192..1280 below y 800.
+  const int consoleX = kWide * 15 / 100, consoleY = kTall * 8 / 10;
+  EXPECT_EQ(picture.At(kWide - 60, kTall - 60), (std::array<int, 3>{204, 204, 204})) << shot;
+  int textPixels = 0;
+  for (int y = consoleY + 26; y < consoleY + 100; ++y)
+    for (int x = consoleX + 4; x < consoleX + 400; ++x) textPixels += picture.At(x, y)[0] < 60;
+  EXPECT_GT(textPixels, 100) << "no console text below the old height (see " << shot << ")";
+
+  session_.Key("F2");
+  const int settingsX = (kWide - 500) / 2, settingsY = (kTall - 300) / 2;
+  session_.Click(settingsX + 380, settingsY + 99);  // Save .ASM File when RUN
+  session_.Click(settingsX + 445, settingsY + 270);  // OK
+  ExpectCleanClose();
+  const std::string settings = gui::ReadFile(session_.SettingsPath());
+  EXPECT_NE(settings.find("saveasm@1\r\n"), std::string::npos) << settings;
+}
+
 }  // namespace
