@@ -115,7 +115,10 @@ void BuildAndRun() {
   if (!core::g_editorDocumentPath) core::g_editorDocumentPath = editor::CurrentDocumentPath;
   if (!SaveModifiedDocuments()) return;
   editor::c_Mytextbox* document = editor::CurrentDocument();
-  if (!document) return;
+  if (!document) {
+    core::ConsolePrint(u"No document is open: there is nothing to build." + g_crlf);
+    return;
+  }
   String extension = UpperExtension(document->title);
   if (extension == u"MSXPROJ") {
     core::ConsolePrint(u"START VORLANE..." + g_crlf + g_crlf);
@@ -127,6 +130,9 @@ void BuildAndRun() {
     assembler::g_asmSourceText = document->GetText();
     assembler::g_codeStartAddress = core::g_assemblerAddress;
     g_asmBuildState = kAsmWait;
+  } else {
+    core::ConsolePrint(u"Cannot build " + document->title +
+                       u": only .msxproj programs and .asm or .z80 sources are built." + g_crlf);
   }
 }
 

@@ -284,7 +284,16 @@ void FileChooser::Accept() {
     if (selected >= 0) Activate(selected);
     return;
   }
-  const std::string path = Resolve(name);
+  std::string path = Resolve(name);
+  if (platform::GetPathType(path) == platform::PathType::Folder) {
+    if (ChangeFolder(path)) name.clear();
+    return;
+  }
+  // A new name without an extension gets the chosen file type's.
+  const std::string fileName = fs::path(path).filename().string();
+  const FileFilterEntry& type = filters[filterIndex];
+  if (save_ && !type.extensions.empty() && fileName.find('.', 1) == std::string::npos)
+    path += "." + type.extensions[0];
   switch (platform::GetPathType(path)) {
     case platform::PathType::Folder:
       if (ChangeFolder(path)) name.clear();

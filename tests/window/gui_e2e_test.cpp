@@ -520,4 +520,35 @@ TEST_F(GuiProgram, AResizedWindowIsDrawnAndClickedWhole) {
   EXPECT_NE(settings.find("saveasm@1\r\n"), std::string::npos) << settings;
 }
 
+// File > New Document with the project filter and a bare name makes a
+// project with the filter's extension, which F5 builds; a document it
+// cannot build is named in the console.
+TEST_F(GuiProgram, ANewDocumentGetsItsTypesExtension) {
+  Start({PagesProjectWithStandIn().string()});
+  session_.Click(kNewButton + 12, kToolbarY);
+  session_.Type((session_.ProjectFolder() / "count").string());
+  session_.Key("Return");
+  const path project = session_.ProjectFolder() / "count.msxproj";
+  ASSERT_TRUE(gui::WaitForFile(project, 10)) << session_.Program().Output();
+  EXPECT_FALSE(gui::fs::exists(session_.ProjectFolder() / "count"));
+  auto launches = BuildAndRun(1);
+  ASSERT_EQ(launches.size(), 1u) << session_.Program().Output();
+  EXPECT_EQ(launches[0], std::vector<std::string>{(session_.ProjectFolder() / "count.rom").string()});
+
+  // "All files" (the third type, Tab) keeps a bare name, which F5 cannot build.
+  session_.Click(kNewButton + 12, kToolbarY);
+  session_.Key("Tab", 2);
+  session_.Type((session_.ProjectFolder() / "notes").string());
+  session_.Key("Return");
+  ASSERT_TRUE(gui::WaitForFile(session_.ProjectFolder() / "notes", 10)) << session_.Program().Output();
+  ClickEditor(session_);
+  session_.Key("F5");
+  MouseAside(session_);
+  const path shot = session_.Screenshot("cannot-build");
+  ASSERT_FALSE(shot.empty());
+  const std::string console = gui::ReadFile(path(shot).replace_extension(".txt"));
+  EXPECT_NE(console.find("Cannot build notes"), std::string::npos) << console;
+  ExpectCleanClose();
+}
+
 }  // namespace
