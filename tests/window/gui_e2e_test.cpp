@@ -447,13 +447,33 @@ TEST_F(GuiProgram, KeyboardGoesToTheEditingInputElseToTheDocument) {
 }
 
 // A field typed into and left without Enter is in effect: the emulator
-// dialog's ROM command line reaches the emulator after OK and F5.
-TEST_F(GuiProgram, DialogFieldsTakeEffectWithoutEnter) {
+// dialog's ROM command line reaches the emulator after OK and F5. Its
+// hyphens are legible at the dialog's size.
+TEST_F(GuiProgram, DialogFieldsTakeEffectWithoutEnterAndShowTheirHyphens) {
   Start({PagesProjectWithStandIn().string()});
   session_.Key("F4");
   const int inputX = kEmulatorX + 200, inputY = kEmulatorY + 212;
   session_.Click(inputX + 200, inputY + 9);  // ROM Command line
   session_.Type("-machine C-BIOS_MSX2 -cart");
+  MouseAside(session_);
+  const path shot = session_.Screenshot("emulator-rom-command-line");
+  ASSERT_FALSE(shot.empty());
+  // The first hyphen's cell (half of the 28 x 40 glyph cell, before the
+  // "m" that follows 8 pixels on): white ink on the input's grey.
+  // A stroke two pixels thick and four wide at least.
+  const gui::Picture picture = gui::LoadPicture(shot);
+  int widestRow = 0, inked = 0;
+  for (int y = inputY; y < inputY + 20; ++y) {
+    int row = 0;
+    for (int x = inputX; x < inputX + 7; ++x) {
+      const auto c = picture.At(x, y);
+      row += c[0] > 180 && c[1] > 180 && c[2] > 180;
+    }
+    widestRow = std::max(widestRow, row);
+    inked += row;
+  }
+  EXPECT_GE(widestRow, 4) << "the hyphen is hardly drawn (see " << shot << ")";
+  EXPECT_GE(inked, 8) << "the hyphen is hardly drawn (see " << shot << ")";
   session_.Click(kEmulatorX + 685, kEmulatorY + 395);  // OK
   const auto launches = BuildAndRun(1);
   ASSERT_EQ(launches.size(), 1u) << session_.Program().Output();
