@@ -202,6 +202,7 @@ class c_Mytextbox {
   int historyLine = 0;
   std::vector<int> glyphX, glyphWidth, glyphY, glyphCell;
   int vThumbDrag = 0, hThumbDrag = 0;
+  bool selecting = false;  // the held button's press began on the text
   int wordEnd = 0, wordStart = 0;
   int vThumbPos = 0, vThumbGrab = 0;
   int hThumbPos = 0, hThumbGrab = 0;

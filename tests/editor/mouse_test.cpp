@@ -104,6 +104,18 @@ TEST_F(Mouse, DragGrowsTheSelectionFromTheClick) {
   EXPECT_EQ(box.cursor, 5);
 }
 
+// Held down elsewhere (the toolbar, a menu) and moved over the text, the
+// button selects nothing: a drag selects only from a click on the text.
+TEST_F(Mouse, ADragThatBeganElsewhereSelectsNothing) {
+  Set(u"abcdefgh", 1);
+  g_input.mouseDown = true;
+  g_input.mouseX = CharX(5), g_input.mouseY = LineY(0);
+  box.HandleMouse(X, Y, W, H, 0);
+  EXPECT_EQ(box.cursor, 1);
+  EXPECT_EQ(box.anchor, box.selectionEnd);
+  Release();
+}
+
 TEST_F(Mouse, DoubleClickSelectsARunOfOneClass) {
   Set(u"say  hello_2 world", 0);
   g_input.prevMouseX = CharX(8), g_input.prevMouseY = LineY(0);
