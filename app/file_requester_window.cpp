@@ -341,14 +341,15 @@ bool FileChooser::Step() {
     done = true;
     return true;
   }
+  // Every press counts: several can come between two frames.
   if (in.Hit(editor::kKeyTab) && !filters.empty()) {
-    filterIndex = (filterIndex + 1) % static_cast<int>(filters.size());
+    filterIndex = (filterIndex + in.Hits(editor::kKeyTab)) % static_cast<int>(filters.size());
     ChangeFolder(folder);
   }
-  if (in.Hit(editor::kKeyUp)) Move(-1);
-  if (in.Hit(editor::kKeyDown)) Move(1);
-  if (in.Hit(editor::kKeyPageUp)) Move(-l.rows);
-  if (in.Hit(editor::kKeyPageDown)) Move(l.rows);
+  for (int n = in.Hits(editor::kKeyUp); n > 0; --n) Move(-1);
+  for (int n = in.Hits(editor::kKeyDown); n > 0; --n) Move(1);
+  for (int n = in.Hits(editor::kKeyPageUp); n > 0; --n) Move(-l.rows);
+  for (int n = in.Hits(editor::kKeyPageDown); n > 0; --n) Move(l.rows);
   if (in.Hit(editor::kKeyHome)) Select(0);
   if (in.Hit(editor::kKeyEnd)) Select(static_cast<int>(entries.size()) - 1);
   if (in.Hit(editor::kKeyEnter)) Accept();

@@ -109,10 +109,12 @@ int MessageBoxWindow::Ask(const String& title, const String& text, bool serious,
         return true;
       }
     }
-    const bool back = in.Hit(editor::kKeyLeft) || (in.Hit(editor::kKeyTab) && in.Held(editor::kKeyShift));
-    const bool forward = in.Hit(editor::kKeyRight) || (in.Hit(editor::kKeyTab) && !in.Held(editor::kKeyShift));
-    if (back) focus = (focus + count - 1) % count;
-    else if (forward) focus = (focus + 1) % count;
+    // Every press moves the focus, Shift+Tab by the Shift held with it.
+    for (const editor::KeyPress& p : in.PressesInOrder()) {
+      const bool shifted = (p.mods & editor::kModShift) != 0;
+      if (p.key == editor::kKeyLeft || (p.key == editor::kKeyTab && shifted)) focus = (focus + count - 1) % count;
+      else if (p.key == editor::kKeyRight || p.key == editor::kKeyTab) focus = (focus + 1) % count;
+    }
     return false;
   };
   if (!RunModalLoop(draw, step)) return escape;

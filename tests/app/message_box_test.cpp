@@ -106,6 +106,7 @@ TEST_F(Modal, ConfirmAnswersByKeyAndMouse) {
       {"Shift+Tab Enter", {Hit(editor::kKeyTab, editor::kKeyShift), Hit(editor::kKeyEnter)}, -1, 2},
       {"Right Right Enter", {Hit(editor::kKeyRight), Hit(editor::kKeyRight), Hit(editor::kKeyEnter)}, -1, 3},
       {"Left wraps", {Hit(editor::kKeyLeft), Hit(editor::kKeyLeft), Hit(editor::kKeyEnter)}, 0, 3},
+      {"two quick Right in one frame", {[] { g_input.hits[editor::kKeyRight] = 2; }, Hit(editor::kKeyEnter)}, -1, 2},
       {"click YES", {at(0)}, 1, 1},
       {"click NO", {Idle(), at(1)}, 0, 2},
       {"click CANCEL", {at(2)}, -1, 1},
