@@ -64,17 +64,21 @@ void UpdateMouse() {
 }
 
 // F3 searches again: at once, then every third update after half a second.
+// Every press searches once, however quick.
 void RepeatFind() {
-  if (!editor::g_input.Held(kKeyF3)) {
+  const int presses = editor::g_input.Hits(kKeyF3);
+  if (!editor::g_input.Held(kKeyF3) && presses == 0) {
     g_findRepeat = 0;
     return;
   }
-  ++g_findRepeat;
-  if (g_findRepeat != 1 && !(g_findRepeat > 30 && g_findRepeat % 3 == 0)) return;
-  if (editor::g_findText.empty())
-    OpenFindDialog(String());
-  else
-    editor::FindNext();
+  g_findRepeat = presses > 0 ? 1 : g_findRepeat + 1;
+  const bool repeats = g_findRepeat == 1 || (g_findRepeat > 30 && g_findRepeat % 3 == 0);
+  for (int n = std::max(presses, repeats ? 1 : 0); n > 0; --n) {
+    if (editor::g_findText.empty())
+      OpenFindDialog(String());
+    else
+      editor::FindNext();
+  }
 }
 
 // While a dialog's input is being edited, what it types is its own,

@@ -245,6 +245,14 @@ TEST_F(ShellTest, HeldF3SearchesElevenTimesInASecond) {
     editor::g_findText = u"AB";
     for (int i = 0; i < 60; ++i) Update(Input().Held(kF3));
     EXPECT_EQ(editor::g_activeTextBox->cursorLine, 10);  // the 11th line
+    // Three quick presses that reach one update search three times.
+    for (int i = 0; i < 30; ++i) Update(Input());
+    platform::InputSnapshot s;
+    s.hits[kF3] = 3;
+    s.held[kF3] = true;
+    s.mouseX = 600, s.mouseY = 300;
+    app::RunUpdate(s, U"");
+    EXPECT_EQ(editor::g_activeTextBox->cursorLine, 13);
   });
 }
 
