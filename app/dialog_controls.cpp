@@ -174,9 +174,6 @@ void c_ObjectBox::UpdateInput(int ox, int oy) {
   // Every character typed in this update, up to Enter or Esc: the queue is
   // emptied after each update, so taking one per update would lose the
   // rest of a quick burst. What follows Enter or Esc stays queued.
-  // What the field shows is in effect: as typed where the setting allows,
-  // else when the editing ends (Enter, a click elsewhere, another input).
-  const String before = text;
   bool pasted = false;
   auto pasteOnce = [&] {
     const bool paste = in.PressesWith(editor::kKeyInsert, editor::kModShift) > 0 ||
@@ -184,6 +181,9 @@ void c_ObjectBox::UpdateInput(int ox, int oy) {
     if (paste && !pasted && editor::g_clipboard) text += editor::g_clipboard->GetText();
     pasted = true;
   };
+  // What the field shows is in effect: as typed where the setting allows,
+  // else when the editing ends (Enter, a click elsewhere, another input).
+  const String before = text;
   auto commitChange = [&] {
     if (text != before && CommitsAsTyped(binding)) Commit();
   };
