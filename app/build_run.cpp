@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/fonts.h"
+#include "app/layout.h"
 #include "app/image_output.h"
 #include "app/settings_file.h"
 #include "app/ui_state.h"
@@ -87,7 +88,7 @@ void ReportNoImage() {
 }
 
 void DrawProgressBar() {
-  const int w = g_windowWidth, p = g_progressWidth;
+  const int w = g_deviceWidth, p = g_progressWidth;
   g_buildProgress = std::min(g_buildProgress + g_buildProgressStep, p);
   if (!g_renderer) return;
   g_renderer->SetColor(0, 102, 204);
@@ -114,7 +115,10 @@ void BuildAndRun() {
   if (!core::g_editorDocumentPath) core::g_editorDocumentPath = editor::CurrentDocumentPath;
   if (!SaveModifiedDocuments()) return;
   editor::c_Mytextbox* document = editor::CurrentDocument();
-  if (!document) return;
+  if (!document) {
+    core::ConsolePrint(u"No document is open: there is nothing to build." + g_crlf);
+    return;
+  }
   String extension = UpperExtension(document->title);
   if (extension == u"MSXPROJ") {
     core::ConsolePrint(u"START VORLANE..." + g_crlf + g_crlf);
@@ -126,6 +130,9 @@ void BuildAndRun() {
     assembler::g_asmSourceText = document->GetText();
     assembler::g_codeStartAddress = core::g_assemblerAddress;
     g_asmBuildState = kAsmWait;
+  } else {
+    core::ConsolePrint(u"Cannot build " + document->title +
+                       u": only .msxproj programs and .asm or .z80 sources are built." + g_crlf);
   }
 }
 

@@ -157,10 +157,18 @@ void c_ObjectBox::UpdateButton(int ox, int oy, bool enlarged) {
   pressed = editor::g_input.mouseClicked && inside;
 }
 
+namespace {
+// Inputs whose setting may follow every change of the text: the others
+// clamp their text or act once.
+bool CommitsAsTyped(int binding) {
+  return binding != kBindRenumStart && binding != kBindRenumStep && binding != kBindNewConfigName;
+}
+}  // namespace
+
 void c_ObjectBox::UpdateInput(int ox, int oy) {
   auto& in = editor::g_input;
   UpdateButton(ox, oy, true);
-  if (pressed) StartEditing(*this);
+  if (pressed && !editing) StartEditing(*this);
   if (!editing) return;
 
   // Every character typed in this update, up to Enter or Esc: the queue is
@@ -168,10 +176,16 @@ void c_ObjectBox::UpdateInput(int ox, int oy) {
   // rest of a quick burst. What follows Enter or Esc stays queued.
   bool pasted = false;
   auto pasteOnce = [&] {
-    const bool paste = (in.Held(editor::kKeyShift) && in.Hit(editor::kKeyInsert)) ||
-                       (in.Held(editor::kKeyCtrl) && in.Hit(editor::kKeyV));
+    const bool paste = in.PressesWith(editor::kKeyInsert, editor::kModShift) > 0 ||
+                       in.PressesWith(editor::kKeyV, editor::kModCtrl) > 0;
     if (paste && !pasted && editor::g_clipboard) text += editor::g_clipboard->GetText();
     pasted = true;
+  };
+  // What the field shows is in effect: as typed where the setting allows,
+  // else when the editing ends (Enter, a click elsewhere, another input).
+  const String before = text;
+  auto commitChange = [&] {
+    if (text != before && CommitsAsTyped(binding)) Commit();
   };
   while (!in.typed.empty()) {
     const int c = in.typed.front();
@@ -184,16 +198,33 @@ void c_ObjectBox::UpdateInput(int ox, int oy) {
     if (c == 8) {
       if (!text.empty()) text.pop_back();
     } else if (c == 27) {
-      editing = false;
-      if (binding == kBindNewConfigName) HideNewConfigName();
+      CancelEditing();
       return;
     } else if (c == 13) {
-      editing = false;
-      Commit();
+      FinishEditing();
       return;
     }
   }
   pasteOnce();
+  commitChange();
+}
+
+void c_ObjectBox::FinishEditing() {
+  if (!editing) return;
+  editing = false;
+  Commit();
+}
+
+void c_ObjectBox::CancelEditing() {
+  if (!editing) return;
+  editing = false;
+  if (binding == kBindNewConfigName) {
+    HideNewConfigName();
+    return;
+  }
+  // Back to the text that was in effect when the editing began.
+  text = textBeforeEditing;
+  Commit();
 }
 
 void c_ObjectBox::Commit() {
@@ -260,6 +291,16 @@ void DrawObjectBoxGroup(int offsetX, int offsetY, int group) {
 }
 
 void UpdateObjectBoxGroup(int offsetX, int offsetY, int group) {
+  // A click anywhere but on the input being edited ends its editing first,
+  // so that the button clicked (OK, Find, the list) sees its text in effect.
+  if (editor::g_input.mouseClicked)
+    for (size_t i = 0; i < g_controlList.size(); ++i) {
+      c_ObjectBox& box = *g_controlList[i];
+      if (box.type != kControlInput || !box.editing) continue;
+      const int left = box.x + (box.group == group ? offsetX : 0), top = box.y + (box.group == group ? offsetY : 0);
+      const bool onIt = box.group == group && box.visible && MouseIn(left - 4, top - 4, left + box.w + 8, top + box.h + 8);
+      if (!onIt) box.FinishEditing();
+    }
   // By index: a commit may open a message box, but never adds controls.
   for (size_t i = 0; i < g_controlList.size(); ++i) {
     c_ObjectBox& box = *g_controlList[i];
@@ -268,14 +309,18 @@ void UpdateObjectBoxGroup(int offsetX, int offsetY, int group) {
 }
 
 void StartEditing(c_ObjectBox& box) {
-  for (const auto& other : g_controlList)
-    if (other->type == kControlInput) other->editing = false;
+  for (size_t i = 0; i < g_controlList.size(); ++i) {
+    c_ObjectBox& other = *g_controlList[i];
+    if (&other != &box && other.type == kControlInput) other.FinishEditing();
+  }
+  if (box.editing) return;
   box.editing = true;
+  box.textBeforeEditing = box.text;
 }
 
 void StopAllEditing() {
-  for (const auto& box : g_controlList)
-    if (box->type == kControlInput) box->editing = false;
+  for (size_t i = 0; i < g_controlList.size(); ++i)
+    if (g_controlList[i]->type == kControlInput) g_controlList[i]->FinishEditing();
 }
 
 void ResetDialogControls() {

@@ -79,6 +79,10 @@ class c_ObjectBox {
 
   void Draw(int offsetX, int offsetY) const;
   void Update(int offsetX, int offsetY);
+  // Input: editing ends with the text in effect, or (Esc) with the text it
+  // had when the editing began.
+  void FinishEditing();
+  void CancelEditing();
 
   int group = 0;
   int type = 0;
@@ -89,6 +93,7 @@ class c_ObjectBox {
   int selected = 0;  // list: index of the selected name
   bool visible = true;
   bool editing = false;  // input: takes typed characters; list: the drop-down is open
+  String textBeforeEditing;
   bool pressed = false;  // the left button went down on it in this update
   int hover = 0;         // list: item under the mouse while open
 
@@ -111,7 +116,8 @@ void DrawObjectBoxGroup(int offsetX, int offsetY, int group);
 void UpdateObjectBoxGroup(int offsetX, int offsetY, int group);
 
 // Makes `box` the one input that takes typed characters: two inputs
-// editing at once would each take every other character.
+// editing at once would each take every other character. The input that
+// was editing keeps its text in effect.
 void StartEditing(c_ObjectBox& box);
 void StopAllEditing();
 

@@ -1,8 +1,11 @@
 #include "app/dialogs.h"
 
+#include <algorithm>
+
 #include "app/dialog_controls.h"
 #include "app/emulator_configs.h"
 #include "app/fonts.h"
+#include "app/layout.h"
 #include "app/modal.h"
 #include "app/ui_state.h"
 #include "core/format.h"
@@ -117,12 +120,32 @@ void CreateEmulatorControls() {
 bool Pressed(int slot) { return DialogControl(slot).pressed; }
 
 void Close(c_InputBox& dialog) {
+  // An input still being edited keeps what it shows.
+  for (size_t i = 0; i < g_controlList.size(); ++i)
+    if (g_controlList[i]->group == dialog.id) g_controlList[i]->FinishEditing();
   dialog.open = false;
   dialog.dragging = false;
 }
 
+// The dialog goes over the others: the top one is drawn last and takes the input.
+void Raise(c_InputBox* dialog) {
+  auto it = std::find_if(g_dialogList.begin(), g_dialogList.end(), [&](const auto& d) { return d.get() == dialog; });
+  if (it != g_dialogList.end()) std::rotate(it, it + 1, g_dialogList.end());
+}
+
+// Opened, on top, with the keyboard in its first input (when it has one):
+// typing goes into the dialog, not into the document behind it.
 void Open(c_InputBox* dialog) {
-  if (dialog) dialog->open = true;
+  if (!dialog) return;
+  dialog->open = true;
+  Raise(dialog);
+  for (size_t i = 0; i < g_controlList.size(); ++i) {
+    c_ObjectBox& box = *g_controlList[i];
+    if (box.group == dialog->id && box.type == kControlInput && box.visible) {
+      StartEditing(box);
+      break;
+    }
+  }
 }
 
 void FlipToggle(bool& setting, int slot) {
@@ -161,14 +184,7 @@ c_InputBox& c_InputBox::Init(int id) {
     const Kind& k = kinds[id - 1];
     d.title = k.title;
     d.w = k.w, d.h = k.h;
-    if (id == kFindDialog) {
-      // By the editor sheet's top-right corner as laid out now.
-      const editor::c_Sheet* sheet = editor::g_editorSheets[0];
-      d.x = (sheet ? sheet->x + sheet->width : g_windowWidth) - 380;
-      d.y = (sheet ? sheet->y : 0) + 30;
-    } else {
-      d.Center();
-    }
+    d.Place();
     k.createControls();
   }
   g_dialogList.push_back(std::move(dialog));
@@ -176,8 +192,23 @@ c_InputBox& c_InputBox::Init(int id) {
 }
 
 void c_InputBox::Center() {
-  x = (g_windowWidth - w) / 2;
-  y = (g_windowHeight - h) / 2;
+  x = (g_deviceWidth - w) / 2;
+  y = (g_deviceHeight - h) / 2;
+}
+
+void c_InputBox::Place() {
+  if (moved) {
+    // Where the user put it, as far as the title bar stays in the window.
+    x = std::clamp(x, 30 - w, std::max(g_deviceWidth - 30, 30 - w));
+    y = std::clamp(y, 0, std::max(g_deviceHeight - kModalTitleHeight, 0));
+  } else if (id == kFindDialog) {
+    // By the editor sheet's top-right corner as laid out now.
+    const editor::c_Sheet* sheet = editor::g_editorSheets[0];
+    x = (sheet ? sheet->x + sheet->width : g_deviceWidth) - 380;
+    y = (sheet ? sheet->y : 0) + 30;
+  } else {
+    Center();
+  }
 }
 
 std::array<int, 4> c_InputBox::Rect() const { return {x, y, x + w, y + h}; }
@@ -200,6 +231,7 @@ void c_InputBox::Update() {
     dragDY = in.mouseY - y;
   }
   if (dragging) {
+    moved = moved || x != in.mouseX - dragDX || y != in.mouseY - dragDY;
     x = in.mouseX - dragDX;
     y = in.mouseY - dragDY;
   }
@@ -272,12 +304,16 @@ void ResetDialogs() {
 
 void OpenFindDialog(const String& selected) {
   if (!selected.empty()) {
+    // The selection is searched for; the keyboard stays with the document.
+    StopAllEditing();
     DialogControl(kSlotFindInput).text = selected;
     editor::g_findText = selected;
   } else if (g_dialogControls[kSlotFindInput]) {
     StartEditing(DialogControl(kSlotFindInput));
   }
-  Open(g_findDialog);
+  if (!g_findDialog) return;
+  g_findDialog->open = true;
+  Raise(g_findDialog);
 }
 
 void CloseFindDialog() {
@@ -295,6 +331,10 @@ void OpenEmulatorDialog() {
   Open(g_emulatorDialog);
 }
 
+void PlaceDialogs() {
+  for (const auto& d : g_dialogList) d->Place();
+}
+
 void DrawOpenDialogs() {
   // The focus changes only after all are drawn: a dialog opened now shows
   // the focus colour from the next frame on.
@@ -308,8 +348,22 @@ void DrawOpenDialogs() {
 }
 
 bool UpdateTopDialog() {
-  // A click that closes a dialog must not also reach what lay beneath it.
+  auto& in = editor::g_input;
+  // A click that closes a dialog must not also reach what lay beneath it,
+  // nor the rest of its press: it belongs to the dialogs until released.
   const bool overBefore = MouseOverOpenDialog();
+  if (in.mouseClicked && overBefore) {
+    in.pressTaken = true;
+    // A click on a dialog under the top one brings it up.
+    c_InputBox* top = TopDialog();
+    if (top && !top->MouseInside())
+      for (auto it = g_dialogList.rbegin(); it != g_dialogList.rend(); ++it)
+        if ((*it)->open && (*it)->MouseInside()) {
+          StopAllEditing();
+          Raise(it->get());
+          break;
+        }
+  }
   if (c_InputBox* top = TopDialog()) top->Update();
   return overBefore || MouseOverOpenDialog();
 }

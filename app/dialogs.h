@@ -18,6 +18,9 @@ class c_InputBox {
   static c_InputBox& Init(int id);
 
   void Center();
+  // Centred (FIND & REPLACE: by the editor sheet) in the window as it is
+  // now, or, once the user moved it, kept where it is within reach.
+  void Place();
   void Draw() const;
   void Update();
   // {x, y, x + w, y + h}
@@ -30,6 +33,7 @@ class c_InputBox {
   int w = 0, h = 0;
   int x = 0, y = 0;
   bool dragging = false;
+  bool moved = false;  // dragged by its title bar
   int dragDX = 0, dragDY = 0;
 
  private:
@@ -55,6 +59,8 @@ void OpenRenumDialog();
 // Also makes the executable-path check run again.
 void OpenEmulatorDialog();
 void DrawOpenDialogs();
+// After a resize: every dialog placed for the new window size.
+void PlaceDialogs();
 // True when the update ends here (the mouse was over an open dialog).
 bool UpdateTopDialog();
 // An input of the top open dialog takes typed characters (the shell may

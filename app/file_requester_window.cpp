@@ -15,6 +15,7 @@
 
 #include "app/emulator_configs.h"
 #include "app/fonts.h"
+#include "app/layout.h"
 #include "app/modal.h"
 #include "app/ui_state.h"
 #include "editor/input.h"
@@ -190,10 +191,10 @@ std::string FileChooser::Resolve(const String& typed) const {
 
 FileChooser::Layout FileChooser::LayOut() const {
   Layout l;
-  l.w = std::max(360, std::min(640, g_windowWidth - 40));
-  l.h = std::max(300, std::min(460, g_windowHeight - 40));
-  l.x = (g_windowWidth - l.w) / 2;
-  l.y = (g_windowHeight - l.h) / 2;
+  l.w = std::max(360, std::min(640, g_deviceWidth - 40));
+  l.h = std::max(300, std::min(460, g_deviceHeight - 40));
+  l.x = (g_deviceWidth - l.w) / 2;
+  l.y = (g_deviceHeight - l.h) / 2;
   l.listX = l.x + 10;
   l.listY = l.y + kModalTitleHeight + 35;
   l.listW = l.w - 20;
@@ -283,7 +284,16 @@ void FileChooser::Accept() {
     if (selected >= 0) Activate(selected);
     return;
   }
-  const std::string path = Resolve(name);
+  std::string path = Resolve(name);
+  if (platform::GetPathType(path) == platform::PathType::Folder) {
+    if (ChangeFolder(path)) name.clear();
+    return;
+  }
+  // A new name without an extension gets the chosen file type's.
+  const std::string fileName = fs::path(path).filename().string();
+  const FileFilterEntry& type = filters[filterIndex];
+  if (save_ && !type.extensions.empty() && fileName.find('.', 1) == std::string::npos)
+    path += "." + type.extensions[0];
   switch (platform::GetPathType(path)) {
     case platform::PathType::Folder:
       if (ChangeFolder(path)) name.clear();
@@ -331,14 +341,15 @@ bool FileChooser::Step() {
     done = true;
     return true;
   }
+  // Every press counts: several can come between two frames.
   if (in.Hit(editor::kKeyTab) && !filters.empty()) {
-    filterIndex = (filterIndex + 1) % static_cast<int>(filters.size());
+    filterIndex = (filterIndex + in.Hits(editor::kKeyTab)) % static_cast<int>(filters.size());
     ChangeFolder(folder);
   }
-  if (in.Hit(editor::kKeyUp)) Move(-1);
-  if (in.Hit(editor::kKeyDown)) Move(1);
-  if (in.Hit(editor::kKeyPageUp)) Move(-l.rows);
-  if (in.Hit(editor::kKeyPageDown)) Move(l.rows);
+  for (int n = in.Hits(editor::kKeyUp); n > 0; --n) Move(-1);
+  for (int n = in.Hits(editor::kKeyDown); n > 0; --n) Move(1);
+  for (int n = in.Hits(editor::kKeyPageUp); n > 0; --n) Move(-l.rows);
+  for (int n = in.Hits(editor::kKeyPageDown); n > 0; --n) Move(l.rows);
   if (in.Hit(editor::kKeyHome)) Select(0);
   if (in.Hit(editor::kKeyEnd)) Select(static_cast<int>(entries.size()) - 1);
   if (in.Hit(editor::kKeyEnter)) Accept();
@@ -425,7 +436,7 @@ std::optional<String> RunZenity(const String& title, const String& filter, bool 
   bool open = true;
   auto draw = [] {
     DrawModalShade();
-    DrawModalText(u"Waiting for the file chooser...", 20, g_windowHeight / 2, 255, 255, 255);
+    DrawModalText(u"Waiting for the file chooser...", 20, g_deviceHeight / 2, 255, 255, 255);
   };
   auto step = [&] {
     pollfd p{fds[0], POLLIN, 0};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/fonts.h"
+#include "app/layout.h"
 #include "app/modal.h"
 #include "app/ui_state.h"
 
@@ -37,15 +38,15 @@ MessageBoxWindow::Layout MessageBoxWindow::LayOut(const String& text,
                                                   const std::vector<std::pair<String, int>>& buttons) {
   Layout l;
   const int buttonsW = static_cast<int>(buttons.size()) * (kButtonW + kButtonGap) - kButtonGap;
-  const int widest = std::min(g_windowWidth - 40, 80 + kModalGlyphAdvance * kMaxColumns + 20);
+  const int widest = std::min(g_deviceWidth - 40, 80 + kModalGlyphAdvance * kMaxColumns + 20);
   l.lines = WrapText(text, (widest - 100) / kModalGlyphAdvance);
   int longest = 0;
   for (const String& line : l.lines) longest = std::max(longest, static_cast<int>(line.size()));
   l.w = std::max({360, buttonsW + 40, 100 + kModalGlyphAdvance * longest});
   const int textH = std::max(kIconSize, kModalLineHeight * static_cast<int>(l.lines.size()));
   l.h = kModalTitleHeight + 20 + textH + 20 + kButtonH + 15;
-  l.x = (g_windowWidth - l.w) / 2;
-  l.y = (g_windowHeight - l.h) / 2;
+  l.x = (g_deviceWidth - l.w) / 2;
+  l.y = (g_deviceHeight - l.h) / 2;
   l.iconX = l.x + 20;
   l.iconY = l.y + kModalTitleHeight + 20;
   l.textX = l.x + 80;
@@ -108,10 +109,12 @@ int MessageBoxWindow::Ask(const String& title, const String& text, bool serious,
         return true;
       }
     }
-    const bool back = in.Hit(editor::kKeyLeft) || (in.Hit(editor::kKeyTab) && in.Held(editor::kKeyShift));
-    const bool forward = in.Hit(editor::kKeyRight) || (in.Hit(editor::kKeyTab) && !in.Held(editor::kKeyShift));
-    if (back) focus = (focus + count - 1) % count;
-    else if (forward) focus = (focus + 1) % count;
+    // Every press moves the focus, Shift+Tab by the Shift held with it.
+    for (const editor::KeyPress& p : in.PressesInOrder()) {
+      const bool shifted = (p.mods & editor::kModShift) != 0;
+      if (p.key == editor::kKeyLeft || (p.key == editor::kKeyTab && shifted)) focus = (focus + count - 1) % count;
+      else if (p.key == editor::kKeyRight || p.key == editor::kKeyTab) focus = (focus + 1) % count;
+    }
     return false;
   };
   if (!RunModalLoop(draw, step)) return escape;

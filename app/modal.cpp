@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/fonts.h"
+#include "app/layout.h"
 #include "app/ui_state.h"
 #include "editor/input.h"
 
@@ -18,7 +19,11 @@ bool RunModalLoop(const std::function<void()>& draw, const std::function<bool()>
     const bool done = alive && step();
     editor::g_input.EndUpdate();
     if (!alive) return false;
-    if (done) return true;
+    if (done) {
+      // The button that answered may still be held: its press ends here.
+      editor::g_input.pressTaken = editor::g_input.mouseDown;
+      return true;
+    }
   }
 }
 
@@ -26,7 +31,7 @@ void DrawModalShade() {
   if (!g_renderer) return;
   g_renderer->SetColor(0, 0, 0);
   g_renderer->SetAlpha(0.4f);
-  g_renderer->DrawRect(0, 0, g_windowWidth, g_windowHeight);
+  g_renderer->DrawRect(0, 0, g_deviceWidth, g_deviceHeight);
   g_renderer->SetAlpha(1);
 }
 

@@ -43,7 +43,7 @@ void DrawSheet(editor::c_Sheet& sheet) {
     }
     end += w + 40;
   }
-  r.SetScissor(0, 0, g_windowWidth, g_windowHeight);
+  r.ClearScissor();
 
   if (end > x + width - 2 || sheet.firstVisibleTab > 0) {
     r.SetColor(255, 255, 255);

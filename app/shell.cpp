@@ -49,7 +49,10 @@ void UpdateMouse() {
   if (in.doubleClickTimer > 0) --in.doubleClickTimer;
   if (!in.mouseDown && in.clickSuppress > 0) --in.clickSuppress;
   const bool held = in.Held(kKeyLeftButton);
-  in.mouseClicked = held && !in.mouseDown;
+  // A click may begin and end between two updates, even twice.
+  in.mouseClicks = std::max(in.Hits(kKeyLeftButton), held && !in.mouseDown ? 1 : 0);
+  in.mouseClicked = in.mouseClicks > 0;
+  if (in.mouseClicked || !held) in.pressTaken = false;  // a new press is nobody's yet
   in.mouseDown = held;
   in.mouseHeldFrames = held ? in.mouseHeldFrames + 1 : 0;
   in.prevMouseX = in.mouseX;
@@ -61,29 +64,62 @@ void UpdateMouse() {
 }
 
 // F3 searches again: at once, then every third update after half a second.
+// Every press searches once, however quick.
 void RepeatFind() {
-  if (!editor::g_input.Held(kKeyF3)) {
+  const int presses = editor::g_input.Hits(kKeyF3);
+  if (!editor::g_input.Held(kKeyF3) && presses == 0) {
     g_findRepeat = 0;
     return;
   }
-  ++g_findRepeat;
-  if (g_findRepeat != 1 && !(g_findRepeat > 30 && g_findRepeat % 3 == 0)) return;
-  if (editor::g_findText.empty())
-    OpenFindDialog(String());
-  else
-    editor::FindNext();
+  g_findRepeat = presses > 0 ? 1 : g_findRepeat + 1;
+  const bool repeats = g_findRepeat == 1 || (g_findRepeat > 30 && g_findRepeat % 3 == 0);
+  for (int n = std::max(presses, repeats ? 1 : 0); n > 0; --n) {
+    if (editor::g_findText.empty())
+      OpenFindDialog(String());
+    else
+      editor::FindNext();
+  }
 }
 
-// While a dialog's input is being edited the keys are its own, wherever the
-// mouse is: the document under it must not take them as well.
-void KeepKeyboardFromPanes() {
+// While a dialog's input is being edited, what it types is its own,
+// wherever the mouse is: the characters and the paste keys. Every other key
+// (arrows, Ctrl+S, Ctrl+Z, F5) still reaches the document.
+void KeepTypingFromPanes() {
   editor::InputState& in = editor::g_input;
-  for (int k = platform::kKeyMiddleMouse + 1; k < static_cast<int>(in.held.size()); ++k) {
-    in.held[k] = false;
-    in.hits[k] = 0;
-  }
   in.typed.clear();
+  auto pastes = [](const editor::KeyPress& p) {
+    return (p.key == editor::kKeyV && (p.mods & editor::kModCtrl)) ||
+           (p.key == editor::kKeyInsert && (p.mods & editor::kModShift));
+  };
+  std::vector<editor::KeyPress> kept = in.PressesInOrder();
+  std::erase_if(kept, pastes);
+  in.presses = kept;
+  for (int key : {editor::kKeyV, editor::kKeyInsert})
+    in.hits[key] = static_cast<int>(std::count_if(kept.begin(), kept.end(), [&](const auto& p) { return p.key == key; }));
 }
+
+// The documents' keyboard while the mouse belongs to something above them.
+void UpdateSheetsWithoutMouse() {
+  editor::InputState& in = editor::g_input;
+  const editor::InputState saved = in;
+  in.mouseClicked = false;
+  in.mouseClicks = 0;
+  in.mouseDown = false;
+  in.mouseHeldFrames = 0;
+  in.mouseWheel = 0;
+  in.mouseX = in.prevMouseX = -100000;
+  in.mouseY = in.prevMouseY = -100000;
+  editor::UpdateAllSheets();
+  in.mouseClicked = saved.mouseClicked;
+  in.mouseClicks = saved.mouseClicks;
+  in.mouseDown = saved.mouseDown;
+  in.mouseHeldFrames = saved.mouseHeldFrames;
+  in.mouseWheel = saved.mouseWheel;
+  in.mouseX = saved.mouseX, in.prevMouseX = saved.prevMouseX;
+  in.mouseY = saved.mouseY, in.prevMouseY = saved.prevMouseY;
+}
+
+bool PressTaken() { return editor::g_input.pressTaken && editor::g_input.mouseDown; }
 
 }  // namespace
 
@@ -122,11 +158,19 @@ void TakeInput(const platform::InputSnapshot& input, const std::u32string& typed
     in.held[k] = input.held[k];
     in.hits[k] = input.hits[k];
   }
-  for (char32_t c : typed) {
+  // Presses keep their place among the characters that are kept.
+  std::vector<int> keptBefore(typed.size() + 1, 0);
+  for (size_t i = 0; i < typed.size(); ++i) {
     // The text store holds bytes; a zero would end the text.
-    const int low = static_cast<int>(c & 0xFF);
+    const int low = static_cast<int>(typed[i] & 0xFF);
     if (low != 0) in.typed.push_back(low);
+    keptBefore[i + 1] = keptBefore[i] + (low != 0);
   }
+  in.typedTotal = static_cast<int>(in.typed.size());
+  in.presses.clear();
+  for (const platform::KeyPress& p : input.presses)
+    if (p.vk > 0 && p.vk < static_cast<int>(in.held.size()))
+      in.presses.push_back({p.vk, p.mods, keptBefore[std::clamp<size_t>(p.typedBefore, 0, typed.size())]});
   g_pointerX = input.mouseX;
   g_pointerY = input.mouseY;
   g_pointerWheel = input.wheel;
@@ -151,7 +195,7 @@ int OnUpdate() {
   editor::InputState& in = editor::g_input;
   PumpProcessOutput();
   // Function keys come before everything, so they act even over a dialog.
-  if (in.Hit(kKeyF1)) {
+  for (int n = in.Hits(kKeyF1); n > 0; --n) {
     g_layoutMode = g_layoutMode >= 2 ? 0 : g_layoutMode + 1;
     Relayout();
   }
@@ -163,15 +207,23 @@ int OnUpdate() {
   UpdateMouse();
   RepeatFind();
   if (in.Hit(kKeyEsc) && FindDialogOpen()) CloseFindDialog();
-  if (UpdateTopDialog()) return 0;
+  // The keyboard goes to a dialog's input while one is being edited, else to
+  // the document, wherever the mouse is; an open menu keeps it from both.
+  const bool dialogHasMouse = UpdateTopDialog();
+  if (TopDialogInputEditing()) KeepTypingFromPanes();
+  if (dialogHasMouse || PressTaken()) {
+    UpdateSheetsWithoutMouse();
+    return 0;
+  }
   DispatchMenuCommands();
   DispatchEditMenuToPane();
   DispatchToolbarCommand();
   UpdateMenuBar();
-  if (UpdateMenuClickLatch()) return 0;
-  if (DragSplitters() != 0) return 0;
-  if (MenuOpenOrHovered()) return 0;
-  if (TopDialogInputEditing()) KeepKeyboardFromPanes();
+  const bool menuHasMouse = UpdateMenuClickLatch() || DragSplitters() != 0 || MenuOpenOrHovered();
+  if (menuHasMouse || PressTaken()) {
+    if (g_openMenu == -1) UpdateSheetsWithoutMouse();
+    return 0;
+  }
   editor::UpdateAllSheets();
   UpdateAllTextWindows();
   UpdateShortcutPanel();
@@ -210,6 +262,7 @@ int OnResize(int deviceWidth, int deviceHeight) {
     g_windowHeight = deviceHeight;
   }
   Relayout();
+  PlaceDialogs();
   return 0;
 }
 

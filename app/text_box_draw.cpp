@@ -155,7 +155,7 @@ void DrawTextBox(editor::c_Mytextbox& box, int x, int y, int w, int h) {
   DrawEditorGlyphText(u"Line: " + Decimal(box.cursorLine + 1) + u"  Char: " + Decimal(box.cursorColumn + 1), x + 4,
                       y + h - 18, 1);
 
-  r.SetScissor(0, 0, g_windowWidth, g_windowHeight);
+  r.ClearScissor();
 }
 
 }  // namespace app

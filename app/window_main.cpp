@@ -28,7 +28,7 @@ namespace app {
 
 namespace {
 
-constexpr int kKeyShift = 16, kKeyCtrl = 17, kKeyF12 = 123;
+constexpr int kKeyF12 = 123;
 
 class GlfwProgramWindow : public ProgramWindow {
  public:
@@ -117,18 +117,18 @@ class GlfwProgramWindow : public ProgramWindow {
     input.mouseX /= scaleX_;
     input.mouseY /= scaleY_;
     while (uint32_t c = window_.Input().TakeChar()) typed.push_back(c);
-    // A quick press may be released before the update runs: a hit counts as held.
-    // xdotool may release a modifier before the key it modifies reaches an
-    // update: a modifier pressed in the last few updates still counts.
-    auto recent = [&](int vk, int& updatesLeft) {
-      updatesLeft = input.KeyDown(vk) || input.KeyHit(vk) > 0 ? 10 : std::max(updatesLeft - 1, 0);
-      return updatesLeft > 0;
-    };
-    const bool ctrl = recent(kKeyCtrl, ctrlRecent_), shift = recent(kKeyShift, shiftRecent_);
-    if (!screenshotFolder_.empty() && ctrl && shift && input.KeyHit(kKeyF12)) {
-      screenshotAsked_ = true;
-      input.hits[kKeyF12] = 0;
-    }
+    // Each press carries the modifiers held with it, however quickly they
+    // were released again.
+    if (screenshotFolder_.empty()) return;
+    const int both = platform::kModCtrl | platform::kModShift;
+    auto& presses = input.presses;
+    const auto shots = std::remove_if(presses.begin(), presses.end(), [&](const platform::KeyPress& p) {
+      return p.vk == kKeyF12 && (p.mods & both) == both;
+    });
+    if (shots == presses.end()) return;
+    screenshotAsked_ = true;
+    input.hits[kKeyF12] = std::max(0, input.hits[kKeyF12] - static_cast<int>(presses.end() - shots));
+    presses.erase(shots, presses.end());
   }
 
   void ResizeIfChanged() {
@@ -179,7 +179,6 @@ class GlfwProgramWindow : public ProgramWindow {
   std::string screenshotFolder_;
   bool settle_ = false, screenshotAsked_ = false;
   int screenshots_ = 0, framesShown_ = 0;
-  int ctrlRecent_ = 0, shiftRecent_ = 0;
 };
 
 }  // namespace

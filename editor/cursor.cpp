@@ -192,6 +192,10 @@ void c_Mytextbox::HandleMouse(int x, int y, int width, int height, int sheetId) 
   const int mx = in.mouseX, my = in.mouseY;
   const bool shift = in.Held(kKeyShift);
   gutterWidth = 4 * zoom + 50;
+  // A press that a closed dialog or message box answered is no drag here;
+  // nor is one that began anywhere but on this text.
+  if (in.pressTaken) return;
+  if (!in.mouseDown) selecting = false;
 
   if (x + gutterWidth < mx && mx < x + width - 20 && y + 20 <= my && my < y + height - 40) {
     if (in.mouseWheel != 0) {
@@ -224,8 +228,9 @@ void c_Mytextbox::HandleMouse(int x, int y, int width, int height, int sheetId) 
             anchor = selectionEnd = cell;
           }
           cursor = cell;
+          selecting = true;
         }
-      } else if (in.mouseDown && vThumbDrag == 0 && hThumbDrag == 0) {
+      } else if (in.mouseDown && selecting && vThumbDrag == 0 && hThumbDrag == 0) {
         int i = hit();
         if (i >= 0) {
           cursor = selectionEnd = glyphCell[i];
@@ -233,8 +238,9 @@ void c_Mytextbox::HandleMouse(int x, int y, int width, int height, int sheetId) 
         }
       }
     }
-    if (in.mouseClicked && mx == in.prevMouseX && my == in.prevMouseY) {
-      if (g_input.doubleClickTimer <= 0) {
+    // Both clicks of a double click may reach one update.
+    if (in.mouseClicked && (in.mouseClicks >= 2 || (mx == in.prevMouseX && my == in.prevMouseY))) {
+      if (g_input.doubleClickTimer <= 0 && in.mouseClicks < 2) {
         g_input.doubleClickTimer = 30;
       } else {
         SelectWordAtCursor();

@@ -1,5 +1,7 @@
 // Editing operations and the keyboard of one update.
 #include <algorithm>
+#include <array>
+#include <limits>
 
 #include "core/text_helpers.h"
 #include "editor/find_replace.h"
@@ -265,74 +267,108 @@ void c_Mytextbox::TypeCharacter(int c, int x, int y, int width, int height) {
   SyncTwinTextBox(*this);
 }
 
-void c_Mytextbox::HandleKeyboard(int x, int y, int width, int height) {
-  InputState& in = g_input;
-  // Every character typed since the last update, in order: fast typing
-  // delivers several per update.
-  while (!in.typed.empty()) {
-    int c = in.typed.front();
-    in.typed.pop_front();
-    TypeCharacter(c, x, y, width, height);
-  }
-
-  bool ctrl = in.Held(kKeyCtrl);
-  bool shift = in.Held(kKeyShift);
-  auto count = [&](int& counter, bool held) { counter = held ? counter + 1 : 0; };
-  count(repeatLeft, in.Held(kKeyLeft));
-  count(repeatRight, in.Held(kKeyRight));
-  count(repeatUp, in.Held(kKeyUp));
-  count(repeatDown, in.Held(kKeyDown));
-  count(repeatPageUp, in.Held(kKeyPageUp));
-  count(repeatPageDown, in.Held(kKeyPageDown));
-  count(repeatUndo, ctrl && in.Held(kKeyZ));
-  count(repeatRedo, ctrl && in.Held(kKeyY));
-
-  auto move = [&](int counter, void (c_Mytextbox::*op)(bool)) {
-    if (!RepeatFires(counter)) return;
+void c_Mytextbox::ActOnKey(int key, int mods, int x, int y, int width, int height) {
+  const bool ctrl = (mods & kModCtrl) != 0, shift = (mods & kModShift) != 0;
+  auto move = [&](void (c_Mytextbox::*op)(bool)) {
     (this->*op)(shift);
     ScrollToCursor(x, y, width, height);
   };
-  move(repeatLeft, &c_Mytextbox::MoveLeft);
-  move(repeatRight, &c_Mytextbox::MoveRight);
-  move(repeatUp, &c_Mytextbox::MoveLineUp);
-  move(repeatDown, &c_Mytextbox::MoveLineDown);
-  move(repeatPageUp, &c_Mytextbox::MovePageUp);
-  move(repeatPageDown, &c_Mytextbox::MovePageDown);
-  if (in.Hit(kKeyHome)) move(1, &c_Mytextbox::MoveToLineStart);
-  if (in.Hit(kKeyEnd)) move(1, &c_Mytextbox::MoveToLineEnd);
-
-  if (in.Hit(kKeyF5) && g_shellHooks.buildAndRun) g_shellHooks.buildAndRun();
-
-  if (ctrl) {
-    if (in.Hit(kKeyRight)) HistoryForward(x, y, width, height);
-    if (in.Hit(kKeyLeft)) HistoryBack(x, y, width, height);
-    if (in.Hit(kKeyF) && g_activeTextBox) {
-      String selected = g_activeTextBox->GetSelectedText();
-      if (!selected.empty()) g_findText = selected;
-      if (g_shellHooks.openFindDialog) g_shellHooks.openFindDialog(selected);
-    }
-    if (in.Hit(kKeyS) && modified == 1) SaveFile(path);
-    if (RepeatFires(repeatUndo)) Undo(x, y, width, height);
-    if (RepeatFires(repeatRedo)) Redo(x, y, width, height);
-    if (in.Hit(kKeyC) || in.Hit(kKeyInsert)) CopySelection();
-    if (in.Hit(kKeyV)) Paste(x, y, width, height);
-    if (in.Hit(kKeyX)) {
-      CopySelection();
-      PushUndoState();
-      if (anchor != selectionEnd) DeleteSelection();
-      ScrollToCursor(x, y, width, height);
-      modified = 1;
-      SyncTwinTextBox(*this);
-    }
-    if (in.Hit(kKeyA)) SelectAll(x, y, width, height);
-  } else {
-    if (in.Hit(kKeyF12)) GoToLabelDefinition();
-    if (shift && in.Hit(kKeyInsert)) Paste(x, y, width, height);
-    if (in.Hits(kKeyInsert) == 1 && !shift) {
-      overwrite = overwrite ? 0 : 1;
-      cursorWidth = overwrite ? charAdvance : 1;
-    }
+  switch (key) {
+    case kKeyLeft:
+      move(&c_Mytextbox::MoveLeft);
+      if (ctrl) HistoryBack(x, y, width, height);
+      break;
+    case kKeyRight:
+      move(&c_Mytextbox::MoveRight);
+      if (ctrl) HistoryForward(x, y, width, height);
+      break;
+    case kKeyUp: move(&c_Mytextbox::MoveLineUp); break;
+    case kKeyDown: move(&c_Mytextbox::MoveLineDown); break;
+    case kKeyPageUp: move(&c_Mytextbox::MovePageUp); break;
+    case kKeyPageDown: move(&c_Mytextbox::MovePageDown); break;
+    case kKeyHome: move(&c_Mytextbox::MoveToLineStart); break;
+    case kKeyEnd: move(&c_Mytextbox::MoveToLineEnd); break;
+    case kKeyF5:
+      if (g_shellHooks.buildAndRun) g_shellHooks.buildAndRun();
+      break;
+    default: break;
   }
+  if (ctrl) {
+    switch (key) {
+      case kKeyF:
+        if (g_activeTextBox) {
+          String selected = g_activeTextBox->GetSelectedText();
+          if (!selected.empty()) g_findText = selected;
+          if (g_shellHooks.openFindDialog) g_shellHooks.openFindDialog(selected);
+        }
+        break;
+      case kKeyS:
+        if (modified == 1) SaveFile(path);
+        break;
+      case kKeyZ: Undo(x, y, width, height); break;
+      case kKeyY: Redo(x, y, width, height); break;
+      case kKeyC:
+      case kKeyInsert: CopySelection(); break;
+      case kKeyV: Paste(x, y, width, height); break;
+      case kKeyX:
+        CopySelection();
+        PushUndoState();
+        if (anchor != selectionEnd) DeleteSelection();
+        ScrollToCursor(x, y, width, height);
+        modified = 1;
+        SyncTwinTextBox(*this);
+        break;
+      case kKeyA: SelectAll(x, y, width, height); break;
+      default: break;
+    }
+  } else if (key == kKeyF12) {
+    GoToLabelDefinition();
+  } else if (key == kKeyInsert && shift) {
+    Paste(x, y, width, height);
+  } else if (key == kKeyInsert) {
+    overwrite = overwrite ? 0 : 1;
+    cursorWidth = overwrite ? charAdvance : 1;
+  }
+}
+
+void c_Mytextbox::HandleKeyboard(int x, int y, int width, int height) {
+  InputState& in = g_input;
+  // Every press counts, however short, with the modifiers held when it
+  // happened, in its place among the typed characters: several presses and
+  // characters can arrive between two updates.
+  int nextTyped = std::max(in.typedTotal - static_cast<int>(in.typed.size()), 0);
+  auto typeUpTo = [&](int before) {
+    while (!in.typed.empty() && nextTyped < before) {
+      int c = in.typed.front();
+      in.typed.pop_front();
+      ++nextTyped;
+      TypeCharacter(c, x, y, width, height);
+    }
+  };
+  std::array<bool, 256> pressed{};
+  for (const KeyPress& p : in.PressesInOrder()) {
+    typeUpTo(p.typedBefore);
+    pressed[p.key & 0xFF] = true;
+    ActOnKey(p.key, p.mods, x, y, width, height);
+  }
+  typeUpTo(std::numeric_limits<int>::max());
+
+  // Keys held on repeat every update after the 30th; a press starts over.
+  const bool ctrl = in.Held(kKeyCtrl);
+  const int mods = in.HeldMods();
+  auto repeat = [&](int& counter, int key, bool held, int withMods) {
+    counter = !held ? 0 : pressed[key] ? 1 : counter + 1;
+    if (counter > 30) ActOnKey(key, withMods, x, y, width, height);
+  };
+  // Held with Ctrl the arrows move on, but walk the cursor history only per press.
+  repeat(repeatLeft, kKeyLeft, in.Held(kKeyLeft), mods & ~kModCtrl);
+  repeat(repeatRight, kKeyRight, in.Held(kKeyRight), mods & ~kModCtrl);
+  repeat(repeatUp, kKeyUp, in.Held(kKeyUp), mods);
+  repeat(repeatDown, kKeyDown, in.Held(kKeyDown), mods);
+  repeat(repeatPageUp, kKeyPageUp, in.Held(kKeyPageUp), mods);
+  repeat(repeatPageDown, kKeyPageDown, in.Held(kKeyPageDown), mods);
+  repeat(repeatUndo, kKeyZ, ctrl && in.Held(kKeyZ), kModCtrl);
+  repeat(repeatRedo, kKeyY, ctrl && in.Held(kKeyY), kModCtrl);
 }
 
 }  // namespace editor

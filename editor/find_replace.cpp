@@ -44,7 +44,49 @@ void ShowLine(c_Mytextbox& b) {
   b.topLine = std::max(b.cursorLine - 8, 0);
 }
 
-void ReplaceAt(c_Mytextbox& b, int p) {
+// The line holding cell i.
+int LineOf(const c_Mytextbox& b, int i) {
+  auto first = b.lineStarts.begin() + 1, last = b.lineStarts.begin() + std::max(1, b.lineCount - 2);
+  return static_cast<int>(std::upper_bound(first, last, i) - first);
+}
+
+String Chars(const c_Mytextbox& b, int from, int to) {
+  String out;
+  for (int i = from; i < to; ++i) out.push_back(static_cast<char16_t>(b.Char(i)));
+  return out;
+}
+
+// Lines as the colouring leaves them: known words take their list's letter
+// case. Lines colour independently, so the lines around a match tell.
+String AsColoured(const c_Mytextbox& b, const String& lines) {
+  static c_Mytextbox scratch;
+  scratch.mode = b.mode;
+  scratch.basicCommentChar = b.basicCommentChar;
+  scratch.quoteChar = b.quoteChar;
+  scratch.asmCommentChar = b.asmCommentChar;
+  scratch.asmQuoteChar = b.asmQuoteChar;
+  scratch.SetText(lines);
+  scratch.cursor = 0;
+  for (int k = 0; k < scratch.lineCount; ++k) scratch.RecolourLine(k);
+  return scratch.GetText();
+}
+
+// Whether the replacement at p changes the text as it reads: replacing a
+// keyword by another spelling of it does not, since the colouring spells
+// it back.
+bool ReplacementChanges(const c_Mytextbox& b, int p) {
+  const int len = static_cast<int>(g_findText.size());
+  const int from = b.lineStarts[LineOf(b, p)];
+  const int to = std::min(b.lineStarts[LineOf(b, p + len - 1) + 1], b.TextEnd());
+  const String lines = Chars(b, from, to);
+  String replaced = lines;
+  replaced.replace(p - from, len, g_replaceText);
+  return AsColoured(b, lines) != AsColoured(b, replaced);
+}
+
+// False (and nothing done) when the replacement would not change the text.
+bool ReplaceAt(c_Mytextbox& b, int p) {
+  if (!ReplacementChanges(b, p)) return false;
   b.PushUndoState();
   b.RemoveCells(p, static_cast<int>(g_findText.size()));
   b.InsertText(p, g_replaceText);
@@ -56,6 +98,13 @@ void ReplaceAt(c_Mytextbox& b, int p) {
   b.selectionEnd = p + r;
   ShowLine(b);
   SyncTwinTextBox(b);
+  return true;
+}
+
+void SelectMatch(c_Mytextbox& b, int p) {
+  b.cursor = b.anchor = p;
+  b.selectionEnd = p + static_cast<int>(g_findText.size());
+  ShowLine(b);
 }
 
 }  // namespace
@@ -64,17 +113,16 @@ void FindNext() {
   c_Mytextbox* b = g_activeTextBox;
   if (!b || g_findText.empty()) return;
   int p = Search(*b);
-  if (p < 0) return;
-  b->cursor = b->anchor = p;
-  b->selectionEnd = p + static_cast<int>(g_findText.size());
-  ShowLine(*b);
+  if (p >= 0) SelectMatch(*b, p);
 }
 
 void ReplaceNext() {
   c_Mytextbox* b = g_activeTextBox;
   if (!b || g_findText.empty()) return;
+  // A match the replacement would not change is shown as found, so the
+  // next Replace goes on past it.
   int p = Search(*b);
-  if (p >= 0) ReplaceAt(*b, p);
+  if (p >= 0 && !ReplaceAt(*b, p)) SelectMatch(*b, p);
 }
 
 void ReplaceAll() {
@@ -99,9 +147,8 @@ void ReplaceAll() {
     }
     if (wrapped && pos >= limit) break;
     bool match = MatchesAt(*b, pos) && (!wrapped || firstInsert < 0 || pos + flen <= firstInsert);
-    if (match) {
+    if (match && ReplaceAt(*b, pos)) {
       ++count;
-      ReplaceAt(*b, pos);
       if (!wrapped) {
         if (firstInsert < 0) firstInsert = pos;
       } else {

@@ -204,7 +204,7 @@ void c_Sheet::Update() {
   if (!doc) return;
   doc->HandleKeyboard(x, y, width, height);
   g_activeTextBox = doc;
-  if (id == 0 && in.Held(kKeyCtrl) && in.Hit(kKeyK)) {
+  if (id == 0 && in.PressesWith(kKeyK, kModCtrl) % 2 == 1) {
     if (g_mainProjectId == doc->documentId) {
       g_mainProjectBox = nullptr;
       g_mainProjectId = -1;

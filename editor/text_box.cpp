@@ -1,6 +1,7 @@
 #include "editor/text_box.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/text_helpers.h"
 #include "editor/input.h"
@@ -17,10 +18,35 @@ ShellHooks g_shellHooks;
 void InputState::EndUpdate() {
   hits.fill(0);
   typed.clear();  // characters no focused document took are not kept for later
+  presses.clear();
+  typedTotal = 0;
   mouseClicked = false;
+  mouseClicks = 0;
   mouseWheel = 0;
   prevMouseX = mouseX;
   prevMouseY = mouseY;
+}
+
+int InputState::HeldMods() const {
+  return (Held(kKeyShift) ? kModShift : 0) | (Held(kKeyCtrl) ? kModCtrl : 0) | (Held(kKeyAlt) ? kModAlt : 0);
+}
+
+std::vector<KeyPress> InputState::PressesInOrder() const {
+  std::vector<KeyPress> out = presses;
+  std::array<int, 256> recorded{};
+  for (const KeyPress& p : presses)
+    if (p.key > 0 && p.key < 256) ++recorded[p.key];
+  const int mods = HeldMods();
+  // The mouse buttons (1, 2, 4) are no key presses.
+  for (int key = 5; key < 256; ++key)
+    for (int n = recorded[key]; n < hits[key]; ++n) out.push_back({key, mods, std::numeric_limits<int>::max()});
+  return out;
+}
+
+int InputState::PressesWith(int key, int mods) const {
+  int n = 0;
+  for (const KeyPress& p : PressesInOrder()) n += p.key == key && (p.mods & mods) == mods;
+  return n;
 }
 
 c_Mytextbox::c_Mytextbox()

@@ -81,6 +81,8 @@ class c_Mytextbox {
 
   // --- editing
   void HandleKeyboard(int x, int y, int width, int height);
+  // One key press with the modifiers held at it (kMod* bits).
+  void ActOnKey(int key, int mods, int x, int y, int width, int height);
   void InsertChar(int c);
   void InsertLineBreak();
   void Backspace();
@@ -200,6 +202,7 @@ class c_Mytextbox {
   int historyLine = 0;
   std::vector<int> glyphX, glyphWidth, glyphY, glyphCell;
   int vThumbDrag = 0, hThumbDrag = 0;
+  bool selecting = false;  // the held button's press began on the text
   int wordEnd = 0, wordStart = 0;
   int vThumbPos = 0, vThumbGrab = 0;
   int hThumbPos = 0, hThumbGrab = 0;

@@ -73,6 +73,9 @@ void c_Mytextbox::Restore(const c_URstate& s, int x, int y, int width, int heigh
   cursor = s.GetCursor();
   RebuildLineIndex();
   cursor = std::clamp(cursor, 0, TextEnd());
+  // A selection made since would stay, unseen, away from the restored
+  // cursor, and the next key would delete it.
+  anchor = selectionEnd = cursor;
   ScrollToCursor(x, y, width, height);
   modified = 1;
   SyncTwinTextBox(*this);
@@ -103,6 +106,7 @@ namespace {
 void JumpToHistory(c_Mytextbox& b, int x, int y, int width, int height) {
   // A recorded place may lie past the text after later deletions.
   b.cursor = std::clamp(b.cursorHistory[b.historyIndex], 0, b.TextEnd());
+  b.anchor = b.selectionEnd = b.cursor;  // as after undo: no selection left behind
   b.suppressHistory = true;
   b.ScrollToCursor(x, y, width, height);
   b.drawnCursor = b.cursor;

@@ -59,13 +59,18 @@ void InputCollector::Press(int vk) {
   ++pendingHits_[vk];
 }
 
-void InputCollector::OnKey(int glfwKey, int action) {
+void InputCollector::OnKey(int glfwKey, int action, int mods) {
   int vk = VirtualKeyOfGlfwKey(glfwKey);
   if (action == 1 || action == 2) {
     // Repeats type again but do not count as new hits: the shell repeats
     // held keys itself.
     if (int c = ControlCharOfGlfwKey(glfwKey)) chars_.push_back(static_cast<uint32_t>(c));
-    if (vk && action == 1) Press(vk);
+    if (vk && action == 1) {
+      Press(vk);
+      // The update may come after the key and its modifiers are released
+      // again: the press keeps what was held with it.
+      pendingPresses_.push_back({vk, mods & (kModShift | kModCtrl | kModAlt), static_cast<int>(chars_.size())});
+    }
   } else if (action == 0 && vk) {
     live_[vk] = false;
   }
@@ -91,6 +96,7 @@ void InputCollector::OnScroll(double dy) { pendingWheel_ += dy; }
 
 void InputCollector::BeginUpdate() {
   current_.hits = std::exchange(pendingHits_, {});
+  current_.presses = std::exchange(pendingPresses_, {});
   // A press released before this update still counts as held in it, so a
   // quick chord (Ctrl+C typed during a slow frame) is not lost.
   for (int vk = 0; vk < kKeyCount; ++vk) current_.held[vk] = live_[vk] || current_.hits[vk] > 0;

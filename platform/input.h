@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <string_view>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -22,11 +23,23 @@ int ControlCharOfGlfwKey(int glfwKey);
 // Virtual-key number of a GLFW mouse button (0 left, 1 right, 2 middle).
 int VirtualKeyOfGlfwButton(int button);
 
+// Modifier bits of a key press (GLFW's values).
+constexpr int kModShift = 1, kModCtrl = 2, kModAlt = 4;
+
+// One key press as it happened: the modifiers held at that moment, and how
+// many of the update's typed characters came before it.
+struct KeyPress {
+  int vk = 0;
+  int mods = 0;
+  int typedBefore = 0;
+};
+
 struct InputSnapshot {
   std::array<bool, kKeyCount> held{};
   std::array<int, kKeyCount> hits{};  // presses since the previous update
   double mouseX = 0, mouseY = 0;      // framebuffer pixels
   double wheel = 0;                   // since the previous update
+  std::vector<KeyPress> presses;      // since the previous update, in order
   bool KeyDown(int vk) const { return vk > 0 && vk < kKeyCount && held[vk]; }
   int KeyHit(int vk) const { return vk > 0 && vk < kKeyCount ? hits[vk] : 0; }
 };
@@ -35,7 +48,8 @@ struct InputSnapshot {
 // (0 release, 1 press, 2 repeat), passed through unchanged.
 class InputCollector {
  public:
-  void OnKey(int glfwKey, int action);
+  // mods: the modifier bits GLFW reports with the event.
+  void OnKey(int glfwKey, int action, int mods = 0);
   void OnChar(uint32_t codePoint);
   void OnMouseButton(int button, int action);
   // Window coordinates; scaled to framebuffer pixels so clicks land on what
@@ -58,6 +72,7 @@ class InputCollector {
   InputSnapshot current_;
   std::array<bool, kKeyCount> live_{};  // held now, between updates
   std::array<int, kKeyCount> pendingHits_{};
+  std::vector<KeyPress> pendingPresses_;
   double pendingWheel_ = 0;
   std::deque<uint32_t> chars_;
   double scaleX_ = 1, scaleY_ = 1;

@@ -22,6 +22,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -107,6 +108,29 @@ void DrawGlyphInk(Canvas& canvas, const Font& f, float scale, int c, int cellX, 
     }
 }
 
+// Small marks: drawn at half size, without filtering, a hyphen or a dot
+// keeps one pixel row or less and reads as a speck.
+constexpr std::string_view kSmallMarks = "-.,:;'\"`_~=^";
+
+// The ink of a cell one texel wider on every side (the strongest coverage
+// around each texel), so that the mark keeps two pixels at half size.
+void Thicken(Canvas& canvas, int cellX, int cellY, int cellW, int cellH) {
+  std::vector<unsigned char> alpha(static_cast<size_t>(cellW) * cellH);
+  for (int y = 0; y < cellH; ++y)
+    for (int x = 0; x < cellW; ++x)
+      alpha[static_cast<size_t>(y) * cellW + x] = canvas.px[(static_cast<size_t>(cellY + y) * canvas.w + cellX + x) * 4 + 3];
+  for (int y = 0; y < cellH; ++y)
+    for (int x = 0; x < cellW; ++x) {
+      unsigned char a = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx >= 0 && ny >= 0 && nx < cellW && ny < cellH) a = std::max(a, alpha[static_cast<size_t>(ny) * cellW + nx]);
+        }
+      if (a) canvas.Put(cellX + x, cellY + y, {255, 255, 255, a});
+    }
+}
+
 // Glyph sheet: 28 x 40 cells, 32 per row, rows 46 apart, codes 0..255. The
 // glyphs are drawn at half scale with a 9-pixel advance, so they are
 // rendered about 18 pixels wide here.
@@ -116,9 +140,12 @@ Canvas GlyphSheet(const Font& mono) {
   int ascent, descent, gap;
   stbtt_GetFontVMetrics(&mono.info, &ascent, &descent, &gap);
   const int baseline = 3 + static_cast<int>(std::lround(ascent * scale));
-  for (int c = 0; c < 256; ++c)
-    if (HasGlyph(mono, c))
-      DrawGlyphInk(sheet, mono, scale, c, 28 * (c % 32), 46 * (c / 32), 28, 40, baseline);
+  for (int c = 0; c < 256; ++c) {
+    if (!HasGlyph(mono, c)) continue;
+    DrawGlyphInk(sheet, mono, scale, c, 28 * (c % 32), 46 * (c / 32), 28, 40, baseline);
+    if (c < 128 && kSmallMarks.find(static_cast<char>(c)) != std::string_view::npos)
+      Thicken(sheet, 28 * (c % 32), 46 * (c / 32), 28, 40);
+  }
   return sheet;
 }
 

@@ -38,8 +38,8 @@ bool Window::Open(const std::string& title, int width, int height, std::string& 
   glfwMakeContextCurrent(window_);
   glfwSwapInterval(1);
   glfwSetWindowUserPointer(window_, this);
-  glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) {
-    Owner(w)->input_.OnKey(key, action);
+  glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int mods) {
+    Owner(w)->input_.OnKey(key, action, mods);
   });
   glfwSetCharCallback(window_, [](GLFWwindow* w, unsigned cp) { Owner(w)->input_.OnChar(cp); });
   glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) {

@@ -16,6 +16,7 @@
 #include "app/build_run.h"
 #include "app/fonts.h"
 #include "app/image_output.h"
+#include "app/layout.h"
 #include "app/ui_state.h"
 #include "asm/asm_state.h"
 #include "asm/instruction_tables.h"
@@ -54,7 +55,7 @@ class EditorBuild : public build_test::ProjectFolderTest {
     sheet_ = std::make_unique<editor::c_Sheet>();
     sheet_->Init();
     app::g_renderer = &recorder_;
-    app::g_windowWidth = 1000;
+    app::g_deviceWidth = 1000;
     // Builds start a program that does nothing, unless a test asks for the
     // stand-in emulator.
     Configure(0, {u"Stand-in", u"true", u"-machine 'C-BIOS MSX2' -carta", u"-after", u"-diska", u""});

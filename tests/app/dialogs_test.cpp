@@ -9,6 +9,7 @@
 #include "app/dialog_controls.h"
 #include "app/emulator_configs.h"
 #include "app/fonts.h"
+#include "app/layout.h"
 #include "app/ui_state.h"
 #include "core/console.h"
 #include "core/globals.h"
@@ -35,6 +36,7 @@ class Dialogs : public ::testing::Test {
  protected:
   void SetUp() override {
     app::InitUiGlobals();
+    app::g_deviceWidth = 1366, app::g_deviceHeight = 768;
     editor::ResetEditorGlobals();
     core::ConsoleClear();
     g_input = editor::InputState();
@@ -210,21 +212,23 @@ TEST_F(Dialogs, TypingRulesOfAnInput) {
   find.text.clear();
   ClickControl(11);
   ASSERT_TRUE(find.editing);
-  // Above 255 and Tab are ignored; Backspace removes one; nothing commits yet.
+  // Above 255 and Tab are ignored; Backspace removes one; what the field
+  // shows is the search text at once.
   Type(u"a\u263a\tbc\b");
   EXPECT_EQ(find.text, u"ab");
-  EXPECT_EQ(editor::g_findText, u"old");
+  EXPECT_EQ(editor::g_findText, u"ab");
   // Ctrl+V and Shift+Insert append the whole clipboard.
   clipboard.text = u"x\r\ny";
   Key({editor::kKeyCtrl}, editor::kKeyV);
   Key({editor::kKeyShift}, editor::kKeyInsert);
   EXPECT_EQ(find.text, u"abx\r\nyx\r\ny");
-  // Esc ends editing and keeps the text without committing.
+  // Esc ends editing with the text it had when the editing began.
   Type(u"\x1b");
   EXPECT_FALSE(find.editing);
-  EXPECT_EQ(editor::g_findText, u"old");
+  EXPECT_EQ(find.text, u"");
+  EXPECT_EQ(editor::g_findText, u"");
   Type(u"z");
-  EXPECT_EQ(find.text, u"abx\r\nyx\r\ny");
+  EXPECT_EQ(find.text, u"");
   // A burst typed within one update is taken whole, up to Enter; the rest stays queued.
   ClickControl(11);
   find.text.clear();
@@ -243,9 +247,11 @@ TEST_F(Dialogs, OnlyOneInputEditsAtATime) {
   EXPECT_FALSE(DialogControl(11).editing);
   EXPECT_TRUE(DialogControl(13).editing);
   EXPECT_TRUE(app::TopDialogInputEditing());
-  // A click elsewhere does not end editing.
+  // A click elsewhere ends editing; the text stays in effect.
+  Type(u"r");
   Update(app::g_findDialog->x + 200, app::g_findDialog->y + 100, true);
-  EXPECT_TRUE(DialogControl(13).editing);
+  EXPECT_FALSE(DialogControl(13).editing);
+  EXPECT_EQ(editor::g_replaceText, u"r");
   // Ctrl+F without a selection edits the find input, and only it.
   app::OpenFindDialog(u"");
   EXPECT_TRUE(DialogControl(11).editing);
@@ -343,15 +349,16 @@ TEST_F(Dialogs, EmulatorDialogNameInputAndPathRequester) {
 
   ClickControl(25);
   Type(u"cd");
-  ClickControl(20);  // OK closes and hides the name input
+  ClickControl(20);  // OK adds the name shown, closes and hides the name input
   EXPECT_FALSE(app::g_emulatorDialog->open);
   EXPECT_FALSE(DialogControl(27).visible);
   EXPECT_FALSE(DialogControl(27).editing);
+  EXPECT_EQ(app::g_emulName[2], u"cd");
 
   app::OpenEmulatorDialog();
   ClickControl(25);
   Type(u"new\r");
-  EXPECT_EQ(app::g_emulName[2], u"new");
+  EXPECT_EQ(app::g_emulName[3], u"new");
   EXPECT_FALSE(DialogControl(27).visible);
   EXPECT_TRUE(DialogControl(27).text.empty());
 
@@ -411,8 +418,11 @@ TEST_F(Dialogs, OpenListTakesTheMouseAndTheKeyboard) {
   EXPECT_EQ(list.selected, 1);
   EXPECT_EQ(app::g_emulSelected, 1);
   EXPECT_EQ(DialogControl(41).text, u"-cart ");
+  // The click on the list ended the input's editing, its text kept in effect first.
+  EXPECT_FALSE(DialogControl(41).editing);
+  EXPECT_EQ(app::g_emulRomOptions1[0], before);
   Type(u"q");
-  EXPECT_EQ(DialogControl(41).text, u"-cart q");
+  EXPECT_EQ(DialogControl(41).text, u"-cart ");
 }
 
 TEST_F(Dialogs, DraggingByTheTitleBar) {
@@ -438,11 +448,12 @@ TEST_F(Dialogs, DraggingByTheTitleBar) {
 }
 
 TEST_F(Dialogs, TopDialogReactsAndTakesTheFocus) {
-  app::OpenEmulatorDialog();
-  app::OpenSettingsDialog();  // opened later, created earlier
+  app::OpenSettingsDialog();
+  app::OpenEmulatorDialog();  // opened later: on top, its first input editing
   app::c_InputBox& s = *app::g_settingsDialog;
-  Update(s.x + 420, s.y + 260, true);  // SETTINGS "OK" is not under EMULATOR SETTINGS
-  EXPECT_TRUE(s.open);
+  EXPECT_TRUE(DialogControl(22).editing);
+  EXPECT_FALSE(DialogControl(2).editing);
+  EXPECT_TRUE(app::TopDialogInputEditing());
   renderer.log.clear();
   app::DrawOpenDialogs();
   EXPECT_EQ(app::g_focusDialogId, 4);
@@ -461,9 +472,14 @@ TEST_F(Dialogs, TopDialogReactsAndTakesTheFocus) {
   // The mouse over any open dialog ends the update; elsewhere it goes on.
   EXPECT_TRUE(Update(s.x + 5, s.y + 290));
   EXPECT_FALSE(Update(5, 5));
-  // A click that closes a dialog does not fall through to what lay beneath.
-  app::g_emulatorDialog->open = false;
-  EXPECT_TRUE(Update(s.x + 420, s.y + 260, true));
+  // A click on the one beneath, where the other leaves it bare, brings it
+  // up; SETTINGS' "OK" then closes it, and the click goes no further.
+  s.x = 0, s.y = 0;
+  EXPECT_TRUE(Update(10, 100, true));
+  EXPECT_TRUE(s.open);
+  app::DrawOpenDialogs();
+  EXPECT_EQ(app::g_focusDialogId, 2);
+  EXPECT_TRUE(Update(420, 260, true));
   EXPECT_FALSE(s.open);
 }
 

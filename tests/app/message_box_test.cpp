@@ -9,6 +9,7 @@
 
 #include "app/file_requester_window.h"
 #include "app/fonts.h"
+#include "app/layout.h"
 #include "app/message_box_window.h"
 #include "app/modal.h"
 #include "app/requesters.h"
@@ -105,6 +106,7 @@ TEST_F(Modal, ConfirmAnswersByKeyAndMouse) {
       {"Shift+Tab Enter", {Hit(editor::kKeyTab, editor::kKeyShift), Hit(editor::kKeyEnter)}, -1, 2},
       {"Right Right Enter", {Hit(editor::kKeyRight), Hit(editor::kKeyRight), Hit(editor::kKeyEnter)}, -1, 3},
       {"Left wraps", {Hit(editor::kKeyLeft), Hit(editor::kKeyLeft), Hit(editor::kKeyEnter)}, 0, 3},
+      {"two quick Right in one frame", {[] { g_input.hits[editor::kKeyRight] = 2; }, Hit(editor::kKeyEnter)}, -1, 2},
       {"click YES", {at(0)}, 1, 1},
       {"click NO", {Idle(), at(1)}, 0, 2},
       {"click CANCEL", {at(2)}, -1, 1},
@@ -119,6 +121,19 @@ TEST_F(Modal, ConfirmAnswersByKeyAndMouse) {
     EXPECT_FALSE(g_input.mouseClicked);  // the answer's click reaches nothing else
     EXPECT_EQ(g_input.Hits(editor::kKeyEnter), 0);
   }
+}
+
+// The button that answered may still be held when the question is gone:
+// its press is over for everything beneath (no drag in the text).
+TEST_F(Modal, TheAnsweringPressEndsWithTheQuestion) {
+  const auto l = app::MessageBoxWindow::LayOut(u"Save?", kYesNoCancel);
+  Play({Click(l.buttons[1].x + 1, l.buttons[1].y + 1)});
+  EXPECT_EQ(boxes.ReqConfirm(u"Save project", u"Save?", true), 0);
+  EXPECT_TRUE(g_input.pressTaken);
+  g_input.mouseDown = false;
+  Play({Hit(editor::kKeyEnter)});
+  EXPECT_EQ(boxes.ReqConfirm(u"Save project", u"Save?", true), 1);
+  EXPECT_FALSE(g_input.pressTaken);
 }
 
 TEST_F(Modal, TheAskingUpdatesKeysDoNotAnswer) {
@@ -141,7 +156,7 @@ TEST_F(Modal, NotifyEndsOnOkOnly) {
 }
 
 TEST_F(Modal, DrawsTitleIconTextAndButtons) {
-  app::g_windowWidth = 800, app::g_windowHeight = 600;
+  app::g_deviceWidth = 800, app::g_deviceHeight = 600;
   const auto l = app::MessageBoxWindow::LayOut(u"Do you want to save?", kYesNoCancel);
   // 360 wide (three buttons and the text fit), centred.
   EXPECT_EQ(l.w, 360);
@@ -172,7 +187,7 @@ TEST_F(Modal, TextWrapsAtLineBreaksAndBetweenWords) {
   EXPECT_EQ(app::WrapText(u"abcdefgh", 3), (std::vector<String>{u"abc", u"def", u"gh"}));
   EXPECT_EQ(app::WrapText(u"a\r\nb\nc\r\n", 10), (std::vector<String>{u"a", u"b", u"c"}));
   EXPECT_EQ(app::WrapText(u"", 10), (std::vector<String>{u""}));
-  app::g_windowWidth = 300;  // narrower than the box would like
+  app::g_deviceWidth = 300;  // narrower than the box would like
   const auto l = app::MessageBoxWindow::LayOut(String(200, u'x'), kYesNoCancel);
   EXPECT_GT(l.lines.size(), 1u);
   for (const String& line : l.lines) EXPECT_LE(100 + 9 * static_cast<int>(line.size()), l.w);
@@ -336,7 +351,7 @@ TEST_F(Files, ChoosingByMouse) {
 }
 
 TEST_F(Files, InitialPathAndDrawing) {
-  app::g_windowWidth = 800, app::g_windowHeight = 600;
+  app::g_deviceWidth = 800, app::g_deviceHeight = 600;
   Play({Hit(editor::kKeyEnter)});
   EXPECT_EQ(requester.ReqFile(u"New File", u"", true, folder + u"/b.asm"), folder + u"/b.asm");
   app::FileChooser c(u"Select emulator", u"*.exe", false, folder + u"/sub/none.exe");

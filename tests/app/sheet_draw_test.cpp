@@ -75,7 +75,7 @@ TEST_F(DrawSheet, TabsLabelsMarkAndCloseIcon) {
                                std::string("color 0,0,0")})
     expected.push_back(s);
   for (const std::string& s : Label(1, tab1)) expected.push_back(s);
-  expected.push_back("scissor 0,0 1366x768");
+  expected.push_back("scissor off");
   EXPECT_EQ(Strip(), expected);
   // Below the strip the active document, in the sheet's whole rectangle.
   EXPECT_EQ(Log(r_.log.begin() + static_cast<long>(expected.size()),
@@ -88,7 +88,7 @@ TEST_F(DrawSheet, ScrollArrowsWhenTheStripOverflowsOrIsScrolled) {
   const Log arrows = {"color 255,255,255", Icon(40, 0, 18, 18, X + W - 40, Y + 3), Icon(60, 0, 18, 18, X + W - 20, Y + 3)};
   auto drawnArrows = [&] {
     Log s = Strip();
-    size_t at = std::find(s.begin(), s.end(), "scissor 0,0 1366x768") - s.begin();
+    size_t at = std::find(s.begin(), s.end(), "scissor off") - s.begin();
     return at + 1 < s.size() ? Log(s.begin() + static_cast<long>(at) + 1, s.end()) : Log{};
   };
   sheet.OpenDocument(u"/x/a.bas");
@@ -165,7 +165,7 @@ TEST_F(DrawSheet, TwinViewsShowOneTextUnderTwoTabs) {
 TEST_F(DrawSheet, AllSheetsAreDrawnAndWithoutDocumentsOnlyTheStrip) {
   app::DrawAllSheets();
   EXPECT_EQ(r_.log, (Log{"color 76,102,128", Rect(X, Y, W, H), "alpha 1", "color 255,255,255",
-                         "scissor 5,50 400x300", "scissor 0,0 1366x768"}));
+                         "scissor 5,50 400x300", "scissor off"}));
 }
 
 }  // namespace

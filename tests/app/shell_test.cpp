@@ -11,10 +11,12 @@
 #include <functional>
 
 #include "app/clipboard_window.h"
+#include "app/dialog_controls.h"
 #include "app/dialogs.h"
 #include "app/emulator_configs.h"
 #include "app/layout.h"
 #include "app/menus.h"
+#include "app/modal.h"
 #include "app/scaled_renderer.h"
 #include "app/settings_file.h"
 #include "app/startup.h"
@@ -243,6 +245,14 @@ TEST_F(ShellTest, HeldF3SearchesElevenTimesInASecond) {
     editor::g_findText = u"AB";
     for (int i = 0; i < 60; ++i) Update(Input().Held(kF3));
     EXPECT_EQ(editor::g_activeTextBox->cursorLine, 10);  // the 11th line
+    // Three quick presses that reach one update search three times.
+    for (int i = 0; i < 30; ++i) Update(Input());
+    platform::InputSnapshot s;
+    s.hits[kF3] = 3;
+    s.held[kF3] = true;
+    s.mouseX = 600, s.mouseY = 300;
+    app::RunUpdate(s, U"");
+    EXPECT_EQ(editor::g_activeTextBox->cursorLine, 13);
   });
 }
 
@@ -272,13 +282,61 @@ TEST_F(ShellTest, TypingReachesTheDocumentOnlyWhenNothingAboveTakesTheInput) {
     Update(Input().Hit(kEsc).At(600, 300));
     Update(Input().At(600, 300).Type({U'z'}));
     EXPECT_EQ(DocumentText(), u"xAz");
-    // Keys typed into a dialog's input stay there, wherever the mouse is.
+    // Keys typed into a dialog's input stay there, wherever the mouse is;
+    // keys it has no use for still reach the document.
     editor::g_findText.clear();
     Update(Input().Hit(kF3));
     ASSERT_TRUE(app::TopDialogInputEditing());
-    Update(Input().At(600, 300).Type({U'q', 8}).Hit(editor::kKeyLeft));
+    Update(Input().At(600, 300).Type({U'q', 8, U'r'}).Hit(editor::kKeyLeft));
     EXPECT_EQ(DocumentText(), u"xAz");
-    EXPECT_EQ(editor::g_activeTextBox->cursor, 3);
+    EXPECT_EQ(editor::g_activeTextBox->cursor, 2);
+    EXPECT_EQ(editor::g_findText, u"r");
+  });
+}
+
+// F2 opens SETTINGS with its first input editing: typing goes there
+// wherever the mouse is, not into the document behind. A click into the
+// document ends the editing (the text kept) and gives the keyboard back,
+// also while the mouse is over the dialog.
+TEST_F(ShellTest, TheKeyboardIsTheEditingInputsElseTheDocuments) {
+  WithDocument("", [] {
+    Update(Input().Hit(kF2));
+    const auto r = app::g_settingsDialog->Rect();
+    const int outsideX = r[0] - 100, outsideY = r[1] - 100;  // over the document
+    Update(Input().At(outsideX, outsideY).Type({U'1'}));
+    EXPECT_EQ(DocumentText(), u"");
+    EXPECT_EQ(app::DialogControl(app::kSlotStackInput).text, u"$D8001");
+    Update(Input().At(outsideX, outsideY).Down());
+    Update(Input().At(outsideX, outsideY));
+    EXPECT_FALSE(app::TopDialogInputEditing());
+    EXPECT_EQ(app::DialogControl(app::kSlotStackInput).text, u"$D8001");
+    Update(Input().At(outsideX, outsideY).Type({U'a'}));
+    Update(Input().At(r[0] + 10, r[1] + 40).Type({U'b'}));
+    EXPECT_EQ(DocumentText(), u"ab");
+    EXPECT_TRUE(app::g_settingsDialog->open);
+  });
+}
+
+// The press on FIND & REPLACE's close icon closes it; held on and moved
+// over the text it belongs to the dialog still and drags nothing there.
+TEST_F(ShellTest, APressThatBeganOnADialogEndsWithIt) {
+  WithDocument("aaaa\r\nbbbb\r\ncccc\r\n", [] {
+    editor::c_Mytextbox& doc = *editor::g_activeTextBox;
+    app::OnRender();  // lays out the text: clicks find their characters
+    app::OpenFindDialog(u"");
+    const app::c_InputBox& find = *app::g_findDialog;
+    Update(Input().At(find.x + 338, find.y + 12).Down());
+    ASSERT_FALSE(app::FindDialogOpen());
+    const int textX = doc.glyphX[2] + 2, textY = doc.glyphY[7] + 2;  // on "bbbb"
+    for (int i = 0; i < 3; ++i) {
+      Update(Input().At(textX, textY).Down());
+      app::OnRender();
+    }
+    EXPECT_EQ(doc.cursor, 0);
+    EXPECT_EQ(doc.anchor, doc.selectionEnd);
+    Update(Input().At(textX, textY));
+    Update(Input().At(textX, textY).Down());  // a new press is the text's
+    EXPECT_EQ(doc.cursor, doc.glyphCell[7]);
   });
 }
 
@@ -323,6 +381,19 @@ TEST_F(ShellTest, QuitAndResize) {
     EXPECT_EQ(app::g_windowWidth, 1200);
     EXPECT_EQ(app::g_windowHeight, 700);
     EXPECT_EQ(app::g_deviceWidth, 1915);
+    // Everything drawn takes the window's size as it is now: the dialogs
+    // are centred in it, the shade behind a question covers it.
+    EXPECT_EQ(app::g_settingsDialog->x, (1915 - 500) / 2);
+    EXPECT_EQ(app::g_settingsDialog->y, (1000 - 300) / 2);
+    window_.renderer.log.clear();
+    app::DrawModalShade();
+    EXPECT_NE(std::find(window_.renderer.log.begin(), window_.renderer.log.end(), "rect 0,0 1915x1000"),
+              window_.renderer.log.end());
+    // A dialog the user moved stays where it was put, within reach.
+    app::g_settingsDialog->moved = true;
+    app::g_settingsDialog->x = 1500;
+    app::OnResize(800, 600);
+    EXPECT_EQ(app::g_settingsDialog->x, 800 - 30);
   };
   EXPECT_EQ(Run({}, &window_), 0) << out_;
 }

@@ -95,7 +95,7 @@ TEST_F(DrawTextBox, WholeFrameInEachTheme) {
     ASSERT_EQ(box.cells[5] >> 8, editor::kComment);
     Log expected = Frame(c.colours);
     for (const std::string& s : StatusText("Line: 1  Char: 2")) expected.push_back(s);
-    expected.push_back("scissor 0,0 1366x768");
+    expected.push_back("scissor off");
     EXPECT_EQ(Painted(r_.log), expected);
   }
 }

@@ -59,14 +59,14 @@ TEST_F(Editing, KeyTable) {
   }
 }
 
-TEST_F(Editing, OverwriteReplacesCellsAndInsertTogglesOnOneHitOnly) {
+TEST_F(Editing, OverwriteReplacesCellsAndInsertTogglesOnEveryPress) {
   Set(u"abcd", 1);
   Press({kKeyInsert});
   EXPECT_EQ(box.overwrite, 1);
   EXPECT_EQ(box.cursorWidth, box.charAdvance);
   Type(u"XY");
   EXPECT_EQ(Text(), u"aXYd");
-  g_input.hits[kKeyInsert] = 2;  // twice within one update: no toggle
+  g_input.hits[kKeyInsert] = 2;  // twice within one update: toggled twice
   Update();
   EXPECT_EQ(box.overwrite, 1);
   Press({kKeyInsert});
@@ -99,6 +99,45 @@ TEST_F(Editing, HeldKeyRepeatsAfterThirtyUpdates) {
   EXPECT_EQ(positions[29], 1);  // update 30: still waiting
   EXPECT_EQ(positions[30], 2);
   EXPECT_EQ(positions[32], 4);
+}
+
+// Several presses can reach one update, each already released again, the
+// modifiers with them: every one acts with the modifiers it had, in its
+// place among the typed characters.
+TEST_F(Editing, EveryPressOfAnUpdateActsWithItsOwnModifiers) {
+  struct Case {
+    const char* name;
+    String text;
+    int cursor;
+    std::vector<KeyPress> presses;
+    String typed;
+    std::vector<int> held;  // at the update
+    String want;
+    int wantCursor;
+  } cases[] = {
+      {"nine quick Down", Lines(u"x", 12), 0, std::vector<KeyPress>(9, {kKeyDown, 0, 0}), u"", {}, Lines(u"x", 12), 27},
+      {"Ctrl released before the update", u"ab", 2, {{kKeyCtrl, 0, 1}, {kKeyZ, kModCtrl, 1}}, u"c", {}, u"ab", 2},
+      {"Ctrl pressed after Down", u"a\r\nb\r\nc", 0, {{kKeyDown, 0, 0}, {kKeyCtrl, 0, 0}}, u"", {kKeyCtrl}, u"a\r\nb\r\nc", 3},
+      {"Shift with one of two", u"abcd", 0, {{kKeyRight, 0, 0}, {kKeyRight, kModShift, 0}}, u"", {}, u"abcd", 2},
+      {"typed around Home", u"xy", 2, {{kKeyHome, 0, 2}}, u"abc", {}, u"cxyab", 1},
+      {"Enter then Up", u"", 0, {{kKeyUp, 0, 2}}, u"a\r", {}, u"a\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    box = c_Mytextbox();
+    Set(c.text, c.cursor);
+    g_input.presses = c.presses;
+    for (const KeyPress& p : c.presses) ++g_input.hits[p.key];
+    for (char16_t ch : c.typed) g_input.typed.push_back(ch);
+    g_input.typedTotal = static_cast<int>(c.typed.size());
+    for (int k : c.held) g_input.held[k] = true;
+    box.HandleKeyboard(X, Y, W, H);
+    g_input.EndUpdate();
+    g_input.held.fill(false);
+    EXPECT_EQ(Text(), c.want);
+    EXPECT_EQ(box.cursor, c.wantCursor);
+  }
 }
 
 TEST_F(Editing, ShiftExtendsTheSelection) {

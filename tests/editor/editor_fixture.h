@@ -3,6 +3,7 @@
 // fake clipboard and message boxes, and helpers that run updates with keys.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -65,13 +66,15 @@ class EditorTest : public ::testing::Test {
     return text;
   }
 
-  // One update: keys held (and hit once) during it, typed characters queued.
+  // One update: keys held during it (pressed when not held in the update
+  // before), typed characters queued.
   void Update(std::initializer_list<int> held = {}, const String& typed = u"") {
     g_input.held.fill(false);
     for (int k : held) {
       g_input.held[k] = true;
-      g_input.hits[k] += 1;
+      if (!heldBefore[k]) g_input.hits[k] += 1;
     }
+    heldBefore = g_input.held;
     for (char16_t c : typed) g_input.typed.push_back(c);
     box.HandleKeyboard(X, Y, W, H);
     box.LayoutFrame(X, Y, W, H);
@@ -88,6 +91,7 @@ class EditorTest : public ::testing::Test {
   }
 
   c_Mytextbox box;
+  std::array<bool, 256> heldBefore{};
   FakeClipboard clipboard;
   FakeMessageBoxes boxes;
 };

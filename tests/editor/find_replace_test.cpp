@@ -155,6 +155,54 @@ TEST_F(FindReplace, EachReplacementIsItsOwnUndoStep) {
   EXPECT_EQ(seen, (std::vector<String>{u"Abb", u"AbA", u"AAA"}));
 }
 
+// Keywords are written in their list's case by the colouring: replacing
+// "Print" by "PRINT" gives "Print" again. Such a replacement is no
+// replacement: not counted, no undo step, the document stays unmodified.
+TEST_F(FindReplace, ReplacementsThatTheColouringUndoesAreNotMade) {
+  struct Case {
+    const char* name;
+    String text, find, replace, want;
+    int count;
+  } cases[] = {
+      {"keywords only", u"10 Print X\r\n20 Print Y\r\n30 Print Z", u"Print", u"PRINT",
+       u"10 Print X\r\n20 Print Y\r\n30 Print Z", 0},
+      {"a keyword in a string changes", u"Print \"Print\"", u"Print", u"PRINT", u"Print \"PRINT\"", 1},
+      {"a longer word is no keyword", u"Print 1\r\nPrintx", u"Print", u"PRINT", u"Print 1\r\nPRINTx", 1},
+      {"across a line break", u"Goto\r\nGoto", u"o\r\nG", u"O\r\nG", u"Goto\r\nGoto", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    box = c_Mytextbox();
+    Set(c.text, 0);
+    box.RecolourVisibleLines();
+    const int undoTop = box.undoTop;
+    g_findText = c.find;
+    g_replaceText = c.replace;
+    boxes.notes.clear();
+    ReplaceAll();
+    box.cursor = 0;
+    box.RecolourVisibleLines();
+    EXPECT_EQ(Text(), c.want);
+    ASSERT_EQ(boxes.notes.size(), 1u);
+    EXPECT_EQ(boxes.notes[0].second, core::IntToText(c.count) + u" strings replaced");
+    EXPECT_EQ(box.modified, c.count > 0 ? 1 : 0);
+    EXPECT_EQ((box.undoTop - undoTop + kUndoRingSize) % kUndoRingSize, c.count);
+  }
+  // Replace walks on over such a match, changing nothing.
+  Set(u"x Print \"Print\"", 0);
+  box.RecolourVisibleLines();
+  g_findText = u"print";
+  g_replaceText = u"PRINT";
+  ReplaceNext();
+  EXPECT_EQ(box.modified, 0);
+  EXPECT_EQ(box.anchor, 2);
+  EXPECT_EQ(box.selectionEnd, 7);
+  ReplaceNext();
+  EXPECT_EQ(Text(), u"x Print \"PRINT\"");
+  EXPECT_EQ(box.modified, 1);
+}
+
 TEST_F(FindReplace, NothingWithoutADocumentOrAFindText) {
   Set(u"abc", 0);
   g_findText = u"";

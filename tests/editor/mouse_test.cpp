@@ -104,6 +104,18 @@ TEST_F(Mouse, DragGrowsTheSelectionFromTheClick) {
   EXPECT_EQ(box.cursor, 5);
 }
 
+// Held down elsewhere (the toolbar, a menu) and moved over the text, the
+// button selects nothing: a drag selects only from a click on the text.
+TEST_F(Mouse, ADragThatBeganElsewhereSelectsNothing) {
+  Set(u"abcdefgh", 1);
+  g_input.mouseDown = true;
+  g_input.mouseX = CharX(5), g_input.mouseY = LineY(0);
+  box.HandleMouse(X, Y, W, H, 0);
+  EXPECT_EQ(box.cursor, 1);
+  EXPECT_EQ(box.anchor, box.selectionEnd);
+  Release();
+}
+
 TEST_F(Mouse, DoubleClickSelectsARunOfOneClass) {
   Set(u"say  hello_2 world", 0);
   g_input.prevMouseX = CharX(8), g_input.prevMouseY = LineY(0);
@@ -124,6 +136,29 @@ TEST_F(Mouse, DoubleClickSelectsARunOfOneClass) {
   DoubleClick(CharX(3), LineY(0));
   EXPECT_EQ(box.GetSelectedText(), u"");  // the run of two spaces (trimmed)
   EXPECT_EQ(box.selectionEnd - box.anchor, 2);
+}
+
+// Both clicks of a quick double click can reach one update.
+TEST_F(Mouse, TwoClicksInOneUpdateAreADoubleClick) {
+  Set(u"say  hello_2 world", 0);
+  g_input.mouseClicks = 2;
+  Click(CharX(8), LineY(0));
+  EXPECT_EQ(box.anchor, 5);
+  EXPECT_EQ(box.selectionEnd, 12);
+}
+
+// A press that began on a dialog or answered a message box may still be
+// held over the text: it neither places the cursor nor drags a selection.
+TEST_F(Mouse, ATakenPressIsNoDrag) {
+  Set(u"hello\r\nworld", 2);
+  g_input.pressTaken = true;
+  g_input.mouseX = CharX(4), g_input.mouseY = LineY(1);
+  g_input.mouseDown = true;
+  g_input.mouseHeldFrames = 5;
+  box.HandleMouse(X, Y, W, H, 7);
+  EXPECT_EQ(box.cursor, 2);
+  EXPECT_EQ(box.anchor, box.selectionEnd);
+  Release();
 }
 
 TEST_F(Mouse, WordBoundsStopAtLineBreaksAndTheTextEnd) {

@@ -113,18 +113,40 @@ TEST_F(UndoRing, TheRingHoldsFourHundredSteps) {
   EXPECT_EQ(Text(), u"a");  // the oldest snapshot was dropped
 }
 
-TEST_F(UndoRing, UndoKeepsTheSelectionIndicesInsideTheText) {
+// A selection made after the step would stay behind, unseen, away from the
+// restored cursor: the next key would delete it. Undo and redo leave none.
+TEST_F(UndoRing, UndoAndRedoLeaveNoSelectionAwayFromTheCursor) {
+  for (const bool redo : {false, true}) {
+    SCOPED_TRACE(redo ? "redo" : "undo");
+    SetUp();
+    box = c_Mytextbox();
+    Set(u"AAA\r\nBBB\r\nCCC", 13);
+    Type(u"x");
+    Type(u"z");
+    if (redo) Press({kKeyCtrl, kKeyZ});
+    box.cursor = box.anchor = box.selectionEnd = 0;  // "AAA" selected with Shift+Right
+    for (int i = 0; i < 3; ++i) Press({kKeyShift, kKeyRight});
+    ASSERT_EQ(box.GetSelectedText(), u"AAA");
+    Press({kKeyCtrl, redo ? kKeyY : kKeyZ});
+    EXPECT_EQ(box.anchor, box.cursor);
+    EXPECT_EQ(box.selectionEnd, box.cursor);
+    Type(u"y");
+    EXPECT_EQ(Text(), redo ? u"AAA\r\nBBB\r\nCCCxzy" : u"AAA\r\nBBB\r\nCCCxy");
+  }
+}
+
+// Indices kept from a longer text never reach past the restored one.
+TEST_F(UndoRing, UndoKeepsTheCursorInsideTheText) {
   Set(u"abcdef", 6);
   Type(u"g");
-  box.anchor = 0, box.selectionEnd = 7;
   box.cells.assign(box.cells.size(), 0);
   box.SetText(u"abcdefg");
+  box.cursor = 7;
   Undo();
   EXPECT_EQ(Text(), u"abcdef");
-  EXPECT_EQ(box.anchor, 0);
-  EXPECT_EQ(box.selectionEnd, 7);  // kept, as the indices are not part of a snapshot
-  Type(u"\x7f");                   // but a deletion stays inside the text
-  EXPECT_EQ(Text(), u"");
+  EXPECT_LE(box.cursor, 6);
+  Type(u"\x7f");
+  EXPECT_EQ(Text(), u"abcdef");
 }
 
 class CursorHistory : public EditorTest {
@@ -166,6 +188,20 @@ TEST_F(CursorHistory, CtrlArrowsMoveThroughIt) {
   EXPECT_EQ(box.cursor, 3);
   Press({kKeyCtrl, kKeyRight});
   EXPECT_EQ(box.cursor, 6);
+}
+
+// The toolbar's history buttons jump without the arrow keys: a selection
+// must not stay behind at the old place.
+TEST_F(CursorHistory, AJumpLeavesNoSelectionBehind) {
+  Set(u"a\r\nbcd\r\ne", 0);
+  Press({kKeyDown});
+  Press({kKeyDown});
+  box.anchor = 3, box.selectionEnd = box.cursor = 6;  // "bcd"
+  Back();
+  EXPECT_EQ(box.anchor, box.cursor);
+  EXPECT_EQ(box.selectionEnd, box.cursor);
+  Type(u"x");
+  EXPECT_NE(Text().find(u"bcd"), String::npos) << "text: " << platform::NarrowToBytes(Text());
 }
 
 TEST_F(CursorHistory, FullHistoryOverwritesItsLastEntry) {

@@ -5,6 +5,8 @@
 #include "platform/frame_pacer.h"
 
 using platform::InputCollector;
+using platform::kModCtrl;
+using platform::kModShift;
 
 TEST(KeyMap, GlfwKeysBecomeWindowsVirtualKeys) {
   struct Case {
@@ -82,6 +84,35 @@ TEST(Input, AChordPressedAndReleasedBetweenUpdatesIsHeldForOneUpdate) {
   in.BeginUpdate();
   EXPECT_FALSE(s.KeyDown(17));
   EXPECT_FALSE(s.KeyDown(67));
+}
+
+// Between two updates xdotool can press and release Ctrl+Y and then Down
+// twice: each press keeps its own modifiers and its place among the
+// typed characters.
+TEST(Input, PressesKeepTheirModifiersAndOrder) {
+  InputCollector in;
+  in.OnKey(341, 1);                     // left Ctrl
+  in.OnKey(89, 1, kModCtrl);            // Y
+  in.OnKey(89, 0, kModCtrl);
+  in.OnKey(341, 0, kModCtrl);
+  in.OnChar('a');
+  in.OnKey(264, 1);                     // Down
+  in.OnKey(264, 2);                     // a repeat is no press
+  in.OnKey(264, 0);
+  in.OnKey(257, 1, kModShift | 16);     // Enter types its character first; other bits are dropped
+  in.BeginUpdate();
+  const auto& p = in.Current().presses;
+  ASSERT_EQ(p.size(), 4u);
+  const int want[][3] = {{17, 0, 0}, {89, kModCtrl, 0}, {40, 0, 1}, {13, kModShift, 2}};
+  for (size_t i = 0; i < p.size(); ++i) {
+    EXPECT_EQ(p[i].vk, want[i][0]) << i;
+    EXPECT_EQ(p[i].mods, want[i][1]) << i;
+    EXPECT_EQ(p[i].typedBefore, want[i][2]) << i;
+  }
+  EXPECT_EQ(in.TakeChar(), 'a');
+  EXPECT_EQ(in.TakeChar(), 13u);
+  in.BeginUpdate();
+  EXPECT_TRUE(in.Current().presses.empty());
 }
 
 TEST(Input, MouseIsScaledToFramebufferPixels) {

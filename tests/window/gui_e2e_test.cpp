@@ -4,6 +4,7 @@
 // build/gui_screens/ for people to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -369,6 +370,204 @@ TEST_F(GuiProgram, F5StartsOpenMsxOnTheRom) {
   const std::string text = gui::ReadFile(screen);
   for (const char* shown : {"LINE 1", "NOT TWO", "LINE 3", "DONE"})
     EXPECT_NE(text.find(shown), std::string::npos) << shown << " not on the screen:\n" << text;
+  ExpectCleanClose();
+}
+
+// ---- Faults found by using the window as a new user would ----
+
+// Centre of a character cell in the editor of layout 0 (zoom 5: cells of
+// 9 x 18 pixels from (225, 74)).
+constexpr int CellX(int column) { return 225 + 9 * column + 4; }
+constexpr int CellY(int line) { return 74 + 18 * line + 9; }
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + kCrLf;
+  return text;
+}
+
+// Quick presses as xdotool makes them by default (12 ms apart, released at
+// once) and a double click 60 ms apart all count, each with the modifiers
+// it was pressed with.
+TEST_F(GuiProgram, QuickPressesAndClicksAllCount) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 12; ++i) lines.push_back("w" + std::to_string(i));
+  const path doc = session_.ProjectFolder() / "quick.msxproj";
+  session_.WriteFile(doc, JoinLines(lines));
+  session_.WriteSettings({});
+  Start({doc.string()});
+  session_.Click(CellX(0), CellY(0));
+  session_.QuickKeys(std::vector<std::string>(9, "Down"));
+  session_.Type("x");                    // line 9: "xw9"
+  session_.Key("ctrl+z");
+  session_.QuickKeys({"ctrl+y"});        // "xw9" again
+  session_.MoveMouse(CellX(0), CellY(3));
+  session_.QuickClicks(2, 60);           // selects "w3"
+  session_.Type("Z");
+  session_.Key("ctrl+s");
+  lines[3] = "Z";
+  lines[9] = "xw9";
+  const std::string expected = JoinLines(lines);
+  EXPECT_EQ(gui::WaitForFileBytes(doc, expected), expected);
+  ExpectCleanClose();
+}
+
+// The keyboard goes to a dialog's input while it is being edited (F2 opens
+// SETTINGS with its first input editing), else to the document, wherever the
+// mouse is; keys the input has no use for (arrows, Ctrl+Z, Ctrl+S) act in the
+// document meanwhile. A click on Find uses what the input shows and gives
+// the keyboard back to the document.
+TEST_F(GuiProgram, KeyboardGoesToTheEditingInputElseToTheDocument) {
+  const path doc = session_.ProjectFolder() / "keys.msxproj";
+  session_.WriteFile(doc, JoinLines({"w0", "find 1", "w2", "find 2"}));
+  session_.WriteSettings({});
+  Start({doc.string()});
+  session_.Click(CellX(2), CellY(0));
+  session_.Type("12");                   // "w012", two undo steps
+  session_.Key("F2");
+  session_.MoveMouse(500, 300);          // over the document
+  session_.Type("abc");                  // into the stack address, not the document
+  session_.Key("Escape");                // the address is back to what it was
+  session_.Click(kSettingsX + 445, kSettingsY + 270);  // OK
+  session_.Key("ctrl+f");                // FIND & REPLACE, its input editing
+  session_.Type("find");
+  session_.Key("ctrl+z");                // "w01"
+  session_.Key("ctrl+s");
+  const std::string saved = JoinLines({"w01", "find 1", "w2", "find 2"});
+  EXPECT_EQ(gui::WaitForFileBytes(doc, saved), saved);
+  session_.Key("Down", 2);               // to line 2: the search starts there
+  session_.Click(kFindX + 45, kFindY + 120);  // "Find", without Enter
+  session_.Type("X");                    // replaces the "find" that was found
+  session_.Key("ctrl+s");
+  const std::string expected = JoinLines({"w01", "find 1", "w2", "X 2"});
+  EXPECT_EQ(gui::WaitForFileBytes(doc, expected), expected);
+  ExpectCleanClose();
+  const std::string settings = gui::ReadFile(session_.SettingsPath());
+  EXPECT_NE(settings.find("stackp@$D800\r\n"), std::string::npos) << settings;
+}
+
+// A field typed into and left without Enter is in effect: the emulator
+// dialog's ROM command line reaches the emulator after OK and F5. Its
+// hyphens are legible at the dialog's size.
+TEST_F(GuiProgram, DialogFieldsTakeEffectWithoutEnterAndShowTheirHyphens) {
+  Start({PagesProjectWithStandIn().string()});
+  session_.Key("F4");
+  const int inputX = kEmulatorX + 200, inputY = kEmulatorY + 212;
+  session_.Click(inputX + 200, inputY + 9);  // ROM Command line
+  session_.Type("-machine C-BIOS_MSX2 -cart");
+  MouseAside(session_);
+  const path shot = session_.Screenshot("emulator-rom-command-line");
+  ASSERT_FALSE(shot.empty());
+  // The first hyphen's cell (half of the 28 x 40 glyph cell, before the
+  // "m" that follows 8 pixels on): white ink on the input's grey.
+  // A stroke two pixels thick and four wide at least.
+  const gui::Picture picture = gui::LoadPicture(shot);
+  int widestRow = 0, inked = 0;
+  for (int y = inputY; y < inputY + 20; ++y) {
+    int row = 0;
+    for (int x = inputX; x < inputX + 7; ++x) {
+      const auto c = picture.At(x, y);
+      row += c[0] > 180 && c[1] > 180 && c[2] > 180;
+    }
+    widestRow = std::max(widestRow, row);
+    inked += row;
+  }
+  EXPECT_GE(widestRow, 4) << "the hyphen is hardly drawn (see " << shot << ")";
+  EXPECT_GE(inked, 8) << "the hyphen is hardly drawn (see " << shot << ")";
+  session_.Click(kEmulatorX + 685, kEmulatorY + 395);  // OK
+  const auto launches = BuildAndRun(1);
+  ASSERT_EQ(launches.size(), 1u) << session_.Program().Output();
+  const path rom = session_.ProjectFolder() / "demo.rom";
+  EXPECT_EQ(launches[0], (std::vector<std::string>{"-machine", "C-BIOS_MSX2", "-cart", rom.string()}));
+  ExpectCleanClose();
+}
+
+// The press that closes FIND & REPLACE with its close icon belongs to the
+// dialog until the button is released: moved over the text while still
+// held, it selects nothing there.
+TEST_F(GuiProgram, APressThatClosesADialogIsNoDragBeneathIt) {
+  std::vector<std::string> lines(10, std::string(100, 'a'));
+  const path doc = session_.ProjectFolder() / "drag.msxproj";
+  session_.WriteFile(doc, JoinLines(lines));
+  session_.WriteSettings({});
+  Start({doc.string()});
+  session_.Click(CellX(0), CellY(0));
+  session_.Key("ctrl+f");
+  session_.MoveMouse(kFindX + 338, kFindY + 12);  // the close icon
+  session_.ButtonDown();
+  session_.MoveMouse(kFindX + 200, CellY(6));
+  session_.MoveMouse(kFindX + 100, CellY(7));
+  session_.ButtonUp();
+  session_.Type("Z");
+  session_.Key("ctrl+s");
+  lines[0] = "Z" + lines[0];
+  const std::string expected = JoinLines(lines);
+  EXPECT_EQ(gui::WaitForFileBytes(doc, expected), expected);
+  ExpectCleanClose();
+}
+
+// After the window grows to the desktop's width (as a maximised window)
+// the console is drawn over all of its new place, its text below the old
+// height, and SETTINGS opens centred where a click on it lands.
+TEST_F(GuiProgram, AResizedWindowIsDrawnAndClickedWhole) {
+  Start({PagesProjectWithStandIn().string()});
+  constexpr int kWide = 1280, kTall = 1000;
+  session_.Resize(kWide, kTall);
+  ASSERT_EQ(BuildAndRun(1).size(), 1u) << session_.Program().Output();
+  path shot;
+  gui::Picture picture;
+  for (int attempt = 0; attempt < 10 && picture.width != kWide; ++attempt) {
+    MouseAside(session_);
+    shot = session_.Screenshot("resized-console");
+    picture = gui::LoadPicture(shot);
+  }
+  ASSERT_EQ(picture.width, kWide) << shot;
+  ASSERT_EQ(picture.height, kTall) << shot;
+  // Layout 0: the console spans x 192..1280 below y 800.
+  const int consoleX = kWide * 15 / 100, consoleY = kTall * 8 / 10;
+  EXPECT_EQ(picture.At(kWide - 60, kTall - 60), (std::array<int, 3>{204, 204, 204})) << shot;
+  int textPixels = 0;
+  for (int y = consoleY + 26; y < consoleY + 100; ++y)
+    for (int x = consoleX + 4; x < consoleX + 400; ++x) textPixels += picture.At(x, y)[0] < 60;
+  EXPECT_GT(textPixels, 100) << "no console text below the old height (see " << shot << ")";
+
+  session_.Key("F2");
+  const int settingsX = (kWide - 500) / 2, settingsY = (kTall - 300) / 2;
+  session_.Click(settingsX + 380, settingsY + 99);  // Save .ASM File when RUN
+  session_.Click(settingsX + 445, settingsY + 270);  // OK
+  ExpectCleanClose();
+  const std::string settings = gui::ReadFile(session_.SettingsPath());
+  EXPECT_NE(settings.find("saveasm@1\r\n"), std::string::npos) << settings;
+}
+
+// File > New Document with the project filter and a bare name makes a
+// project with the filter's extension, which F5 builds; a document it
+// cannot build is named in the console.
+TEST_F(GuiProgram, ANewDocumentGetsItsTypesExtension) {
+  Start({PagesProjectWithStandIn().string()});
+  session_.Click(kNewButton + 12, kToolbarY);
+  session_.Type((session_.ProjectFolder() / "count").string());
+  session_.Key("Return");
+  const path project = session_.ProjectFolder() / "count.msxproj";
+  ASSERT_TRUE(gui::WaitForFile(project, 10)) << session_.Program().Output();
+  EXPECT_FALSE(gui::fs::exists(session_.ProjectFolder() / "count"));
+  auto launches = BuildAndRun(1);
+  ASSERT_EQ(launches.size(), 1u) << session_.Program().Output();
+  EXPECT_EQ(launches[0], std::vector<std::string>{(session_.ProjectFolder() / "count.rom").string()});
+
+  // "All files" (the third type, Tab) keeps a bare name, which F5 cannot build.
+  session_.Click(kNewButton + 12, kToolbarY);
+  session_.Key("Tab", 2);
+  session_.Type((session_.ProjectFolder() / "notes").string());
+  session_.Key("Return");
+  ASSERT_TRUE(gui::WaitForFile(session_.ProjectFolder() / "notes", 10)) << session_.Program().Output();
+  ClickEditor(session_);
+  session_.Key("F5");
+  MouseAside(session_);
+  const path shot = session_.Screenshot("cannot-build");
+  ASSERT_FALSE(shot.empty());
+  const std::string console = gui::ReadFile(path(shot).replace_extension(".txt"));
+  EXPECT_NE(console.find("Cannot build notes"), std::string::npos) << console;
   ExpectCleanClose();
 }
 

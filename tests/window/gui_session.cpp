@@ -332,6 +332,33 @@ void Session::Type(const std::string& text) {
   SleepMs(100);
 }
 
+void Session::QuickKeys(const std::vector<std::string>& combos) {
+  std::vector<std::string> argv{"xdotool", "key"};
+  argv.insert(argv.end(), combos.begin(), combos.end());
+  RunTool(argv);
+  SleepMs(150);
+}
+
+void Session::QuickClicks(int count, int delayMs) {
+  RunTool({"xdotool", "click", "--repeat", std::to_string(count), "--delay", std::to_string(delayMs), "1"});
+  SleepMs(150);
+}
+
+void Session::ButtonDown() {
+  RunTool({"xdotool", "mousedown", "1"});
+  SleepMs(120);
+}
+
+void Session::ButtonUp() {
+  RunTool({"xdotool", "mouseup", "1"});
+  SleepMs(120);
+}
+
+void Session::Resize(int width, int height) {
+  RunTool({"xdotool", "windowsize", windowId_, std::to_string(width), std::to_string(height)});
+  SleepMs(200);
+}
+
 void Session::MoveMouse(int x, int y) {
   // No --sync: it waits forever when the pointer is already there.
   RunTool({"xdotool", "mousemove", "--window", windowId_, std::to_string(x), std::to_string(y)});
@@ -439,6 +466,22 @@ std::string WaitForFileBytes(const fs::path& path, const std::string& expected, 
     bytes = ReadFile(path);
   }
   return bytes;
+}
+
+std::array<int, 3> Picture::At(int x, int y) const {
+  if (!Has(x, y)) return {-1, -1, -1};
+  const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+  return {rgb[i], rgb[i + 1], rgb[i + 2]};
+}
+
+Picture LoadPicture(const fs::path& path) {
+  Picture p;
+  int n = 0;
+  unsigned char* px = stbi_load(path.c_str(), &p.width, &p.height, &n, 3);
+  if (!px) return Picture();
+  p.rgb.assign(px, px + static_cast<size_t>(p.width) * p.height * 3);
+  stbi_image_free(px);
+  return p;
 }
 
 std::string CompareWithReference(const fs::path& shot, const std::string& name, int channelTolerance,

@@ -5,6 +5,7 @@
 // manager would, and compares screenshots with reference images.
 #include <sys/types.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -108,9 +109,18 @@ class Session {
   void Key(const std::string& combo, int times = 1, int holdMs = 250);
   // Types text one character at a time, well apart from each other.
   void Type(const std::string& text);
+  // Keys as one quick xdotool command, each pressed and released at once,
+  // 12 ms apart (xdotool's defaults), such as {"Down", "Down", "ctrl+y"}.
+  void QuickKeys(const std::vector<std::string>& combos);
+  // `count` quick left clicks `delayMs` apart where the mouse is.
+  void QuickClicks(int count, int delayMs);
+  void ButtonDown();
+  void ButtonUp();
   // A left click at window coordinates, held across an update.
   void Click(int x, int y);
   void MoveMouse(int x, int y);
+  // The window's client size, as a window manager would set it.
+  void Resize(int width, int height);
   // Puts bytes on the X clipboard (xclip serves them until the display ends).
   void SetClipboard(const std::string& bytes);
   // The X clipboard once it holds `expected` (at most `seconds`), else what it holds.
@@ -141,6 +151,16 @@ std::string WaitForFileBytes(const fs::path& path, const std::string& expected, 
 // Waits until the file exists and stops growing.
 bool WaitForFile(const fs::path& path, double seconds);
 std::string ReadFile(const fs::path& path);
+
+// A screenshot's pixels, RGB.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  bool Has(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  // {r, g, b}; {-1, -1, -1} outside the picture.
+  std::array<int, 3> At(int x, int y) const;
+};
+Picture LoadPicture(const fs::path& path);
 
 // Compares a screenshot with tests/window/reference/<name>.png: a pixel
 // differs when a channel is more than `channelTolerance` apart, and at
