@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "asm/optimiser.h"
 #include "statements/compare.h"
 #include "statements/if_else.h"
 #include "statements/statement_state.h"
@@ -209,6 +210,52 @@ TEST_F(CompareExecTest, CompoundConditions) {
                     c.expected(a, b, i))
               << c.condition << " A=" << a << " B=" << b << " I=" << i;
   }
+}
+
+// Each case runs with its code as compiled and as the optimiser leaves it:
+// a result waiting to be combined, a left side waiting for the right one and
+// a side's type must all survive whatever the other sides compile to.
+TEST_F(CompareExecTest, SidesAndResultsKeepTheirValues) {
+  struct Case {
+    const char* condition;
+    std::function<void(Z80Machine&)> poke;
+    bool expected;
+  };
+  auto none = [](Z80Machine&) {};
+  const Case cases[] = {
+      {"I=5 AND 1+BA(2)<9", [&](Z80Machine& m) { m.PokeWord(AddressOf("I"), 5); }, true},
+      {"I=4 OR 1+ASC(S)<9", [&](Z80Machine& m) { m.PokeText(AddressOf("S"), "A"); }, false},
+      {"I=4 OR PEEK(49152)+1<9", none, true},
+      {"A=0 OR {A=1 AND A=2}", none, true},
+      {"{A=1 AND A=2} OR A=0", none, true},
+      {"A=0 AND {A=1 OR {A=0 AND B=0}}", none, true},
+      {"A=1 OR {A=0 AND {B=1 OR B=0}} AND C=0", none, true},
+      // The logic words have one rank and join from the left.
+      {"A=0 OR A=1 AND B=1", none, false},
+      {"A=1 AND B=1 OR A=0", none, true},
+      {"A=0 XOR A=0 OR B=1", none, false},
+      {"S=SA(A)", [&](Z80Machine& m) { m.PokeText(AddressOf("S"), "X"); }, false},
+      {"SA(A)=S", [&](Z80Machine& m) { m.PokeText(AddressOf("S"), "X"); }, false},
+      {"S+T=SA(A)+T", [&](Z80Machine& m) { m.PokeText(AddressOf("S"), "X"); }, false},
+      {"S=SA(A)", none, true},
+      {"IA(0)+0.5=0", none, false},
+      {"0=IA(0)+0.5", none, false},
+      {"BA(0)+0.5>0", none, true},
+      {"IA(0)+300>299", none, true},
+      {"BA(1)+BA(2)*3=I-IA(1)", none, true},
+      {"I+IA(A)=IA(B)+1", [&](Z80Machine& m) { m.PokeWord(AddressOf("I"), 1); }, true},
+      {"X+FA(A)=FA(B)+1", none, false},
+  };
+  for (const Case& c : cases)
+    for (bool optimised : {false, true}) {
+      SetUp();
+      String code = Code(c.condition, true);
+      ASSERT_FALSE(core::g_compileErrorFlag) << c.condition << platform::NarrowToBytes(core::g_consoleText.text);
+      if (optimised) code = assembler::OptimiseAssembly(code);
+      ASSERT_TRUE(Load(code));
+      EXPECT_EQ(RunTruth(true, [&] { c.poke(M()); }), c.expected)
+          << c.condition << (optimised ? " optimised" : "") << "\n" << platform::NarrowToBytes(code);
+    }
 }
 
 // IF A THEN IF B THEN (flag 1) ELSE (flag 2): the ELSE belongs to the inner IF.
