@@ -16,7 +16,9 @@ namespace runtime_bench {
 namespace {
 
 constexpr uint16_t kTruthCell = 0xC640;  // VARBYT0
-constexpr uint16_t kFlagCell = 0xC646;   // VARBYT6: set only inside the IF block
+// Set only inside the IF block; outside the scratch cells, which element reads
+// and temporaries write.
+constexpr uint16_t kFlagCell = 0x9FF0;
 
 const char* const kOps[] = {"=", "<>", "<", ">", "<=", ">="};
 
@@ -38,7 +40,7 @@ class CompareExecTest : public GeneratedCodeTest {
     if (!asIf) return statements::CompileComparison(u"VARBYT0=" + text);
     statements::ResetStatementBuildState();
     String code = statements::CompileIfStatement(u"_*if*_ " + text + u" _*then*_");
-    code += u"ld a,1\r\nld ($C646),a\r\n";
+    code += u"ld a,1\r\nld ($9FF0),a\r\n";
     return code + statements::CompileEndIfStatement(u"_*endif*_");
   }
 
@@ -263,8 +265,8 @@ TEST_F(CompareExecTest, ElseBelongsToTheInnermostIfOfTheLine) {
   statements::ResetStatementBuildState();
   String code = statements::CompileIfStatement(u"_*if*_ A _*then*_");
   code += statements::CompileIfStatement(u"_*if*_ B _*then*_");
-  code += u"ld a,1\r\nld ($C646),a\r\n" + statements::CompileElseStatement(u"_*else*_");
-  code += u"ld a,2\r\nld ($C646),a\r\n" + statements::CompileEndIfStatement(u"_*endif*_");
+  code += u"ld a,1\r\nld ($9FF0),a\r\n" + statements::CompileElseStatement(u"_*else*_");
+  code += u"ld a,2\r\nld ($9FF0),a\r\n" + statements::CompileEndIfStatement(u"_*endif*_");
   ASSERT_FALSE(core::g_compileErrorFlag);
   ASSERT_TRUE(Load(code));
   for (int a : {0, 1})
