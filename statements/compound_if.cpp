@@ -6,7 +6,6 @@
 #include "core/conversions.h"
 #include "core/asm_lines.h"
 #include "core/errors.h"
-#include "core/format.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/normalise.h"
@@ -252,15 +251,6 @@ String RightCell(int cellType) {
   }
 }
 
-// Whether the code names any byte of the cell (a string buffer by its start).
-bool CodeNamesCell(const String& code, const String& cell, int cellType) {
-  const int size = cellType == core::kStringType ? 1 : cellType == core::kIntType ? 2 : 4;
-  const int address = core::LookupVariableAddress(cell);
-  for (int i = 0; i < size; ++i)
-    if (core::Contains(code, u"$" + core::FormatHex4(address + i))) return true;
-  return false;
-}
-
 // The code of one comparison; its truth byte ends in A and in VARBYT0.
 String CompileStep(const Step& step) {
   String rightOperand = step.right.text, rightCode;
@@ -272,7 +262,7 @@ String CompileStep(const Step& step) {
   if (step.left.cellType != 0) {
     leftOperand.clear();
     for (const String& cell : LeftCells(step.left.cellType))
-      if (!CodeNamesCell(rightCode, cell, step.left.cellType)) {
+      if (!expr::CodeNamesScratchCell(rightCode, cell)) {
         leftOperand = cell;
         break;
       }
