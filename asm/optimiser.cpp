@@ -102,12 +102,14 @@ bool CopyIsUnobserved(const std::vector<String>& lines, size_t after, const Stri
   j = NextCode(lines, j + 1);
   if (j >= lines.size() || core::Trim(lines[j]) != u"ldir") return false;
   bool hlLoaded = false;
+  const String lowerBuffer = core::ToLower(buffer);
   for (j = NextCode(lines, j + 1); j < lines.size(); j = NextCode(lines, j + 1)) {
-    const String line = core::Trim(lines[j]);
+    // Generated code writes some mnemonics in capitals ("Call").
+    const String line = core::ToLower(core::Trim(lines[j]));
     if (EndsStraightCode(line)) return false;
     if (!hlLoaded && ReadsHl(line)) return false;
-    if (core::Contains(line, buffer)) {
-      if (line != u"ld de," + buffer || !hlLoaded) return false;
+    if (core::Contains(line, lowerBuffer)) {
+      if (line != u"ld de," + lowerBuffer || !hlLoaded) return false;
       const size_t bc = NextCode(lines, j + 1);
       if (bc >= lines.size() || !core::StartsWith(core::Trim(lines[bc]), u"ld bc")) return false;
       const size_t ldir = NextCode(lines, bc + 1);

@@ -34,6 +34,9 @@ TEST(Optimiser, CopyThroughATemporaryStringThatNoOneReadsAgain) {
       {{u"ld hl,$C040", u"ld de,var_T", u"ld bc,16", u"ldir", u"nop"}, false},   // the buffer is read
       {{u"ld a,(hl)", u"ld hl,var_S", u"ld de,$C040", u"ld bc,16", u"ldir"}, false},  // HL is read
       {{u"call x", u"ld hl,var_S", u"ld de,$C040", u"ld bc,16", u"ldir"}, false},
+      {{u"Call x", u"ld hl,var_S", u"ld de,$C040", u"ld bc,16", u"ldir"}, false},
+      {{u"LD A,(HL)", u"ld hl,var_S", u"ld de,$C040", u"ld bc,16", u"ldir"}, false},
+      {{u"ld hl,var_S", u"ld a,($c040)", u"ld de,$C040", u"ld bc,16", u"ldir"}, false},
       {{u"label:", u"ld hl,var_S", u"ld de,$C040", u"ld bc,16", u"ldir"}, false},
       {{u"ld hl,var_S", u"ld de,$C040", u"ld (hl),a", u"nop", u"nop"}, false},    // not a copy into it
       {{u"nop", u"nop", u"nop", u"nop", u"nop"}, false},                            // still there at the end
