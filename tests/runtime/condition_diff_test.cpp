@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "asm/optimiser.h"
@@ -168,11 +169,19 @@ class Generator {
     return {left.text + "+" + right.text, [l = left.value, r = right.value](const Values& v) { return l(v) + r(v); }};
   }
 
-  // One comparison, or a lone BYTE variable (true when not zero).
+  // One comparison, or a lone operand (true when not zero).
   std::pair<std::string, std::function<bool(const Values&)>> Comparison() {
     static const char* const kOps[] = {"=", "<>", "<", ">", "<=", ">="};
+    ++comparisons_;
     const std::string op = kOps[Pick(6)];
-    if (Pick(12) == 0) return {"A", [](const Values& v) { return v.a != 0; }};
+    if (Pick(10) == 0) {
+      switch (Pick(4)) {
+        case 0: return {"A", [](const Values& v) { return v.a != 0; }};
+        case 1: return {"I", [](const Values& v) { return v.i != 0; }};
+        case 2: return {"X", [](const Values& v) { return v.x != 0; }};
+        default: return {"BA(C)", [](const Values& v) { return v.ba[v.c] != 0; }};
+      }
+    }
     if (Pick(4) == 0) {
       Text l = StringSide(), r = StringSide();
       return {l.text + " " + op + " " + r.text,
@@ -182,6 +191,9 @@ class Generator {
     return {l.text + " " + op + " " + r.text,
             [l = l.value, r = r.value, op](const Values& v) { return Holds(op, l(v), r(v)); }};
   }
+
+  // The comparisons made since the count was last taken.
+  int TakeComparisonCount() { return std::exchange(comparisons_, 0); }
 
   // Comparisons joined from the left, some of them grouped in braces.
   std::pair<std::string, std::function<bool(const Values&)>> Condition(int depth = 0) {
@@ -219,6 +231,7 @@ class Generator {
   }
 
   std::mt19937 rng_;
+  int comparisons_ = 0;
 };
 
 class ConditionDiffTest : public GeneratedCodeTest {
@@ -258,7 +271,13 @@ TEST_F(ConditionDiffTest, RandomConditionsMatchTheHostBothWays) {
   Generator gen(20261214);
   int mismatches = 0;
   for (int program = 0; program < kPrograms && mismatches < 10; ++program) {
+    gen.TakeComparisonCount();
     auto [condition, truth] = gen.Condition();
+    // A condition holds at most 7 comparisons.
+    if (gen.TakeComparisonCount() > 7) {
+      --program;
+      continue;
+    }
     std::vector<Values> runs;
     for (int r = 0; r < kRunsPerProgram; ++r) runs.push_back(gen.RandomValues());
     SetUp();
