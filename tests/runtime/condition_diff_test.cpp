@@ -208,8 +208,8 @@ class Generator {
       static const char* const kWords[] = {"AND", "OR", "XOR"};
       const int word = Pick(3);
       auto [rightText, rightTruth] = depth < 2 && Pick(5) == 0 ? Condition(depth + 1) : Comparison();
-      const bool grouped = rightText.find(" AND ") != std::string::npos || rightText.find(" OR ") != std::string::npos ||
-                           rightText.find(" XOR ") != std::string::npos;
+      const bool grouped = rightText.find(" AND ") != std::string::npos ||
+                           rightText.find(" OR ") != std::string::npos || rightText.find(" XOR ") != std::string::npos;
       if (grouped) rightText = "{" + rightText + "}";
       text += std::string(" ") + kWords[word] + " " + rightText;
       truth = [l = truth, r = rightTruth, word](const Values& v) {
