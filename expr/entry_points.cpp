@@ -184,6 +184,7 @@ String CompileExpressionToHL(const String& expression) {
 
 
 bool CodeNamesScratchCell(const String& code, const String& cell) {
+  if (core::Contains(code, core::GetAsmOperand(cell))) return true;
   const int type = core::LookupVariableType(cell);
   const int size = type == kIntType ? 2 : type == kFloatType ? 4 : 1;
   const int address = core::LookupVariableAddress(cell);
