@@ -184,7 +184,8 @@ String CompileExpressionToHL(const String& expression) {
 
 
 bool CodeNamesScratchCell(const String& code, const String& cell) {
-  if (core::Contains(code, core::GetAsmOperand(cell))) return true;
+  const String operand = core::GetAsmOperand(cell);
+  if (!operand.empty() && core::Contains(code, operand)) return true;
   const int type = core::LookupVariableType(cell);
   const int size = type == kIntType ? 2 : type == kFloatType ? 4 : 1;
   const int address = core::LookupVariableAddress(cell);
