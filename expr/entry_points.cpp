@@ -1,9 +1,11 @@
 #include "expr/entry_points.h"
 
 #include <optional>
+#include <vector>
 
 #include "core/conversions.h"
 #include "core/errors.h"
+#include "core/format.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/library_files.h"
@@ -104,20 +106,59 @@ std::optional<String> RegisterLiteral(const String& literal, int least, int most
   return core::Contains(literal, u".") ? core::IntToText(value) : literal;
 }
 
-}  // namespace
-
-String CompileAssignment(const String& text) {
-  String s = RemoveBlanksOutsideQuotes(text);
-  DecomposeAssignment(s);
-  if (core::g_compileErrorFlag) return String();
-  String code;
+// The code of each step of the assignment, in order.
+std::vector<String> CompileSteps(const String& text) {
+  DecomposeAssignment(text);
+  std::vector<String> pieces;
+  if (core::g_compileErrorFlag) return pieces;
   for (int i = 0; i < g_stepCount; ++i) {
     String piece = CompileStep(g_stepList[static_cast<size_t>(i)]);
     // A step whose operand types no generator handles would silently vanish.
     if (piece.empty() && !core::g_compileErrorFlag) core::ReportError(6);
-    code += piece;
+    pieces.push_back(piece);
   }
+  return pieces;
+}
+
+String Joined(const std::vector<String>& pieces) {
+  String code;
+  for (const String& piece : pieces) code += piece;
   return code;
+}
+
+bool IsScratchName(const String& name) {
+  const String head = core::LeftText(name, 6);
+  return name.size() == 7 && (head == u"VARBYT" || head == u"VARINT" || head == u"VARFLO" || head == u"VARSTR");
+}
+
+}  // namespace
+
+String CompileAssignment(const String& text) {
+  String s = RemoveBlanksOutsideQuotes(text);
+  std::vector<String> pieces = CompileSteps(s);
+  if (core::g_compileErrorFlag) return String();
+  // A value that a statement left in a scratch cell for an element target
+  // must outlive the code of the element's index, which may use that cell
+  // (an element read, a temporary): then it moves first to a cell that code
+  // leaves alone.
+  auto parts = core::SplitAtLastAssign(s);
+  const String& target = parts[0];
+  const String& source = parts[1];
+  if (pieces.size() < 2 || !core::IsArrayAccess(target) || !IsScratchName(source)) return Joined(pieces);
+  String indexCode;
+  for (size_t i = 0; i + 1 < pieces.size(); ++i) indexCode += pieces[i];
+  if (!CodeNamesScratchCell(indexCode, source)) return Joined(pieces);
+  const String prefix = source.substr(0, 6);
+  const int cells = prefix == u"VARSTR" ? 6 : 8;
+  for (int k = 0; k < cells; ++k) {
+    const String cell = prefix + core::IntToText(k);
+    if (cell == source || CodeNamesScratchCell(indexCode, cell)) continue;
+    String code = Joined(CompileSteps(cell + u"=" + source));
+    code += Joined(CompileSteps(target + u"=" + cell));
+    return core::g_compileErrorFlag ? String() : code;
+  }
+  ReportExpressionTooComplex();
+  return String();
 }
 
 String CompileExpressionToA(const String& expression) {
@@ -164,6 +205,18 @@ String CompileExpressionToHL(const String& expression) {
       return Line(u"ld hl," + operand) + Line(u"call f32toi16");
     default: return CompileAssignment(u"VARINT4=" + e);
   }
+}
+
+
+bool CodeNamesScratchCell(const String& code, const String& cell) {
+  const String operand = core::GetAsmOperand(cell);
+  if (!operand.empty() && core::Contains(code, operand)) return true;
+  const int type = core::LookupVariableType(cell);
+  const int size = type == kIntType ? 2 : type == kFloatType ? 4 : 1;
+  const int address = core::LookupVariableAddress(cell);
+  for (int i = 0; i < size; ++i)
+    if (core::Contains(code, u"$" + core::FormatHex4(address + i))) return true;
+  return false;
 }
 
 }  // namespace expr

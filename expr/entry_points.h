@@ -11,5 +11,8 @@ String CompileAssignment(const String& text);
 String CompileExpressionToA(const String& expression);
 // Code that leaves the value of the expression in HL (16 bits).
 String CompileExpressionToHL(const String& expression);
+// Whether generated code names any byte of the scratch cell (VARINT3, ...; a
+// string buffer by its start): code that does not name a cell leaves it alone.
+bool CodeNamesScratchCell(const String& code, const String& cell);
 
 }  // namespace expr

@@ -4,6 +4,7 @@
 
 #include "core/console.h"
 #include "core/conversions.h"
+#include "core/asm_lines.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
@@ -20,16 +21,12 @@ namespace statements {
 
 namespace {
 
-constexpr int kMaxComparisons = 7;  // VARBYT1 .. VARBYT7
+constexpr int kMaxComparisons = 7;
 constexpr int kNumberClass = 10, kStringClass = 11;
 
 struct SideClass {
   int code = 0;
   bool typed = false;
-};
-
-struct Step {
-  String leftPrep, rightPrep, comparison;
 };
 
 bool IsMarker(const String& c) {
@@ -135,6 +132,21 @@ bool IsStringSide(const String& side, int trialType) {
   return core::IsArrayAccess(side) && LookupArrayElementType(side) == 5;
 }
 
+// NAME(index) alone: a side such as IA(0)+0.5 only starts with an element,
+// and its type is that of its whole expression.
+bool IsOneElement(const String& side) {
+  if (!core::IsArrayAccess(side) || side.empty() || side.back() != u')') return false;
+  int depth = 0;
+  bool quoted = false;
+  for (size_t i = side.find(u'('); i < side.size(); ++i) {
+    if (side[i] == u'"') quoted = !quoted;
+    if (quoted) continue;
+    if (side[i] == u'(') ++depth;
+    if (side[i] == u')' && --depth == 0) return i + 1 == side.size();
+  }
+  return false;
+}
+
 SideClass Classify(const String& side, int trialType) {
   SideClass c;
   if (trialType == 0 || trialType == 5) c = {kStringClass, true};
@@ -144,7 +156,7 @@ SideClass Classify(const String& side, int trialType) {
     c.code = type == core::kStringType ? kStringClass : type;
     c.typed = type == core::kByteType || type == core::kIntType || type == core::kFloatType || type == core::kStringType;
   }
-  if (core::IsArrayAccess(side)) {
+  if (IsOneElement(side)) {
     int t = LookupArrayElementType(side);
     if (t == 5) c = {kStringClass, true};
     else if (t == 1 || t == 2) c = {2, true};
@@ -155,19 +167,38 @@ SideClass Classify(const String& side, int trialType) {
   return c;
 }
 
-// The preparation and operand of one side in the typed form.
-void TypedSide(int code, const String& text, const String& strTemp, const String& intTemp, const String& floTemp,
-               String& prep, String& operand) {
-  const String* temp = code == kStringClass ? &strTemp : code == 2 ? &intTemp : code == 4 ? &floTemp : nullptr;
-  if (temp == nullptr) {
-    operand = text;
-    return;
+// A side is compared as written (a BYTE variable, a written number), as the
+// variable itself when it already has the type compared, or through a scratch
+// cell of that type that its expression is computed into.
+struct Side {
+  String text;
+  int cellType = 0;  // 0: the text is the operand; else the type of the scratch cell
+};
+
+int CellTypeOf(int code) {
+  switch (code) {
+    case kStringClass: return core::kStringType;
+    case 2: return core::kIntType;
+    case 4: return core::kFloatType;
+    default: return 0;
   }
-  prep = *temp + u"=" + text;
-  operand = *temp;
 }
 
-bool BuildStep(String left, const String& op, String right, int k, Step& step) {
+// A declared plain variable of the compared type needs no copy.
+Side MakeSide(const String& text, int cellType) {
+  Side side{text, cellType};
+  if (cellType == 0 || core::Contains(text, u"(")) return side;
+  int index = core::FindVariableIndex(text);
+  if (index >= 0 && core::g_varTypes[static_cast<size_t>(index)] == cellType) side.cellType = 0;
+  return side;
+}
+
+struct Step {
+  Side left, right;
+  String op;
+};
+
+bool BuildStep(String left, const String& op, String right, Step& step) {
   if (core::Trim(left).empty() || core::Trim(right).empty()) {
     core::ReportError(1);
     return false;
@@ -194,17 +225,114 @@ bool BuildStep(String left, const String& op, String right, int k, Step& step) {
   if (l.code == kNumberClass && r.code == 4) l.typed = false;
   // Two written numbers have no cells to compare: they go through the floats.
   if (l.code == kNumberClass && r.code == kNumberClass) l.typed = false;
-  String leftOperand = u"VARFLO3", rightOperand = u"VARFLO4";
-  if (l.typed && r.typed) {
-    TypedSide(l.code, left, u"VARSTR5", u"VARINT5", u"VARFLO3", step.leftPrep, leftOperand);
-    TypedSide(r.code, right, u"VARSTR4", u"VARINT4", u"VARFLO4", step.rightPrep, rightOperand);
-  } else {
-    step.leftPrep = u"VARFLO3=" + left;
-    step.rightPrep = u"VARFLO4=" + right;
-  }
-  step.comparison = u"VARBYT" + core::IntToText(k) + u"=" + leftOperand + op + rightOperand;
+  const bool typed = l.typed && r.typed;
+  step.left = MakeSide(left, typed ? CellTypeOf(l.code) : core::kFloatType);
+  step.right = MakeSide(right, typed ? CellTypeOf(r.code) : core::kFloatType);
+  step.op = op;
   return true;
 }
+
+// The scratch cells a side may wait in, by type; the right side is computed
+// into the 4 of its type. The left side's value must survive the right side's
+// code, so it takes the first cell that code does not name.
+std::vector<String> LeftCells(int cellType) {
+  switch (cellType) {
+    case core::kStringType: return {u"VARSTR5", u"VARSTR0", u"VARSTR1", u"VARSTR2", u"VARSTR3"};
+    case core::kIntType: return {u"VARINT5", u"VARINT0", u"VARINT1", u"VARINT2", u"VARINT3", u"VARINT6"};
+    default: return {u"VARFLO3", u"VARFLO0", u"VARFLO1", u"VARFLO2", u"VARFLO5", u"VARFLO6"};
+  }
+}
+
+String RightCell(int cellType) {
+  switch (cellType) {
+    case core::kStringType: return u"VARSTR4";
+    case core::kIntType: return u"VARINT4";
+    default: return u"VARFLO4";
+  }
+}
+
+// The code of one comparison; its truth byte ends in A and in VARBYT0.
+String CompileStep(const Step& step) {
+  String rightOperand = step.right.text, rightCode;
+  if (step.right.cellType != 0) {
+    rightOperand = RightCell(step.right.cellType);
+    rightCode = expr::CompileAssignment(rightOperand + u"=" + step.right.text);
+  }
+  String leftOperand = step.left.text, leftCode;
+  if (step.left.cellType != 0) {
+    leftOperand.clear();
+    for (const String& cell : LeftCells(step.left.cellType))
+      if (!expr::CodeNamesScratchCell(rightCode, cell)) {
+        leftOperand = cell;
+        break;
+      }
+    if (leftOperand.empty()) {
+      core::ReportErrorText(u"Expression too complex");
+      return String();
+    }
+    leftCode = expr::CompileAssignment(leftOperand + u"=" + step.left.text);
+  }
+  if (core::g_compileErrorFlag) return String();
+  return leftCode + rightCode + CompileComparison(u"VARBYT0=" + leftOperand + step.op + rightOperand);
+}
+
+// One entry of the combination: a comparison, a logic operator or a brace.
+struct Term {
+  String item;   // "|", "&", "~", "(", ")" or the operand text
+  int step = -1; // the comparison's index once it has one
+};
+
+// Joins the truth bytes on the stack: each comparison's byte waits there, where
+// no other code can take it, while the next one is computed. The logic words
+// have one rank and join from the left; braces group.
+class Combiner {
+ public:
+  Combiner(const std::vector<Term>& terms, const std::vector<Step>& steps) : terms_(terms), steps_(steps) {}
+
+  // The code that leaves the condition's truth in A with Z set when false.
+  bool Compile(String& out) {
+    if (!Group() || next_ != terms_.size()) {
+      core::ReportError(1);
+      return false;
+    }
+    if (!flagsSet_) code_ += core::Lines({u"or a"});
+    out = code_;
+    return !core::g_compileErrorFlag;
+  }
+
+ private:
+  bool IsLogic(const String& item) const { return item == u"|" || item == u"&" || item == u"~"; }
+
+  bool Operand() {
+    if (next_ >= terms_.size()) return false;
+    const Term& term = terms_[next_++];
+    if (term.item == u"(") return Group() && next_ < terms_.size() && terms_[next_++].item == u")";
+    if (term.step < 0) return false;
+    if (valueInA_) code_ += core::Lines({u"push af"});
+    code_ += CompileStep(steps_[static_cast<size_t>(term.step)]);
+    valueInA_ = true;
+    flagsSet_ = false;
+    return true;
+  }
+
+  bool Group() {
+    if (!Operand()) return false;
+    while (next_ < terms_.size() && IsLogic(terms_[next_].item)) {
+      const String op = terms_[next_++].item;
+      if (!Operand()) return false;
+      const String logic = op == u"|" ? u"or b" : op == u"&" ? u"and b" : u"xor b";
+      code_ += core::Lines({u"ld b,a", u"pop af", logic});
+      flagsSet_ = true;
+    }
+    return true;
+  }
+
+  const std::vector<Term>& terms_;
+  const std::vector<Step>& steps_;
+  size_t next_ = 0;
+  String code_;
+  bool valueInA_ = false, flagsSet_ = false;
+};
 
 bool IsCombinationOperator(const String& item) {
   return item == u"&" || item == u"|" || item == u"~" || item == u"(" || item == u")";
@@ -214,58 +342,46 @@ bool IsCombinationOperator(const String& item) {
 
 String CompileCompoundIfCondition(const String& condition, const String& label) {
   std::vector<String> items = Items(condition);
-  std::vector<String> combination;
-  std::vector<bool> compared;  // the combination's entry is a comparison's result
+  std::vector<Term> terms;
   std::vector<Step> steps;
-  auto addStep = [&](const String& left, const String& op, const String& right) {
+  auto addStep = [&](const String& left, const String& op, const String& right, Term& term) {
     if (static_cast<int>(steps.size()) == kMaxComparisons) {
       core::ReportErrorText(u"Too many comparisons");
       return false;
     }
-    int k = static_cast<int>(steps.size()) + 1;
     Step step;
-    if (!BuildStep(left, op, right, k, step)) return false;
+    if (!BuildStep(left, op, right, step)) return false;
     steps.push_back(step);
+    term.step = static_cast<int>(steps.size()) - 1;
     return true;
   };
   for (size_t j = 0; j < items.size(); ++j) {
-    if (!IsComparator(items[j]) || combination.empty()) {
-      combination.push_back(items[j]);
-      compared.push_back(false);
+    if (!IsComparator(items[j]) || terms.empty()) {
+      terms.push_back({items[j]});
       continue;
     }
     const String right = j + 1 < items.size() ? items[j + 1] : u"";
-    if (!addStep(combination.back(), items[j], right)) return u"";
-    combination.back() = u"VARBYT" + core::IntToText(static_cast<long long>(steps.size()));
-    compared.back() = true;
+    if (!addStep(terms.back().item, items[j], right, terms.back())) return u"";
     ++j;
   }
   // A lone operand is true when it is not zero.
-  for (size_t i = 0; i < combination.size(); ++i) {
-    if (compared[i] || IsCombinationOperator(combination[i])) continue;
-    if (!addStep(combination[i], u"<>", u"0")) return u"";
-    combination[i] = u"VARBYT" + core::IntToText(static_cast<long long>(steps.size()));
+  for (Term& term : terms) {
+    if (term.step >= 0 || IsCombinationOperator(term.item)) continue;
+    if (!addStep(term.item, u"<>", u"0", term)) return u"";
   }
   if (steps.empty()) {
     core::ReportError(1);
     return u"";
   }
-  const bool single = combination.size() == 1;
-  if (single) steps[0].comparison = core::ReplaceAll(steps[0].comparison, u"VARBYT1", u"VARBYT0");
   String out;
-  for (const Step& step : steps) {
-    if (!step.leftPrep.empty()) out += expr::CompileAssignment(step.leftPrep);
-    if (!step.rightPrep.empty()) out += expr::CompileAssignment(step.rightPrep);
-    out += CompileComparison(step.comparison);
+  if (terms.size() == 1) {
+    out = CompileStep(steps[0]);
+    if (core::g_compileErrorFlag) return u"";
+    out += core::Lines({u"ld a,(" + core::GetAsmOperand(u"VARBYT0") + u")", u"or a"});
+  } else {
+    Combiner combiner(terms, steps);
+    if (!combiner.Compile(out)) return u"";
   }
-  if (!single) {
-    String joined;
-    for (const String& entry : combination) joined += entry;
-    out += expr::CompileAssignment(u"VARBYT0=" + joined);
-  }
-  out += u"ld a,(" + core::GetAsmOperand(u"VARBYT0") + u")" + core::g_crlf;
-  // A join of several results leaves the flags of its last logic operation.
-  if (steps.size() == 1) out += u"or a" + core::g_crlf;
   return out + u"jp z," + label + core::g_crlf + core::g_crlf;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "asm/optimiser.h"
 #include "statements/compare.h"
 #include "statements/if_else.h"
 #include "statements/statement_state.h"
@@ -15,7 +16,9 @@ namespace runtime_bench {
 namespace {
 
 constexpr uint16_t kTruthCell = 0xC640;  // VARBYT0
-constexpr uint16_t kFlagCell = 0xC646;   // VARBYT6: set only inside the IF block
+// Set only inside the IF block; outside the scratch cells, which element reads
+// and temporaries write.
+constexpr uint16_t kFlagCell = 0x9FF0;
 
 const char* const kOps[] = {"=", "<>", "<", ">", "<=", ">="};
 
@@ -37,7 +40,7 @@ class CompareExecTest : public GeneratedCodeTest {
     if (!asIf) return statements::CompileComparison(u"VARBYT0=" + text);
     statements::ResetStatementBuildState();
     String code = statements::CompileIfStatement(u"_*if*_ " + text + u" _*then*_");
-    code += u"ld a,1\r\nld ($C646),a\r\n";
+    code += u"ld a,1\r\nld ($9FF0),a\r\n";
     return code + statements::CompileEndIfStatement(u"_*endif*_");
   }
 
@@ -211,13 +214,59 @@ TEST_F(CompareExecTest, CompoundConditions) {
   }
 }
 
+// Each case runs with its code as compiled and as the optimiser leaves it:
+// a result waiting to be combined, a left side waiting for the right one and
+// a side's type must all survive whatever the other sides compile to.
+TEST_F(CompareExecTest, SidesAndResultsKeepTheirValues) {
+  struct Case {
+    const char* condition;
+    std::function<void(Z80Machine&)> poke;
+    bool expected;
+  };
+  auto none = [](Z80Machine&) {};
+  const Case cases[] = {
+      {"I=5 AND 1+BA(2)<9", [&](Z80Machine& m) { m.PokeWord(AddressOf("I"), 5); }, true},
+      {"I=4 OR 1+ASC(S)<9", [&](Z80Machine& m) { m.PokeText(AddressOf("S"), "A"); }, false},
+      {"I=4 OR PEEK(49152)+1<9", none, true},
+      {"A=0 OR {A=1 AND A=2}", none, true},
+      {"{A=1 AND A=2} OR A=0", none, true},
+      {"A=0 AND {A=1 OR {A=0 AND B=0}}", none, true},
+      {"A=1 OR {A=0 AND {B=1 OR B=0}} AND C=0", none, true},
+      // The logic words have one rank and join from the left.
+      {"A=0 OR A=1 AND B=1", none, false},
+      {"A=1 AND B=1 OR A=0", none, true},
+      {"A=0 XOR A=0 OR B=1", none, false},
+      {"S=SA(A)", [&](Z80Machine& m) { m.PokeText(AddressOf("S"), "X"); }, false},
+      {"SA(A)=S", [&](Z80Machine& m) { m.PokeText(AddressOf("S"), "X"); }, false},
+      {"S+T=SA(A)+T", [&](Z80Machine& m) { m.PokeText(AddressOf("S"), "X"); }, false},
+      {"S=SA(A)", none, true},
+      {"IA(0)+0.5=0", none, false},
+      {"0=IA(0)+0.5", none, false},
+      {"BA(0)+0.5>0", none, true},
+      {"IA(0)+300>299", none, true},
+      {"BA(1)+BA(2)*3=I-IA(1)", none, true},
+      {"I+IA(A)=IA(B)+1", [&](Z80Machine& m) { m.PokeWord(AddressOf("I"), 1); }, true},
+      {"X+FA(A)=FA(B)+1", none, false},
+  };
+  for (const Case& c : cases)
+    for (bool optimised : {false, true}) {
+      SetUp();
+      String code = Code(c.condition, true);
+      ASSERT_FALSE(core::g_compileErrorFlag) << c.condition << platform::NarrowToBytes(core::g_consoleText.text);
+      if (optimised) code = assembler::OptimiseAssembly(code);
+      ASSERT_TRUE(Load(code));
+      EXPECT_EQ(RunTruth(true, [&] { c.poke(M()); }), c.expected)
+          << c.condition << (optimised ? " optimised" : "") << "\n" << platform::NarrowToBytes(code);
+    }
+}
+
 // IF A THEN IF B THEN (flag 1) ELSE (flag 2): the ELSE belongs to the inner IF.
 TEST_F(CompareExecTest, ElseBelongsToTheInnermostIfOfTheLine) {
   statements::ResetStatementBuildState();
   String code = statements::CompileIfStatement(u"_*if*_ A _*then*_");
   code += statements::CompileIfStatement(u"_*if*_ B _*then*_");
-  code += u"ld a,1\r\nld ($C646),a\r\n" + statements::CompileElseStatement(u"_*else*_");
-  code += u"ld a,2\r\nld ($C646),a\r\n" + statements::CompileEndIfStatement(u"_*endif*_");
+  code += u"ld a,1\r\nld ($9FF0),a\r\n" + statements::CompileElseStatement(u"_*else*_");
+  code += u"ld a,2\r\nld ($9FF0),a\r\n" + statements::CompileEndIfStatement(u"_*endif*_");
   ASSERT_FALSE(core::g_compileErrorFlag);
   ASSERT_TRUE(Load(code));
   for (int a : {0, 1})

@@ -101,12 +101,13 @@ TEST_F(IfElse, GeneralPathSingleComparison) {
   EXPECT_FALSE(core::g_compileErrorFlag);
 }
 
-TEST_F(IfElse, GeneralPathCombinesWithoutOrA) {
+// A truth byte waits on the stack while the next comparison is computed; the
+// last logic operation leaves the flags the jump tests.
+TEST_F(IfElse, GeneralPathCombinesOnTheStackWithoutOrA) {
   String code = If(u"A>1 AND B<2");
-  String expected = CompileComparison(u"VARBYT1=A>1") + CompileComparison(u"VARBYT2=B<2");
-  EXPECT_TRUE(core::StartsWith(code, expected));
-  EXPECT_TRUE(core::EndsWith(code, Join({u"ld a,($C640)", u"jp z,cond_0", u""})));
-  EXPECT_EQ(code.find(u"or a\r\n"), String::npos);
+  String expected = CompileComparison(u"VARBYT0=A>1") + Join({u"push af"}) + CompileComparison(u"VARBYT0=B<2") +
+                    Join({u"ld b,a", u"pop af", u"and b", u"jp z,cond_0", u""});
+  EXPECT_EQ(code, expected);
   EXPECT_FALSE(core::g_compileErrorFlag);
 }
 
