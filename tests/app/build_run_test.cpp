@@ -22,6 +22,7 @@
 #include "build_support.h"
 #include "core/console.h"
 #include "core/globals.h"
+#include "core/variables.h"
 #include "core/project_paths.h"
 #include "driver/init.h"
 #include "editor/sheet.h"
@@ -111,7 +112,7 @@ class EditorBuild : public build_test::ProjectFolderTest {
     for (int k = 0; k <= core::g_extraPageCount; ++k)
       text += "LENGTH PAGE " + std::to_string(k) + ": " + std::to_string(assembler::g_pageLengths[k]) + " bytes" +
               kCrLf2;
-    return text + "LENGTH VARIABLES: " + std::to_string(core::g_variableAreaLength) + " bytes" + kCrLf2;
+    return text + platform::NarrowToBytes(core::VariableMemoryReport()) + kCrLf2;
   }
   // A one-page project whose page is the frame plus `fill` bytes of data.
   void WriteFilledProject(size_t fill) {
@@ -244,8 +245,8 @@ TEST_F(EditorBuild, APageOf16KbPassesAndOneByteMoreFails) {
   fs::remove(Path("big.rom"));
   EXPECT_EQ(build(16385 - frame), (std::vector<int>{1, 2, 3, 4, 20}));
   const std::string expected = "RUN..." + kCrLf2 + "START VORLANE..." + kCrLf2 + "END VORLANE..." + kCrLf2 +
-                               "LENGTH PAGE 0: 16385 bytes" + kCrLf2 + "LENGTH VARIABLES: " +
-                               std::to_string(core::g_variableAreaLength) + " bytes" + kCrLf2 +
+                               "LENGTH PAGE 0: 16385 bytes" + kCrLf2 +
+                               platform::NarrowToBytes(core::VariableMemoryReport()) + kCrLf2 +
                                "ERROR: The binary code of page 0 exceeds 16kb.\r\n"
                                "it is necessary to divide the project into several pages: see example16.\r\n";
   // Then the assembler's errors, if any.

@@ -183,7 +183,14 @@ TEST_F(DimTest, Errors) {
       {u"_*dim*_ P _*as*_ INT _*at*_ 65536", u"Bad operand", 0},
       {u"_*dim*_ S _*as*_ STRING = \"0123456789ABCDEF\"",
        u"Text longer than the string length 15", 0},
-      {u"_*dim*_ A(30000) _*as*_ INT", u"Variables do not fit in memory (beyond $FFFF)", 0},
+      {u"_*dim*_ A(30000) _*as*_ INT",
+       u"Variables do not fit in memory: A of page 0 would end beyond $FFFF, outside the variable memory "
+       u"$8000-$C03F",
+       0},
+      {u"_*dim*_ A(8300) _*as*_ INT",
+       u"Variables do not fit in memory: A of page 0 would take $8000-$C0D7, outside the variable memory "
+       u"$8000-$C03F",
+       0},
       {u"_*dim*_ A(200,200) _*as*_ BYTE",
        u"Too many variables: the variable table holds 50001 entries", 0},
   };
