@@ -26,12 +26,14 @@ struct Routine {
   std::vector<std::string> mainLoop, routine;
 };
 
-std::vector<std::string> ProgramLines(const Routine& r, int page) {
+// page: where the routine is; startedFromPage1: StartInterrupt runs in page 1.
+std::vector<std::string> ProgramLines(const Routine& r, int page, bool startedFromPage1) {
   std::vector<std::string> lines;
-  if (page == 1) lines.push_back("#Imports 1,\"page1.msxproj\"");
+  if (page == 1 || startedFromPage1) lines.push_back("#Imports 1,\"page1.msxproj\"");
   lines.insert(lines.end(), kDeclarations.begin(), kDeclarations.end());
   lines.push_back("Start:");
-  lines.push_back("  StartInterrupt " + std::to_string(page) + ",Tick");
+  if (startedFromPage1) lines.push_back("  CallPage 1,Setup");
+  else lines.push_back("  StartInterrupt " + std::to_string(page) + ",Tick");
   lines.push_back("Again:");
   for (const std::string& l : r.mainLoop) lines.push_back("  " + l);
   lines.push_back("  If LOOPS < 30000 Then LOOPS = LOOPS + 1");
@@ -65,8 +67,11 @@ TEST_P(InterruptOnMsx, NeitherSideSeesAWrongResult) {
   const Routine& r = GetParam();
   e2e::ProgramFolder folder(std::string("interrupt_") + r.name);
   const bool paged = std::string(r.name).find("page1") != std::string::npos;
-  folder.Write("demo.msxproj", Program(ProgramLines(r, paged ? 1 : 0)));
-  if (paged) {
+  const bool fromPage1 = std::string(r.name).find("from_page1") != std::string::npos;
+  folder.Write("demo.msxproj", Program(ProgramLines(r, paged && !fromPage1 ? 1 : 0, fromPage1)));
+  if (fromPage1) {
+    folder.Write("page1.msxproj", Program({"Setup:", "  StartInterrupt 0,Tick", "  Return"}));
+  } else if (paged) {
     std::vector<std::string> page1 = {"Tick:"};
     for (const std::string& l : r.routine) page1.push_back("  " + l);
     page1.push_back("  N = N + 1");
@@ -93,6 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                               Join({kTickInt, kTickFloat, kTickString})},
                       // The routine in page 1, reached from page 0's wrapper.
                       Routine{"mixed_page1", Join({kMainInt, kMainFloat, kMainString}),
+                              Join({kTickInt, kTickFloat, kTickString})},
+                      // The routine in page 0, started from page 1: the
+                      // wrapper in page 1 maps page 0 for the call.
+                      Routine{"mixed_from_page1", Join({kMainInt, kMainFloat, kMainString}),
                               Join({kTickInt, kTickFloat, kTickString})}),
     [](const ::testing::TestParamInfo<Routine>& info) { return std::string(info.param.name); });
 
