@@ -138,7 +138,8 @@ TEST_F(EditorBuild, ATwoPageProjectStepByStep) {
   const std::string rom = Path("demo.rom");
   const std::vector<Frame> frames = {
       {1, ""}, {2, ""}, {3, ""}, {4, ""}, {5, ""}, {6, ""}, {7, ""},
-      {20, "END VORLANE\\.\\.\\.\r\n\r\n(LENGTH [A-Z]+ ?[0-9]*: [0-9]+ bytes\r\n\r\n){3}"},
+      {20, "END VORLANE\\.\\.\\.\r\n\r\n(LENGTH PAGE [0-9]: [0-9]+ bytes\r\n\r\n){2}"
+           "VARIABLES: [0-9]+ of 16448 bytes used \\(\\$8000-\\$C03F\\)\r\n\r\n"},
       {50, "CREATE ROM\\.\\.\\. " + rom + "\r\n\r\nLAUNCH EMULATOR\\.\\.\\. \\(Stand-in\\)\r\n"},
       {51, ""}, {52, ""}};
   std::vector<int> fills;
@@ -207,7 +208,7 @@ TEST_F(EditorBuild, FailuresStopBeforeTheImageAndTheEmulator) {
       {"missing page", [this] { fs::remove(Path("page1.msxproj")); },
        {1, 2, 3, 4, 5}, "File not found \\(" + Path("page1.msxproj") + "\\)\r\n"},
       {"assembler error in the first of two pages", [this] { Write("sub.asm", "  ld a,300\r\n"); },
-       {1, 2, 3, 4, 5, 6, 7, 20}, "LENGTH VARIABLES: [0-9]+ bytes\r\n\r\n-->  [\\s\\S]*\r\n"},
+       {1, 2, 3, 4, 5, 6, 7, 20}, "VARIABLES: [^\r]*\r\n\r\n-->  [\\s\\S]*\r\n"},
       {"image cannot be written", [this] { fs::create_directory(Path("demo.rom")); },
        {1, 2, 3, 4, 5, 6, 7, 20, 50},
        "ERROR: cannot create the file " + Path("demo.rom") +

@@ -74,7 +74,7 @@ TEST_F(Dispatcher, GraphicsStatementsReachTheirCompilers) {
       {u"_*poke*_ 1,2", u"ld (hl),a"},
       {u"_*vpoke*_ 1,2", u"call func_vpoke"},
       {u"_*setpage*_ 1", u"call func_setpage"},
-      {u"_*setpalettefromlabel*_ P", u"otir"},
+      {u"_*setpalettefromlabel*_ P", u"otir\r\nlabel_0:"},  // the label after it: nothing on an MSX1
       {u"_*drawxblock*_ 1,2,3,4,5,6", u"call func_drawblock_2"},
       {u"_*drawblock*_ 1,2,3,4", u"call func_drawblock"},
       {u"_*copy*_ (0,0)-(1,1),0 _*to*_ (2,2),1", u"call func_copy_new"},
