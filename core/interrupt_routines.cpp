@@ -281,9 +281,9 @@ std::vector<std::pair<int, int>> FixedMemoryTouched(const String& assembly) {
   return Merged(ranges);
 }
 
-// Up to eight bytes go word by word through HL; longer ranges are copied
-// with LDIR into room made on the stack.
-constexpr int kShortRange = 8;
+// Up to 32 bytes go word by word through HL (27 T-states a word against 42
+// for LDIR); longer ranges are copied with LDIR into room made on the stack.
+constexpr int kShortRange = 32;
 
 String SaveRangesCode(const std::vector<std::pair<int, int>>& ranges) {
   String out;

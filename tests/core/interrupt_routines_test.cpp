@@ -35,8 +35,8 @@ TEST_F(InterruptRoutines, TheWrapperSavesWhatTheReachedCodeUses) {
                                     u"call f32mul", u"ret",          u"LAB_Other:",    u"ld ($C040),a"};
   String wrappers = InterruptWrappersAfterBody(lines, code);
   EXPECT_NE(wrappers.find(u"LAB_Tick__INTERRUPT:"), String::npos) << platform::NarrowToBytes(wrappers);
-  EXPECT_NE(wrappers.find(u"ld hl,$C678\r\nld bc,24\r\nldir"), String::npos) << platform::NarrowToBytes(wrappers);
-  EXPECT_NE(wrappers.find(u"ld hl,$C798\r\nld bc,24\r\nldir"), String::npos);
+  EXPECT_NE(wrappers.find(u"ld hl,($C678)\r\npush hl"), String::npos) << platform::NarrowToBytes(wrappers);
+  EXPECT_NE(wrappers.find(u"ld hl,($C798)\r\npush hl"), String::npos);
   EXPECT_NE(wrappers.find(u"call LAB_Tick\r\n"), String::npos);
   // Neither the product after the RETURN nor the string of Other.
   EXPECT_EQ(wrappers.find(u"$C648"), String::npos) << platform::NarrowToBytes(wrappers);
