@@ -209,6 +209,44 @@ TEST_F(DimTest, ALaterNameIsStillTriedAfterADuplicate) {
   EXPECT_TRUE(IsVariableDeclared(u"B"));
 }
 
+// Variables go below the runtime's work areas at $C040 or, on a
+// cartridge, into the RAM above the stack; the message names the variable
+// and its page.
+TEST_F(DimTest, VariablesStayInFreeMemory) {
+  const struct {
+    int target, page, offset;
+    const char16_t* line;
+    const char16_t* error;
+  } cases[] = {
+      {0, 0, 0x4040 - 2, u"_*dim*_ A _*as*_ INT", u""},
+      {0, 2, 0x4040 - 1, u"_*dim*_ A _*as*_ INT",
+       u"Variables do not fit in memory: A of page 2 would take $C03F-$C040, outside the variable memory "
+       u"$8000-$C03F"},
+      {0, 0, 0x6000, u"_*dim*_ A(100) _*as*_ BYTE", u""},
+      {1, 0, 0x6000, u"_*dim*_ A(100) _*as*_ BYTE",
+       u"Variables do not fit in memory: A of page 0 would take $E000-$E063, outside the variable memory "
+       u"$8000-$C03F"},
+      {0, 0, 0x7380 - 4, u"_*dim*_ A _*as*_ FLOAT = 1.5", u""},
+      {0, 0, 0x7380 - 3, u"_*dim*_ A _*as*_ FLOAT = 1.5",
+       u"Variables do not fit in memory: A of page 0 would take $F37D-$F380, outside the variable memory "
+       u"$8000-$C03F"},
+      {0, 0, 0x5000, u"_*dim*_ A _*as*_ BYTE",
+       u"Variables do not fit in memory: A of page 0 would take $D000-$D000, outside the variable memory "
+       u"$8000-$C03F"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.line));
+    SetUp();
+    g_target = c.target;
+    g_currentPage = c.page;
+    g_nextVariableOffset = c.offset;
+    CompileDimStatement(c.line);
+    EXPECT_EQ(FirstError(), c.error);
+  }
+  g_target = 0;
+  g_currentPage = 0;
+}
+
 TEST_F(DimTest, UnknownTypeTakesFourBytes) {
   CompileDimStatement(u"_*dim*_ A _*as*_ WORD");
   EXPECT_EQ(LookupVariableType(u"A"), -1);
