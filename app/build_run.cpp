@@ -162,8 +162,6 @@ void ReportBuildSizes() {
   core::g_buildFailed = s_assemblyFailed;
   core::ConsolePrint(u"END VORLANE..." + g_crlf + g_crlf);
   driver::PrintPageLengths(PrintOnConsole);
-  core::ConsolePrint(u"LENGTH VARIABLES: " + core::IntToText(core::g_variableAreaLength) + u" bytes" + g_crlf +
-                     g_crlf);
   if (!driver::CheckPageLengths(PrintOnConsole)) {
     core::g_buildFailed = true;
     return;

@@ -5,6 +5,7 @@
 
 #include "core/conversions.h"
 #include "core/errors.h"
+#include "core/format.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/scanner.h"
@@ -16,9 +17,6 @@
 namespace core {
 
 namespace {
-
-// Offsets from $8000 up to here keep every variable inside the 64 KB space.
-constexpr long long kVariableOffsetLimit = 0x10000 - kVariableAreaStart;
 
 const String kSplitMark(1, u'\u0001');
 
@@ -73,9 +71,18 @@ bool ReportIfNoRoom(long long entries) {
   return true;
 }
 
-bool ReportIfOutOfMemory(long long end) {
-  if (end <= kVariableOffsetLimit) return false;
-  ReportErrorText(u"Variables do not fit in memory (beyond $FFFF)");
+// A declared variable must lie inside one region of free RAM (see
+// VariableRegionOf); otherwise the build stops naming the page and the
+// variable.
+bool ReportIfOutOfMemory(const String& name, long long start, long long end) {
+  if (VariableRegionOf(start, end) >= 0) return false;
+  long long first = start + kVariableAreaStart, last = end + kVariableAreaStart - 1;
+  String where = first > 0xFFFF || last > 0xFFFF
+                     ? String(u"end beyond $FFFF")
+                     : u"take $" + FormatHex4(static_cast<int>(first)) + u"-$" + FormatHex4(static_cast<int>(last));
+  ReportErrorText(u"Variables do not fit in memory: " + name + u" of page " + IntToText(g_currentPage) +
+                  u" would " + where + u", outside the variable memory $" + FormatHex4(kVariableAreaStart) +
+                  u"-$" + FormatHex4(kVariableAreaEnd - 1));
   return true;
 }
 
@@ -274,13 +281,14 @@ String DeclareVariable(const String& written, const String& type) {
   long long size = TypeSizeOfName(type);
   long long entries = 1 + (shape.second > 0 ? 2 : (array ? 1 : 0)) * shape.count;
   int off = g_nextVariableOffset;
-  if (ReportIfNoRoom(entries) || ReportIfOutOfMemory(off + size * shape.count)) return String();
+  if (ReportIfNoRoom(entries) || ReportIfOutOfMemory(name, off, off + size * shape.count)) return String();
 
   int head = AppendLabelledEntry(name, u"var_" + name, code, off, true);
   int dimCount = shape.second > 0 ? 2 : (shape.first > 0 ? 1 : 0);
   int first = static_cast<int>(shape.first), second = static_cast<int>(shape.second);
   SetVariableDims(head, dimCount, first, second);
   g_nextVariableOffset = off + static_cast<int>(size * shape.count);
+  NoteVariableMemory(off, g_nextVariableOffset);
   if (dimCount == 1) DeclareOneDimElements(name, code, static_cast<int>(size), off, first);
   if (dimCount == 2) DeclareTwoDimElements(name, code, static_cast<int>(size), off, first, second);
   return String();
@@ -300,12 +308,13 @@ String DeclareVariableWithValue(const String& name, const String& type, const St
   if (code == kStringType && ReportIfTextTooLong(StringValueText(rawValue))) return String();
   int off = g_nextVariableOffset;
   int size = TypeSizeOfName(type);
-  if (ReportIfNoRoom(1) || ReportIfOutOfMemory(static_cast<long long>(off) + size)) return String();
+  if (ReportIfNoRoom(1) || ReportIfOutOfMemory(name, off, static_cast<long long>(off) + size)) return String();
 
   String label = u"var_" + name;
   AppendLabelledEntry(name, label, code, off, true);
   String value = code == kStringType ? rawValue : ReplaceAll(rawValue, u".", u",");
   g_nextVariableOffset = off + size;
+  NoteVariableMemory(off, g_nextVariableOffset);
   return ValueCode(code, label, value);
 }
 

@@ -1,10 +1,40 @@
 #include "core/variables.h"
 
 #include "core/errors.h"
+#include "core/format.h"
 #include "core/globals.h"
 #include "core/text_helpers.h"
 
 namespace core {
+
+namespace {
+// End offset of the highest variable in the variable memory, and the bytes
+// placed above the stack, since InitVariableTable.
+int s_variableMemoryEnd = 0;
+long long s_highRamBytes = 0;
+}  // namespace
+
+int VariableRegionOf(long long start, long long end) {
+  long long first = start + kVariableAreaStart, stop = end + kVariableAreaStart;
+  if (first >= kVariableAreaStart && stop <= kVariableAreaEnd) return 0;
+  long long floor = g_stackAddress > kHighRamFloor ? g_stackAddress : kHighRamFloor;
+  if (g_target == 0 && first >= floor && stop <= kSystemAreaStart) return 1;
+  return -1;
+}
+
+void NoteVariableMemory(int start, int end) {
+  int region = VariableRegionOf(start, end);
+  if (region == 0 && end > s_variableMemoryEnd) s_variableMemoryEnd = end;
+  if (region == 1) s_highRamBytes += end - start;
+}
+
+String VariableMemoryReport() {
+  const int available = kVariableAreaEnd - kVariableAreaStart;
+  String text = u"VARIABLES: " + IntToText(s_variableMemoryEnd) + u" of " + IntToText(available) +
+                u" bytes used ($8000-$" + FormatHex4(kVariableAreaEnd - 1) + u")";
+  if (s_highRamBytes > 0) text += u", " + IntToText(s_highRamBytes) + u" bytes above the stack";
+  return text;
+}
 
 void AddEquate(const String& name, int value) {
   if (g_equateCount < 0 || g_equateCount >= static_cast<int>(g_equateNames.size())) {
@@ -68,6 +98,8 @@ static void RegisterScratch(const String& prefix, int count, int type, int base,
 
 int InitVariableTable() {
   g_variableCount = 0;
+  s_variableMemoryEnd = 0;
+  s_highRamBytes = 0;
   AppendVariable(u"TIME", u"var_TIME", 2, kTimeAddress);
   RegisterBase();
   RegisterScratch(u"VARSTR", 6, 5, g_tempStringBase, 256);

@@ -10,12 +10,30 @@ constexpr int kBaseAddress = 0xF3B3;
 constexpr int kBaseElementCount = 20;
 // Declared variables live from here; their table addresses are offsets from it.
 constexpr int kVariableAreaStart = 0x8000;
+// Declared variables must end below the runtime's first fixed work area
+// (the scratch strings at $C040).
+constexpr int kVariableAreaEnd = 0xC040;
+// On a cartridge the RAM from the stack's start (or the players' code, when
+// the stack starts lower) up to the system area is free too; #SetVarAddress
+// may place variables there. A disk system keeps its work area below $F380.
+constexpr int kHighRamFloor = 0xD0C0;
+constexpr int kSystemAreaStart = 0xF380;
 // Entries registered by InitVariableTable.
 constexpr int kFixedVariableCount = 60;
 
 // Empties the variable table and registers TIME, BASE with its elements and the
 // scratch variables. The equate count is the caller's to reset.
 int InitVariableTable();
+
+// Region of free RAM that holds the variable at offsets [start, end) from
+// $8000: 0 the variable memory $8000-$C03F, 1 the cartridge's RAM above the
+// stack; -1 when it does not lie inside one of them.
+int VariableRegionOf(long long start, long long end);
+// Records the memory of a declared variable for the build's report.
+void NoteVariableMemory(int start, int end);
+// "VARIABLES: ..." line of the build's report: the variable memory used by
+// every page so far and how much there is.
+String VariableMemoryReport();
 
 // Appends an equate; reports a compile error instead when the table is full.
 void AddEquate(const String& name, int value);

@@ -13,6 +13,7 @@
 #include "core/frontend.h"
 #include "driver/generator.h"
 #include "core/globals.h"
+#include "core/interrupt_routines.h"
 #include "core/language_tables.h"
 #include "core/library_files.h"
 #include "core/text_helpers.h"
@@ -185,6 +186,7 @@ void PrintPageLengths(MessagePrinter print) {
   for (int k = 0; k <= g_extraPageCount; ++k)
     print(u"LENGTH PAGE " + IntToText(k) + u": " + IntToText(assembler::g_pageLengths[static_cast<size_t>(k)]) +
           u" bytes" + g_crlf + g_crlf);
+  print(VariableMemoryReport() + g_crlf + g_crlf);
 }
 
 bool CheckPageLengths(MessagePrinter print) {
@@ -219,6 +221,8 @@ void ResetBuildState() {
   g_songCount = 0;
   g_currentSourceLine = g_extraPageCount = g_currentPage = 0;
   g_buildFailed = g_rndUsed = g_compileErrorFlag = false;
+  g_musicPlayerImported = g_effectPlayerImported = false;
+  ResetInterruptRoutines();
   // All sixteen pages: a later build must find none of an earlier build's labels.
   std::fill(assembler::g_pageLabelCounts.begin(), assembler::g_pageLabelCounts.end(), 0);
   InitVariableTable();

@@ -155,6 +155,13 @@ String CompileStatement(const String& raw) {
   String line = Trim(raw);
   for (const Statement& s : kStatements) {
     if (!Contains(line, s.token)) continue;
+    // The players are copied and hooked by the main page's start-up code.
+    bool& imported = s.kind == Kind::MusicFlag ? g_musicPlayerImported : g_effectPlayerImported;
+    if ((s.kind == Kind::MusicFlag || s.kind == Kind::EffectFlag) && g_currentPage > 0 && !imported) {
+      ReportErrorText(String(s.kind == Kind::MusicFlag ? u"#ImportMusicPlayer" : u"#ImportEffectPlayer") +
+                      u" belongs at the top of the main page");
+      return String();
+    }
     if (s.kind == Kind::MusicFlag) g_musicPlayerImported = true;
     if (s.kind == Kind::EffectFlag) g_effectPlayerImported = true;
     if (s.kind == Kind::MusicFlag || s.kind == Kind::EffectFlag) return String();

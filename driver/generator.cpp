@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/globals.h"
 #include "core/interrupt_code.h"
+#include "core/interrupt_routines.h"
 #include "core/language_tables.h"
 #include "core/library_files.h"
 #include "core/literal_bytes.h"
@@ -104,8 +105,10 @@ String DataPointerStart(bool hasData) {
 }
 
 // The body of the page: every line compiled, label lines turned into labels.
-String CompileBody(const String& source) {
+// The code of each line goes into code (for the interrupt routines' wrappers).
+String CompileBody(const String& source, std::vector<String>& code) {
   std::vector<String> lines = SplitLines(source);
+  code.assign(lines.size(), String());
   struct OpenFor {
     int stackBefore, sourceLine;
   };
@@ -121,6 +124,7 @@ String CompileBody(const String& source) {
     String text;
     if (mark != String::npos) text = line.substr(0, mark) + u":" + g_crlf;
     else if (CheckStatementLine(line)) text = CompileStatement(line);
+    code[i] = text;
     body += marks.before[i] + text;
     if (!text.empty()) body += g_crlf;
     body += marks.after[i];
@@ -173,12 +177,16 @@ String ProgramFrame() {
 String GenerateProgramAssembly(const String& source) {
   // Run 0 compiles the body and allocates the variables; run 1 fills the
   // frame knowing everything the body recorded.
-  g_nextVariableOffset = 0;
+  // Every page sees the variables of the pages before it, so its own
+  // declarations continue after theirs.
+  g_nextVariableOffset = g_currentPage == 0 ? 0 : g_variableAreaLength;
   ProgramFrame();
-  String body = CompileBody(source);
+  std::vector<String> code;
+  String body = CompileBody(source, code);
   // The main page ends in a loop of its own, not in the library code after it.
   if (g_currentPage == 0) body += MainPageEndCode();
-  if (g_currentPage == 0) g_variableAreaLength = g_nextVariableOffset;
+  if (!g_compileErrorFlag) body += InterruptWrappersAfterBody(SplitLines(source), code);
+  g_variableAreaLength = g_nextVariableOffset;
   g_nextVariableOffset = 0;
   // Only the frame holds placeholders: a long body is not copied once per fill.
   String text = FillPlaceholders(ProgramFrame(), 1) + body;

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/format.h"
+#include "core/literal_bytes.h"
 #include "core/library_files.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
@@ -19,11 +20,18 @@ const String kSetPaletteFromLabelToken = u"_*setpalettefromlabel*_";
 const int kColourCells[] = {0xF3E9, 0xF3EA, 0xF3EB};
 constexpr size_t kPaletteEntryValues = 4;
 
+// An MSX1 (MSXVER at $002D is 0) has no palette: its VDP would take the
+// palette pointer's two bytes for a write of register 0. The line jumps over
+// the code that follows it when the machine is an MSX1.
+String SkipOnMsx1(const String& skip) { return Lines({u"ld a,($002d)", u"or a", u"jr z," + skip}); }
+
 // HL holds the address of 32 palette bytes: pointer register 16 to 0, then
-// every byte to the palette port.
+// every byte to the palette port; nothing on an MSX1.
 String PaletteSequence() {
-  return Lines({u"xor a           ; set p#pointer to zero.", u"di", u"out ($99),a", u"ld a,144",
-                u"ei", u"out ($99),a", u"ld bc,$209A     ; out 32x to port #9A", u"otir"});
+  String skip = core::NewUniqueLabel();
+  return SkipOnMsx1(skip) + Lines({u"xor a           ; set p#pointer to zero.", u"di", u"out ($99),a",
+                                   u"ld a,144", u"ei", u"out ($99),a", u"ld bc,$209A     ; out 32x to port #9A",
+                                   u"otir", skip + u":"});
 }
 
 String PaletteEntry(String args) {
@@ -72,7 +80,11 @@ String CompileColorStatement(const String& line) {
   String args = ArgumentText(line, kColorToken);
   if (!core::StartsWith(args, u"=")) return ScreenColours(args);
   args = core::ReplaceAll(args, u"=", u"");
-  if (core::ToUpper(args) == u"NEW") return Lines({u"LD IX,$141", u"Call $15F"});
+  // The sub-ROM call (EXTROM at $015F) exists only on an MSX2 and later.
+  if (core::ToUpper(args) == u"NEW") {
+    String skip = core::NewUniqueLabel();
+    return SkipOnMsx1(skip) + Lines({u"LD IX,$141", u"Call $15F", skip + u":"});
+  }
   return PaletteEntry(args);
 }
 

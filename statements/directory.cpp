@@ -96,7 +96,9 @@ String CompileGetFilesStatement(const String& line) {
   out += core::Lines({u"pop hl", u"ld de,32", u"add hl,de", u"pop bc", u"djnz " + entryLoop, u"ld hl,($ca00)",
                       u"inc hl", u"ld ($ca00),hl", u"ld de,($ca02)", u"or a", u"sbc hl,de",
                       u"jr c," + sectorLoop});
-  return out;
+  // Without a disk system the list and the count stay as they are.
+  const String skip = expr::NewUniqueLabel();
+  return SkipWithoutDiskSystem(skip) + out + Line(skip + u":");
 }
 
 // The target must hold the 11 characters and the 0 byte.

@@ -3,6 +3,7 @@
 #include "core/asm_lines.h"
 #include "core/globals.h"
 #include "expr/entry_points.h"
+#include "expr/literals.h"
 #include "statements/system_frame.h"
 
 namespace statements {
@@ -22,7 +23,10 @@ String CompileSectorStatement(const String& line, const String& token, const Str
   String drive = expr::CompileExpressionToA(p[0]);
   // The sector waits in DE while a longer drive expression runs.
   if (core::g_exprClobbersHL) drive = Line(u"push de") + drive + Line(u"pop de");
-  return out + drive + core::Lines({u"ld l,a", u"ld c," + function, u"ld h,1", u"call $f37d"});
+  // Without a disk system nothing is read or written.
+  const String skip = expr::NewUniqueLabel();
+  return SkipWithoutDiskSystem(skip) + out + drive +
+         core::Lines({u"ld l,a", u"ld c," + function, u"ld h,1", u"call $f37d", skip + u":"});
 }
 
 }  // namespace

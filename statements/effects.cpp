@@ -11,6 +11,7 @@
 #include "core/library_files.h"
 #include "core/literal_bytes.h"
 #include "core/text_helpers.h"
+#include "statements/music.h"
 #include "statements/system_frame.h"
 
 namespace statements {
@@ -47,6 +48,7 @@ String CompileLoadEffectStatement(const String& line) {
   std::optional<std::vector<String>> parts =
       StatementArguments(line, kLoadEffectToken, FrameRules{true, true, 2, 2, u""});
   if (!parts) return String();
+  if (ReportIfNoPlayer(u"LoadEffect", true)) return String();
   std::optional<int> number = WrittenNumber((*parts)[0], u"LoadEffect");
   if (!number) return String();
   const int effect = *number;
@@ -74,6 +76,7 @@ String CompileLoadEffectStatement(const String& line) {
 String CompilePlayEffectStatement(const String& line) {
   std::optional<std::vector<String>> parts = StatementArguments(line, kPlayEffectToken, FrameRules{});
   if (!parts) return String();
+  if (ReportIfNoPlayer(u"PlayEffect", true)) return String();
   const String skip = core::NewUniqueLabel();
   std::optional<String> code = RecordNumberToA((*parts)[0], kEffectRecordCount, EffectNumberRangeText(), skip);
   if (!code) return String();

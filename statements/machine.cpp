@@ -6,6 +6,7 @@
 #include "core/asm_lines.h"
 #include "core/conversions.h"
 #include "core/globals.h"
+#include "core/interrupt_routines.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
 #include "statements/system_frame.h"
@@ -27,12 +28,16 @@ String CompileStartInterruptStatement(const String& line) {
   const String page = core::Trim((*parts)[0]), label = core::Trim((*parts)[1]);
   std::optional<int> pageNumber = WrittenNumber(page, u"StartInterrupt");
   if (!pageNumber) return String();
-  std::optional<int> pageByte = PageByte(*pageNumber);
+  // The interrupt calls the routine's wrapper, which keeps the fixed RAM of
+  // the interrupted code as it was (core/interrupt_routines.h).
+  core::InterruptWrapperPlace place = core::RegisterInterruptRoutine(*pageNumber, label);
+  std::optional<int> pageByte = PageByte(place.page);
   // Calls stay off while page and address change: an interrupt between the
   // stores would call the old routine in the new routine's page.
   return core::Lines({u"ld hl,$cb7f", u"res 0,(hl)",
                       u"ld a," + (pageByte ? core::IntToText(*pageByte) : String()), u"ld ($CCFE),a",
-                      u"ld hl,$0000   ;REPLACE " + core::IntToText(*pageNumber) + u"@" + label, u"ld ($CB81),hl",
+                      u"ld hl,$0000   ;REPLACE " + core::IntToText(place.page) + u"@" + place.fixupLabel,
+                      u"ld ($CB81),hl",
                       u"ld a,$c3", u"ld ($CB80),a", u"ld hl,$cb7f", u"set 0,(hl)"});
 }
 

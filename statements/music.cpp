@@ -114,6 +114,20 @@ int SongRecordAddress(int song) { return kSongRecordBase + kSongRecordSize * son
 
 String Decimal(long long v) { return core::IntToText(v); }
 
+}  // namespace
+
+bool ReportIfNoPlayer(const String& statement, bool effect) {
+  if (effect ? core::g_effectPlayerImported : core::g_musicPlayerImported) return false;
+  // Without the directive the start-up code copies no player to RAM and the
+  // interrupt handler calls none: PlayMusic would jump into empty memory.
+  core::ReportErrorText(statement + (effect ? u" needs the effect player: put #ImportEffectPlayer"
+                                            : u" needs the music player: put #ImportMusicPlayer") +
+                        u" at the top of the main page");
+  return true;
+}
+
+namespace {
+
 String SongNumberRangeText() {
   return u"Song number out of range (0 to " + Decimal(kSongRecordCount - 1) + u")";
 }
@@ -198,6 +212,7 @@ String CompileLoadMusicStatement(const String& line) {
   std::optional<std::vector<String>> parts =
       StatementArguments(line, kLoadMusicToken, FrameRules{true, true, 2, 2, u""});
   if (!parts) return String();
+  if (ReportIfNoPlayer(u"LoadMusic", false)) return String();
   std::optional<int> number = WrittenNumber((*parts)[0], u"LoadMusic");
   if (!number) return String();
   const int song = *number;
@@ -229,6 +244,7 @@ String CompileLoadMusicStatement(const String& line) {
 String CompilePlayMusicStatement(const String& line) {
   std::optional<std::vector<String>> parts = StatementArguments(line, kPlayMusicToken, FrameRules{});
   if (!parts) return String();
+  if (ReportIfNoPlayer(u"PlayMusic", false)) return String();
   const String skip = core::NewUniqueLabel();
   std::optional<String> code = RecordNumberToA((*parts)[0], kSongRecordCount, SongNumberRangeText(), skip);
   if (!code) return String();
@@ -244,15 +260,27 @@ String CompilePlayMusicStatement(const String& line) {
   return out;
 }
 
+// A paused song silences its channels once, here, and then leaves the sound
+// chip to the program (the player does nothing while bit 1 of $CC01 is
+// clear); bit 5 marks the pause, so that ResumeMusic neither restarts an
+// ended song nor touches a song that plays.
 String CompilePauseMusicStatement(const String& line) {
   if (ReportSurplusArgument(line, u"_*pausemusic*_")) return String();
-  return core::Lines({u"ld a,($cc01)", u"and 253", u"ld ($cc01),a", u"xor a", u"ld ($cc52),a",
-                      u"ld ($cc53),a", u"ld ($cc54),a"});
+  if (ReportIfNoPlayer(u"PauseMusic", false)) return String();
+  const String skip = core::NewUniqueLabel();
+  return core::Lines({u"ld hl,$cc01", u"bit 1,(hl)", u"jr z," + skip, u"res 1,(hl)", u"set 5,(hl)", u"ld a,8",
+                      u"ld e,0", u"call $93", u"ld a,9", u"ld e,0", u"call $93", u"ld a,10", u"ld e,0",
+                      u"call $93", skip + u":"});
 }
 
+// The next interrupt writes R0-R12 from the player's output copy, and the
+// envelope shape again ($CC07 into the copy of R13).
 String CompileResumeMusicStatement(const String& line) {
   if (ReportSurplusArgument(line, u"_*resumemusic*_")) return String();
-  return core::Lines({u"ld a,($cc01)", u"or 2", u"ld ($cc01),a"});
+  if (ReportIfNoPlayer(u"ResumeMusic", false)) return String();
+  const String skip = core::NewUniqueLabel();
+  return core::Lines({u"ld hl,$cc01", u"bit 5,(hl)", u"jr z," + skip, u"ld a,($cc07)", u"ld ($cc67),a",
+                      u"res 5,(hl)", u"set 1,(hl)", skip + u":"});
 }
 
 }  // namespace statements

@@ -16,6 +16,10 @@ String CompilePlayMusicStatement(const String& line);
 String CompilePauseMusicStatement(const String& line);
 String CompileResumeMusicStatement(const String& line);
 
+// Reports that the statement needs #ImportMusicPlayer (#ImportEffectPlayer
+// for an effect statement) when the directive has not come yet.
+bool ReportIfNoPlayer(const String& statement, bool effect);
+
 // What is wrong with the bytes of a ".mus" file ("" when nothing): a header
 // that is not a 3-channel song, a channel stream without its end byte, a
 // loop offset that is not an event of its channel.

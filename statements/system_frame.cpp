@@ -48,6 +48,10 @@ std::optional<String> FindVariableLabel(const String& operand) {
   return std::nullopt;
 }
 
+String SkipWithoutDiskSystem(const String& skip) {
+  return core::Lines({u"ld a,($f37d)", u"cp $c3", u"jr nz," + skip});
+}
+
 std::optional<int> PageByte(int page) {
   if (core::g_target == 0) return 2 * page;
   if (core::g_target == 1) return page + 2;

@@ -27,6 +27,10 @@ constexpr int kEffectRecordSize = 5;
 // Effects 0..47 fit below the music player's RAM routine at $D000.
 constexpr int kEffectRecordCount = 48;
 
+// Lines that jump to skip when no disk system answers: MSX-DOS's hook at
+// $F37D holds a jump, an MSX without a disk system (C-BIOS) a plain RET.
+String SkipWithoutDiskSystem(const String& skip);
+
 // ---- Frame steps ---------------------------------------------------------------
 
 struct FrameRules {

@@ -83,6 +83,13 @@ fi
 
 # T-states per pixel of the drawing routines (LINE, PSET, CIRCLE, PAINT on
 # SCREEN 2 and SCREEN 5), measured the same way.
+# What the wrapper of a StartInterrupt routine costs per interrupt (saving
+# and restoring the fixed RAM the routine uses), for a few routines.
+if [ -x "$build/tests/runtime/runtime_tests" ]; then
+  VORLANE_DATA="$PWD/$build/data" XDG_CONFIG_HOME="$folder" "$build/tests/runtime/runtime_tests" \
+    --gtest_filter='InterruptWrapperTest.*' | grep '^interrupt wrapper' || true
+fi
+
 if [ -x "$build/tests/runtime/graphics_bench" ]; then
   VORLANE_DATA="$PWD/$build/data" "$build/tests/runtime/graphics_bench"
 fi

@@ -31,6 +31,7 @@ TEST_F(CommandLineBuild, MessagesOfATwoPageBuild) {
       "END VORLANE\\.\\.\\.\r\n\r\n\n"
       "LENGTH PAGE 0: [0-9]+ bytes\r\n\r\n\n"
       "LENGTH PAGE 1: [0-9]+ bytes\r\n\r\n\n"
+      "VARIABLES: [0-9]+ of 16448 bytes used \\(\\$8000-\\$C03F\\)\r\n\r\n\n"
       "CREATE ROM\\.\\.\\. " + Path("demo.rom") + "\r\n\r\n\n");
   EXPECT_TRUE(std::regex_match(run.out, expected)) << run.out;
   EXPECT_EQ(fs::file_size(Path("demo.rom")), 131072u);

@@ -23,6 +23,7 @@
 #include "build_support.h"
 #include "core/console.h"
 #include "core/globals.h"
+#include "core/variables.h"
 #include "core/project_paths.h"
 #include "driver/init.h"
 #include "editor/sheet.h"
@@ -112,7 +113,7 @@ class EditorBuild : public build_test::ProjectFolderTest {
     for (int k = 0; k <= core::g_extraPageCount; ++k)
       text += "LENGTH PAGE " + std::to_string(k) + ": " + std::to_string(assembler::g_pageLengths[k]) + " bytes" +
               kCrLf2;
-    return text + "LENGTH VARIABLES: " + std::to_string(core::g_variableAreaLength) + " bytes" + kCrLf2;
+    return text + platform::NarrowToBytes(core::VariableMemoryReport()) + kCrLf2;
   }
   // A one-page project whose page is the frame plus `fill` bytes of data.
   void WriteFilledProject(size_t fill) {
@@ -138,7 +139,8 @@ TEST_F(EditorBuild, ATwoPageProjectStepByStep) {
   const std::string rom = Path("demo.rom");
   const std::vector<Frame> frames = {
       {1, ""}, {2, ""}, {3, ""}, {4, ""}, {5, ""}, {6, ""}, {7, ""},
-      {20, "END VORLANE\\.\\.\\.\r\n\r\n(LENGTH [A-Z]+ ?[0-9]*: [0-9]+ bytes\r\n\r\n){3}"},
+      {20, "END VORLANE\\.\\.\\.\r\n\r\n(LENGTH PAGE [0-9]: [0-9]+ bytes\r\n\r\n){2}"
+           "VARIABLES: [0-9]+ of 16448 bytes used \\(\\$8000-\\$C03F\\)\r\n\r\n"},
       {50, "CREATE ROM\\.\\.\\. " + rom + "\r\n\r\nLAUNCH EMULATOR\\.\\.\\. \\(Stand-in\\)\r\n"},
       {51, ""}, {52, ""}};
   std::vector<int> fills;
@@ -207,7 +209,7 @@ TEST_F(EditorBuild, FailuresStopBeforeTheImageAndTheEmulator) {
       {"missing page", [this] { fs::remove(Path("page1.msxproj")); },
        {1, 2, 3, 4, 5}, "File not found \\(" + Path("page1.msxproj") + "\\)\r\n"},
       {"assembler error in the first of two pages", [this] { Write("sub.asm", "  ld a,300\r\n"); },
-       {1, 2, 3, 4, 5, 6, 7, 20}, "LENGTH VARIABLES: [0-9]+ bytes\r\n\r\n-->  [\\s\\S]*\r\n"},
+       {1, 2, 3, 4, 5, 6, 7, 20}, "VARIABLES: [^\r]*\r\n\r\n-->  [\\s\\S]*\r\n"},
       {"image cannot be written", [this] { fs::create_directory(Path("demo.rom")); },
        {1, 2, 3, 4, 5, 6, 7, 20, 50},
        "ERROR: cannot create the file " + Path("demo.rom") +
@@ -245,8 +247,8 @@ TEST_F(EditorBuild, APageOf16KbPassesAndOneByteMoreFails) {
   fs::remove(Path("big.rom"));
   EXPECT_EQ(build(16385 - frame), (std::vector<int>{1, 2, 3, 4, 20}));
   const std::string expected = "RUN..." + kCrLf2 + "START VORLANE..." + kCrLf2 + "END VORLANE..." + kCrLf2 +
-                               "LENGTH PAGE 0: 16385 bytes" + kCrLf2 + "LENGTH VARIABLES: " +
-                               std::to_string(core::g_variableAreaLength) + " bytes" + kCrLf2 +
+                               "LENGTH PAGE 0: 16385 bytes" + kCrLf2 +
+                               platform::NarrowToBytes(core::VariableMemoryReport()) + kCrLf2 +
                                "ERROR: The binary code of page 0 exceeds 16kb.\r\n"
                                "it is necessary to divide the project into several pages: see example16.\r\n";
   // Then the assembler's errors, if any.

@@ -183,7 +183,14 @@ TEST_F(DimTest, Errors) {
       {u"_*dim*_ P _*as*_ INT _*at*_ 65536", u"Bad operand", 0},
       {u"_*dim*_ S _*as*_ STRING = \"0123456789ABCDEF\"",
        u"Text longer than the string length 15", 0},
-      {u"_*dim*_ A(30000) _*as*_ INT", u"Variables do not fit in memory (beyond $FFFF)", 0},
+      {u"_*dim*_ A(30000) _*as*_ INT",
+       u"Variables do not fit in memory: A of page 0 would end beyond $FFFF, outside the variable memory "
+       u"$8000-$C03F",
+       0},
+      {u"_*dim*_ A(8300) _*as*_ INT",
+       u"Variables do not fit in memory: A of page 0 would take $8000-$C0D7, outside the variable memory "
+       u"$8000-$C03F",
+       0},
       {u"_*dim*_ A(200,200) _*as*_ BYTE",
        u"Too many variables: the variable table holds 50001 entries", 0},
   };
@@ -200,6 +207,44 @@ TEST_F(DimTest, ALaterNameIsStillTriedAfterADuplicate) {
   CompileDimStatement(u"_*dim*_ TIME, B _*as*_ INT");
   EXPECT_EQ(FirstError(), u"Variable alredy exist");
   EXPECT_TRUE(IsVariableDeclared(u"B"));
+}
+
+// Variables go below the runtime's work areas at $C040 or, on a
+// cartridge, into the RAM above the stack; the message names the variable
+// and its page.
+TEST_F(DimTest, VariablesStayInFreeMemory) {
+  const struct {
+    int target, page, offset;
+    const char16_t* line;
+    const char16_t* error;
+  } cases[] = {
+      {0, 0, 0x4040 - 2, u"_*dim*_ A _*as*_ INT", u""},
+      {0, 2, 0x4040 - 1, u"_*dim*_ A _*as*_ INT",
+       u"Variables do not fit in memory: A of page 2 would take $C03F-$C040, outside the variable memory "
+       u"$8000-$C03F"},
+      {0, 0, 0x6000, u"_*dim*_ A(100) _*as*_ BYTE", u""},
+      {1, 0, 0x6000, u"_*dim*_ A(100) _*as*_ BYTE",
+       u"Variables do not fit in memory: A of page 0 would take $E000-$E063, outside the variable memory "
+       u"$8000-$C03F"},
+      {0, 0, 0x7380 - 4, u"_*dim*_ A _*as*_ FLOAT = 1.5", u""},
+      {0, 0, 0x7380 - 3, u"_*dim*_ A _*as*_ FLOAT = 1.5",
+       u"Variables do not fit in memory: A of page 0 would take $F37D-$F380, outside the variable memory "
+       u"$8000-$C03F"},
+      {0, 0, 0x5000, u"_*dim*_ A _*as*_ BYTE",
+       u"Variables do not fit in memory: A of page 0 would take $D000-$D000, outside the variable memory "
+       u"$8000-$C03F"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.line));
+    SetUp();
+    g_target = c.target;
+    g_currentPage = c.page;
+    g_nextVariableOffset = c.offset;
+    CompileDimStatement(c.line);
+    EXPECT_EQ(FirstError(), c.error);
+  }
+  g_target = 0;
+  g_currentPage = 0;
 }
 
 TEST_F(DimTest, UnknownTypeTakesFourBytes) {

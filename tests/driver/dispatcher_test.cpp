@@ -16,7 +16,21 @@ class Dispatcher : public ::testing::Test {
     driver::InitGlobals();
     ConsoleClear();
   }
+  void ImportPlayers() { g_musicPlayerImported = g_effectPlayerImported = true; }
 };
+
+// The players are copied and hooked by the main page's start-up code: a
+// directive first met in a later page would come too late.
+TEST_F(Dispatcher, PlayerDirectivesBelongInTheMainPage) {
+  g_currentPage = 1;
+  EXPECT_EQ(CompileStatement(u"_*#importeffectplayer*_"), u"");
+  EXPECT_NE(g_consoleText.text.find(u"#ImportEffectPlayer belongs at the top of the main page"), String::npos);
+  SetUp();
+  g_musicPlayerImported = true;
+  g_currentPage = 1;
+  EXPECT_EQ(CompileStatement(u"_*#importmusicplayer*_"), u"");
+  EXPECT_FALSE(g_compileErrorFlag);
+}
 
 TEST_F(Dispatcher, PlayerDirectivesOnlySetTheirFlags) {
   EXPECT_EQ(CompileStatement(u"  _*#importmusicplayer*_ "), u"");
@@ -60,7 +74,7 @@ TEST_F(Dispatcher, GraphicsStatementsReachTheirCompilers) {
       {u"_*poke*_ 1,2", u"ld (hl),a"},
       {u"_*vpoke*_ 1,2", u"call func_vpoke"},
       {u"_*setpage*_ 1", u"call func_setpage"},
-      {u"_*setpalettefromlabel*_ P", u"otir"},
+      {u"_*setpalettefromlabel*_ P", u"otir\r\nlabel_0:"},  // the label after it: nothing on an MSX1
       {u"_*drawxblock*_ 1,2,3,4,5,6", u"call func_drawblock_2"},
       {u"_*drawblock*_ 1,2,3,4", u"call func_drawblock"},
       {u"_*copy*_ (0,0)-(1,1),0 _*to*_ (2,2),1", u"call func_copy_new"},
@@ -97,9 +111,10 @@ TEST_F(Dispatcher, SoundAndSystemStatementsReachTheirCompilers) {
       {u"_*playeffect*_ 1", u"ld a,1\r\n"},
       {u"_*startinterrupt*_ 1,INTR", u"ld hl,$cb7f\r\nres 0,(hl)\r\nld a,2\r\n"},
       {u"x _*stopinterrupt*_", u"ld hl,$cb7f\r\nres 0,(hl)\r\n"},
-      {u"_*pausemusic*_", u"ld a,($cc01)\r\nand 253\r\n"},
-      {u"_*resumemusic*_", u"ld a,($cc01)\r\nor 2\r\n"},
+      {u"_*pausemusic*_", u"ld hl,$cc01\r\nbit 1,(hl)\r\n"},
+      {u"_*resumemusic*_", u"ld hl,$cc01\r\nbit 5,(hl)\r\n"},
   };
+  ImportPlayers();
   for (const Case& c : cases) EXPECT_TRUE(CompileStatement(c.line).starts_with(c.start));
   EXPECT_FALSE(g_compileErrorFlag) << platform::NarrowToBytes(g_consoleText.text);
 }

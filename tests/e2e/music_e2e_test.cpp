@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
+#include "e2e/program_support.h"
 #include "tests/runtime/music_model.h"
 
 namespace {
@@ -166,7 +167,7 @@ std::vector<Writes> ModelLog(int interrupts) {
       effect.Start(zap);
       effectOn = true;
     }
-    if (k == kPauseAfter) music.Pause();
+    if (k == kPauseAfter) add(k, music.Pause());
     if (k == kResumeAfter) music.Resume();
     if (k == kSwitchAfter) add(k, music.Start(second.addresses));
   }
@@ -220,6 +221,72 @@ TEST(MusicOnMsx, SoundChipWritesEqualTheModelInterruptByInterrupt) {
     ASSERT_EQ(music_model::FormatWrites(groups[start + static_cast<size_t>(k)]),
               music_model::FormatWrites(expected[static_cast<size_t>(k)]))
         << "interrupt " << k << " after PlayMusic 0";
+}
+
+// A paused song leaves the sound chip to the program: Sound 8,13 stays
+// while the song is paused, PauseMusic silenced B and C, and ResumeMusic
+// takes the registers back. The program reads R8 and R9 through the chip's
+// read port into P1, P2 (paused) and P3 (resumed).
+TEST(MusicOnMsx, PausedSongLeavesTheSoundChipToSound) {
+  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
+  e2e::ProgramFolder folder("music_pause");
+  Song one = SongOne();
+  folder.Write("one.mus", std::string(one.mus.begin(), one.mus.end()));
+  folder.Write("one.mus.asm", one.tables);
+  auto readRegister = [](int reg, const std::string& variable) {
+    return std::vector<std::string>{"  AsmLine \"ld a," + std::to_string(reg) + "\"", "  AsmLine \"out ($a0),a\"",
+                                    "  AsmLine \"in a,($a2)\"", "  AsmLine \"ld (var_" + variable + "),a\""};
+  };
+  std::vector<std::string> lines = {"#ImportMusicPlayer", "Dim P1 As Byte", "Dim P2 As Byte", "Dim P3 As Byte",
+                                    "Dim N As Int", "Dim T As Int", "Dim S As Int", "Start:", "  LoadMusic 0,\"one\"",
+                                    "  PlayMusic 0", "  N = 30", "  Gosub Wait", "  PauseMusic", "  Sound 8,13",
+                                    "  N = 20", "  Gosub Wait"};
+  for (const auto& l : readRegister(8, "P1")) lines.push_back(l);
+  for (const auto& l : readRegister(9, "P2")) lines.push_back(l);
+  lines.insert(lines.end(), {"  ResumeMusic", "  N = 3", "  Gosub Wait"});
+  for (const auto& l : readRegister(9, "P3")) lines.push_back(l);
+  lines.insert(lines.end(), {"Done: Goto Done", "Wait:", "  T = TIME", "  T = T + N", "WaitLoop:",
+                             "  S = TIME", "  If S < T Then Goto WaitLoop", "  Return"});
+  folder.Write("demo.msxproj", e2e::Program(lines));
+  std::string output;
+  ASSERT_EQ(folder.Build(output), 0) << output;
+  ASSERT_EQ(folder.Run("", "7 32768 3", output), 0) << output;
+  std::vector<int> peek = e2e::OutputValues(output, "peek", 16);
+  ASSERT_EQ(peek.size(), 3u) << output;
+  EXPECT_EQ(peek[0], 13) << "Sound 8,13 was undone while the song was paused\n" << output;
+  EXPECT_EQ(peek[1], 0) << "PauseMusic left channel B sounding\n" << output;
+  EXPECT_NE(peek[2], 0) << "ResumeMusic did not give channel B its volume back\n" << output;
+}
+
+// A program that loads or plays a song or an effect without its player's
+// directive stops at the build, naming the directive and the line; before,
+// PlayMusic called the empty RAM at $D000 and the machine ran wild.
+TEST(MusicOnMsx, SongOrEffectWithoutItsPlayerStopsTheBuild) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* message;
+  } cases[] = {
+      {"song", {"Start:", "  LoadMusic 0,\"one\"", "  PlayMusic 0", "Done: Goto Done"},
+       "LoadMusic needs the music player: put #ImportMusicPlayer at the top of the main page in 2"},
+      {"pause", {"Start:", "  PauseMusic", "Done: Goto Done"},
+       "PauseMusic needs the music player: put #ImportMusicPlayer at the top of the main page in 2"},
+      {"effect", {"#ImportMusicPlayer", "Start:", "  LoadEffect 0,\"zap\"", "  PlayEffect 0", "Done: Goto Done"},
+       "LoadEffect needs the effect player: put #ImportEffectPlayer at the top of the main page in 3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::ProgramFolder folder(std::string("noplayer_") + c.name);
+    Song one = SongOne();
+    folder.Write("one.mus", std::string(one.mus.begin(), one.mus.end()));
+    folder.Write("one.mus.asm", one.tables);
+    folder.Write("zap.eff.asm", EffectText());
+    folder.Write("demo.msxproj", e2e::Program(c.lines));
+    std::string output;
+    EXPECT_NE(folder.Build(output), 0) << output;
+    EXPECT_NE(output.find(c.message), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists(folder.File("demo.rom"))) << output;
+  }
 }
 
 }  // namespace

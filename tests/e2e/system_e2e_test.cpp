@@ -67,14 +67,16 @@ TEST_F(SystemStatementsOnMsx, InterruptRoutineSoundAndAddresses) {
   ASSERT_EQ(jiffy.size(), 1u) << output;
   EXPECT_GT(count, 50) << output;
   EXPECT_LE(std::abs(jiffy[0] - start - count), 1) << output;
-  // P holds the address of C; Q that of the routine, which StartInterrupt's
-  // fix-up also wrote into the jump at $CB80.
+  // P holds the address of C; Q that of the routine. StartInterrupt's
+  // fix-up wrote the address of the routine's wrapper, at the end of the
+  // page, into the jump at $CB80.
   EXPECT_EQ(p, 0x8000);
   std::vector<int> hook = Values(output, "hook");
   ASSERT_EQ(hook.size(), 4u) << output;
   EXPECT_EQ(hook[0] & 0x09, 0x01);  // calls on, routine not running
   EXPECT_EQ(hook[1], 0xC3);
-  EXPECT_EQ(q, hook[2] + 256 * hook[3]);
+  EXPECT_GT(hook[2] + 256 * hook[3], q);
+  EXPECT_LT(hook[2] + 256 * hook[3], 0x8000);
   EXPECT_GE(q, 0x4010);
   // Sound 0,171 / 8,15 / 7,127: the mixer keeps bit 6 clear and bit 7 set.
   std::vector<int> psg = Values(output, "psg");

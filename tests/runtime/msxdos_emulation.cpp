@@ -59,6 +59,11 @@ MsxDos::MsxDos(std::vector<uint8_t> image) : image_(std::move(image)) {
 
 void MsxDos::Attach(Z80Machine& machine) {
   machine.SetTrap(kBdos, [this](Z80Machine& m, Registers& r) { Serve(m, r); });
+  // A disk system's hook holds a jump, which the generated code looks for:
+  // here to a RET right after it, run once the trap has served the call.
+  machine.Poke(kBdos, 0xC3);
+  machine.PokeWord(kBdos + 1, kBdos + 3);
+  machine.Poke(kBdos + 3, 0xC9);
 }
 
 void MsxDos::Serve(Z80Machine& m, Registers& r) {

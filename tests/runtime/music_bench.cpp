@@ -157,16 +157,23 @@ music_model::Writes MusicBench::Interrupt(uint64_t* musicTstates, uint64_t* effe
   return all;
 }
 
-// The lines that PauseMusic and ResumeMusic compile to.
-void MusicBench::PauseMusic() {
+// What the lines of PauseMusic and ResumeMusic do (the zero volumes go
+// through the BIOS, which the bench has not).
+music_model::Writes MusicBench::PauseMusic() {
   Z80Machine& m = *machine_;
-  m.Poke(0xCC01, m.Peek(0xCC01) & 253);
-  m.Poke(0xCC52, 0);
-  m.Poke(0xCC53, 0);
-  m.Poke(0xCC54, 0);
+  uint8_t flags = m.Peek(0xCC01);
+  if (!(flags & 2)) return {};
+  m.Poke(0xCC01, static_cast<uint8_t>((flags & ~2) | 32));
+  return {{8, 0}, {9, 0}, {10, 0}};
 }
 
-void MusicBench::ResumeMusic() { machine_->Poke(0xCC01, machine_->Peek(0xCC01) | 2); }
+void MusicBench::ResumeMusic() {
+  Z80Machine& m = *machine_;
+  uint8_t flags = m.Peek(0xCC01);
+  if (!(flags & 32)) return;
+  m.Poke(0xCC67, m.Peek(0xCC07));
+  m.Poke(0xCC01, static_cast<uint8_t>((flags & ~32) | 2));
+}
 
 void MusicBench::PlayEffect(int n) {
   Z80Machine& m = *machine_;

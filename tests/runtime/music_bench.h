@@ -46,7 +46,8 @@ class MusicBench {
   // effect player (when an effect was started). T-states of each in the last
   // two arguments when given.
   music_model::Writes Interrupt(uint64_t* musicTstates = nullptr, uint64_t* effectTstates = nullptr);
-  void PauseMusic();
+  // The zero volumes that PauseMusic writes when a song plays.
+  music_model::Writes PauseMusic();
   void ResumeMusic();
   void PlayEffect(int n);
 

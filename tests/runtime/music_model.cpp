@@ -79,15 +79,21 @@ Writes MusicPlayer::Start(const SongAddresses& song) {
   return out;
 }
 
-void MusicPlayer::Pause() {
-  flags_ &= ~kRun;
-  regs_[8] = regs_[9] = regs_[10] = 0;
+Writes MusicPlayer::Pause() {
+  if (!(flags_ & kRun)) return {};
+  flags_ = static_cast<uint8_t>((flags_ & ~kRun) | kPaused);
+  return {{8, 0}, {9, 0}, {10, 0}};
 }
 
-void MusicPlayer::Resume() { flags_ |= kRun; }
+void MusicPlayer::Resume() {
+  if (!(flags_ & kPaused)) return;
+  flags_ = static_cast<uint8_t>((flags_ & ~kPaused) | kRun);
+  out_[13] = envelopeBackup_;
+}
 
 Writes MusicPlayer::Tick() {
   Writes out;
+  if (!(flags_ & kRun)) return out;  // paused or ended: the chip is the program's
   Output(out);
   if (flags_ & kRun) Play(out);
   out_ = regs_;

@@ -5,8 +5,9 @@
 // computed, relative volumes clamped) with its quirks, and departs from it
 // where the reference fails: a loop target on a channel's end byte holds the
 // channel, notes before a channel's first instrument and a non-looped
-// instrument past its end are silent, a missing effect does nothing, and a
-// channel in envelope mode keeps that mode across a pause.
+// instrument past its end are silent, a missing effect does nothing, a
+// channel in envelope mode keeps that mode across a pause, and a paused or
+// ended song leaves the sound chip alone.
 #pragma once
 
 #include <array>
@@ -48,14 +49,17 @@ class MusicPlayer {
   Writes Start(const SongAddresses& song);
   // The player's per-interrupt entry.
   Writes Tick();
-  // What PauseMusic and ResumeMusic write into the player's RAM.
-  void Pause();
+  // PauseMusic: a song that runs stops and its channels are silenced once
+  // (the writes returned); the player then writes nothing until ResumeMusic,
+  // whose next interrupt writes the song's registers again (the envelope
+  // shape too). Neither does anything to a song that ended.
+  Writes Pause();
   void Resume();
 
   bool Running() const { return (flags_ & kRun) != 0; }
 
  private:
-  static constexpr uint8_t kRun = 2, kEffect = 4, kLoop = 16;
+  static constexpr uint8_t kRun = 2, kEffect = 4, kLoop = 16, kPaused = 32;
   struct Channel {
     uint16_t pos = 0, loop = 0;
     int rows = 0;  // rows still held after the current one

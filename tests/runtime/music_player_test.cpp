@@ -64,10 +64,12 @@ class MusicPlayerTest : public ::testing::Test {
             musicOn = true;
             break;
           }
-          case Action::kPause:
-            music.Pause();
-            z80.PauseMusic();
+          case Action::kPause: {
+            Writes expected = music.Pause();
+            psg.Apply(expected);
+            EXPECT_EQ(FormatWrites(z80.PauseMusic()), FormatWrites(expected)) << "pause at " << k;
             break;
+          }
           case Action::kResume:
             music.Resume();
             z80.ResumeMusic();
@@ -126,7 +128,7 @@ TEST_F(MusicPlayerTest, EverySongAsTheModel) {
   }
 }
 
-// Pausing zeroes the volumes (silent from the second interrupt); resuming
+// Pausing silences the channels at once and releases the chip; resuming
 // continues, channels in envelope mode included; a second song started
 // during the first starts from its first row; effects play over the music.
 TEST_F(MusicPlayerTest, PauseResumeSwitchAndEffects) {
@@ -137,10 +139,12 @@ TEST_F(MusicPlayerTest, PauseResumeSwitchAndEffects) {
             {Action::kEffect, 95, 2}, {Action::kPlay, 200, envelopes}, {Action::kPause, 250},
             {Action::kResume, 251}});
   ASSERT_GE(trace.size(), 30u);
-  // The second interrupt after the pause writes zero volumes; channel A
-  // (envelope mode) is back at 16 one interrupt after the resume.
-  EXPECT_NE(FormatWrites(trace[21]).find("8=0 9=0 10=0"), std::string::npos) << FormatWrites(trace[21]);
-  EXPECT_NE(FormatWrites(trace[32]).find("8=16"), std::string::npos) << FormatWrites(trace[32]);
+  // PauseMusic writes the zero volumes itself; while paused the player
+  // writes nothing; the first interrupt after the resume writes the song's
+  // registers again, channel A (envelope mode) at 16 with its shape.
+  for (int k = 20; k < 31; ++k) EXPECT_EQ(FormatWrites(trace[k]), "") << "interrupt " << k;
+  EXPECT_NE(FormatWrites(trace[31]).find("8=16"), std::string::npos) << FormatWrites(trace[31]);
+  EXPECT_NE(FormatWrites(trace[31]).find("13="), std::string::npos) << FormatWrites(trace[31]);
 }
 
 // A song started over a paused one with its percussion effect running
@@ -159,7 +163,8 @@ TEST_F(MusicPlayerTest, EndedSongStaysSilentAndResumeDoesNotRestartIt) {
   std::vector<Writes> trace =
       Compare(120, {{Action::kPlay, 0, SongIndex("ending")}, {Action::kResume, 60}, {Action::kPause, 70}});
   ASSERT_EQ(trace.size(), 120u);
-  EXPECT_EQ(FormatWrites(trace.back()), "0=0 1=0 2=0 3=0 4=0 5=0 6=0 7=184 8=0 9=0 10=0 11=0 12=0");
+  // Once the song has ended (silenced at its end) the player writes nothing.
+  EXPECT_EQ(FormatWrites(trace.back()), "");
 }
 
 int Register(const Writes& writes, int reg) {
@@ -204,7 +209,8 @@ TEST_F(MusicPlayerTest, SongIndexBeyondTheTableIsSilent) {
   EXPECT_TRUE(m.BadWrites().empty());
   const std::string silence = "0=0 1=0 2=0 3=0 4=0 5=0 6=0 7=184 8=0 9=0 10=0 11=0 12=0";
   EXPECT_EQ(FormatWrites(start), silence);
-  for (int k = 0; k < 10; ++k) EXPECT_EQ(FormatWrites(z80.Interrupt()), silence);
+  // No song runs: the interrupts leave the sound chip alone.
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(FormatWrites(z80.Interrupt()), "");
 }
 
 TEST_F(MusicPlayerTest, EffectsAloneAndRestartedOverEachOther) {

@@ -16,6 +16,10 @@ constexpr uint16_t kFlags = 0xCB7F;
 class SystemStatementRun : public GeneratedCodeTest {
  protected:
   // Loads the code and sets A (a BYTE variable) to the number.
+  void SetUp() override {
+    GeneratedCodeTest::SetUp();
+    core::g_musicPlayerImported = core::g_effectPlayerImported = true;
+  }
   bool LoadWithNumber(const String& code, uint8_t number) {
     if (!Load(code)) return false;
     M().Poke(AddressOf("A"), number);

@@ -10,8 +10,12 @@ namespace {
 
 class ColourStatements : public GraphicsStatementTest {};
 
-const String kPalette = u"xor a           ; set p#pointer to zero.\r\ndi\r\nout ($99),a\r\nld a,144\r\nei\r\n"
-                        u"out ($99),a\r\nld bc,$209A     ; out 32x to port #9A\r\notir\r\n";
+// On an MSX1 (MSXVER 0) the palette code is skipped: its VDP has no palette.
+String Palette(const String& skip) {
+  return u"ld a,($002d)\r\nor a\r\njr z," + skip + u"\r\n"
+         u"xor a           ; set p#pointer to zero.\r\ndi\r\nout ($99),a\r\nld a,144\r\nei\r\n"
+         u"out ($99),a\r\nld bc,$209A     ; out 32x to port #9A\r\notir\r\n" + skip + u":\r\n";
+}
 
 TEST_F(ColourStatements, ColorForms) {
   const String entry = Join({u"ld a,1", u"push af", u"ld a,7", u"push af", u"ld a,2", u"push af", u"ld a,3",
@@ -20,8 +24,8 @@ TEST_F(ColourStatements, ColorForms) {
     const char16_t* args;
     String code;
   } cases[] = {
-      {u"=NEW", Join({u"LD IX,$141", u"Call $15F"})},
-      {u"=new", Join({u"LD IX,$141", u"Call $15F"})},
+      {u"=NEW", Join({u"ld a,($002d)", u"or a", u"jr z,label_0", u"LD IX,$141", u"Call $15F", u"label_0:"})},
+      {u"=new", Join({u"ld a,($002d)", u"or a", u"jr z,label_1", u"LD IX,$141", u"Call $15F", u"label_1:"})},
       {u"=(1,7,2,3)", entry},
       {u"=1,7,2,3", entry},
       {u"15", Join({u"ld a,15", u"ld ($F3E9),a", u"call $62"})},
@@ -47,10 +51,10 @@ TEST_F(ColourStatements, ColorErrors) {
 
 TEST_F(ColourStatements, Palettes) {
   core::CompileDimStatement(u"_*dim*_ PAL(32) _*as*_ BYTE");
-  EXPECT_EQ(CompileSetPaletteStatement(u"_*setpalette*_ PAL"), Join({u"ld hl,var_PAL"}) + kPalette);
-  EXPECT_EQ(CompileSetPaletteStatement(u"_*setpalette*_ TIME"), Join({u"ld hl,$FC9E"}) + kPalette);
+  EXPECT_EQ(CompileSetPaletteStatement(u"_*setpalette*_ PAL"), Join({u"ld hl,var_PAL"}) + Palette(u"label_0"));
+  EXPECT_EQ(CompileSetPaletteStatement(u"_*setpalette*_ TIME"), Join({u"ld hl,$FC9E"}) + Palette(u"label_1"));
   EXPECT_EQ(CompileSetPaletteFromLabelStatement(u"_*setpalettefromlabel*_ PAL"),
-            Join({u"ld hl,LAB_PAL"}) + kPalette);
+            Join({u"ld hl,LAB_PAL"}) + Palette(u"label_2"));
   EXPECT_FALSE(core::g_compileErrorFlag);
   EXPECT_EQ(core::g_libraryFileCount, 0);
   for (const char16_t* line : {u"_*setpalette*_ NOPE", u"_*setpalette*_", u"_*setpalettefromlabel*_"}) {

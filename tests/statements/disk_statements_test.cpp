@@ -47,10 +47,12 @@ class DiskStatements : public CompilerStateTest {
 };
 
 TEST_F(DiskStatements, SectorStatementsWorkedExample) {
-  const String write = Lines({u"ld hl,49152", u"ld c,$1a", u"ld d,h", u"ld e,l", u"call $f37d", u"ld hl,5",
-                              u"ld d,h", u"ld e,l", u"ld a,0", u"ld l,a", u"ld c,$30", u"ld h,1", u"call $f37d"});
+  // Without a disk system (no jump at $F37D) nothing is read or written.
+  const String write = Lines({u"ld a,($f37d)", u"cp $c3", u"jr nz,label_0", u"ld hl,49152", u"ld c,$1a",
+                              u"ld d,h", u"ld e,l", u"call $f37d", u"ld hl,5", u"ld d,h", u"ld e,l", u"ld a,0",
+                              u"ld l,a", u"ld c,$30", u"ld h,1", u"call $f37d", u"label_0:"});
   EXPECT_EQ(CompileWriteSectorStatement(u"_*writesector*_ 0,49152,5"), write);
-  String read = write;
+  String read = core::ReplaceAll(write, u"label_0", u"label_1");
   read.replace(read.find(u"$30"), 3, u"$2f");
   EXPECT_EQ(CompileReadSectorStatement(u"_*readsector*_ 0,49152,5"), read);
   EXPECT_FALSE(core::g_compileErrorFlag);
@@ -179,15 +181,48 @@ TEST_F(DiskStatements, FileNameOperands) {
 }
 
 TEST_F(DiskStatements, DateAndTimeWorkedExample) {
+  // Without a disk system the clock is not read and the targets stay.
   EXPECT_EQ(CompileGetDateStatement(u"_*getdate*_ Y,M,D,W"),
-            Lines({u"ld c,$2a", u"call $f37d", u"ld (var_W),a", u"ld (var_Y),hl", u"ld a,d", u"ld (var_M),a",
-                   u"ld a,e", u"ld (var_D),a"}));
-  const String time = Lines({u"ld c,$2c", u"call $f37d", u"ld a,h", u"ld (var_H),a", u"ld a,l", u"ld (var_N),a",
-                             u"ld a,d", u"ld (var_S),a"});
-  EXPECT_EQ(CompileGetTimeStatement(u"_*gettime*_ H,N,S"), time);
-  EXPECT_EQ(CompileGetTimeStatement(u"_*gettime*_ H , N , S"), time);
+            Lines({u"ld a,($f37d)", u"cp $c3", u"jr nz,label_0", u"ld c,42", u"call $f37d", u"ld (var_Y),hl",
+                   u"ld (var_W),a", u"ld a,d", u"ld (var_M),a", u"ld a,e", u"ld (var_D),a", u"label_0:"}));
+  auto time = [](const String& skip) {
+    return Lines({u"ld a,($f37d)", u"cp $c3", u"jr nz," + skip, u"ld c,44", u"call $f37d", u"ld b,h", u"ld c,l",
+                  u"ld a,b", u"ld (var_H),a", u"ld a,c", u"ld (var_N),a", u"ld a,d", u"ld (var_S),a", skip + u":"});
+  };
+  EXPECT_EQ(CompileGetTimeStatement(u"_*gettime*_ H,N,S"), time(u"label_1"));
+  EXPECT_EQ(CompileGetTimeStatement(u"_*gettime*_ H , N , S"), time(u"label_2"));
   EXPECT_NE(CompileGetTimeStatement(u"_*gettime*_ S,S,S"), u"");
+  // An INT target takes the value as a word.
+  EXPECT_EQ(CompileGetTimeStatement(u"_*gettime*_ Y,N,S"),
+            Lines({u"ld a,($f37d)", u"cp $c3", u"jr nz,label_4", u"ld c,44", u"call $f37d", u"ld b,h", u"ld c,l",
+                   u"ld a,b", u"ld l,a", u"ld h,0", u"ld (var_Y),hl", u"ld a,c", u"ld (var_N),a", u"ld a,d",
+                   u"ld (var_S),a", u"label_4:"}));
   EXPECT_FALSE(core::g_compileErrorFlag);
+}
+
+// The year is a word: only an INT holds it; the other values a BYTE or an
+// INT. A FLOAT or a STRING takes none of them.
+TEST_F(DiskStatements, DateAndTimeTargetTypes) {
+  const struct {
+    const char16_t* line;
+    const char16_t* error;
+  } cases[] = {
+      {u"_*getdate*_ M,M,D,W", u"GetDate: the year needs an INT variable (M)"},
+      {u"_*getdate*_ X,M,D,W", u"GetDate: the year needs an INT variable (X)"},
+      {u"_*getdate*_ Y,F,D,W", u"GetDate: the month needs a BYTE or INT variable (F)"},
+      {u"_*getdate*_ Y,M,D,X", u"GetDate: the weekday needs a BYTE or INT variable (X)"},
+      {u"_*gettime*_ H,N,F", u"GetTime: the seconds needs a BYTE or INT variable (F)"},
+      {u"_*gettime*_ FA(1),N,S", u"GetTime: the hours needs a BYTE or INT variable (FA(1))"},
+      {u"_*getdate*_ Y,Y,Y,Y", u""},
+      {u"_*getdate*_ Y,BA(2),D,W", u""},
+  };
+  for (const auto& c : cases) {
+    Reset();
+    String line(c.line);
+    String code = line.starts_with(u"_*getdate*_") ? CompileGetDateStatement(line) : CompileGetTimeStatement(line);
+    EXPECT_EQ(code.empty(), *c.error != u'\0') << platform::NarrowToBytes(line);
+    EXPECT_EQ(FirstError(), c.error) << platform::NarrowToBytes(line);
+  }
 }
 
 // The worked example with the two mended faults: "inc a" before the drive
@@ -196,7 +231,8 @@ TEST_F(DiskStatements, DateAndTimeWorkedExample) {
 TEST_F(DiskStatements, GetFilesWorkedExampleBounded) {
   core::g_labelCounter = 7;
   EXPECT_EQ(CompileGetFilesStatement(u"_*getfiles*_ 0,NAMES,C"),
-            Lines({u"ld c,$1a",       u"ld de,$c800",   u"call $f37d",    u"ld a,0",        u"inc a",
+            Lines({u"ld a,($f37d)",   u"cp $c3",        u"jr nz,label_11",
+                   u"ld c,$1a",       u"ld de,$c800",   u"call $f37d",    u"ld a,0",        u"inc a",
                    u"ld e,a",         u"ld c,$1b",      u"call $f37d",    u"ld l,(ix+17)",  u"ld h,(ix+18)",
                    u"ld ($ca00),hl",  u"ld l,(ix+12)",  u"ld h,(ix+13)",  u"ld ($ca02),hl", u"ld hl,var_NAMES",
                    u"ld ($ca04),hl",  u"label_7:",      u"ld a,0",        u"ld l,a",        u"ld c,$2f",
@@ -207,8 +243,8 @@ TEST_F(DiskStatements, GetFilesWorkedExampleBounded) {
                    u"pop hl",         u"push hl",       u"ld bc,11",      u"ldir",          u"ld ($ca04),de",
                    u"label_10:",      u"pop hl",        u"ld de,32",      u"add hl,de",     u"pop bc",
                    u"djnz label_8",   u"ld hl,($ca00)", u"inc hl",        u"ld ($ca00),hl", u"ld de,($ca02)",
-                   u"or a",           u"sbc hl,de",     u"jr c,label_7"}));
-  EXPECT_EQ(core::g_labelCounter, 11);
+                   u"or a",           u"sbc hl,de",     u"jr c,label_7",  u"label_11:"}));
+  EXPECT_EQ(core::g_labelCounter, 12);
   EXPECT_FALSE(core::g_compileErrorFlag);
 }
 

@@ -30,27 +30,32 @@ class Machine : public CompilerStateTest {
 };
 
 // Calls are switched off first, so no interrupt meets a half-changed routine.
+// The interrupt goes to the routine's wrapper (which keeps the fixed RAM of
+// the interrupted code), in the routine's page when that page is compiled
+// later; the label numbers of numbered programs' wrappers lie far above
+// any line number.
 TEST_F(Machine, StartInterruptByTarget) {
   const String head = Lines({u"ld hl,$cb7f", u"res 0,(hl)"});
   const String tail = Lines({u"ld ($CB81),hl", u"ld a,$c3", u"ld ($CB80),a", u"ld hl,$cb7f", u"set 0,(hl)"});
   struct Case {
-    int target;
+    int target, labelMode;
     const char16_t* line;
     String expected;
   };
   const Case cases[] = {
-      {0, u"_*startinterrupt*_ 1,INTR",
-       head + Lines({u"ld a,2", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 1@INTR"}) + tail},
-      {1, u"_*startinterrupt*_ 1,INTR",
-       head + Lines({u"ld a,3", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 1@INTR"}) + tail},
-      {0, u"_*startinterrupt*_ 0, 100",
-       head + Lines({u"ld a,0", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 0@100"}) + tail},
-      {2, u"_*startinterrupt*_ 1,INTR",
-       head + Lines({u"ld a,", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 1@INTR"}) + tail},
-      {0, u"a _*startinterrupt*_ 1,INTR", u""},
+      {0, 1, u"_*startinterrupt*_ 1,INTR",
+       head + Lines({u"ld a,2", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 1@INTR__INTERRUPT"}) + tail},
+      {1, 1, u"_*startinterrupt*_ 1,INTR",
+       head + Lines({u"ld a,3", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 1@INTR__INTERRUPT"}) + tail},
+      {0, 0, u"_*startinterrupt*_ 0, 100",
+       head + Lines({u"ld a,0", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 0@2000000100"}) + tail},
+      {2, 1, u"_*startinterrupt*_ 1,INTR",
+       head + Lines({u"ld a,", u"ld ($CCFE),a", u"ld hl,$0000   ;REPLACE 1@INTR__INTERRUPT"}) + tail},
+      {0, 1, u"a _*startinterrupt*_ 1,INTR", u""},
   };
   for (const Case& c : cases) {
     core::g_target = c.target;
+    core::g_labelMode = c.labelMode;
     EXPECT_EQ(CompileStartInterruptStatement(c.line), c.expected) << platform::NarrowToBytes(c.line);
   }
   EXPECT_FALSE(core::g_compileErrorFlag);

@@ -7,6 +7,7 @@
 #include "asm/instruction_tables.h"
 #include "core/asm_lines.h"
 #include "core/dim.h"
+#include "statements/effects.h"
 #include "statements/system_frame.h"
 #include "tests/statements/sound_files.h"
 
@@ -211,10 +212,15 @@ TEST_F(Music, PlayMusicCopiesALoadedRecordAndStartsThePlayer) {
 }
 
 TEST_F(Music, PauseAndResumeIgnoreTheLine) {
-  const String pause = Lines({u"ld a,($cc01)", u"and 253", u"ld ($cc01),a", u"xor a", u"ld ($cc52),a",
-                              u"ld ($cc53),a", u"ld ($cc54),a"});
+  // A song that plays stops, marked paused, and its channels get zero
+  // volumes through the BIOS; only a paused song resumes.
+  const String pause = Lines({u"ld hl,$cc01", u"bit 1,(hl)", u"jr z,label_0", u"res 1,(hl)", u"set 5,(hl)",
+                              u"ld a,8", u"ld e,0", u"call $93", u"ld a,9", u"ld e,0", u"call $93", u"ld a,10",
+                              u"ld e,0", u"call $93", u"label_0:"});
   EXPECT_EQ(CompilePauseMusicStatement(u"_*pausemusic*_"), pause);
-  EXPECT_EQ(CompileResumeMusicStatement(u"a _*resumemusic*_ b"), Lines({u"ld a,($cc01)", u"or 2", u"ld ($cc01),a"}));
+  EXPECT_EQ(CompileResumeMusicStatement(u"a _*resumemusic*_ b"),
+            Lines({u"ld hl,$cc01", u"bit 5,(hl)", u"jr z,label_1", u"ld a,($cc07)", u"ld ($cc67),a",
+                   u"res 5,(hl)", u"set 1,(hl)", u"label_1:"}));
   EXPECT_FALSE(core::g_compileErrorFlag);
   // A value given to a statement that takes none is no value ignored.
   SetUp();
@@ -223,6 +229,39 @@ TEST_F(Music, PauseAndResumeIgnoreTheLine) {
   SetUp();
   EXPECT_EQ(CompileResumeMusicStatement(u"_*resumemusic*_ 1"), u"");
   EXPECT_EQ(FirstError(), u"Syntax Error");
+}
+
+// Without the player's directive before them the music and effect
+// statements are compile errors naming the directive.
+TEST_F(Music, StatementsWithoutTheirPlayerAreErrors) {
+  const struct {
+    bool music, effect;
+    String (*compile)(const String&);
+    const char16_t* line;
+    const char16_t* error;
+  } cases[] = {
+      {false, true, CompileLoadMusicStatement, u"_*loadmusic*_ 0,\"one\"",
+       u"LoadMusic needs the music player: put #ImportMusicPlayer at the top of the main page"},
+      {false, true, CompilePlayMusicStatement, u"_*playmusic*_ 0",
+       u"PlayMusic needs the music player: put #ImportMusicPlayer at the top of the main page"},
+      {false, true, CompilePauseMusicStatement, u"_*pausemusic*_",
+       u"PauseMusic needs the music player: put #ImportMusicPlayer at the top of the main page"},
+      {false, true, CompileResumeMusicStatement, u"_*resumemusic*_",
+       u"ResumeMusic needs the music player: put #ImportMusicPlayer at the top of the main page"},
+      {true, false, CompileLoadEffectStatement, u"_*loadeffect*_ 0,\"boom\"",
+       u"LoadEffect needs the effect player: put #ImportEffectPlayer at the top of the main page"},
+      {true, false, CompilePlayEffectStatement, u"_*playeffect*_ 0",
+       u"PlayEffect needs the effect player: put #ImportEffectPlayer at the top of the main page"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.line));
+    SetUp();
+    core::g_musicPlayerImported = c.music;
+    core::g_effectPlayerImported = c.effect;
+    EXPECT_EQ(c.compile(c.line), u"");
+    EXPECT_TRUE(core::g_compileErrorFlag);
+    EXPECT_NE(core::g_consoleText.text.find(c.error), String::npos) << platform::NarrowToBytes(core::g_consoleText.text);
+  }
 }
 
 }  // namespace

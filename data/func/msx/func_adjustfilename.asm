@@ -4,7 +4,8 @@
 ; its result in the word at $CA04, which the program can PEEK:
 ;   0 done, 1 the file cannot be opened (missing) or created (directory
 ;   full, disk write-protected), 2 fewer bytes moved than asked (disk full,
-;   write error, file shorter than its size), 3 the file cannot be closed.
+;   write error, file shorter than its size), 3 the file cannot be closed,
+;   4 no disk system (the hook at $F37D is not a jump): nothing was done.
 ; func_adjustfilename: the name at HL ("NAME.EXT", 0-terminated) into the
 ;   FCB's name (8 characters) and extension (3), upper case, blank-padded;
 ;   longer parts are cut. Turns the FCB's drive into MSX-DOS counting
@@ -69,6 +70,8 @@ fil_setdta:
 ; Opens the file: NZ and result 1 when it cannot be. Records of one byte
 ; from the start, so a block call moves HL bytes.
 fil_open:
+    call fil_nodisk
+    ret nz
     ld c,$0f
     call fil_fcbcall
 fil_opened:
@@ -84,8 +87,19 @@ fil_missing:
     ld a,1
     ld (FIL_RESULT),a
     ret                 ; NZ
+; NZ and result 4 when no disk system answers: without one the hook at
+; $F37D is a plain RET, and every call would "succeed" doing nothing.
+fil_nodisk:
+    ld a,(FIL_BDOS)
+    cp $c3
+    ret z
+    ld a,4
+    ld (FIL_RESULT),a
+    ret                 ; NZ
 ; Creates the file (an old one of the name is emptied), as fil_open.
 fil_create:
+    call fil_nodisk
+    ret nz
     ld c,$16
     call fil_fcbcall
     jr fil_opened

@@ -26,4 +26,8 @@ flv_chunk:
     ld hl,(FIL_ADDRESS)
     add hl,bc
     ld (FIL_ADDRESS),hl
-    jr flv_chunk
+    ld a,b              ; a short chunk was the file's last
+    dec a
+    or c
+    jr z,flv_chunk
+    jp fil_close

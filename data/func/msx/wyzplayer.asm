@@ -10,14 +10,18 @@
 ;   (instruments), $CD02 (effects), $CD04 (note periods). Runs with
 ;   interrupts off and leaves them as it found them. Changes all registers
 ;   but IX, IY.
-; WYZ_PLAYER_LOOP (after the LOOP marker): one interrupt. Writes R0-R12 (and
+; WYZ_PLAYER_LOOP (after the LOOP marker): one interrupt; nothing unless the
+;   song runs. Writes R0-R12 (and
 ;   R13 when an envelope restarts) from the output copy, steps the song into
 ;   the working image, copies it to the output copy and lays the song's
 ;   percussion effect over it. Changes all registers but IX, IY.
 ;
-; $CC01 bit 1 runs the song (PauseMusic clears it, ResumeMusic sets it);
-; $CC52-$CC54 are the working image's volumes, which PauseMusic zeroes.
-WYZ_FLAGS EQU $CC01             ; bit 1 song runs, bit 2 percussion effect, bit 4 loop
+; $CC01 bit 1 runs the song. PauseMusic clears it, sets bit 5 and writes
+; zero volumes to the chip itself; while bit 1 is clear the loop entry
+; writes nothing, so the program's Sound statements stay. ResumeMusic sets
+; bit 1 again (and puts the envelope shape into the output copy): the next
+; interrupt writes the song's registers back.
+WYZ_FLAGS EQU $CC01             ; bit 1 song runs, bit 2 percussion effect, bit 4 loop, bit 5 paused
 WYZ_TEMPO EQU $CC02             ; interrupts per row
 WYZ_COUNT EQU $CC03             ; interrupts of the current row
 WYZ_FXPTR EQU $CC04             ; next frame of the percussion effect
@@ -210,6 +214,9 @@ wss_three:
 
 ;XX!! WYZPLAYER LOOP
 WYZ_PLAYER_LOOP:
+    ld a,(WYZ_FLAGS)
+    bit 1,a
+    ret z                       ; paused or ended: the sound chip is the program's
     push ix
     call wyz_out
     ld a,(WYZ_FLAGS)

@@ -1,0 +1,72 @@
+#pragma once
+// Small programs written by a test: the project's files in a scratch folder,
+// built by the command-line build and run in openMSX.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+
+namespace e2e {
+
+// A scratch folder per test and process, removed when the object goes.
+class ProgramFolder {
+ public:
+  explicit ProgramFolder(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() / ("vorlane_" + name + "_" + std::to_string(::getpid()))) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~ProgramFolder() { std::filesystem::remove_all(path_); }
+  ProgramFolder(const ProgramFolder&) = delete;
+  ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+  }
+  // Builds demo.msxproj as a cartridge; the build's exit code, its messages
+  // in output.
+  int Build(std::string& output) const {
+    std::string program = std::string(VORLANE_BUILD_DIR) + "/vorlane";
+    return RunShell("'" + program + "' '-FILEPROJ=" + File("demo.msxproj") + "' -TARGET=ROM 2>&1", output);
+  }
+  // Runs demo.rom with the runner's options and "SECONDS [ADDR LEN]".
+  int Run(const std::string& options, const std::string& run, std::string& output) const {
+    return RunShell("'" + Runner() + "' " + options + " '" + File("demo.rom") + "' " + run + " 2>&1", output);
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Source lines joined with CR LF.
+inline std::string Program(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// The numbers after "<key>:" on the runner's output line for key.
+inline std::vector<int> OutputValues(const std::string& output, const std::string& key, int base = 10) {
+  size_t at = output.find("\n" + key + ":");
+  if (at == std::string::npos && output.compare(0, key.size() + 1, key + ":") == 0) at = static_cast<size_t>(-1);
+  std::vector<int> values;
+  if (at == std::string::npos) return values;
+  size_t begin = at + 1 + key.size() + 1;
+  std::istringstream line(output.substr(begin, output.find('\n', begin) - begin));
+  std::string word;
+  while (line >> word) values.push_back(std::stoi(word, nullptr, base));
+  return values;
+}
+
+// Little-endian word at index i of bytes.
+inline int WordAt(const std::vector<int>& bytes, size_t i) { return bytes.at(i) + 256 * bytes.at(i + 1); }
+
+}  // namespace e2e
