@@ -41,7 +41,20 @@ CP_D EQU GX_W+25        ; 2: destination start
 CP_L EQU GX_W+27        ; 2: last coordinate of the screen
 LN_X2 EQU GX_W+29       ; 2: end of a line
 LN_Y2 EQU GX_W+31       ; 2
-FX_COLHI EQU GX_W+34    ; 1: the colour in the high half
+S2_BUF EQU GX_W+21      ; 24: SCREEN 2 colour bytes of a run (over CP_*,
+                        ; LN_X2, LN_Y2: never in use at the same time)
+S2_MSK EQU GX_W+37      ; 8: pixels to set in each line of one cell
+S2_C EQU GX_W+45        ; 1: the colour (low half) ...
+S2_CH EQU GX_W+46       ; 1: ... and in the high half
+FX_COLHI EQU S2_CH
+BF_ML EQU GX_W          ; 1: SCREEN 2 box: pixels of its left byte (0: whole)
+BF_MR EQU GX_W+1        ; 1: of its right byte (0: whole or none)
+BF_CL EQU GX_W+2        ; 1: x of the left byte (x and $F8)
+BF_CR EQU GX_W+3        ; 1: of the right byte
+BF_F EQU GX_W+4         ; 1: x of the first whole byte
+BF_N EQU GX_W+5         ; 1: whole bytes in a line
+BF_Y EQU GX_W+6         ; 1: first line of the band
+BF_LN EQU GX_W+7        ; 1: lines in the band
 func_line_new:
     call gx_begin
     ret c
@@ -491,6 +504,15 @@ ln_stored:
 func_line_new_b:
     call gx_begin
     ret c
+    ld a,(GX_MODE)
+    cp 5
+    jr nc,bx_lines
+    cp 3
+    jr z,bx_lines
+    ld a,(GX_OP)
+    or a
+    jp z,bx_s2
+bx_lines:
     ld (BX_X1),ix
     ld (BX_Y1),iy
     ld (BX_X2),de
@@ -545,6 +567,8 @@ bx_done:
 func_line_new_bf:
     call gx_begin
     ret c
+; The box IX,IY - DE,HL filled, after gx_begin.
+bf_box:
     push ix
     pop bc
     call bf_order       ; BC, DE: x from - to
@@ -567,7 +591,14 @@ func_line_new_bf:
     ret c
     ld a,(GX_MODE)
     cp 5
-    jr c,bf_soft
+    jr nc,bf_engine
+    cp 3
+    jp z,bf_soft
+    ld a,(GX_OP)
+    or a
+    jp z,bf_s2
+    jp bf_soft
+bf_engine:
     ld hl,(BX_X1)       ; LMMV
     ld (GX_CMD+4),hl
     ld hl,(BX_Y1)
@@ -615,6 +646,536 @@ bf_pixel:
     inc hl
     jr nz,bf_row
     jp gx_flush
+; SCREEN 2 and 4 box without an operation, BX_X1 - BX_Y2 on the screen: by
+; whole bytes wherever a byte's 8 pixels are covered, by pixel masks in its
+; left and right bytes; each pattern and colour byte is written once.
+bf_s2:
+    call s2_colour
+    ld a,(BX_X1)
+    ld c,a
+    and 7
+    ld b,a
+    ld a,$FF
+    jr z,bfs_ml
+bfs_mlsh:
+    srl a
+    djnz bfs_mlsh
+bfs_ml:
+    ld (BF_ML),a        ; the left byte's pixels
+    ld a,c
+    and $F8
+    ld (BF_CL),a
+    ld a,(BX_X2)
+    ld c,a
+    and 7
+    xor 7
+    ld b,a
+    ld a,$FF
+    jr z,bfs_mr
+bfs_mrsh:
+    add a,a
+    djnz bfs_mrsh
+bfs_mr:
+    ld (BF_MR),a        ; the right byte's pixels
+    ld a,c
+    and $F8
+    ld (BF_CR),a
+    ld b,a
+    ld a,(BF_CL)
+    ld c,a
+    sub b
+    jr nz,bfs_wide
+    ld a,(BF_ML)        ; one byte wide: both edges in one mask
+    ld hl,BF_MR
+    and (hl)
+    ld (hl),0
+    cp $FF
+    jr nz,bfs_onepart
+    xor a
+    ld (BF_ML),a
+    ld a,c
+    ld (BF_F),a
+    ld a,1
+    ld (BF_N),a
+    jp bfs_rows
+bfs_onepart:
+    ld (BF_ML),a
+    xor a
+    ld (BF_N),a
+    jp bfs_rows
+bfs_wide:               ; BF_N = bytes between, plus edges that are whole
+    neg
+    rrca
+    rrca
+    rrca
+    dec a
+    ld e,a              ; bytes strictly between
+    ld a,c
+    add a,8
+    ld d,a              ; first whole byte if the left one is partial
+    ld a,(BF_ML)
+    inc a
+    jr nz,bfs_lpart
+    ld (BF_ML),a        ; whole: 0
+    inc e
+    ld d,c
+bfs_lpart:
+    ld a,d
+    ld (BF_F),a
+    ld a,(BF_MR)
+    inc a
+    jr nz,bfs_rpart
+    ld (BF_MR),a
+    inc e
+bfs_rpart:
+    ld a,e
+    ld (BF_N),a
+bfs_rows:
+    ld a,(BX_Y1)
+bfs_band:               ; A = first line of a band within one character row
+    ld (BF_Y),a
+    ld c,a
+    or 7
+    ld b,a
+    ld a,(BX_Y2)
+    cp b
+    jr c,bfs_last
+    ld a,b
+bfs_last:
+    sub c
+    inc a
+    ld (BF_LN),a        ; lines of the band
+    ld a,(BF_ML)
+    or a
+    jr z,bfs_noleft
+    ld hl,BF_CL
+    call bfs_part
+bfs_noleft:
+    ld a,(BF_MR)
+    or a
+    jr z,bfs_noright
+    ld hl,BF_CR
+    call bfs_part
+bfs_noright:
+    ld a,(BF_N)
+    or a
+    jp z,bfs_next
+    ld e,a
+    call bfs_addr
+    ld a,(BF_F)
+    add a,l
+    ld l,a              ; HL = the first whole byte's first line
+    ld a,(BF_LN)
+    cp 8
+    jr nz,bfs_cells
+    ld a,e              ; whole character rows: one run, 3 bytes a chunk
+bfs_chunk:
+    sub 3
+    jr c,bfs_tail
+    push af
+    ld b,24
+    call s2_run
+    ld a,l
+    add a,24
+    ld l,a
+    pop af
+    jr nz,bfs_chunk
+    jp bfs_next
+bfs_tail:
+    add a,3
+    jp z,bfs_next
+    add a,a
+    add a,a
+    add a,a
+    ld b,a
+    call s2_run
+    jp bfs_next
+bfs_cells:              ; some lines of each byte
+    ld a,(BF_LN)
+    ld b,a
+    push de
+    call s2_run
+    pop de
+    ld a,l
+    add a,8
+    ld l,a
+    dec e
+    jr nz,bfs_cells
+bfs_next:
+    ld a,(BX_Y2)
+    ld b,a
+    ld a,(BF_Y)
+    or 7
+    cp b
+    jp nc,gx_flush
+    inc a
+    jp bfs_band
+; HL = pattern address of x 0 in the band's first line.
+bfs_addr:
+    ld a,(BF_Y)
+    ld l,a
+    rrca
+    rrca
+    rrca
+    and $1F
+    ld h,a
+    ld a,l
+    and 7
+    ld l,a
+    ret
+; The band's lines of the byte at x (HL) take the pixels A.
+bfs_part:
+    ld d,a
+    ld e,(hl)
+    call bfs_addr
+    ld a,l
+    ld bc,S2_MSK
+    add a,c
+    ld c,a              ; BC = the masks of the band's lines
+    ld a,l
+    add a,e
+    ld l,a              ; HL = the byte's first line in the band
+    ld a,(BF_LN)
+    ld e,a
+bfsp_fill:
+    ld a,d
+    ld (bc),a
+    inc c
+    dec e
+    jr nz,bfsp_fill
+    ld a,(BF_LN)
+    ld b,a
+    jp s2_cellm
+; S2_C, S2_CH = the drawing colour (low half, high half).
+s2_colour:
+    ld a,(GX_COL)
+    and 15
+    ld (S2_C),a
+    rlca
+    rlca
+    rlca
+    rlca
+    ld (S2_CH),a
+    ret
+; B (1-24) whole pattern bytes from HL on, in a row, take the colour S2_C
+; by the MSX rule: a byte whose background is the colour clears, any other
+; is set and the colour becomes its foreground. Keeps HL, DE. The TMS9918
+; needs 29 T-states (M1 waits counted) between VRAM accesses.
+s2_run:
+    push de
+    push hl
+    push bc
+    ld a,l
+    di
+    out ($99),a
+    ld a,h
+    add a,$20
+    out ($99),a         ; the colours, read
+    ld hl,S2_BUF
+    ld a,(S2_CH)
+    ld d,a
+    ld a,(S2_C)
+    ld c,a
+s2r_rd:                 ; [>= 38]
+    in a,($98)
+    ld e,a
+    and 15
+    cp c
+    jr z,s2r_keep
+    or d
+    ld e,a
+s2r_keep:
+    ld (hl),e
+    inc l
+    djnz s2r_rd
+    pop de              ; D = count
+    pop hl
+    push hl
+    ld a,l
+    out ($99),a
+    ld a,h
+    or $40
+    out ($99),a         ; the patterns
+    ld b,d
+    ld hl,S2_BUF
+s2r_pat:
+    ld a,(hl)
+    and 15
+    sub c
+    add a,$FF
+    sbc a,a             ; $FF unless the background is the colour
+    out ($98),a
+    inc l
+    djnz s2r_pat
+    pop hl
+    push hl
+    ld a,l
+    out ($99),a
+    ld a,h
+    add a,$60
+    out ($99),a         ; the colours
+    ld b,d
+    ld hl,S2_BUF
+    ld c,$98
+s2r_col:
+    outi
+    jp nz,s2r_col
+    ei
+    pop hl
+    pop de
+    ret
+; Lines B (1-8) of the pattern byte HL on (all in one character cell) take
+; the colour S2_C in the pixels S2_MSK + line (line = its number in the
+; cell), by the MSX rule. Keeps HL.
+s2_cellm:
+    push ix
+    push hl
+    push bc
+    ld a,l
+    di
+    out ($99),a
+    ld a,h
+    add a,$20
+    out ($99),a         ; the colours, read
+    ld a,l
+    and 7
+    ld de,S2_BUF
+    add a,e
+    ld e,a
+    ld a,(S2_CH)
+    ld ixh,a
+s2m_rc:                 ; [>= 40]
+    in a,($98)
+    ld (de),a
+    inc e
+    djnz s2m_rc
+    pop bc
+    pop hl
+    push hl
+    push bc
+    ld a,l
+    out ($99),a
+    ld a,h
+    out ($99),a         ; the patterns, read
+    ld a,l
+    and 7
+    ld de,S2_BUF
+    add a,e
+    ld e,a
+    add a,S2_MSK-S2_BUF
+    ld l,a
+    ld h,d              ; HL = the masks, DE = the colours
+    ld a,(S2_C)
+    ld c,a
+s2m_rp:                 ; [>= 50]
+    in a,($98)
+    ld ixl,a
+    ld a,(de)
+    and 15
+    cp c
+    jr z,s2m_bg
+    or ixh              ; set: the colour in front
+    ld (de),a
+    ld a,(hl)
+    or ixl
+    jr s2m_put
+s2m_bg:                 ; the background colour: the bits go
+    ld a,(hl)
+    cpl
+    and ixl
+s2m_put:
+    ld (hl),a
+    inc l
+    inc e
+    djnz s2m_rp
+    pop bc
+    pop hl
+    push hl
+    push bc
+    ld a,l
+    out ($99),a
+    ld a,h
+    or $40
+    out ($99),a         ; the patterns
+    ld a,l
+    and 7
+    ld hl,S2_MSK
+    add a,l
+    ld l,a
+    ld c,$98
+s2m_wp:
+    outi
+    jp nz,s2m_wp
+    pop bc
+    pop hl
+    push hl
+    ld a,l
+    out ($99),a
+    ld a,h
+    add a,$60
+    out ($99),a         ; the colours
+    ld a,l
+    and 7
+    ld hl,S2_BUF
+    add a,l
+    ld l,a
+    ld c,$98
+s2m_wc:
+    outi
+    jp nz,s2m_wc
+    ei
+    pop hl
+    pop ix
+    ret
+; SCREEN 2 and 4 outline without an operation: the top and bottom sides as
+; boxes one line high, the left and right sides as columns of masked bytes
+; (one column when both sides share their bytes).
+bx_s2:
+    push hl
+    push ix
+    pop bc
+    call bf_order
+    push bc
+    pop ix              ; IX = left x
+    ld b,d
+    ld c,e              ; BC = right x
+    pop hl
+    push iy
+    pop de
+    push bc
+    ld b,h
+    ld c,l
+    call bf_order
+    push bc
+    pop iy              ; IY = top y
+    pop bc              ; DE = bottom y
+    push ix
+    push bc
+    push iy
+    push de
+    ld d,b
+    ld e,c
+    push iy
+    pop hl
+    call bf_box         ; the top side
+    pop de
+    pop iy
+    push iy
+    push de
+    push iy
+    pop hl
+    or a
+    sbc hl,de
+    jr z,bxs_one
+    pop de
+    pop iy
+    pop bc
+    push bc
+    push iy
+    push de
+    push de
+    pop iy
+    ld h,d
+    ld l,e
+    ld d,b
+    ld e,c
+    call bf_box         ; the bottom side
+bxs_one:
+    pop de
+    pop iy
+    pop bc
+    pop ix
+    push iy             ; the lines between
+    pop hl
+    ld a,h
+    cp $7F
+    jr nz,bxs_top
+    inc l
+    jp z,gx_flush       ; top 32767: none
+    dec l
+bxs_top:
+    inc hl
+    ld (BX_Y1),hl
+    ld a,d
+    cp $80
+    jr nz,bxs_bottom
+    ld a,e
+    or a
+    jp z,gx_flush       ; bottom -32768: none
+bxs_bottom:
+    dec de
+    ld (BX_Y2),de
+    ex de,hl
+    ld de,(BX_Y1)
+    call gx_scmp
+    jp c,gx_flush
+    push bc
+    ld hl,(GX_YMAX)
+    ld de,BX_Y1
+    call bf_clip
+    pop bc
+    jp c,gx_flush
+    push ix
+    pop de
+    call bxs_bit
+    ld (BF_ML),a
+    ld a,l
+    ld (BF_CL),a
+    ld d,b
+    ld e,c
+    call bxs_bit
+    ld (BF_MR),a
+    ld a,l
+    ld (BF_CR),a
+    push ix
+    pop hl
+    or a
+    sbc hl,bc
+    jr nz,bxs_two
+    xor a               ; one side only
+    ld (BF_MR),a
+bxs_two:
+    ld a,(BF_MR)
+    or a
+    jr z,bxs_go
+    ld b,a
+    ld a,(BF_ML)
+    or a
+    jr z,bxs_go
+    ld a,(BF_CL)
+    ld c,a
+    ld a,(BF_CR)
+    cp c
+    jr nz,bxs_go
+    ld a,(BF_ML)        ; both in the same bytes
+    or b
+    ld (BF_ML),a
+    xor a
+    ld (BF_MR),a
+bxs_go:
+    xor a
+    ld (BF_N),a
+    call s2_colour
+    jp bfs_rows
+; A = the bit of pixel x DE in its byte (0 off the screen), L = the byte's x.
+bxs_bit:
+    xor a
+    or d
+    ld a,0
+    ret nz
+    ld a,e
+    and $F8
+    ld l,a
+    ld a,e
+    and 7
+    ld h,a
+    ld a,$80
+    ret z
+bxsb_shift:
+    rrca
+    dec h
+    jr nz,bxsb_shift
+    ret
 ; BC, DE = the smaller and the larger of BC and DE (signed).
 bf_order:
     push hl

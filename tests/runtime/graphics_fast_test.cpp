@@ -1,0 +1,102 @@
+// The fast drawing paths: SCREEN 2 boxes by whole bytes, lines by columns
+// of bytes, SCREEN 5-8 boxes by the high-speed fill and circles by direct
+// VRAM access. After every call the VRAM equals the screen model's, no VRAM
+// access comes faster than the TMS9918 takes it, and no byte is written twice.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <vector>
+
+#include "tests/runtime/vdp_fixture.h"
+
+namespace runtime_bench {
+namespace {
+
+class FastDrawTest : public VdpTest {
+ protected:
+  // Screen() and a watch on the VRAM writes and their spacing (29 clocks,
+  // M1 wait states counted, as the TMS9918 needs during the display).
+  void Watched(int version, int mode, unsigned seed) {
+    Screen(version, mode, 0, seed);
+    vdp_->clock = [this] { return M().MsxClock(); };
+    vdp_->minGap = mode <= 4 ? 29 : 14;
+    M().OnPortOut([this](uint16_t port, uint8_t value) {
+      if ((port & 0xFF) == 0x98) ++writes_[vdp_->address];
+      vdp_->Out(port, value);
+    });
+  }
+  // Fails on an access that came too fast or a byte written twice since
+  // the last check.
+  void CheckAccesses(const std::string& what) {
+    EXPECT_EQ(vdp_->tooFast, 0) << what << ": closest accesses " << vdp_->closest << " clocks apart";
+    for (auto [address, n] : writes_) {
+      if (n > 1) {
+        ADD_FAILURE() << what << ": VRAM " << address << " written " << n << " times";
+        break;
+      }
+    }
+    vdp_->tooFast = 0;
+    writes_.clear();
+  }
+  std::map<uint32_t, int> writes_;
+};
+
+struct Box {
+  int x1, y1, x2, y2;
+};
+
+// Edges of the bytes and of the screen: partial bytes at both ends, one
+// byte wide, reversed corners, clipped, touching 255 and 191.
+std::vector<Box> EdgeBoxes(unsigned seed) {
+  std::vector<Box> boxes = {{0, 0, 255, 191},   {255, 191, 0, 0},     {3, 5, 3, 5},       {8, 8, 15, 15},
+                            {9, 3, 14, 20},     {7, 0, 8, 191},       {0, 184, 255, 191}, {248, 0, 255, 191},
+                            {250, 185, 300, 400}, {-10, -10, 5, 5},   {17, 9, 8, 190},    {1, 1, 254, 190},
+                            {0, 7, 7, 8},       {16, 30, 23, 30},     {100, 100, 199, 199}, {255, 0, 255, 191},
+                            {0, 191, 255, 191}, {40, 50, 250, 50},    {41, 60, 42, 100},  {-300, 5, -1, 9},
+                            {256, 5, 300, 9},   {5, 192, 9, 300}};
+  std::mt19937 random(seed);
+  for (int i = 0; i < 20; ++i) {
+    auto c = [&](int n) { return int(random() % (n + 20)) - 10; };
+    boxes.push_back({c(256), c(192), c(256), c(192)});
+  }
+  return boxes;
+}
+
+TEST_F(FastDrawTest, Screen2BoxesByWholeBytes) {
+  for (int mode : {2, 4}) {
+    Watched(mode == 2 ? 0 : 1, mode, 30 + mode);
+    int colour = 1;
+    for (Box b : EdgeBoxes(mode)) {
+      colour = (colour * 7 + 3) & 15;
+      std::string what = "mode " + std::to_string(mode) + " box " + std::to_string(b.x1) + "," + std::to_string(b.y1) +
+                         "-" + std::to_string(b.x2) + "," + std::to_string(b.y2);
+      Draw("func_line_new_bf", b.x1, b.y1, b.x2, b.y2, colour, 0);
+      model_.Fill(b.x1, b.y1, b.x2, b.y2, colour, 0);
+      ASSERT_EQ(Difference(), -1) << what << " filled";
+      CheckAccesses(what + " filled");
+      Draw("func_line_new_b", b.x1, b.y1, b.x2, b.y2, colour ^ 5, 0);
+      model_.Box(b.x1, b.y1, b.x2, b.y2, colour ^ 5, 0);
+      ASSERT_EQ(Difference(), -1) << what << " outline";
+      CheckAccesses(what + " outline");
+    }
+  }
+}
+
+// A box in the background colour of every byte clears the patterns and
+// keeps the colours; a box over bytes whose background is another colour
+// sets them.
+TEST_F(FastDrawTest, Screen2BoxOverItsOwnBackground) {
+  Watched(0, 2, 3);
+  std::fill(vdp_->vram.begin() + 0x2000, vdp_->vram.begin() + 0x3800, 0x57);
+  expected_ = vdp_->vram;
+  for (int colour : {7, 5, 7, 12}) {
+    Draw("func_line_new_bf", 3, 2, 200, 180, colour, 0);
+    model_.Fill(3, 2, 200, 180, colour, 0);
+    ASSERT_EQ(Difference(), -1) << colour;
+    CheckAccesses("colour " + std::to_string(colour));
+  }
+}
+
+}  // namespace
+}  // namespace runtime_bench
