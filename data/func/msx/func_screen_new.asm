@@ -41,11 +41,12 @@ CP_D EQU GX_W+25        ; 2: destination start
 CP_L EQU GX_W+27        ; 2: last coordinate of the screen
 LN_X2 EQU GX_W+29       ; 2: end of a line
 LN_Y2 EQU GX_W+31       ; 2
-S2_BUF EQU GX_W+21      ; 24: SCREEN 2 colour bytes of a run (over CP_*,
-                        ; LN_X2, LN_Y2: never in use at the same time)
+S2_BUF EQU GX_W+13      ; 32: SCREEN 2 colour bytes of a run (over BX_*,
+                        ; CP_*, LN_X2, LN_Y2: not in use at the same time)
 S2_MSK EQU GX_W+37      ; 8: pixels to set in each line of one cell
 S2_C EQU GX_W+45        ; 1: the colour (low half) ...
 S2_CH EQU GX_W+46       ; 1: ... and in the high half
+BF_Y2 EQU GX_W+47       ; 1: last line of the box
 FX_COLHI EQU S2_CH
 BF_ML EQU GX_W          ; 1: SCREEN 2 box: pixels of its left byte (0: whole)
 BF_MR EQU GX_W+1        ; 1: of its right byte (0: whole or none)
@@ -731,13 +732,15 @@ bfs_rpart:
     ld a,e
     ld (BF_N),a
 bfs_rows:
+    ld a,(BX_Y2)
+    ld (BF_Y2),a
     ld a,(BX_Y1)
 bfs_band:               ; A = first line of a band within one character row
     ld (BF_Y),a
     ld c,a
     or 7
     ld b,a
-    ld a,(BX_Y2)
+    ld a,(BF_Y2)
     cp b
     jr c,bfs_last
     ld a,b
@@ -768,27 +771,25 @@ bfs_noright:
     ld a,(BF_LN)
     cp 8
     jr nz,bfs_cells
-    ld a,e              ; whole character rows: one run, 3 bytes a chunk
+    ld a,e              ; whole character rows: one run, 4 bytes a chunk
 bfs_chunk:
-    sub 3
+    sub 4
     jr c,bfs_tail
-    push af
-    ld b,24
-    call s2_run
+    ld e,a
+    ld b,4
+    call s2_run8
     ld a,l
-    add a,24
+    add a,32
     ld l,a
-    pop af
+    ld a,e
+    or a
     jr nz,bfs_chunk
     jp bfs_next
 bfs_tail:
-    add a,3
+    add a,4
     jp z,bfs_next
-    add a,a
-    add a,a
-    add a,a
     ld b,a
-    call s2_run
+    call s2_run8
     jp bfs_next
 bfs_cells:              ; some lines of each byte
     ld a,(BF_LN)
@@ -802,7 +803,7 @@ bfs_cells:              ; some lines of each byte
     dec e
     jr nz,bfs_cells
 bfs_next:
-    ld a,(BX_Y2)
+    ld a,(BF_Y2)
     ld b,a
     ld a,(BF_Y)
     or 7
@@ -920,6 +921,189 @@ s2r_pat:
 s2r_col:
     outi
     jp nz,s2r_col
+    ei
+    pop hl
+    pop de
+    ret
+; B (1-4) times 8 whole pattern bytes from HL on, in a row, as s2_run;
+; unrolled by 8. Keeps HL, DE.
+s2_run8:
+    push de
+    ld a,l
+    di
+    out ($99),a
+    ld a,h
+    add a,$20
+    out ($99),a         ; the colours, read
+    push hl
+    push bc
+    ld hl,S2_BUF
+    ld a,(S2_CH)
+    ld d,a
+    ld a,(S2_C)
+    ld c,a
+s2r8_rd:                ; [>= 70] then [>= 51]: new colours
+    in a,($98)
+    ld (hl),a
+    and 15
+    cp c
+    jr z,s2r8_k0
+    or d             ; the colour in front
+    ld (hl),a
+s2r8_k0:
+    inc l
+    in a,($98)
+    ld (hl),a
+    and 15
+    cp c
+    jr z,s2r8_k1
+    or d             ; the colour in front
+    ld (hl),a
+s2r8_k1:
+    inc l
+    in a,($98)
+    ld (hl),a
+    and 15
+    cp c
+    jr z,s2r8_k2
+    or d             ; the colour in front
+    ld (hl),a
+s2r8_k2:
+    inc l
+    in a,($98)
+    ld (hl),a
+    and 15
+    cp c
+    jr z,s2r8_k3
+    or d             ; the colour in front
+    ld (hl),a
+s2r8_k3:
+    inc l
+    in a,($98)
+    ld (hl),a
+    and 15
+    cp c
+    jr z,s2r8_k4
+    or d             ; the colour in front
+    ld (hl),a
+s2r8_k4:
+    inc l
+    in a,($98)
+    ld (hl),a
+    and 15
+    cp c
+    jr z,s2r8_k5
+    or d             ; the colour in front
+    ld (hl),a
+s2r8_k5:
+    inc l
+    in a,($98)
+    ld (hl),a
+    and 15
+    cp c
+    jr z,s2r8_k6
+    or d             ; the colour in front
+    ld (hl),a
+s2r8_k6:
+    inc l
+    in a,($98)
+    ld (hl),a
+    and 15
+    cp c
+    jr z,s2r8_k7
+    or d             ; the colour in front
+    ld (hl),a
+s2r8_k7:
+    inc l
+    djnz s2r8_rd
+    pop bc
+    pop hl
+    push hl
+    push bc
+    ld a,l
+    out ($99),a
+    ld a,h
+    or $40
+    out ($99),a         ; the patterns
+    ld a,(S2_C)
+    ld c,a
+    ld hl,S2_BUF
+s2r8_pat:               ; [51]: $FF unless the background is the colour
+    ld a,(hl)
+    and 15
+    sub c
+    add a,$FF
+    sbc a,a
+    out ($98),a
+    inc l
+    ld a,(hl)
+    and 15
+    sub c
+    add a,$FF
+    sbc a,a
+    out ($98),a
+    inc l
+    ld a,(hl)
+    and 15
+    sub c
+    add a,$FF
+    sbc a,a
+    out ($98),a
+    inc l
+    ld a,(hl)
+    and 15
+    sub c
+    add a,$FF
+    sbc a,a
+    out ($98),a
+    inc l
+    ld a,(hl)
+    and 15
+    sub c
+    add a,$FF
+    sbc a,a
+    out ($98),a
+    inc l
+    ld a,(hl)
+    and 15
+    sub c
+    add a,$FF
+    sbc a,a
+    out ($98),a
+    inc l
+    ld a,(hl)
+    and 15
+    sub c
+    add a,$FF
+    sbc a,a
+    out ($98),a
+    inc l
+    ld a,(hl)
+    and 15
+    sub c
+    add a,$FF
+    sbc a,a
+    out ($98),a
+    inc l
+    djnz s2r8_pat
+    pop bc
+    pop hl
+    ld a,l
+    out ($99),a
+    ld a,h
+    add a,$60
+    out ($99),a         ; the colours
+    ld a,b
+    add a,a
+    add a,a
+    add a,a
+    ld b,a
+    push hl
+    ld hl,S2_BUF
+    ld c,$98
+s2r8_col:               ; [29]
+    outi
+    jp nz,s2r8_col
     ei
     pop hl
     pop de
