@@ -98,5 +98,31 @@ TEST_F(FastDrawTest, Screen2BoxOverItsOwnBackground) {
   }
 }
 
+// SCREEN 5-8 boxes: the whole bytes by the high-speed fill, the pixels
+// before and after them by the logical fill; with an operation the logical
+// fill alone. Every start within a byte, widths from one pixel up.
+TEST_F(FastDrawTest, BitmapBoxesByTheHighSpeedFill) {
+  for (int mode = 5; mode <= 8; ++mode) {
+    for (int op : {0, 3}) {
+      Screen(1, mode, mode == 5 ? 2 : 1, mode * 4 + op);
+      int w = model_.Width(), h = model_.Height(), colour = 0;
+      std::vector<Box> boxes;
+      for (int x = 0; x < 5; ++x)
+        for (int width : {1, 2, 3, 4, 5, 7, 8, 9, 13})
+          boxes.push_back({x + 40 * (width & 3), x * 9, x + 40 * (width & 3) + width - 1, x * 9 + 5});
+      for (Box b : {Box{0, 0, w - 1, h - 1}, {w - 1, h - 1, w - 6, h - 3}, {w - 3, 0, w + 40, 3}, {-9, -9, 2, 2},
+                    {5, 100, 4, 90}, {w - 1, 0, w - 1, h - 1}, {w - 2, 7, w + 3, 7}})
+        boxes.push_back(b);
+      for (Box b : boxes) {
+        colour = (colour * 5 + 3) & 255;
+        Draw("func_line_new_bf", b.x1, b.y1, b.x2, b.y2, colour, op);
+        model_.Fill(b.x1, b.y1, b.x2, b.y2, colour, op);
+        ASSERT_EQ(Difference(), -1) << "mode " << mode << " op " << op << " box " << b.x1 << "," << b.y1 << "-"
+                                    << b.x2 << "," << b.y2;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace runtime_bench

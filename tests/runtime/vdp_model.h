@@ -1,7 +1,7 @@
 // Host models of the MSX video processor for the drawing routines' tests.
 // VdpModel: the ports of a TMS9918 (MSX1) or V9938 (MSX2): VRAM, registers,
 // the address latch, status registers, and the command engine's PSET, POINT,
-// LINE, LMMV and LMMM run at once when register 46 is written.
+// LINE, LMMV, HMMV and LMMM run at once when register 46 is written.
 // ScreenModel: what a screen mode shows: the colour of a pixel and the
 // effect of setting it, as the drawing statements define it; the tests
 // compare the VRAM that the Z80 routines leave with the VRAM it computes.
@@ -354,6 +354,14 @@ class VdpModel {
         for (int j = 0; j < (ny ? ny : 1024); ++j)
           for (int i = 0; i < (nx ? nx : 512); ++i) Pset(dx + i * tx, (dy + j * ty) & 1023, reg[44], op);
         break;
+      case 12: {  // HMMV: whole bytes, the low bits of DX and NX ignored
+        int ppb = bitmapMode == 8 ? 1 : bitmapMode == 6 ? 4 : 2;
+        for (int j = 0; j < (ny ? ny : 1024); ++j)
+          for (int i = 0; i < (nx ? nx : 512) / ppb; ++i)
+            vram[ScreenModel::BitmapAddress(bitmapMode, (dx & ~(ppb - 1)) + i * tx * ppb, (dy + j * ty) & 1023)] =
+                reg[44];
+        break;
+      }
       case 9:
         for (int j = 0; j < (ny ? ny : 1024); ++j)
           for (int i = 0; i < (nx ? nx : 512); ++i)

@@ -599,29 +599,130 @@ bf_box:
     or a
     jp z,bf_s2
     jp bf_soft
-bf_engine:
-    ld hl,(BX_X1)       ; LMMV
-    ld (GX_CMD+4),hl
-    ld hl,(BX_Y1)
-    ld a,(GX_PAGE)
-    ld h,a
-    ld (GX_CMD+6),hl
+bf_engine:              ; SCREEN 5-8: the high-speed fill (HMMV) on the
+    ld a,(GX_OP)        ; whole bytes when there is no operation, the
+    or a                ; logical fill (LMMV) on the pixels at the edges
+    jp nz,bfe_all
+    ld a,(GX_MODE)
+    ld b,0
+    cp 8
+    jr z,bfe_ppb
+    inc b
+    cp 6
+    jr nz,bfe_ppb
+    ld b,3
+bfe_ppb:                ; B = pixels in a byte - 1
+    ld hl,(BX_X1)
+    ld e,b
+    ld d,0
+    add hl,de
+    ld a,b
+    cpl
+    ld c,a
+    and l
+    ld l,a
+    ld (LN_X),hl        ; first x of the whole bytes
     ld hl,(BX_X2)
+    inc hl
+    ld a,c
+    and l
+    ld l,a
+    ld (LN_Y),hl        ; x after them
+    ld de,(LN_X)
+    or a
+    sbc hl,de
+    jp z,bfe_all        ; no whole byte: the logical fill alone
+    jp c,bfe_all
+    ld hl,(LN_X)        ; the pixels before ...
     ld de,(BX_X1)
+    or a
+    sbc hl,de
+    jr z,bfe_noleft
+    ld hl,(LN_X)
+    dec hl
+    ex de,hl
+    ld a,$80
+    call bfe_cmd
+bfe_noleft:
+    ld hl,(BX_X2)       ; ... and after the whole bytes
+    ld de,(LN_Y)
+    or a
+    sbc hl,de
+    jr c,bfe_noright
+    ex de,hl
+    ld de,(BX_X2)
+    ld a,$80
+    call bfe_cmd
+bfe_noright:
+    ld a,(GX_MODE)      ; the colour in every pixel of a byte
+    ld b,a
+    ld a,(GX_COL)
+    ld c,a
+    ld a,b
+    cp 8
+    ld a,c
+    jr z,bfe_byte
+    ld a,b
+    cp 6
+    ld a,c
+    jr nz,bfe_nibble
+    and 3
+    ld c,a
+    rlca
+    rlca
+    or c
+    ld c,a
+bfe_nibble:
+    and 15
+    ld c,a
+    rlca
+    rlca
+    rlca
+    rlca
+    or c
+bfe_byte:
+    ld (GX_CMD+12),a
+    ld hl,(LN_X)
+    ld de,(LN_Y)
+    dec de
+    ld a,$C0
+; The command A ($80 LMMV, $C0 HMMV) on x HL - DE, lines BX_Y1 - BX_Y2.
+; LMMV takes the colour and operation of gx_begin, HMMV the byte GX_CMD+12.
+bfe_cmd:
+    ld (GX_CMD+4),hl
+    ex de,hl
     or a
     sbc hl,de
     inc hl
     ld (GX_CMD+8),hl
+    ld hl,(BX_Y1)
+    ld e,a
+    ld a,(GX_PAGE)
+    ld h,a
+    ld (GX_CMD+6),hl
     ld hl,(BX_Y2)
-    ld de,(BX_Y1)
-    or a
-    sbc hl,de
+    ld a,(BX_Y1)
+    cpl
+    inc a
+    add a,l             ; lines: up to 212
+    ld l,a
+    ld h,0
     inc hl
     ld (GX_CMD+10),hl
     xor a
     ld (GX_CMD+13),a
+    ld a,e
+    cp $C0
+    jp nz,gx_cmddraw
+    ld (GX_CMD+14),a
+    ld hl,GX_CMD+4
+    ld a,36
+    jp gx_cmdsend
+bfe_all:                ; LMMV on the whole box
+    ld hl,(BX_X1)
+    ld de,(BX_X2)
     ld a,$80
-    jp gx_cmddraw
+    jr bfe_cmd
 bf_soft:
     ld hl,(BX_Y1)
 bf_row:
