@@ -47,7 +47,6 @@ S2_MSK EQU GX_W+37      ; 8: pixels to set in each line of one cell
 S2_C EQU GX_W+45        ; 1: the colour (low half) ...
 S2_CH EQU GX_W+46       ; 1: ... and in the high half
 BF_Y2 EQU GX_W+47       ; 1: last line of the box
-FX_COLHI EQU S2_CH
 BF_ML EQU GX_W          ; 1: SCREEN 2 box: pixels of its left byte (0: whole)
 BF_MR EQU GX_W+1        ; 1: of its right byte (0: whole or none)
 BF_CL EQU GX_W+2        ; 1: x of the left byte (x and $F8)
@@ -161,25 +160,44 @@ ln_engine:
     ld a,$70
     jp gx_cmddraw
 ; SCREEN 2 and 4, no operation, both ends on the screen: the LINE
-; command's steps on the pattern address (HL) and the pixel's bit (C); the
-; pixels of one pattern byte gather in B and are written together. E holds
-; the error term, D the directions (LN_ARG), IXh and IYl the two lengths,
-; IXl the pixels left, IYh the colour.
+; command's steps, gathered by character cell. The pixels of each line of
+; the cell collect in S2_MSK (HL points at the current line's mask, C is
+; the pixel's bit); when the line leaves the cell, the cell's lines are
+; written together (s2_cellm: four runs of bytes along the column). E
+; holds the error term, D the directions (LN_ARG), IXh and IYl the two
+; lengths, IXl the pixels left; x major: B gathers the pixels of the
+; current line, IYh counts the lines left in the cell; y major: B counts
+; them.
+LF_CELL EQU GX_W+8      ; 2: pattern address of the cell's first line
+LF_ENT EQU GX_W+10      ; 1: mask of the cell's first line drawn (low byte)
 ln_fast:
-    call gx_flush
     push ix
     push iy
+    call s2_colour
     ld de,(LN_X)
     ld hl,(LN_Y)
-    call gx_s2addr
-    ld a,(GX_COL)
-    and 15
-    ld iyh,a
-    rlca
-    rlca
-    rlca
-    rlca
-    ld (FX_COLHI),a
+    call gx_s2addr      ; HL = the pattern byte, C = the bit
+    ld a,l
+    and 7
+    ld b,a              ; B = the line in the cell
+    xor l
+    ld l,a
+    ld (LF_CELL),hl
+    ld a,b
+    ld hl,S2_MSK
+    add a,l
+    ld l,a
+    ld (LF_ENT),a
+    ld a,(LN_ARG)
+    ld d,a
+    inc b               ; lines left: upwards line + 1 ...
+    bit 3,a
+    jr nz,lf_count
+    ld a,9              ; ... downwards 8 - line
+    sub b
+    ld b,a
+lf_count:
+    ld iyh,b
     ld a,(LN_NY)
     ld iyl,a
     ld a,(LN_NX)
@@ -190,231 +208,278 @@ ln_fast:
     dec a
     srl a
     ld e,a
-    ld a,(LN_ARG)
-    ld d,a
-    ld b,0
+    ld a,d
     rra
-    jr c,fx_yloop
+    jp c,lf_ymajor
+    ld b,0
     bit 2,d
-    jr nz,fx_left
-fx_right:               ; x major, rightwards
+    jp nz,lf_left
+lf_right:               ; x major, rightwards
     ld a,b
     or c
     ld b,a
     dec ixl
-    jr z,fx_done
+    jp z,lf_xdone
     rrc c
-    jr nc,fx_rerr
-    call fx_flush
-    ld a,l
-    add a,8
-    ld l,a
-fx_rerr:
+    jr nc,lf_rerr
+    ld a,8
+    call lf_xbyte
     ld a,e
     sub iyl
-    jr c,fx_rminor
+    jr c,lf_rminor_e
     ld e,a
-    jp fx_right
-fx_rminor:
+    jp lf_right
+lf_rminor_e:
     add a,ixh
     ld e,a
-    call fx_flush
-    call fx_ystep
-    jp fx_right
-fx_left:                ; x major, leftwards
+    call lf_ymove_e
+    jp lf_right
+lf_rerr:
+    ld a,e
+    sub iyl
+    jr c,lf_rminor
+    ld e,a
+    jp lf_right
+lf_rminor:
+    add a,ixh
+    ld e,a
+    call lf_ymove
+    jp lf_right
+lf_left:                ; x major, leftwards
     ld a,b
     or c
     ld b,a
     dec ixl
-    jr z,fx_done
+    jp z,lf_xdone
     rlc c
-    jr nc,fx_lerr
-    call fx_flush
-    ld a,l
-    sub 8
-    ld l,a
-fx_lerr:
+    jr nc,lf_lerr
+    ld a,-8
+    call lf_xbyte
     ld a,e
     sub iyl
-    jr c,fx_lminor
+    jr c,lf_lminor_e
     ld e,a
-    jp fx_left
-fx_lminor:
+    jp lf_left
+lf_lminor_e:
     add a,ixh
     ld e,a
-    call fx_flush
-    call fx_ystep
-    jp fx_left
-fx_done:
-    call fx_flush
+    call lf_ymove_e
+    jp lf_left
+lf_lerr:
+    ld a,e
+    sub iyl
+    jr c,lf_lminor
+    ld e,a
+    jp lf_left
+lf_lminor:
+    add a,ixh
+    ld e,a
+    call lf_ymove
+    jp lf_left
+lf_xdone:
+    ld (hl),b
+lf_ydone:
+    call lf_flush
     pop iy
     pop ix
     ret
-fx_yloop:               ; y major: a new byte every pixel
+; x major: into the next byte (A = 8 or -8): the line's pixels and the cell
+; are written, the new cell starts empty.
+lf_xbyte:
+    ld (hl),b
+    ld b,0
+    push af
+    call lf_flush
+    pop af
+lf_xcell:               ; the cell A bytes on (8 or -8), empty
+    push hl
+    ld hl,LF_CELL
+    add a,(hl)
+    ld (hl),a
+    pop hl
+lf_enter:               ; the cell's first line is the current one
+    ld a,l
+    ld (LF_ENT),a
+    ret
+; x major: one line down or up (D bit 3); the pixels of the line left are
+; kept, the cell written when the line leaves it.
+lf_ymove:
+    ld (hl),b
+    ld b,0
     bit 3,d
-    jr nz,fx_uloop
-fx_dloop:               ; downwards
-    ld a,b
-    or c
-    ld b,a
-    dec ixl
-    jr z,fx_done
-    call fx_flush
+    jr nz,lfy_up
     inc l
-    ld a,l
-    and 7
-    jr nz,fx_derr
-    ld a,l              ; out of the character row: the row below
-    sub 8
-    ld l,a
-    inc h
-fx_derr:
-    ld a,e
-    sub iyl
-    jr c,fx_dminor
-    ld e,a
-    jp fx_dloop
-fx_dminor:
-    add a,ixh
-    ld e,a
-    call fx_xstep
-    jp fx_dloop
-fx_uloop:               ; upwards
-    ld a,b
-    or c
-    ld b,a
-    dec ixl
-    jr z,fx_done
-    call fx_flush
-    ld a,l
-    and 7
-    jr z,fx_urow
+    dec iyh
+    ret nz
     dec l
-fx_uerr:
+    call lf_flush
+    jr lfy_down_e
+lfy_up:
+    dec l
+    dec iyh
+    ret nz
+    inc l
+    call lf_flush
+    jr lfy_up_e
+; As lf_ymove from a cell with no pixels yet (and no line's pixels kept).
+lf_ymove_e:
+    bit 3,d
+    jr nz,lfy_upe
+    inc l
+    dec iyh
+    jr nz,lf_enter
+lfy_down_e:             ; the first line of the cell row below
+    ld a,(LF_CELL+1)
+    inc a
+    ld (LF_CELL+1),a
+    ld hl,S2_MSK
+    ld iyh,8
+    jr lf_enter
+lfy_upe:
+    dec l
+    dec iyh
+    jr nz,lf_enter
+lfy_up_e:               ; the last line of the cell row above
+    ld a,(LF_CELL+1)
+    dec a
+    ld (LF_CELL+1),a
+    ld hl,S2_MSK+7
+    ld iyh,8
+    jr lf_enter
+lf_ymajor:
+    bit 3,d
+    jp nz,lf_up
+lf_down:                ; y major, downwards
+    ld (hl),c
+    dec ixl
+    jp z,lf_ydone
+    inc l
+    djnz lf_dsame
+    dec l
+    call lf_flush
+    ld b,8
+    call lfy_down_e
     ld a,e
     sub iyl
-    jr c,fx_uminor
+    jr c,lf_dminor_e
     ld e,a
-    jp fx_uloop
-fx_urow:                ; out of the character row: the row above
-    ld a,l
-    add a,7
-    ld l,a
-    dec h
-    jp fx_uerr
-fx_uminor:
+    jp lf_down
+lf_dminor_e:
     add a,ixh
     ld e,a
-    call fx_xstep
-    jp fx_uloop
-; One pixel right or left (D bit 2) on bit C of pattern address HL.
-; Changes AF.
-fx_xstep:
+    call lf_xmove_e
+    jp lf_down
+lf_dsame:
+    ld a,e
+    sub iyl
+    jr c,lf_dminor
+    ld e,a
+    jp lf_down
+lf_dminor:
+    add a,ixh
+    ld e,a
+    call lf_xmove
+    jp lf_down
+lf_up:                  ; y major, upwards
+    ld (hl),c
+    dec ixl
+    jp z,lf_ydone
+    dec l
+    djnz lf_usame
+    inc l
+    call lf_flush
+    ld b,8
+    call lfy_up_e
+    ld a,e
+    sub iyl
+    jr c,lf_uminor_e
+    ld e,a
+    jp lf_up
+lf_uminor_e:
+    add a,ixh
+    ld e,a
+    call lf_xmove_e
+    jp lf_up
+lf_usame:
+    ld a,e
+    sub iyl
+    jr c,lf_uminor
+    ld e,a
+    jp lf_up
+lf_uminor:
+    add a,ixh
+    ld e,a
+    call lf_xmove
+    jp lf_up
+; y major: one pixel right or left (D bit 2) after the line moved on; on
+; leaving the byte the cell is written up to the line before.
+lf_xmove:
     bit 2,d
-    jr nz,fx_xleft
+    jr nz,lfx_left
     rrc c
     ret nc
-    ld a,l
-    add a,8
-    ld l,a
-    ret
-fx_xleft:
+    ld a,8
+    jr lfx_byte
+lfx_left:
     rlc c
     ret nc
-    ld a,l
-    sub 8
-    ld l,a
-    ret
-; One line down or up (D bit 3) on the pattern address HL. Changes AF.
-fx_ystep:
+    ld a,-8
+lfx_byte:
+    push af
     bit 3,d
-    jr nz,fx_up
-    inc l
-    ld a,l
-    and 7
-    ret nz
-    ld a,l              ; out of the character row: its first line, the
-    sub 8               ; row below
-    ld l,a
-    inc h
-    ret
-fx_up:
-    ld a,l
-    and 7
-    jr z,fx_uprow
+    jr nz,lfx_up
     dec l
-    ret
-fx_uprow:
-    ld a,l
-    add a,7
-    ld l,a
-    dec h
-    ret
-; The pixels B of pattern byte HL take the colour IYh by the MSX rule; B is
-; 0 after. Keeps C, DE, HL, IX, IY. The TMS9918 needs about 29 T-states
-; between VRAM accesses: the counts in brackets are the T-states of the
-; code between them, the access's own instruction not counted.
-fx_flush:
-    ld a,b
-    or a
-    ret z
-    ld a,l
-    di
-    out ($99),a
-    ld a,h
-    add a,$20
-    out ($99),a         ; the colour byte
+    call lf_flush
+    inc l
+    pop af
+    jp lf_xcell
+lfx_up:
+    inc l
+    call lf_flush
+    dec l
+    pop af
+    jp lf_xcell
+; As lf_xmove into a cell with no pixels yet.
+lf_xmove_e:
+    bit 2,d
+    jr nz,lfx_lefte
+    rrc c
+    ret nc
+    ld a,8
+    jp lf_xcell
+lfx_lefte:
+    rlc c
+    ret nc
+    ld a,-8
+    jp lf_xcell
+; The cell's lines from LF_ENT to HL (either order) take their masks.
+; Keeps BC, DE, HL.
+lf_flush:
     push bc
     push de
-    ld d,iyh
-    in a,($98)          ; [30]
-    ld c,a              ; C = old colours
-    ld a,l
-    out ($99),a
-    ld a,h
-    out ($99),a         ; [23] the pattern byte
-    ld a,c
-    and 15
-    ld e,a              ; E = background
-    cp d
-    jr z,fx_bg          ; the background colour: the bits go
-    ld a,(FX_COLHI)
-    or e
-    ld e,a              ; E = new colours
-    in a,($98)          ; [47]
-    or b
-    jr fx_put
-fx_bg:
-    ld e,c              ; colours stay
-    ld a,b
-    cpl
-    ld b,a
-    in a,($98)          ; [47]
-    and b
-fx_put:
+    push hl
+    ld a,(LF_ENT)
+    sub l
+    jr c,lff_down
+    inc a               ; upwards: from HL
     ld b,a
     ld a,l
-    out ($99),a
-    ld a,h
-    or $40
-    out ($99),a         ; [>= 34]
-    ld a,b
-    out ($98),a         ; the pattern, then the colours if they change
-    ld a,e
-    cp c
-    jr z,fx_written
-    ld a,l
-    out ($99),a
-    ld a,h
-    add a,$60
-    out ($99),a         ; [41]
-    ld a,e
-    out ($98),a
-fx_written:
-    ei
+    jr lff_go
+lff_down:
+    neg
+    inc a
+    ld b,a
+    ld a,(LF_ENT)
+lff_go:
+    ld de,S2_MSK
+    sub e               ; the first line in the cell
+    ld hl,(LF_CELL)
+    or l
+    ld l,a
+    call s2_cellm
+    pop hl
     pop de
     pop bc
-    ld b,0
     ret
 ; HL = |HL - DE| (up to 65535), carry set when HL < DE (signed).
 ln_delta:
