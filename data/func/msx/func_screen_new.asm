@@ -41,12 +41,13 @@ CP_D EQU GX_W+25        ; 2: destination start
 CP_L EQU GX_W+27        ; 2: last coordinate of the screen
 LN_X2 EQU GX_W+29       ; 2: end of a line
 LN_Y2 EQU GX_W+31       ; 2
-S2_BUF EQU GX_W+13      ; 32: SCREEN 2 colour bytes of a run (over BX_*,
-                        ; CP_*, LN_X2, LN_Y2: not in use at the same time)
-S2_MSK EQU GX_W+37      ; 8: pixels to set in each line of one cell
-S2_C EQU GX_W+45        ; 1: the colour (low half) ...
-S2_CH EQU GX_W+46       ; 1: ... and in the high half
-BF_Y2 EQU GX_W+47       ; 1: last line of the box
+S2_C EQU GX_W+8         ; 1: SCREEN 2: the colour (low half) ...
+S2_CH EQU GX_W+9        ; 1: ... and in the high half
+S2_BUF EQU GX_W+10      ; 32: colour bytes of a run, 8-aligned (over LN_*,
+                        ; BX_*, CP_*: not in use at the same time)
+S2_ADR EQU GX_W+18      ; 2: pattern address of a cell's first line
+S2_MSK EQU GX_W+42      ; 8: pixels to set in each line of one cell, at
+                        ; S2_BUF + 32 (bit 5 of the address tells them apart)
 BF_ML EQU GX_W          ; 1: SCREEN 2 box: pixels of its left byte (0: whole)
 BF_MR EQU GX_W+1        ; 1: of its right byte (0: whole or none)
 BF_CL EQU GX_W+2        ; 1: x of the left byte (x and $F8)
@@ -163,13 +164,13 @@ ln_engine:
 ; command's steps, gathered by character cell. The pixels of each line of
 ; the cell collect in S2_MSK (HL points at the current line's mask, C is
 ; the pixel's bit); when the line leaves the cell, the cell's lines are
-; written together (s2_cellm: four runs of bytes along the column). E
+; written together (s2_cell: four runs of bytes along the column). E
 ; holds the error term, D the directions (LN_ARG), IXh and IYl the two
 ; lengths, IXl the pixels left; x major: B gathers the pixels of the
 ; current line, IYh counts the lines left in the cell; y major: B counts
 ; them.
-LF_CELL EQU GX_W+8      ; 2: pattern address of the cell's first line
-LF_ENT EQU GX_W+10      ; 1: mask of the cell's first line drawn (low byte)
+LF_ENT EQU GX_W+39      ; 1: mask of the cell's first line drawn (low byte)
+LF_CELL EQU GX_W+40     ; 2: pattern address of the cell's first line
 ln_fast:
     push ix
     push iy
@@ -453,17 +454,17 @@ lfx_lefte:
     ld a,-8
     jp lf_xcell
 ; The cell's lines from LF_ENT to HL (either order) take their masks.
-; Keeps BC, DE, HL.
+; Keeps BC, DE, HL (in the other register set meanwhile).
 lf_flush:
-    push bc
-    push de
-    push hl
+    ld a,l
+    exx
+    ld c,a
     ld a,(LF_ENT)
-    sub l
+    sub c
     jr c,lff_down
     inc a               ; upwards: from HL
     ld b,a
-    ld a,l
+    ld a,c
     jr lff_go
 lff_down:
     neg
@@ -471,15 +472,12 @@ lff_down:
     ld b,a
     ld a,(LF_ENT)
 lff_go:
-    ld de,S2_MSK
-    sub e               ; the first line in the cell
+    and 7               ; the first line in the cell (the masks are 8-aligned)
     ld hl,(LF_CELL)
     or l
     ld l,a
-    call s2_cellm
-    pop hl
-    pop de
-    pop bc
+    call s2_cell
+    exx
     ret
 ; HL = |HL - DE| (up to 65535), carry set when HL < DE (signed).
 ln_delta:
@@ -899,14 +897,14 @@ bfs_rpart:
     ld (BF_N),a
 bfs_rows:
     ld a,(BX_Y2)
-    ld (BF_Y2),a
+    ld iyl,a            ; the last line
     ld a,(BX_Y1)
 bfs_band:               ; A = first line of a band within one character row
     ld (BF_Y),a
     ld c,a
     or 7
     ld b,a
-    ld a,(BF_Y2)
+    ld a,iyl
     cp b
     jr c,bfs_last
     ld a,b
@@ -969,7 +967,7 @@ bfs_cells:              ; some lines of each byte
     dec e
     jr nz,bfs_cells
 bfs_next:
-    ld a,(BF_Y2)
+    ld a,iyl
     ld b,a
     ld a,(BF_Y)
     or 7
@@ -1012,7 +1010,7 @@ bfsp_fill:
     jr nz,bfsp_fill
     ld a,(BF_LN)
     ld b,a
-    jp s2_cellm
+    jp s2_cell
 ; S2_C, S2_CH = the drawing colour (low half, high half).
 s2_colour:
     ld a,(GX_COL)
@@ -1276,11 +1274,10 @@ s2r8_col:               ; [29]
     ret
 ; Lines B (1-8) of the pattern byte HL on (all in one character cell) take
 ; the colour S2_C in the pixels S2_MSK + line (line = its number in the
-; cell), by the MSX rule. Keeps HL.
-s2_cellm:
-    push ix
-    push hl
-    push bc
+; cell), by the MSX rule. Changes all registers but IX, IY.
+s2_cell:
+    ld (S2_ADR),hl
+    ld e,l
     ld a,l
     di
     out ($99),a
@@ -1289,93 +1286,79 @@ s2_cellm:
     out ($99),a         ; the colours, read
     ld a,l
     and 7
-    ld de,S2_BUF
-    add a,e
-    ld e,a
-    ld a,(S2_CH)
-    ld ixh,a
-s2m_rc:                 ; [>= 40]
-    in a,($98)
-    ld (de),a
-    inc e
-    djnz s2m_rc
-    pop bc
-    pop hl
+    ld hl,S2_BUF
+    or l
+    ld l,a
     push hl
     push bc
-    ld a,l
-    out ($99),a
-    ld a,h
-    out ($99),a         ; the patterns, read
-    ld a,l
-    and 7
-    ld de,S2_BUF
-    add a,e
-    ld e,a
-    add a,S2_MSK-S2_BUF
-    ld l,a
-    ld h,d              ; HL = the masks, DE = the colours
-    ld a,(S2_C)
-    ld c,a
-s2m_rp:                 ; [>= 50]
+s2c_rc:                 ; [>= 51]
     in a,($98)
-    ld ixl,a
-    ld a,(de)
-    and 15
-    cp c
-    jr z,s2m_bg
-    or ixh              ; set: the colour in front
-    ld (de),a
-    ld a,(hl)
-    or ixl
-    jr s2m_put
-s2m_bg:                 ; the background colour: the bits go
-    ld a,(hl)
-    cpl
-    and ixl
-s2m_put:
     ld (hl),a
     inc l
-    inc e
-    djnz s2m_rp
+    djnz s2c_rc
     pop bc
+    ld a,e
+    out ($99),a
+    ld a,(S2_ADR+1)
+    out ($99),a         ; the patterns, read
     pop hl
     push hl
     push bc
-    ld a,l
+    ld a,(S2_C)
+    ld c,a
+    ld a,(S2_CH)
+    ld d,a
+s2c_rp:                 ; [>= 70]
+    ld a,(hl)
+    and 15
+    cp c
+    jr z,s2c_bg
+    or d                ; set: the colour in front
+    ld (hl),a
+    set 5,l
+    in a,($98)
+    or (hl)
+    ld (hl),a
+    res 5,l
+    inc l
+    djnz s2c_rp
+    jr s2c_write
+s2c_bg:                 ; the background colour: the bits go
+    set 5,l
+    in a,($98)
+    or (hl)
+    xor (hl)
+    ld (hl),a
+    res 5,l
+    inc l
+    djnz s2c_rp
+s2c_write:
+    pop bc
+    ld a,e
     out ($99),a
-    ld a,h
+    ld a,(S2_ADR+1)
     or $40
     out ($99),a         ; the patterns
-    ld a,l
-    and 7
-    ld hl,S2_MSK
-    add a,l
-    ld l,a
-    ld c,$98
-s2m_wp:
-    outi
-    jp nz,s2m_wp
-    pop bc
     pop hl
     push hl
-    ld a,l
+    push bc
+    set 5,l
+    ld c,$98
+s2c_wp:
+    outi
+    jp nz,s2c_wp
+    ld a,e
     out ($99),a
-    ld a,h
+    ld a,(S2_ADR+1)
     add a,$60
     out ($99),a         ; the colours
-    ld a,l
-    and 7
-    ld hl,S2_BUF
-    add a,l
-    ld l,a
-    ld c,$98
-s2m_wc:
-    outi
-    jp nz,s2m_wc
-    ei
+    pop bc
     pop hl
-    pop ix
+    ld c,$98
+s2c_wc:
+    outi
+    jp nz,s2c_wc
+    ei
     ret
 ; SCREEN 2 and 4 outline without an operation: the top and bottom sides as
 ; boxes one line high, the left and right sides as columns of masked bytes
