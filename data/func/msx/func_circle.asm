@@ -14,6 +14,10 @@ CI_R14 EQU GX_W+10      ; 1: SCREEN 5: register 14 of the page's first line
 CI_COL EQU GX_W+11      ; 1: the colour in both halves of a byte
 CI_KEEP EQU GX_W+12     ; 1: the half of the byte that stays ...
 CI_SET EQU GX_W+13      ; 1: ... and the colour in the other half
+CI_XS EQU GX_W+14       ; 2: bytes of the columns cx - d and cx + d in a line
+CI_R14W EQU GX_W+16     ; 1: register 14 as last written ($FF: not yet)
+CI_EVEN EQU GX_W+17     ; 2: CI_KEEP, CI_SET of an even x ...
+CI_ODD EQU GX_W+19      ; 2: ... and of an odd one
 func_circle:
     ld b,0
     call gx_begin
@@ -121,34 +125,35 @@ ci5_begin:
     rlca
     rlca
     or b
-    ld (CI_COL),a
+    ld c,a
+    and $F0
+    ld b,a
+    ld a,$0F
+    ld (CI_EVEN),a      ; even x: the low half stays, the high one is set
+    ld a,b
+    ld (CI_EVEN+1),a
+    ld a,c
+    and $0F
+    ld b,a
+    ld a,$F0
+    ld (CI_ODD),a
+    ld a,b
+    ld (CI_ODD+1),a
+    ld a,$FF
+    ld (CI_R14W),a
 ci5_step:
     ld hl,(CI_Y)        ; while x <= y
     ld de,(CI_X)
     call gx_scmp
     jp c,vw_r14zero
     ld de,(CI_X)        ; rows cy +- y, points cx +- x
-    call ci5_half
-    ld hl,(CI_CY)
-    ld bc,(CI_Y)
-    add hl,bc
-    call ci5_row
-    ld hl,(CI_CY)
-    ld bc,(CI_Y)
-    or a
-    sbc hl,bc
-    call ci5_row
+    call ci5_cols
+    ld de,(CI_Y)
+    call ci5_rows
     ld de,(CI_Y)        ; rows cy +- x, points cx +- y
-    call ci5_half
-    ld hl,(CI_CY)
-    ld bc,(CI_X)
-    add hl,bc
-    call ci5_row
-    ld hl,(CI_CY)
-    ld bc,(CI_X)
-    or a
-    sbc hl,bc
-    call ci5_row
+    call ci5_cols
+    ld de,(CI_X)
+    call ci5_rows
     ld hl,(CI_D)
     ld de,(CI_X)
     bit 7,h
@@ -174,23 +179,50 @@ ci5_next:
     inc hl
     ld (CI_X),hl
     jp ci5_step
-; The offset DE: CI_KEEP, CI_SET for the half of x = cx + DE; DE stays.
-ci5_half:
-    ld a,(CI_CX)
-    add a,e
+; The columns cx + DE and cx - DE: CI_XS = their bytes in a line (bit 7
+; set: off the screen); CI_KEEP, CI_SET for their half.
+ci5_cols:
+    ld hl,(CI_CX)
+    add hl,de
+    ld a,l
+    srl a
+    inc h
+    dec h
+    jr z,cic_a
+    ld a,$80
+cic_a:
+    ld (CI_XS+1),a
+    ld hl,(CI_CX)
+    or a
+    sbc hl,de
+    ld a,l
+    srl a
+    inc h
+    dec h
+    jr z,cic_b
+    ld a,$80
+cic_b:
+    ld (CI_XS),a
+    ld a,l
     rra
-    ld a,$0F            ; even x: the high half
-    jr nc,cih_even
-    ld a,$F0
-cih_even:
-    ld (CI_KEEP),a
-    cpl
-    ld b,a
-    ld a,(CI_COL)
-    and b
-    ld (CI_SET),a
+    ld hl,(CI_EVEN)     ; even x: the high half
+    jr nc,cic_even
+    ld hl,(CI_ODD)
+cic_even:
+    ld (CI_KEEP),hl
     ret
-; The points (cx +- DE, HL) when on the screen. Keeps DE.
+; The rows cy + DE and cy - DE, in the columns of ci5_cols.
+ci5_rows:
+    ld hl,(CI_CY)
+    add hl,de
+    push de
+    call ci5_row
+    pop de
+    ld hl,(CI_CY)
+    or a
+    sbc hl,de
+; The points of the row HL when on the screen, in the bytes CI_XS (bit 7
+; set: none).
 ci5_row:
     ld a,h
     or a
@@ -203,60 +235,41 @@ ci5_row:
     ld b,a
     ld a,(CI_R14)       ; ... on the page
     add a,b
+    ld b,a
+    ld a,(CI_R14W)
+    cp b
     di
+    jr z,cir_r14
+    ld a,b
+    ld (CI_R14W),a
     out ($99),a
     ld a,$8E
     out ($99),a
+cir_r14:
     ld a,l              ; y x 128: H = y / 2, L = bit 7
     rrca
-    ld b,a
+    ld l,a
     and $3F
     ld h,a
-    ld a,b
+    or $40
+    ld d,a              ; D = the high address byte for writing
+    ld a,l
     and $80
     ld l,a
-    ld a,(CI_KEEP)
-    ld b,a
-    ld a,(CI_SET)
-    ld c,a
-    push de
-    push hl
-    ld hl,(CI_CX)
-    add hl,de
-    ex de,hl
-    pop hl
-    call ci5_point
-    pop de
-    push de
-    push hl
-    ld hl,(CI_CX)
+    ld bc,(CI_KEEP)     ; B = the colour in its half, C = the half that stays
+    ld a,(CI_XS+1)
     or a
-    sbc hl,de
-    ex de,hl
-    pop hl
-    call ci5_point
-    pop de
-    ei
-    ret
-; The point at x DE on the row HL (address bits 13-0 of x 0), B the half
-; that stays, C the colour in the other. Keeps BC, HL.
-ci5_point:
-    ld a,d
-    or a
-    ret nz
-    ld a,e
-    srl a
+    jp m,cir_second
     or l
     ld e,a
     out ($99),a
     ld a,h
     out ($99),a         ; read
-    or $40
-    ld d,a
     nop
-    in a,($98)          ; [>= 17]
-    and b
-    or c
+    nop
+    in a,($98)          ; [>= 19]
+    and c
+    or b
     ex af,af'
     ld a,e
     out ($99),a
@@ -264,4 +277,27 @@ ci5_point:
     out ($99),a         ; write
     ex af,af'
     out ($98),a
+cir_second:
+    ld a,(CI_XS)
+    or a
+    jp m,cir_done
+    or l
+    ld e,a
+    out ($99),a
+    ld a,h
+    out ($99),a         ; read
+    nop
+    nop
+    in a,($98)          ; [>= 19]
+    and c
+    or b
+    ex af,af'
+    ld a,e
+    out ($99),a
+    ld a,d
+    out ($99),a         ; write
+    ex af,af'
+    out ($98),a
+cir_done:
+    ei
     ret
