@@ -164,11 +164,11 @@ ln_engine:
 ; command's steps, gathered by character cell. The pixels of each line of
 ; the cell collect in S2_MSK (HL points at the current line's mask, C is
 ; the pixel's bit); when the line leaves the cell, the cell's lines are
-; written together (s2_cell: four runs of bytes along the column). E
-; holds the error term, D the directions (LN_ARG), IXh and IYl the two
-; lengths, IXl the pixels left; x major: B gathers the pixels of the
-; current line, IYh counts the lines left in the cell; y major: B counts
-; them.
+; written together (s2_cell: four runs of bytes along the column). One loop
+; for each direction: B counts the steps, E is the error term, D and IXh
+; the minor and the major length; x major: IXl is the first bit of the run
+; of pixels in the current line. S2_MSK is 8-aligned at the page's end:
+; the mask pointer wraps to 0 past the cell's last line.
 LF_ENT EQU GX_W+39      ; 1: mask of the cell's first line drawn (low byte)
 LF_CELL EQU GX_W+40     ; 2: pattern address of the cell's first line
 ln_fast:
@@ -186,112 +186,82 @@ ln_fast:
     ld (LF_CELL),hl
     ld a,b
     ld hl,S2_MSK
-    add a,l
+    or l
     ld l,a
-    ld (LF_ENT),a
-    ld a,(LN_ARG)
-    ld d,a
-    inc b               ; lines left: upwards line + 1 ...
-    bit 3,a
-    jr nz,lf_count
-    ld a,9              ; ... downwards 8 - line
-    sub b
-    ld b,a
-lf_count:
-    ld iyh,b
+    call lf_enter
     ld a,(LN_NY)
-    ld iyl,a
+    ld d,a
     ld a,(LN_NX)
     ld ixh,a
-    inc a
-    ld ixl,a            ; 0 stands for 256
-    dec a
+    ld b,a
     dec a
     srl a
     ld e,a
-    ld a,d
-    rra
-    jp c,lf_ymajor
-    ld b,0
-    bit 2,d
-    jp nz,lf_left
-lf_right:               ; x major, rightwards
-    ld a,b
-    or c
-    ld b,a
-    dec ixl
-    jp z,lf_xdone
-    rrc c
-    jr nc,lf_rerr
-    ld a,8
-    call lf_xbyte
-    ld a,e
-    sub iyl
-    jr c,lf_rminor_e
-    ld e,a
-    jp lf_right
-lf_rminor_e:
-    add a,ixh
-    ld e,a
-    call lf_ymove_e
-    jp lf_right
-lf_rerr:
-    ld a,e
-    sub iyl
-    jr c,lf_rminor
-    ld e,a
-    jp lf_right
-lf_rminor:
-    add a,ixh
-    ld e,a
-    call lf_ymove
-    jp lf_right
-lf_left:                ; x major, leftwards
-    ld a,b
-    or c
-    ld b,a
-    dec ixl
-    jp z,lf_xdone
-    rlc c
-    jr nc,lf_lerr
-    ld a,-8
-    call lf_xbyte
-    ld a,e
-    sub iyl
-    jr c,lf_lminor_e
-    ld e,a
-    jp lf_left
-lf_lminor_e:
-    add a,ixh
-    ld e,a
-    call lf_ymove_e
-    jp lf_left
-lf_lerr:
-    ld a,e
-    sub iyl
-    jr c,lf_lminor
-    ld e,a
-    jp lf_left
-lf_lminor:
-    add a,ixh
-    ld e,a
-    call lf_ymove
-    jp lf_left
-lf_xdone:
-    ld (hl),b
-lf_ydone:
+    ld ixl,c
+    ld a,(LN_ARG)
+    bit 0,a
+    jr nz,lf_ymajor
+    inc b
+    dec b
+    jr z,lf_rend
+    bit 2,a
+    jr nz,lf_xleft
+    bit 3,a
+    jp nz,lf_ru
+    jp lf_rd
+lf_xleft:
+    bit 3,a
+    jp nz,lf_lu
+    jp lf_ld
+lf_ymajor:
+    inc b
+    dec b
+    jr z,lf_yend
+    bit 3,a
+    jr nz,lf_yup
+    bit 2,a
+    jp nz,lf_dl
+    jp lf_dr
+lf_yup:
+    bit 2,a
+    jp nz,lf_ul
+    jp lf_ur
+lf_rend:                ; the last run, up to this pixel
+    ld a,c
+    call lf_runr
+    jr lf_done
+lf_lend:
+    ld a,c
+    call lf_runl
+    jr lf_done
+lf_yend:
+    ld (hl),c
+lf_done:
     call lf_flush
     pop iy
     pop ix
     ret
-; x major: into the next byte (A = 8 or -8): the line's pixels and the cell
-; are written, the new cell starts empty.
-lf_xbyte:
-    ld (hl),b
-    ld b,0
-    push af
-    call lf_flush
-    pop af
+; The mask of the run from bit IXl rightwards to bit A, into the line's
+; mask. Changes AF.
+lf_runr:
+    neg
+    ld iyl,a
+    ld a,ixl
+    add a,a
+    dec a
+    and iyl
+    ld (hl),a
+    ret
+; The same leftwards.
+lf_runl:
+    add a,a
+    dec a
+    ld iyl,a
+    ld a,ixl
+    neg
+    and iyl
+    ld (hl),a
+    ret
 lf_xcell:               ; the cell A bytes on (8 or -8), empty
     push hl
     ld hl,LF_CELL
@@ -302,157 +272,384 @@ lf_enter:               ; the cell's first line is the current one
     ld a,l
     ld (LF_ENT),a
     ret
-; x major: one line down or up (D bit 3); the pixels of the line left are
-; kept, the cell written when the line leaves it.
-lf_ymove:
-    ld (hl),b
-    ld b,0
-    bit 3,d
-    jr nz,lfy_up
-    inc l
-    dec iyh
-    ret nz
-    dec l
-    call lf_flush
-    jr lfy_down_e
-lfy_up:
-    dec l
-    dec iyh
-    ret nz
-    inc l
-    call lf_flush
-    jr lfy_up_e
-; As lf_ymove from a cell with no pixels yet (and no line's pixels kept).
-lf_ymove_e:
-    bit 3,d
-    jr nz,lfy_upe
-    inc l
-    dec iyh
-    jr nz,lf_enter
-lfy_down_e:             ; the first line of the cell row below
+lfy_down:               ; the first line of the cell row below
     ld a,(LF_CELL+1)
     inc a
     ld (LF_CELL+1),a
     ld hl,S2_MSK
-    ld iyh,8
     jr lf_enter
-lfy_upe:
-    dec l
-    dec iyh
-    jr nz,lf_enter
-lfy_up_e:               ; the last line of the cell row above
+lfy_up:                 ; the last line of the cell row above
     ld a,(LF_CELL+1)
     dec a
     ld (LF_CELL+1),a
     ld hl,S2_MSK+7
-    ld iyh,8
     jr lf_enter
-lf_ymajor:
-    bit 3,d
-    jp nz,lf_up
-lf_down:                ; y major, downwards
-    ld (hl),c
-    dec ixl
-    jp z,lf_ydone
-    inc l
-    djnz lf_dsame
-    dec l
-    call lf_flush
-    ld b,8
-    call lfy_down_e
-    ld a,e
-    sub iyl
-    jr c,lf_dminor_e
-    ld e,a
-    jp lf_down
-lf_dminor_e:
-    add a,ixh
-    ld e,a
-    call lf_xmove_e
-    jp lf_down
-lf_dsame:
-    ld a,e
-    sub iyl
-    jr c,lf_dminor
-    ld e,a
-    jp lf_down
-lf_dminor:
-    add a,ixh
-    ld e,a
-    call lf_xmove
-    jp lf_down
-lf_up:                  ; y major, upwards
-    ld (hl),c
-    dec ixl
-    jp z,lf_ydone
-    dec l
-    djnz lf_usame
-    inc l
-    call lf_flush
-    ld b,8
-    call lfy_up_e
-    ld a,e
-    sub iyl
-    jr c,lf_uminor_e
-    ld e,a
-    jp lf_up
-lf_uminor_e:
-    add a,ixh
-    ld e,a
-    call lf_xmove_e
-    jp lf_up
-lf_usame:
-    ld a,e
-    sub iyl
-    jr c,lf_uminor
-    ld e,a
-    jp lf_up
-lf_uminor:
-    add a,ixh
-    ld e,a
-    call lf_xmove
-    jp lf_up
-; y major: one pixel right or left (D bit 2) after the line moved on; on
-; leaving the byte the cell is written up to the line before.
-lf_xmove:
-    bit 2,d
-    jr nz,lfx_left
+lf_rd:
     rrc c
-    ret nc
+    jr c,lf_rd_byte
+    ld a,e
+    sub d
+    jr c,lf_rd_minor
+    ld e,a
+    djnz lf_rd
+    jp lf_rend
+lf_rd_byte:             ; into the next byte: the run ends at its edge
+    ld a,1
+    call lf_runr
+    call lf_flush
     ld a,8
-    jr lfx_byte
-lfx_left:
-    rlc c
-    ret nc
-    ld a,-8
-lfx_byte:
-    push af
-    bit 3,d
-    jr nz,lfx_up
+    call lf_xcell
+    ld ixl,c
+    ld a,e
+    sub d
+    jr c,lf_rd_minor_e
+    ld e,a
+    djnz lf_rd
+    jp lf_rend
+lf_rd_minor_e:          ; a line on in a cell with no pixels yet
+    add a,ixh
+    ld e,a
+    inc l
+    call z,lfy_down
+    call lf_enter
+    djnz lf_rd
+    jp lf_rend
+lf_rd_minor:            ; a line on: the run ends before this pixel
+    add a,ixh
+    ld e,a
+    ld a,c
+    add a,a
+    call lf_runr
+    inc l
+    jr nz,lf_rd_same
     dec l
     call lf_flush
-    inc l
-    pop af
-    jp lf_xcell
-lfx_up:
-    inc l
-    call lf_flush
-    dec l
-    pop af
-    jp lf_xcell
-; As lf_xmove into a cell with no pixels yet.
-lf_xmove_e:
-    bit 2,d
-    jr nz,lfx_lefte
+    call lfy_down
+lf_rd_same:
+    ld ixl,c
+    djnz lf_rd
+    jp lf_rend
+lf_ru:
     rrc c
-    ret nc
+    jr c,lf_ru_byte
+    ld a,e
+    sub d
+    jr c,lf_ru_minor
+    ld e,a
+    djnz lf_ru
+    jp lf_rend
+lf_ru_byte:             ; into the next byte: the run ends at its edge
+    ld a,1
+    call lf_runr
+    call lf_flush
     ld a,8
-    jp lf_xcell
-lfx_lefte:
+    call lf_xcell
+    ld ixl,c
+    ld a,e
+    sub d
+    jr c,lf_ru_minor_e
+    ld e,a
+    djnz lf_ru
+    jp lf_rend
+lf_ru_minor_e:          ; a line on in a cell with no pixels yet
+    add a,ixh
+    ld e,a
+    dec l
+    bit 3,l
+    call z,lfy_up
+    call lf_enter
+    djnz lf_ru
+    jp lf_rend
+lf_ru_minor:            ; a line on: the run ends before this pixel
+    add a,ixh
+    ld e,a
+    ld a,c
+    add a,a
+    call lf_runr
+    dec l
+    bit 3,l
+    jr nz,lf_ru_same
+    inc l
+    call lf_flush
+    call lfy_up
+lf_ru_same:
+    ld ixl,c
+    djnz lf_ru
+    jp lf_rend
+lf_ld:
     rlc c
-    ret nc
+    jr c,lf_ld_byte
+    ld a,e
+    sub d
+    jr c,lf_ld_minor
+    ld e,a
+    djnz lf_ld
+    jp lf_lend
+lf_ld_byte:             ; into the next byte: the run ends at its edge
+    ld a,$80
+    call lf_runl
+    call lf_flush
     ld a,-8
-    jp lf_xcell
+    call lf_xcell
+    ld ixl,c
+    ld a,e
+    sub d
+    jr c,lf_ld_minor_e
+    ld e,a
+    djnz lf_ld
+    jp lf_lend
+lf_ld_minor_e:          ; a line on in a cell with no pixels yet
+    add a,ixh
+    ld e,a
+    inc l
+    call z,lfy_down
+    call lf_enter
+    djnz lf_ld
+    jp lf_lend
+lf_ld_minor:            ; a line on: the run ends before this pixel
+    add a,ixh
+    ld e,a
+    ld a,c
+    rrca
+    call lf_runl
+    inc l
+    jr nz,lf_ld_same
+    dec l
+    call lf_flush
+    call lfy_down
+lf_ld_same:
+    ld ixl,c
+    djnz lf_ld
+    jp lf_lend
+lf_lu:
+    rlc c
+    jr c,lf_lu_byte
+    ld a,e
+    sub d
+    jr c,lf_lu_minor
+    ld e,a
+    djnz lf_lu
+    jp lf_lend
+lf_lu_byte:             ; into the next byte: the run ends at its edge
+    ld a,$80
+    call lf_runl
+    call lf_flush
+    ld a,-8
+    call lf_xcell
+    ld ixl,c
+    ld a,e
+    sub d
+    jr c,lf_lu_minor_e
+    ld e,a
+    djnz lf_lu
+    jp lf_lend
+lf_lu_minor_e:          ; a line on in a cell with no pixels yet
+    add a,ixh
+    ld e,a
+    dec l
+    bit 3,l
+    call z,lfy_up
+    call lf_enter
+    djnz lf_lu
+    jp lf_lend
+lf_lu_minor:            ; a line on: the run ends before this pixel
+    add a,ixh
+    ld e,a
+    ld a,c
+    rrca
+    call lf_runl
+    dec l
+    bit 3,l
+    jr nz,lf_lu_same
+    inc l
+    call lf_flush
+    call lfy_up
+lf_lu_same:
+    ld ixl,c
+    djnz lf_lu
+    jp lf_lend
+lf_dr:
+    ld (hl),c
+    inc l
+    jr z,lf_dr_cross
+    ld a,e
+    sub d
+    jr c,lf_dr_minor
+    ld e,a
+    djnz lf_dr
+    jp lf_yend
+lf_dr_minor:
+    add a,ixh
+    ld e,a
+    rrc c
+    jr c,lf_dr_byte
+    djnz lf_dr
+    jp lf_yend
+lf_dr_byte:             ; into the next byte: the cell up to the line before
+    dec l
+    call lf_flush
+    inc l
+    ld a,8
+    call lf_xcell
+    djnz lf_dr
+    jp lf_yend
+lf_dr_cross:            ; into the next cell row
+    dec l
+    call lf_flush
+    call lfy_down
+    ld a,e
+    sub d
+    jr c,lf_dr_minor_e
+    ld e,a
+    djnz lf_dr
+    jp lf_yend
+lf_dr_minor_e:
+    add a,ixh
+    ld e,a
+    rrc c
+    jr nc,lf_dr_keep
+    ld a,8
+    call lf_xcell
+lf_dr_keep:
+    djnz lf_dr
+    jp lf_yend
+lf_dl:
+    ld (hl),c
+    inc l
+    jr z,lf_dl_cross
+    ld a,e
+    sub d
+    jr c,lf_dl_minor
+    ld e,a
+    djnz lf_dl
+    jp lf_yend
+lf_dl_minor:
+    add a,ixh
+    ld e,a
+    rlc c
+    jr c,lf_dl_byte
+    djnz lf_dl
+    jp lf_yend
+lf_dl_byte:             ; into the next byte: the cell up to the line before
+    dec l
+    call lf_flush
+    inc l
+    ld a,-8
+    call lf_xcell
+    djnz lf_dl
+    jp lf_yend
+lf_dl_cross:            ; into the next cell row
+    dec l
+    call lf_flush
+    call lfy_down
+    ld a,e
+    sub d
+    jr c,lf_dl_minor_e
+    ld e,a
+    djnz lf_dl
+    jp lf_yend
+lf_dl_minor_e:
+    add a,ixh
+    ld e,a
+    rlc c
+    jr nc,lf_dl_keep
+    ld a,-8
+    call lf_xcell
+lf_dl_keep:
+    djnz lf_dl
+    jp lf_yend
+lf_ur:
+    ld (hl),c
+    dec l
+    bit 3,l
+    jr z,lf_ur_cross
+    ld a,e
+    sub d
+    jr c,lf_ur_minor
+    ld e,a
+    djnz lf_ur
+    jp lf_yend
+lf_ur_minor:
+    add a,ixh
+    ld e,a
+    rrc c
+    jr c,lf_ur_byte
+    djnz lf_ur
+    jp lf_yend
+lf_ur_byte:             ; into the next byte: the cell up to the line before
+    inc l
+    call lf_flush
+    dec l
+    ld a,8
+    call lf_xcell
+    djnz lf_ur
+    jp lf_yend
+lf_ur_cross:            ; into the next cell row
+    inc l
+    call lf_flush
+    call lfy_up
+    ld a,e
+    sub d
+    jr c,lf_ur_minor_e
+    ld e,a
+    djnz lf_ur
+    jp lf_yend
+lf_ur_minor_e:
+    add a,ixh
+    ld e,a
+    rrc c
+    jr nc,lf_ur_keep
+    ld a,8
+    call lf_xcell
+lf_ur_keep:
+    djnz lf_ur
+    jp lf_yend
+lf_ul:
+    ld (hl),c
+    dec l
+    bit 3,l
+    jr z,lf_ul_cross
+    ld a,e
+    sub d
+    jr c,lf_ul_minor
+    ld e,a
+    djnz lf_ul
+    jp lf_yend
+lf_ul_minor:
+    add a,ixh
+    ld e,a
+    rlc c
+    jr c,lf_ul_byte
+    djnz lf_ul
+    jp lf_yend
+lf_ul_byte:             ; into the next byte: the cell up to the line before
+    inc l
+    call lf_flush
+    dec l
+    ld a,-8
+    call lf_xcell
+    djnz lf_ul
+    jp lf_yend
+lf_ul_cross:            ; into the next cell row
+    inc l
+    call lf_flush
+    call lfy_up
+    ld a,e
+    sub d
+    jr c,lf_ul_minor_e
+    ld e,a
+    djnz lf_ul
+    jp lf_yend
+lf_ul_minor_e:
+    add a,ixh
+    ld e,a
+    rlc c
+    jr nc,lf_ul_keep
+    ld a,-8
+    call lf_xcell
+lf_ul_keep:
+    djnz lf_ul
+    jp lf_yend
 ; The cell's lines from LF_ENT to HL (either order) take their masks.
 ; Keeps BC, DE, HL (in the other register set meanwhile).
 lf_flush:
