@@ -41,11 +41,9 @@ CP_D EQU GX_W+25        ; 2: destination start
 CP_L EQU GX_W+27        ; 2: last coordinate of the screen
 LN_X2 EQU GX_W+29       ; 2: end of a line
 LN_Y2 EQU GX_W+31       ; 2
-S2_C EQU GX_W+8         ; 1: SCREEN 2: the colour (low half) ...
-S2_CH EQU GX_W+9        ; 1: ... and in the high half
+S2_C EQU GX_W+8         ; 1: SCREEN 2: the colour in both halves
 S2_BUF EQU GX_W+10      ; 32: colour bytes of a run, 8-aligned (over LN_*,
                         ; BX_*, CP_*: not in use at the same time)
-S2_ADR EQU GX_W+18      ; 2: pattern address of a cell's first line
 S2_MSK EQU GX_W+42      ; 8: pixels to set in each line of one cell, at
                         ; S2_BUF + 32 (bit 5 of the address tells them apart)
 BF_ML EQU GX_W          ; 1: SCREEN 2 box: pixels of its left byte (0: whole)
@@ -670,9 +668,10 @@ lff_down:
     ld a,(LF_ENT)
 lff_go:
     and 7               ; the first line in the cell (the masks are 8-aligned)
-    ld hl,(LF_CELL)
-    or l
-    ld l,a
+    ld de,(LF_CELL)
+    or e
+    ld e,a
+    ld iyh,b
     call s2_cell
     exx
     ret
@@ -1207,17 +1206,22 @@ bfsp_fill:
     jr nz,bfsp_fill
     ld a,(BF_LN)
     ld b,a
+    ld iyh,b
+    ex de,hl
     jp s2_cell
-; S2_C, S2_CH = the drawing colour (low half, high half).
+; S2_C = the drawing colour in both halves: with a colour byte x,
+; (x xor S2_C) and 15 is 0 when the background is the colour, and xor S2_C
+; once more gives the byte with the colour in front.
 s2_colour:
     ld a,(GX_COL)
     and 15
+    ld b,a
+    rlca
+    rlca
+    rlca
+    rlca
+    or b
     ld (S2_C),a
-    rlca
-    rlca
-    rlca
-    rlca
-    ld (S2_CH),a
     ret
 ; B (1-24) whole pattern bytes from HL on, in a row, take the colour S2_C
 ; by the MSX rule: a byte whose background is the colour clears, any other
@@ -1234,17 +1238,15 @@ s2_run:
     add a,$20
     out ($99),a         ; the colours, read
     ld hl,S2_BUF
-    ld a,(S2_CH)
-    ld d,a
     ld a,(S2_C)
     ld c,a
 s2r_rd:                 ; [>= 38]
     in a,($98)
     ld e,a
+    xor c
     and 15
-    cp c
     jr z,s2r_keep
-    or d
+    xor c               ; the colour in front
     ld e,a
 s2r_keep:
     ld (hl),e
@@ -1262,8 +1264,8 @@ s2r_keep:
     ld hl,S2_BUF
 s2r_pat:
     ld a,(hl)
+    xor c
     and 15
-    sub c
     add a,$FF
     sbc a,a             ; $FF unless the background is the colour
     out ($98),a
@@ -1299,80 +1301,78 @@ s2_run8:
     push hl
     push bc
     ld hl,S2_BUF
-    ld a,(S2_CH)
-    ld d,a
     ld a,(S2_C)
     ld c,a
 s2r8_rd:                ; [>= 70] then [>= 51]: new colours
     in a,($98)
     ld (hl),a
+    xor c
     and 15
-    cp c
     jr z,s2r8_k0
-    or d             ; the colour in front
+    xor c               ; the colour in front
     ld (hl),a
 s2r8_k0:
     inc l
     in a,($98)
     ld (hl),a
+    xor c
     and 15
-    cp c
     jr z,s2r8_k1
-    or d             ; the colour in front
+    xor c               ; the colour in front
     ld (hl),a
 s2r8_k1:
     inc l
     in a,($98)
     ld (hl),a
+    xor c
     and 15
-    cp c
     jr z,s2r8_k2
-    or d             ; the colour in front
+    xor c               ; the colour in front
     ld (hl),a
 s2r8_k2:
     inc l
     in a,($98)
     ld (hl),a
+    xor c
     and 15
-    cp c
     jr z,s2r8_k3
-    or d             ; the colour in front
+    xor c               ; the colour in front
     ld (hl),a
 s2r8_k3:
     inc l
     in a,($98)
     ld (hl),a
+    xor c
     and 15
-    cp c
     jr z,s2r8_k4
-    or d             ; the colour in front
+    xor c               ; the colour in front
     ld (hl),a
 s2r8_k4:
     inc l
     in a,($98)
     ld (hl),a
+    xor c
     and 15
-    cp c
     jr z,s2r8_k5
-    or d             ; the colour in front
+    xor c               ; the colour in front
     ld (hl),a
 s2r8_k5:
     inc l
     in a,($98)
     ld (hl),a
+    xor c
     and 15
-    cp c
     jr z,s2r8_k6
-    or d             ; the colour in front
+    xor c               ; the colour in front
     ld (hl),a
 s2r8_k6:
     inc l
     in a,($98)
     ld (hl),a
+    xor c
     and 15
-    cp c
     jr z,s2r8_k7
-    or d             ; the colour in front
+    xor c               ; the colour in front
     ld (hl),a
 s2r8_k7:
     inc l
@@ -1391,57 +1391,57 @@ s2r8_k7:
     ld hl,S2_BUF
 s2r8_pat:               ; [51]: $FF unless the background is the colour
     ld a,(hl)
+    xor c
     and 15
-    sub c
     add a,$FF
     sbc a,a
     out ($98),a
     inc l
     ld a,(hl)
+    xor c
     and 15
-    sub c
     add a,$FF
     sbc a,a
     out ($98),a
     inc l
     ld a,(hl)
+    xor c
     and 15
-    sub c
     add a,$FF
     sbc a,a
     out ($98),a
     inc l
     ld a,(hl)
+    xor c
     and 15
-    sub c
     add a,$FF
     sbc a,a
     out ($98),a
     inc l
     ld a,(hl)
+    xor c
     and 15
-    sub c
     add a,$FF
     sbc a,a
     out ($98),a
     inc l
     ld a,(hl)
+    xor c
     and 15
-    sub c
     add a,$FF
     sbc a,a
     out ($98),a
     inc l
     ld a,(hl)
+    xor c
     and 15
-    sub c
     add a,$FF
     sbc a,a
     out ($98),a
     inc l
     ld a,(hl)
+    xor c
     and 15
-    sub c
     add a,$FF
     sbc a,a
     out ($98),a
@@ -1469,48 +1469,42 @@ s2r8_col:               ; [29]
     pop hl
     pop de
     ret
-; Lines B (1-8) of the pattern byte HL on (all in one character cell) take
+; Lines B (1-8) of the pattern byte DE on (all in one character cell) take
 ; the colour S2_C in the pixels S2_MSK + line (line = its number in the
-; cell), by the MSX rule. Changes all registers but IX, IY.
+; cell), by the MSX rule; IYh = B. Changes AF, BC, HL.
 s2_cell:
-    ld (S2_ADR),hl
-    ld e,l
-    ld a,l
+    ld a,e
     di
     out ($99),a
-    ld a,h
+    ld a,d
     add a,$20
     out ($99),a         ; the colours, read
-    ld a,l
+    ld a,e
     and 7
     ld hl,S2_BUF
     or l
     ld l,a
-    push hl
-    push bc
-s2c_rc:                 ; [>= 51]
+s2c_rc:                 ; [>= 33]
     in a,($98)
     ld (hl),a
     inc l
     djnz s2c_rc
-    pop bc
     ld a,e
     out ($99),a
-    ld a,(S2_ADR+1)
+    ld a,d
     out ($99),a         ; the patterns, read
-    pop hl
-    push hl
-    push bc
+    ld b,iyh
+    ld a,l
+    sub b
+    ld l,a
     ld a,(S2_C)
     ld c,a
-    ld a,(S2_CH)
-    ld d,a
-s2c_rp:                 ; [>= 70]
+s2c_rp:                 ; [>= 37]
     ld a,(hl)
+    xor c
     and 15
-    cp c
     jr z,s2c_bg
-    or d                ; set: the colour in front
+    xor c               ; set: the colour in front
     ld (hl),a
     set 5,l
     in a,($98)
@@ -1530,28 +1524,32 @@ s2c_bg:                 ; the background colour: the bits go
     inc l
     djnz s2c_rp
 s2c_write:
-    pop bc
     ld a,e
     out ($99),a
-    ld a,(S2_ADR+1)
+    ld a,d
     or $40
     out ($99),a         ; the patterns
-    pop hl
-    push hl
-    push bc
-    set 5,l
+    ld a,e
+    and 7
+    ld hl,S2_MSK
+    or l
+    ld l,a
+    ld b,iyh
     ld c,$98
 s2c_wp:
     outi
     jp nz,s2c_wp
     ld a,e
     out ($99),a
-    ld a,(S2_ADR+1)
+    ld a,d
     add a,$60
     out ($99),a         ; the colours
-    pop bc
-    pop hl
-    ld c,$98
+    ld a,e              ; (outi ran past the page's end)
+    and 7
+    ld hl,S2_BUF
+    or l
+    ld l,a
+    ld b,iyh
 s2c_wc:
     outi
     jp nz,s2c_wc
