@@ -98,6 +98,60 @@ TEST_F(FastDrawTest, Screen2BoxOverItsOwnBackground) {
   }
 }
 
+// The SCREEN 2 line loops: every direction, steep and shallow, runs that
+// end at byte edges and lines that cross character rows, one pixel, the
+// screen's corners; the cells' writes gather the pixels of a column of lines.
+TEST_F(FastDrawTest, Screen2LinesByCells) {
+  // The cell writer relies on its buffers' places: the masks 8-aligned at
+  // the end of a page, the colours 32 bytes before them.
+  EXPECT_EQ(Label("S2_MSK") & 0xFF, 0xF8);
+  EXPECT_EQ(Label("S2_MSK") - Label("S2_BUF"), 32);
+  Watched(0, 2, 9);
+  std::vector<Box> lines = {{0, 0, 255, 191}, {255, 191, 0, 0}, {255, 0, 0, 191}, {0, 191, 255, 0},
+                            {5, 5, 5, 5},     {7, 7, 8, 8},     {0, 3, 255, 3},   {255, 4, 0, 4},
+                            {9, 0, 9, 191},   {10, 191, 10, 0}, {3, 6, 40, 9},    {40, 9, 3, 6},
+                            {3, 9, 40, 6},    {40, 6, 3, 9},    {6, 3, 9, 40},    {9, 40, 6, 3},
+                            {6, 40, 9, 3},    {9, 3, 6, 40},    {0, 7, 15, 8},    {15, 8, 0, 7},
+                            {8, 0, 7, 15},    {100, 100, 120, 101}};
+  std::mt19937 random(21);
+  for (int i = 0; i < 60; ++i)
+    lines.push_back({int(random() % 256), int(random() % 192), int(random() % 256), int(random() % 192)});
+  int colour = 2;
+  for (Box l : lines) {
+    colour = (colour * 5 + 1) % 3 + 4;  // few colours: cells meet their own background
+    Draw("func_line_new", l.x1, l.y1, l.x2, l.y2, colour, 0);
+    model_.Line(l.x1, l.y1, l.x2, l.y2, colour, 0);
+    std::string what = "line " + std::to_string(l.x1) + "," + std::to_string(l.y1) + "-" + std::to_string(l.x2) +
+                       "," + std::to_string(l.y2);
+    ASSERT_EQ(Difference(), -1) << what;
+    CheckAccesses(what);
+  }
+}
+
+// SCREEN 5 circles go straight into VRAM: on every page, across line 128
+// (register 14 changes there), clipped; register 14 is 0 again after.
+TEST_F(FastDrawTest, Screen5CirclesOnEveryPage) {
+  for (int page = 0; page < 4; ++page) {
+    Watched(1, 5, 40 + page);
+    M().Poke(kAcpage, uint8_t(page));
+    model_.page = page;
+    int colour = page + 3;
+    for (Box c : {Box{128, 128, 60, 0}, {10, 200, 30, 0}, {250, 5, 12, 0}, {128, 106, 150, 0}, {77, 127, 1, 0}}) {
+      M().PokeWord(kGrpacy, uint16_t(c.y1));
+      Registers in;
+      in.de = uint16_t(c.x1);
+      in.hl = uint16_t(c.x2);
+      in.af = uint16_t(colour << 8);
+      Run("func_circle", in, 100000000);
+      model_.Circle(c.x1, c.y1, c.x2, colour);
+      ASSERT_EQ(Difference(), -1) << "page " << page << " circle " << c.x1 << "," << c.y1 << " r " << c.x2;
+      EXPECT_EQ(vdp_->reg[14], 0);
+      EXPECT_EQ(vdp_->tooFast, 0) << "closest accesses " << vdp_->closest;
+      colour = (colour * 3 + 1) & 15;
+    }
+  }
+}
+
 // SCREEN 5-8 boxes: the whole bytes by the high-speed fill, the pixels
 // before and after them by the logical fill; with an operation the logical
 // fill alone. Every start within a byte, widths from one pixel up.
