@@ -1131,17 +1131,19 @@ bfs_noright:
     ld a,(BF_LN)
     cp 8
     jr nz,bfs_cells
-    ld a,e              ; whole character rows: one run, 4 bytes a chunk
+    ld ixh,e            ; whole character rows: one run, 4 bytes a chunk
+    ex de,hl            ; DE = the first byte
 bfs_chunk:
+    ld a,ixh
     sub 4
     jr c,bfs_tail
-    ld e,a
+    ld ixh,a
     ld b,4
     call s2_run8
-    ld a,l
-    add a,32
-    ld l,a
     ld a,e
+    add a,32
+    ld e,a
+    ld a,ixh
     or a
     jr nz,bfs_chunk
     jp bfs_next
@@ -1288,18 +1290,16 @@ s2r_col:
     pop hl
     pop de
     ret
-; B (1-4) times 8 whole pattern bytes from HL on, in a row, as s2_run;
-; unrolled by 8. Keeps HL, DE.
+; B (1-4) times 8 whole pattern bytes from DE on, in a row, as s2_run;
+; unrolled by 8. Keeps DE, IXh.
 s2_run8:
-    push de
-    ld a,l
+    ld a,e
     di
     out ($99),a
-    ld a,h
+    ld a,d
     add a,$20
     out ($99),a         ; the colours, read
-    push hl
-    push bc
+    ld ixl,b
     ld hl,S2_BUF
     ld a,(S2_C)
     ld c,a
@@ -1377,17 +1377,12 @@ s2r8_k6:
 s2r8_k7:
     inc l
     djnz s2r8_rd
-    pop bc
-    pop hl
-    push hl
-    push bc
-    ld a,l
+    ld a,e
     out ($99),a
-    ld a,h
+    ld a,d
     or $40
     out ($99),a         ; the patterns
-    ld a,(S2_C)
-    ld c,a
+    ld b,ixl
     ld hl,S2_BUF
 s2r8_pat:               ; [51]: $FF unless the background is the colour
     ld a,(hl)
@@ -1447,27 +1442,22 @@ s2r8_pat:               ; [51]: $FF unless the background is the colour
     out ($98),a
     inc l
     djnz s2r8_pat
-    pop bc
-    pop hl
-    ld a,l
+    ld a,e
     out ($99),a
-    ld a,h
+    ld a,d
     add a,$60
     out ($99),a         ; the colours
-    ld a,b
+    ld a,ixl
     add a,a
     add a,a
     add a,a
     ld b,a
-    push hl
     ld hl,S2_BUF
     ld c,$98
 s2r8_col:               ; [29]
     outi
     jp nz,s2r8_col
     ei
-    pop hl
-    pop de
     ret
 ; Lines B (1-8) of the pattern byte DE on (all in one character cell) take
 ; the colour S2_C in the pixels S2_MSK + line (line = its number in the
