@@ -94,7 +94,13 @@ int main() {
   {
     Bench b(image, 2);
     b.Box("func_line_new_bf", 0, 0, 255, 191, 4);
-    Time("SCREEN 2 BF 256x192", b, 0.25);
+    Time("SCREEN 2 BF 256x192 random VRAM", b, 0.25);
+    for (int colour : {9, 4}) {  // a cleared screen: white on dark blue
+      std::fill(b.vdp.vram.begin(), b.vdp.vram.begin() + 0x1800, 0);
+      std::fill(b.vdp.vram.begin() + 0x2000, b.vdp.vram.begin() + 0x3800, 0xF4);
+      b.Box("func_line_new_bf", 0, 0, 255, 191, colour);
+      Time(colour == 4 ? "SCREEN 2 BF 256x192 CLS, colour 4" : "SCREEN 2 BF 256x192 CLS, colour 9", b, 0.25);
+    }
     b.Box("func_line_new_bf", 77, 45, 176, 144, 9);
     Time("SCREEN 2 BF 100x100", b, 0.08);
     b.Box("func_line_new_b", 0, 0, 255, 191, 6);

@@ -1300,15 +1300,16 @@ s2_run8:
     add a,$20
     out ($99),a         ; the colours, read
     ld ixl,b
+    ld iyh,0
     ld hl,S2_BUF
     ld a,(S2_C)
     ld c,a
-s2r8_rd:                ; [>= 70] then [>= 51]: new colours
+s2r8_rd:                ; [>= 51]: new colours; IYh counts the backgrounds
     in a,($98)
     ld (hl),a
     xor c
     and 15
-    jr z,s2r8_k0
+    jr z,s2r8_e0
     xor c               ; the colour in front
     ld (hl),a
 s2r8_k0:
@@ -1317,7 +1318,7 @@ s2r8_k0:
     ld (hl),a
     xor c
     and 15
-    jr z,s2r8_k1
+    jr z,s2r8_e1
     xor c               ; the colour in front
     ld (hl),a
 s2r8_k1:
@@ -1326,7 +1327,7 @@ s2r8_k1:
     ld (hl),a
     xor c
     and 15
-    jr z,s2r8_k2
+    jr z,s2r8_e2
     xor c               ; the colour in front
     ld (hl),a
 s2r8_k2:
@@ -1335,7 +1336,7 @@ s2r8_k2:
     ld (hl),a
     xor c
     and 15
-    jr z,s2r8_k3
+    jr z,s2r8_e3
     xor c               ; the colour in front
     ld (hl),a
 s2r8_k3:
@@ -1344,7 +1345,7 @@ s2r8_k3:
     ld (hl),a
     xor c
     and 15
-    jr z,s2r8_k4
+    jr z,s2r8_e4
     xor c               ; the colour in front
     ld (hl),a
 s2r8_k4:
@@ -1353,7 +1354,7 @@ s2r8_k4:
     ld (hl),a
     xor c
     and 15
-    jr z,s2r8_k5
+    jr z,s2r8_e5
     xor c               ; the colour in front
     ld (hl),a
 s2r8_k5:
@@ -1362,7 +1363,7 @@ s2r8_k5:
     ld (hl),a
     xor c
     and 15
-    jr z,s2r8_k6
+    jr z,s2r8_e6
     xor c               ; the colour in front
     ld (hl),a
 s2r8_k6:
@@ -1371,17 +1372,56 @@ s2r8_k6:
     ld (hl),a
     xor c
     and 15
-    jr z,s2r8_k7
+    jr z,s2r8_e7
     xor c               ; the colour in front
     ld (hl),a
 s2r8_k7:
     inc l
     djnz s2r8_rd
+    jr s2r8_read
+s2r8_e0:
+    inc iyh
+    jp s2r8_k0
+s2r8_e1:
+    inc iyh
+    jp s2r8_k1
+s2r8_e2:
+    inc iyh
+    jp s2r8_k2
+s2r8_e3:
+    inc iyh
+    jp s2r8_k3
+s2r8_e4:
+    inc iyh
+    jp s2r8_k4
+s2r8_e5:
+    inc iyh
+    jp s2r8_k5
+s2r8_e6:
+    inc iyh
+    jp s2r8_k6
+s2r8_e7:
+    inc iyh
+    jp s2r8_k7
+s2r8_read:
     ld a,e
     out ($99),a
     ld a,d
     or $40
     out ($99),a         ; the patterns
+    ld a,ixl
+    add a,a
+    add a,a
+    add a,a
+    ld b,a              ; the bytes
+    ld a,iyh
+    or a
+    ld a,$FF
+    jr z,s2r8_same      ; no background in the colour: all set
+    ld a,iyh
+    cp b
+    ld a,0
+    jr z,s2r8_same      ; all in the background: all clear, no colour changes
     ld b,ixl
     ld hl,S2_BUF
 s2r8_pat:               ; [51]: $FF unless the background is the colour
@@ -1452,6 +1492,7 @@ s2r8_pat:               ; [51]: $FF unless the background is the colour
     add a,a
     add a,a
     ld b,a
+s2r8_colours:
     ld hl,S2_BUF
     ld c,$98
 s2r8_col:               ; [29]
@@ -1459,6 +1500,27 @@ s2r8_col:               ; [29]
     jp nz,s2r8_col
     ei
     ret
+s2r8_same:              ; [31] every pattern byte A
+    out ($98),a
+    nop
+    djnz s2r8_same
+    ld b,a
+    ld a,e
+    out ($99),a
+    ld a,d
+    add a,$60
+    out ($99),a         ; the colours
+    ld a,b
+    or a
+    ei
+    ret z               ; in the background: they stay
+    di
+    ld a,ixl
+    add a,a
+    add a,a
+    add a,a
+    ld b,a
+    jr s2r8_colours
 ; Lines B (1-8) of the pattern byte DE on (all in one character cell) take
 ; the colour S2_C in the pixels S2_MSK + line (line = its number in the
 ; cell), by the MSX rule; IYh = B. Changes AF, BC, HL.
