@@ -293,10 +293,19 @@ lf_rd:
     jp lf_rend
 lf_rd_byte:             ; into the next byte: the run ends at its edge
     ld a,1
-    call lf_runr
+    neg                 ; the run's mask: from bit IXl rightwards to bit A
+    ld iyl,a
+    ld a,ixl
+    add a,a
+    dec a
+    and iyl
+    ld (hl),a
     call lf_flush
-    ld a,8
-    call lf_xcell
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    add a,8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
     ld ixl,c
     ld a,e
     sub d
@@ -309,7 +318,8 @@ lf_rd_minor_e:          ; a line on in a cell with no pixels yet
     ld e,a
     inc l
     call z,lfy_down
-    call lf_enter
+    ld a,l
+    ld (LF_ENT),a
     djnz lf_rd
     jp lf_rend
 lf_rd_minor:            ; a line on: the run ends before this pixel
@@ -317,7 +327,13 @@ lf_rd_minor:            ; a line on: the run ends before this pixel
     ld e,a
     ld a,c
     add a,a
-    call lf_runr
+    neg                 ; the run's mask: from bit IXl rightwards to bit A
+    ld iyl,a
+    ld a,ixl
+    add a,a
+    dec a
+    and iyl
+    ld (hl),a
     inc l
     jr nz,lf_rd_same
     dec l
@@ -338,10 +354,19 @@ lf_ru:
     jp lf_rend
 lf_ru_byte:             ; into the next byte: the run ends at its edge
     ld a,1
-    call lf_runr
+    neg                 ; the run's mask: from bit IXl rightwards to bit A
+    ld iyl,a
+    ld a,ixl
+    add a,a
+    dec a
+    and iyl
+    ld (hl),a
     call lf_flush
-    ld a,8
-    call lf_xcell
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    add a,8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
     ld ixl,c
     ld a,e
     sub d
@@ -355,7 +380,8 @@ lf_ru_minor_e:          ; a line on in a cell with no pixels yet
     dec l
     bit 3,l
     call z,lfy_up
-    call lf_enter
+    ld a,l
+    ld (LF_ENT),a
     djnz lf_ru
     jp lf_rend
 lf_ru_minor:            ; a line on: the run ends before this pixel
@@ -363,7 +389,13 @@ lf_ru_minor:            ; a line on: the run ends before this pixel
     ld e,a
     ld a,c
     add a,a
-    call lf_runr
+    neg                 ; the run's mask: from bit IXl rightwards to bit A
+    ld iyl,a
+    ld a,ixl
+    add a,a
+    dec a
+    and iyl
+    ld (hl),a
     dec l
     bit 3,l
     jr nz,lf_ru_same
@@ -385,10 +417,19 @@ lf_ld:
     jp lf_lend
 lf_ld_byte:             ; into the next byte: the run ends at its edge
     ld a,$80
-    call lf_runl
+    add a,a             ; the run's mask: from bit IXl leftwards to bit A
+    dec a
+    ld iyl,a
+    ld a,ixl
+    neg
+    and iyl
+    ld (hl),a
     call lf_flush
-    ld a,-8
-    call lf_xcell
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    sub 8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
     ld ixl,c
     ld a,e
     sub d
@@ -401,7 +442,8 @@ lf_ld_minor_e:          ; a line on in a cell with no pixels yet
     ld e,a
     inc l
     call z,lfy_down
-    call lf_enter
+    ld a,l
+    ld (LF_ENT),a
     djnz lf_ld
     jp lf_lend
 lf_ld_minor:            ; a line on: the run ends before this pixel
@@ -409,7 +451,13 @@ lf_ld_minor:            ; a line on: the run ends before this pixel
     ld e,a
     ld a,c
     rrca
-    call lf_runl
+    add a,a             ; the run's mask: from bit IXl leftwards to bit A
+    dec a
+    ld iyl,a
+    ld a,ixl
+    neg
+    and iyl
+    ld (hl),a
     inc l
     jr nz,lf_ld_same
     dec l
@@ -430,10 +478,19 @@ lf_lu:
     jp lf_lend
 lf_lu_byte:             ; into the next byte: the run ends at its edge
     ld a,$80
-    call lf_runl
+    add a,a             ; the run's mask: from bit IXl leftwards to bit A
+    dec a
+    ld iyl,a
+    ld a,ixl
+    neg
+    and iyl
+    ld (hl),a
     call lf_flush
-    ld a,-8
-    call lf_xcell
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    sub 8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
     ld ixl,c
     ld a,e
     sub d
@@ -447,7 +504,8 @@ lf_lu_minor_e:          ; a line on in a cell with no pixels yet
     dec l
     bit 3,l
     call z,lfy_up
-    call lf_enter
+    ld a,l
+    ld (LF_ENT),a
     djnz lf_lu
     jp lf_lend
 lf_lu_minor:            ; a line on: the run ends before this pixel
@@ -455,7 +513,13 @@ lf_lu_minor:            ; a line on: the run ends before this pixel
     ld e,a
     ld a,c
     rrca
-    call lf_runl
+    add a,a             ; the run's mask: from bit IXl leftwards to bit A
+    dec a
+    ld iyl,a
+    ld a,ixl
+    neg
+    and iyl
+    ld (hl),a
     dec l
     bit 3,l
     jr nz,lf_lu_same
@@ -487,8 +551,11 @@ lf_dr_byte:             ; into the next byte: the cell up to the line before
     dec l
     call lf_flush
     inc l
-    ld a,8
-    call lf_xcell
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    add a,8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
     djnz lf_dr
     jp lf_yend
 lf_dr_cross:            ; into the next cell row
@@ -506,8 +573,11 @@ lf_dr_minor_e:
     ld e,a
     rrc c
     jr nc,lf_dr_keep
-    ld a,8
-    call lf_xcell
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    add a,8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
 lf_dr_keep:
     djnz lf_dr
     jp lf_yend
@@ -532,8 +602,11 @@ lf_dl_byte:             ; into the next byte: the cell up to the line before
     dec l
     call lf_flush
     inc l
-    ld a,-8
-    call lf_xcell
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    sub 8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
     djnz lf_dl
     jp lf_yend
 lf_dl_cross:            ; into the next cell row
@@ -551,8 +624,11 @@ lf_dl_minor_e:
     ld e,a
     rlc c
     jr nc,lf_dl_keep
-    ld a,-8
-    call lf_xcell
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    sub 8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
 lf_dl_keep:
     djnz lf_dl
     jp lf_yend
@@ -578,8 +654,11 @@ lf_ur_byte:             ; into the next byte: the cell up to the line before
     inc l
     call lf_flush
     dec l
-    ld a,8
-    call lf_xcell
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    add a,8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
     djnz lf_ur
     jp lf_yend
 lf_ur_cross:            ; into the next cell row
@@ -597,8 +676,11 @@ lf_ur_minor_e:
     ld e,a
     rrc c
     jr nc,lf_ur_keep
-    ld a,8
-    call lf_xcell
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    add a,8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
 lf_ur_keep:
     djnz lf_ur
     jp lf_yend
@@ -624,8 +706,11 @@ lf_ul_byte:             ; into the next byte: the cell up to the line before
     inc l
     call lf_flush
     dec l
-    ld a,-8
-    call lf_xcell
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    sub 8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
     djnz lf_ul
     jp lf_yend
 lf_ul_cross:            ; into the next cell row
@@ -643,8 +728,11 @@ lf_ul_minor_e:
     ld e,a
     rlc c
     jr nc,lf_ul_keep
-    ld a,-8
-    call lf_xcell
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    sub 8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
 lf_ul_keep:
     djnz lf_ul
     jp lf_yend
