@@ -82,7 +82,9 @@ int FirstDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>&
 double Millis(const CartridgeRun& run, int k, const char* what, double goal) {
   int ticks = run.ram[2 + 2 * k] | (run.ram[3 + 2 * k] << 8);
   double ms = ticks * 20.0;
-  std::printf("%-34s %6.0f ms (%d interrupts, +-20 ms)   goal < %4.0f ms\n", what, ms, ticks, goal);
+  std::printf("%-34s %6.0f ms (%d interrupts, +-20 ms)", what, ms, ticks);
+  if (goal > 0) std::printf("   goal < %4.0f ms", goal);
+  std::printf("\n");
   return ms;
 }
 
@@ -134,8 +136,8 @@ TEST(FastDrawingCartridge, Screen2BoxesAndLinesOnMsx1) {
   EXPECT_LT(Millis(run, 1, "SCREEN 2 BF 100x100", 80), 200);
   EXPECT_LT(Millis(run, 2, "SCREEN 2 B 256x192", 250), 500);
   double lines = Millis(run, 6, "SCREEN 2 LINE 100 random", 0);
-  std::printf("%-34s %6.0f clocks a pixel (%d pixels)\n", "SCREEN 2 LINE random", lines / 1000 * 3579545 / pixels,
-              pixels);
+  std::printf("%-34s %6.0f clocks a pixel (%d pixels)   goal < 250\n", "SCREEN 2 LINE random",
+              lines / 1000 * 3579545 / pixels, pixels);
 }
 
 TEST(FastDrawingCartridge, Screen5BoxesAndCirclesOnMsx2) {
@@ -163,7 +165,8 @@ TEST(FastDrawingCartridge, Screen5BoxesAndCirclesOnMsx2) {
   Millis(run, 1, "SCREEN 5 BF 256x212 XOR (LMMV)", 0);
   Millis(run, 2, "SCREEN 5 BF 248x204, odd edges", 100);
   double circles = Millis(run, 5, "SCREEN 5 CIRCLE r 5-96", 0);
-  std::printf("%-34s %6.0f clocks a pixel (%d pixels)\n", "SCREEN 5 CIRCLE", circles / 1000 * 3579545 / pixels, pixels);
+  std::printf("%-34s %6.0f clocks a pixel (%d pixels)   goal < 300\n", "SCREEN 5 CIRCLE",
+              circles / 1000 * 3579545 / pixels, pixels);
 }
 
 }  // namespace
