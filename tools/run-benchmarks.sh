@@ -93,3 +93,9 @@ fi
 if [ -x "$build/tests/runtime/graphics_bench" ]; then
   VORLANE_DATA="$PWD/$build/data" "$build/tests/runtime/graphics_bench"
 fi
+
+# The fast drawing paths (SCREEN 2 boxes and lines, SCREEN 5-8 boxes,
+# SCREEN 5 circles) beside their goals, measured the same way.
+if [ -x "$build/tests/runtime/drawing_bench" ]; then
+  VORLANE_DATA="$PWD/$build/data" "$build/tests/runtime/drawing_bench"
+fi

@@ -1,7 +1,7 @@
 // Host models of the MSX video processor for the drawing routines' tests.
 // VdpModel: the ports of a TMS9918 (MSX1) or V9938 (MSX2): VRAM, registers,
 // the address latch, status registers, and the command engine's PSET, POINT,
-// LINE, LMMV and LMMM run at once when register 46 is written.
+// LINE, LMMV, HMMV and LMMM run at once when register 46 is written.
 // ScreenModel: what a screen mode shows: the colour of a pixel and the
 // effect of setting it, as the drawing statements define it; the tests
 // compare the VRAM that the Z80 routines leave with the VRAM it computes.
@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -212,10 +213,18 @@ class VdpModel {
   int commands = 0;  // commands run
   std::array<uint16_t, 16> palette{};  // first byte (red, blue) low, second (green) high
   int paletteHalf = 0;
+  // VRAM access rate: when clock is set, accesses (port $98 reads and
+  // writes, the read-ahead after a read address) closer than minGap clocks
+  // to the one before are counted in tooFast.
+  std::function<uint64_t()> clock;
+  uint64_t minGap = 0;
+  int tooFast = 0;
+  uint64_t closest = ~uint64_t{0};
 
   uint8_t In(uint16_t port) {
     switch (port & 0xFF) {
       case 0x98: {
+        Access();
         uint8_t v = readAhead;
         readAhead = vram[address];
         Advance();
@@ -235,6 +244,7 @@ class VdpModel {
   void Out(uint16_t port, uint8_t value) {
     switch (port & 0xFF) {
       case 0x98:
+        Access();
         vram[address] = value;
         readAhead = value;
         Advance();
@@ -252,6 +262,7 @@ class VdpModel {
         } else {
           address = (msx2_ ? uint32_t(reg[14] & 7) << 14 : 0) | (uint32_t(value & 0x3F) << 8) | latch;
           if (!(value & 0x40)) {
+            Access();
             readAhead = vram[address];
             Advance();
           }
@@ -281,6 +292,18 @@ class VdpModel {
   }
 
  private:
+  bool accessed_ = false;
+  uint64_t lastAccess_ = 0;
+  void Access() {
+    if (!clock) return;
+    uint64_t now = clock();
+    if (accessed_) {
+      closest = std::min(closest, now - lastAccess_);
+      if (now - lastAccess_ < minGap) ++tooFast;
+    }
+    accessed_ = true;
+    lastAccess_ = now;
+  }
   void Advance() {
     if (!msx2_) {
       address = (address + 1) & 0x3FFF;
@@ -331,6 +354,14 @@ class VdpModel {
         for (int j = 0; j < (ny ? ny : 1024); ++j)
           for (int i = 0; i < (nx ? nx : 512); ++i) Pset(dx + i * tx, (dy + j * ty) & 1023, reg[44], op);
         break;
+      case 12: {  // HMMV: whole bytes, the low bits of DX and NX ignored
+        int ppb = bitmapMode == 8 ? 1 : bitmapMode == 6 ? 4 : 2;
+        for (int j = 0; j < (ny ? ny : 1024); ++j)
+          for (int i = 0; i < (nx ? nx : 512) / ppb; ++i)
+            vram[ScreenModel::BitmapAddress(bitmapMode, (dx & ~(ppb - 1)) + i * tx * ppb, (dy + j * ty) & 1023)] =
+                reg[44];
+        break;
+      }
       case 9:
         for (int j = 0; j < (ny ? ny : 1024); ++j)
           for (int i = 0; i < (nx ? nx : 512); ++i)

@@ -36,7 +36,8 @@ void WriteRegisters(Z80EX_CONTEXT* cpu, const Registers& r) {
 }
 Z80EX_BYTE IntRead(Z80EX_CONTEXT*, void*) { return 0xFF; }
 
-Z80EX_BYTE MemRead(Z80EX_CONTEXT*, Z80EX_WORD address, int, void* self) {
+Z80EX_BYTE MemRead(Z80EX_CONTEXT*, Z80EX_WORD address, int m1, void* self) {
+  if (m1) static_cast<Z80Machine*>(self)->CountM1();
   return static_cast<Z80Machine*>(self)->CpuRead(address);
 }
 
@@ -136,6 +137,7 @@ CallResult Z80Machine::Call(uint16_t address, const Registers& in, uint64_t tsta
   z80ex_set_reg(cpu, regIFF1, 0);
   z80ex_set_reg(cpu, regIFF2, 0);
   CallResult result;
+  uint64_t m1Before = m1_;
   while (result.tstates < tstateLimit) {
     uint16_t pc = z80ex_get_reg(cpu, regPC);
     if (z80ex_last_op_type(cpu) == 0) {
@@ -157,10 +159,14 @@ CallResult Z80Machine::Call(uint16_t address, const Registers& in, uint64_t tsta
     }
     int t = z80ex_step(cpu);
     result.tstates += t;
+    elapsed_ += t;
     if (profile_) (*profile_)[pc] += t;
   }
   result.regs = ReadRegisters(cpu);
+  result.m1 = m1_ - m1Before;
   return result;
 }
+
+uint64_t Z80Machine::MsxClock() const { return elapsed_ + m1_ + z80ex_op_tstate(Cpu(cpu_)); }
 
 }  // namespace runtime_bench

@@ -25,6 +25,7 @@ struct Registers {
 struct CallResult {
   bool returned = false;  // false: the T-state limit ran out (a hang)
   uint64_t tstates = 0;
+  uint64_t m1 = 0;  // opcode fetches: an MSX adds one wait state to each
   Registers regs;
 };
 
@@ -80,6 +81,11 @@ class Z80Machine {
     if (portOut_) portOut_(port, value);
   }
 
+  // Clock of the bus cycle running now (for I/O handlers): T-states since
+  // the machine was made, with the MSX's wait state on every opcode fetch.
+  uint64_t MsxClock() const;
+  void CountM1() { ++m1_; }
+
   const std::string& Printed() const { return printed_; }
   void ClearPrinted() { printed_.clear(); }
 
@@ -105,6 +111,8 @@ class Z80Machine {
   PortInHandler portIn_;
   std::map<uint16_t, TrapHandler> traps_;
   bool endRun_ = false;
+  uint64_t m1_ = 0;       // opcode fetches since the machine was made
+  uint64_t elapsed_ = 0;  // T-states of the instructions done
 };
 
 }  // namespace runtime_bench

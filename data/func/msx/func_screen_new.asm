@@ -41,7 +41,19 @@ CP_D EQU GX_W+25        ; 2: destination start
 CP_L EQU GX_W+27        ; 2: last coordinate of the screen
 LN_X2 EQU GX_W+29       ; 2: end of a line
 LN_Y2 EQU GX_W+31       ; 2
-FX_COLHI EQU GX_W+34    ; 1: the colour in the high half
+S2_C EQU GX_W+8         ; 1: SCREEN 2: the colour in both halves
+S2_BUF EQU GX_W+10      ; 32: colour bytes of a run, 8-aligned (over LN_*,
+                        ; BX_*, CP_*: not in use at the same time)
+S2_MSK EQU GX_W+42      ; 8: pixels to set in each line of one cell, at
+                        ; S2_BUF + 32 (bit 5 of the address tells them apart)
+BF_ML EQU GX_W          ; 1: SCREEN 2 box: pixels of its left byte (0: whole)
+BF_MR EQU GX_W+1        ; 1: of its right byte (0: whole or none)
+BF_CL EQU GX_W+2        ; 1: x of the left byte (x and $F8)
+BF_CR EQU GX_W+3        ; 1: of the right byte
+BF_F EQU GX_W+4         ; 1: x of the first whole byte
+BF_N EQU GX_W+5         ; 1: whole bytes in a line
+BF_Y EQU GX_W+6         ; 1: first line of the band
+BF_LN EQU GX_W+7        ; 1: lines in the band
 func_line_new:
     call gx_begin
     ret c
@@ -147,260 +159,609 @@ ln_engine:
     ld a,$70
     jp gx_cmddraw
 ; SCREEN 2 and 4, no operation, both ends on the screen: the LINE
-; command's steps on the pattern address (HL) and the pixel's bit (C); the
-; pixels of one pattern byte gather in B and are written together. E holds
-; the error term, D the directions (LN_ARG), IXh and IYl the two lengths,
-; IXl the pixels left, IYh the colour.
+; command's steps, gathered by character cell. The pixels of each line of
+; the cell collect in S2_MSK (HL points at the current line's mask, C is
+; the pixel's bit); when the line leaves the cell, the cell's lines are
+; written together (s2_cell: four runs of bytes along the column). One loop
+; for each direction: B counts the steps, E is the error term, D and IXh
+; the minor and the major length; x major: IXl is the first bit of the run
+; of pixels in the current line. S2_MSK is 8-aligned at the page's end:
+; the mask pointer wraps to 0 past the cell's last line.
+LF_ENT EQU GX_W+39      ; 1: mask of the cell's first line drawn (low byte)
+LF_CELL EQU GX_W+40     ; 2: pattern address of the cell's first line
 ln_fast:
-    call gx_flush
     push ix
     push iy
+    call s2_colour
     ld de,(LN_X)
     ld hl,(LN_Y)
-    call gx_s2addr
-    ld a,(GX_COL)
-    and 15
-    ld iyh,a
-    rlca
-    rlca
-    rlca
-    rlca
-    ld (FX_COLHI),a
+    call gx_s2addr      ; HL = the pattern byte, C = the bit
+    ld a,l
+    and 7
+    ld b,a              ; B = the line in the cell
+    xor l
+    ld l,a
+    ld (LF_CELL),hl
+    ld a,b
+    ld hl,S2_MSK
+    or l
+    ld l,a
+    call lf_enter
     ld a,(LN_NY)
-    ld iyl,a
+    ld d,a
     ld a,(LN_NX)
     ld ixh,a
-    inc a
-    ld ixl,a            ; 0 stands for 256
-    dec a
+    ld b,a
     dec a
     srl a
     ld e,a
+    ld ixl,c
     ld a,(LN_ARG)
-    ld d,a
-    ld b,0
-    rra
-    jr c,fx_yloop
-    bit 2,d
-    jr nz,fx_left
-fx_right:               ; x major, rightwards
-    ld a,b
-    or c
-    ld b,a
-    dec ixl
-    jr z,fx_done
-    rrc c
-    jr nc,fx_rerr
-    call fx_flush
-    ld a,l
-    add a,8
-    ld l,a
-fx_rerr:
-    ld a,e
-    sub iyl
-    jr c,fx_rminor
-    ld e,a
-    jp fx_right
-fx_rminor:
-    add a,ixh
-    ld e,a
-    call fx_flush
-    call fx_ystep
-    jp fx_right
-fx_left:                ; x major, leftwards
-    ld a,b
-    or c
-    ld b,a
-    dec ixl
-    jr z,fx_done
-    rlc c
-    jr nc,fx_lerr
-    call fx_flush
-    ld a,l
-    sub 8
-    ld l,a
-fx_lerr:
-    ld a,e
-    sub iyl
-    jr c,fx_lminor
-    ld e,a
-    jp fx_left
-fx_lminor:
-    add a,ixh
-    ld e,a
-    call fx_flush
-    call fx_ystep
-    jp fx_left
-fx_done:
-    call fx_flush
+    bit 0,a
+    jr nz,lf_ymajor
+    inc b
+    dec b
+    jr z,lf_rend
+    bit 2,a
+    jr nz,lf_xleft
+    bit 3,a
+    jp nz,lf_ru
+    jp lf_rd
+lf_xleft:
+    bit 3,a
+    jp nz,lf_lu
+    jp lf_ld
+lf_ymajor:
+    inc b
+    dec b
+    jr z,lf_yend
+    bit 3,a
+    jr nz,lf_yup
+    bit 2,a
+    jp nz,lf_dl
+    jp lf_dr
+lf_yup:
+    bit 2,a
+    jp nz,lf_ul
+    jp lf_ur
+lf_rend:                ; the last run, up to this pixel
+    ld a,c
+    call lf_runr
+    jr lf_done
+lf_lend:
+    ld a,c
+    call lf_runl
+    jr lf_done
+lf_yend:
+    ld (hl),c
+lf_done:
+    call lf_flush
     pop iy
     pop ix
     ret
-fx_yloop:               ; y major: a new byte every pixel
-    bit 3,d
-    jr nz,fx_uloop
-fx_dloop:               ; downwards
-    ld a,b
-    or c
-    ld b,a
-    dec ixl
-    jr z,fx_done
-    call fx_flush
-    inc l
+; The mask of the run from bit IXl rightwards to bit A, into the line's
+; mask. Changes AF.
+lf_runr:
+    neg
+    ld iyl,a
+    ld a,ixl
+    add a,a
+    dec a
+    and iyl
+    ld (hl),a
+    ret
+; The same leftwards.
+lf_runl:
+    add a,a
+    dec a
+    ld iyl,a
+    ld a,ixl
+    neg
+    and iyl
+    ld (hl),a
+    ret
+lf_xcell:               ; the cell A bytes on (8 or -8), empty
+    push hl
+    ld hl,LF_CELL
+    add a,(hl)
+    ld (hl),a
+    pop hl
+lf_enter:               ; the cell's first line is the current one
     ld a,l
-    and 7
-    jr nz,fx_derr
-    ld a,l              ; out of the character row: the row below
-    sub 8
-    ld l,a
-    inc h
-fx_derr:
-    ld a,e
-    sub iyl
-    jr c,fx_dminor
-    ld e,a
-    jp fx_dloop
-fx_dminor:
-    add a,ixh
-    ld e,a
-    call fx_xstep
-    jp fx_dloop
-fx_uloop:               ; upwards
-    ld a,b
-    or c
-    ld b,a
-    dec ixl
-    jr z,fx_done
-    call fx_flush
-    ld a,l
-    and 7
-    jr z,fx_urow
-    dec l
-fx_uerr:
-    ld a,e
-    sub iyl
-    jr c,fx_uminor
-    ld e,a
-    jp fx_uloop
-fx_urow:                ; out of the character row: the row above
-    ld a,l
-    add a,7
-    ld l,a
-    dec h
-    jp fx_uerr
-fx_uminor:
-    add a,ixh
-    ld e,a
-    call fx_xstep
-    jp fx_uloop
-; One pixel right or left (D bit 2) on bit C of pattern address HL.
-; Changes AF.
-fx_xstep:
-    bit 2,d
-    jr nz,fx_xleft
+    ld (LF_ENT),a
+    ret
+lfy_down:               ; the first line of the cell row below
+    ld a,(LF_CELL+1)
+    inc a
+    ld (LF_CELL+1),a
+    ld hl,S2_MSK
+    jr lf_enter
+lfy_up:                 ; the last line of the cell row above
+    ld a,(LF_CELL+1)
+    dec a
+    ld (LF_CELL+1),a
+    ld hl,S2_MSK+7
+    jr lf_enter
+lf_rd:
     rrc c
-    ret nc
-    ld a,l
+    jr c,lf_rd_byte
+    ld a,e
+    sub d
+    jr c,lf_rd_minor
+    ld e,a
+    djnz lf_rd
+    jp lf_rend
+lf_rd_byte:             ; into the next byte: the run ends at its edge
+    ld a,1
+    neg                 ; the run's mask: from bit IXl rightwards to bit A
+    ld iyl,a
+    ld a,ixl
+    add a,a
+    dec a
+    and iyl
+    ld (hl),a
+    call lf_flush
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
     add a,8
-    ld l,a
-    ret
-fx_xleft:
-    rlc c
-    ret nc
+    ld (LF_CELL),a
     ld a,l
-    sub 8
-    ld l,a
-    ret
-; One line down or up (D bit 3) on the pattern address HL. Changes AF.
-fx_ystep:
-    bit 3,d
-    jr nz,fx_up
+    ld (LF_ENT),a
+    ld ixl,c
+    ld a,e
+    sub d
+    jr c,lf_rd_minor_e
+    ld e,a
+    djnz lf_rd
+    jp lf_rend
+lf_rd_minor_e:          ; a line on in a cell with no pixels yet
+    add a,ixh
+    ld e,a
     inc l
+    call z,lfy_down
     ld a,l
-    and 7
-    ret nz
-    ld a,l              ; out of the character row: its first line, the
-    sub 8               ; row below
-    ld l,a
-    inc h
-    ret
-fx_up:
-    ld a,l
-    and 7
-    jr z,fx_uprow
-    dec l
-    ret
-fx_uprow:
-    ld a,l
-    add a,7
-    ld l,a
-    dec h
-    ret
-; The pixels B of pattern byte HL take the colour IYh by the MSX rule; B is
-; 0 after. Keeps C, DE, HL, IX, IY. The TMS9918 needs about 29 T-states
-; between VRAM accesses: the counts in brackets are the T-states of the
-; code between them, the access's own instruction not counted.
-fx_flush:
-    ld a,b
-    or a
-    ret z
-    ld a,l
-    di
-    out ($99),a
-    ld a,h
-    add a,$20
-    out ($99),a         ; the colour byte
-    push bc
-    push de
-    ld d,iyh
-    in a,($98)          ; [30]
-    ld c,a              ; C = old colours
-    ld a,l
-    out ($99),a
-    ld a,h
-    out ($99),a         ; [23] the pattern byte
+    ld (LF_ENT),a
+    djnz lf_rd
+    jp lf_rend
+lf_rd_minor:            ; a line on: the run ends before this pixel
+    add a,ixh
+    ld e,a
     ld a,c
-    and 15
-    ld e,a              ; E = background
-    cp d
-    jr z,fx_bg          ; the background colour: the bits go
-    ld a,(FX_COLHI)
+    add a,a
+    neg                 ; the run's mask: from bit IXl rightwards to bit A
+    ld iyl,a
+    ld a,ixl
+    add a,a
+    dec a
+    and iyl
+    ld (hl),a
+    inc l
+    jr nz,lf_rd_same
+    dec l
+    call lf_flush
+    call lfy_down
+lf_rd_same:
+    ld ixl,c
+    djnz lf_rd
+    jp lf_rend
+lf_ru:
+    rrc c
+    jr c,lf_ru_byte
+    ld a,e
+    sub d
+    jr c,lf_ru_minor
+    ld e,a
+    djnz lf_ru
+    jp lf_rend
+lf_ru_byte:             ; into the next byte: the run ends at its edge
+    ld a,1
+    neg                 ; the run's mask: from bit IXl rightwards to bit A
+    ld iyl,a
+    ld a,ixl
+    add a,a
+    dec a
+    and iyl
+    ld (hl),a
+    call lf_flush
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    add a,8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
+    ld ixl,c
+    ld a,e
+    sub d
+    jr c,lf_ru_minor_e
+    ld e,a
+    djnz lf_ru
+    jp lf_rend
+lf_ru_minor_e:          ; a line on in a cell with no pixels yet
+    add a,ixh
+    ld e,a
+    dec l
+    bit 3,l
+    call z,lfy_up
+    ld a,l
+    ld (LF_ENT),a
+    djnz lf_ru
+    jp lf_rend
+lf_ru_minor:            ; a line on: the run ends before this pixel
+    add a,ixh
+    ld e,a
+    ld a,c
+    add a,a
+    neg                 ; the run's mask: from bit IXl rightwards to bit A
+    ld iyl,a
+    ld a,ixl
+    add a,a
+    dec a
+    and iyl
+    ld (hl),a
+    dec l
+    bit 3,l
+    jr nz,lf_ru_same
+    inc l
+    call lf_flush
+    call lfy_up
+lf_ru_same:
+    ld ixl,c
+    djnz lf_ru
+    jp lf_rend
+lf_ld:
+    rlc c
+    jr c,lf_ld_byte
+    ld a,e
+    sub d
+    jr c,lf_ld_minor
+    ld e,a
+    djnz lf_ld
+    jp lf_lend
+lf_ld_byte:             ; into the next byte: the run ends at its edge
+    ld a,$80
+    add a,a             ; the run's mask: from bit IXl leftwards to bit A
+    dec a
+    ld iyl,a
+    ld a,ixl
+    neg
+    and iyl
+    ld (hl),a
+    call lf_flush
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    sub 8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
+    ld ixl,c
+    ld a,e
+    sub d
+    jr c,lf_ld_minor_e
+    ld e,a
+    djnz lf_ld
+    jp lf_lend
+lf_ld_minor_e:          ; a line on in a cell with no pixels yet
+    add a,ixh
+    ld e,a
+    inc l
+    call z,lfy_down
+    ld a,l
+    ld (LF_ENT),a
+    djnz lf_ld
+    jp lf_lend
+lf_ld_minor:            ; a line on: the run ends before this pixel
+    add a,ixh
+    ld e,a
+    ld a,c
+    rrca
+    add a,a             ; the run's mask: from bit IXl leftwards to bit A
+    dec a
+    ld iyl,a
+    ld a,ixl
+    neg
+    and iyl
+    ld (hl),a
+    inc l
+    jr nz,lf_ld_same
+    dec l
+    call lf_flush
+    call lfy_down
+lf_ld_same:
+    ld ixl,c
+    djnz lf_ld
+    jp lf_lend
+lf_lu:
+    rlc c
+    jr c,lf_lu_byte
+    ld a,e
+    sub d
+    jr c,lf_lu_minor
+    ld e,a
+    djnz lf_lu
+    jp lf_lend
+lf_lu_byte:             ; into the next byte: the run ends at its edge
+    ld a,$80
+    add a,a             ; the run's mask: from bit IXl leftwards to bit A
+    dec a
+    ld iyl,a
+    ld a,ixl
+    neg
+    and iyl
+    ld (hl),a
+    call lf_flush
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    sub 8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
+    ld ixl,c
+    ld a,e
+    sub d
+    jr c,lf_lu_minor_e
+    ld e,a
+    djnz lf_lu
+    jp lf_lend
+lf_lu_minor_e:          ; a line on in a cell with no pixels yet
+    add a,ixh
+    ld e,a
+    dec l
+    bit 3,l
+    call z,lfy_up
+    ld a,l
+    ld (LF_ENT),a
+    djnz lf_lu
+    jp lf_lend
+lf_lu_minor:            ; a line on: the run ends before this pixel
+    add a,ixh
+    ld e,a
+    ld a,c
+    rrca
+    add a,a             ; the run's mask: from bit IXl leftwards to bit A
+    dec a
+    ld iyl,a
+    ld a,ixl
+    neg
+    and iyl
+    ld (hl),a
+    dec l
+    bit 3,l
+    jr nz,lf_lu_same
+    inc l
+    call lf_flush
+    call lfy_up
+lf_lu_same:
+    ld ixl,c
+    djnz lf_lu
+    jp lf_lend
+lf_dr:
+    ld (hl),c
+    inc l
+    jr z,lf_dr_cross
+    ld a,e
+    sub d
+    jr c,lf_dr_minor
+    ld e,a
+    djnz lf_dr
+    jp lf_yend
+lf_dr_minor:
+    add a,ixh
+    ld e,a
+    rrc c
+    jr c,lf_dr_byte
+    djnz lf_dr
+    jp lf_yend
+lf_dr_byte:             ; into the next byte: the cell up to the line before
+    dec l
+    call lf_flush
+    inc l
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    add a,8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
+    djnz lf_dr
+    jp lf_yend
+lf_dr_cross:            ; into the next cell row
+    dec l
+    call lf_flush
+    call lfy_down
+    ld a,e
+    sub d
+    jr c,lf_dr_minor_e
+    ld e,a
+    djnz lf_dr
+    jp lf_yend
+lf_dr_minor_e:
+    add a,ixh
+    ld e,a
+    rrc c
+    jr nc,lf_dr_keep
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    add a,8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
+lf_dr_keep:
+    djnz lf_dr
+    jp lf_yend
+lf_dl:
+    ld (hl),c
+    inc l
+    jr z,lf_dl_cross
+    ld a,e
+    sub d
+    jr c,lf_dl_minor
+    ld e,a
+    djnz lf_dl
+    jp lf_yend
+lf_dl_minor:
+    add a,ixh
+    ld e,a
+    rlc c
+    jr c,lf_dl_byte
+    djnz lf_dl
+    jp lf_yend
+lf_dl_byte:             ; into the next byte: the cell up to the line before
+    dec l
+    call lf_flush
+    inc l
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    sub 8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
+    djnz lf_dl
+    jp lf_yend
+lf_dl_cross:            ; into the next cell row
+    dec l
+    call lf_flush
+    call lfy_down
+    ld a,e
+    sub d
+    jr c,lf_dl_minor_e
+    ld e,a
+    djnz lf_dl
+    jp lf_yend
+lf_dl_minor_e:
+    add a,ixh
+    ld e,a
+    rlc c
+    jr nc,lf_dl_keep
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    sub 8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
+lf_dl_keep:
+    djnz lf_dl
+    jp lf_yend
+lf_ur:
+    ld (hl),c
+    dec l
+    bit 3,l
+    jr z,lf_ur_cross
+    ld a,e
+    sub d
+    jr c,lf_ur_minor
+    ld e,a
+    djnz lf_ur
+    jp lf_yend
+lf_ur_minor:
+    add a,ixh
+    ld e,a
+    rrc c
+    jr c,lf_ur_byte
+    djnz lf_ur
+    jp lf_yend
+lf_ur_byte:             ; into the next byte: the cell up to the line before
+    inc l
+    call lf_flush
+    dec l
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    add a,8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
+    djnz lf_ur
+    jp lf_yend
+lf_ur_cross:            ; into the next cell row
+    inc l
+    call lf_flush
+    call lfy_up
+    ld a,e
+    sub d
+    jr c,lf_ur_minor_e
+    ld e,a
+    djnz lf_ur
+    jp lf_yend
+lf_ur_minor_e:
+    add a,ixh
+    ld e,a
+    rrc c
+    jr nc,lf_ur_keep
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    add a,8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
+lf_ur_keep:
+    djnz lf_ur
+    jp lf_yend
+lf_ul:
+    ld (hl),c
+    dec l
+    bit 3,l
+    jr z,lf_ul_cross
+    ld a,e
+    sub d
+    jr c,lf_ul_minor
+    ld e,a
+    djnz lf_ul
+    jp lf_yend
+lf_ul_minor:
+    add a,ixh
+    ld e,a
+    rlc c
+    jr c,lf_ul_byte
+    djnz lf_ul
+    jp lf_yend
+lf_ul_byte:             ; into the next byte: the cell up to the line before
+    inc l
+    call lf_flush
+    dec l
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    sub 8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
+    djnz lf_ul
+    jp lf_yend
+lf_ul_cross:            ; into the next cell row
+    inc l
+    call lf_flush
+    call lfy_up
+    ld a,e
+    sub d
+    jr c,lf_ul_minor_e
+    ld e,a
+    djnz lf_ul
+    jp lf_yend
+lf_ul_minor_e:
+    add a,ixh
+    ld e,a
+    rlc c
+    jr nc,lf_ul_keep
+    ld a,(LF_CELL)      ; the next byte's cell, from this line
+    sub 8
+    ld (LF_CELL),a
+    ld a,l
+    ld (LF_ENT),a
+lf_ul_keep:
+    djnz lf_ul
+    jp lf_yend
+; The cell's lines from LF_ENT to HL (either order) take their masks.
+; Keeps BC, DE, HL (in the other register set meanwhile).
+lf_flush:
+    ld a,l
+    exx
+    ld c,a
+    ld a,(LF_ENT)
+    sub c
+    jr c,lff_down
+    inc a               ; upwards: from HL
+    ld b,a
+    ld a,c
+    jr lff_go
+lff_down:
+    neg
+    inc a
+    ld b,a
+    ld a,(LF_ENT)
+lff_go:
+    and 7               ; the first line in the cell (the masks are 8-aligned)
+    ld de,(LF_CELL)
     or e
-    ld e,a              ; E = new colours
-    in a,($98)          ; [47]
-    or b
-    jr fx_put
-fx_bg:
-    ld e,c              ; colours stay
-    ld a,b
-    cpl
-    ld b,a
-    in a,($98)          ; [47]
-    and b
-fx_put:
-    ld b,a
-    ld a,l
-    out ($99),a
-    ld a,h
-    or $40
-    out ($99),a         ; [>= 34]
-    ld a,b
-    out ($98),a         ; the pattern, then the colours if they change
-    ld a,e
-    cp c
-    jr z,fx_written
-    ld a,l
-    out ($99),a
-    ld a,h
-    add a,$60
-    out ($99),a         ; [41]
-    ld a,e
-    out ($98),a
-fx_written:
-    ei
-    pop de
-    pop bc
-    ld b,0
+    ld e,a
+    ld iyh,b
+    call s2_cell
+    exx
     ret
 ; HL = |HL - DE| (up to 65535), carry set when HL < DE (signed).
 ln_delta:
@@ -491,6 +852,15 @@ ln_stored:
 func_line_new_b:
     call gx_begin
     ret c
+    ld a,(GX_MODE)
+    cp 5
+    jr nc,bx_lines
+    cp 3
+    jr z,bx_lines
+    ld a,(GX_OP)
+    or a
+    jp z,bx_s2
+bx_lines:
     ld (BX_X1),ix
     ld (BX_Y1),iy
     ld (BX_X2),de
@@ -545,6 +915,8 @@ bx_done:
 func_line_new_bf:
     call gx_begin
     ret c
+; The box IX,IY - DE,HL filled, after gx_begin.
+bf_box:
     push ix
     pop bc
     call bf_order       ; BC, DE: x from - to
@@ -567,29 +939,137 @@ func_line_new_bf:
     ret c
     ld a,(GX_MODE)
     cp 5
-    jr c,bf_soft
-    ld hl,(BX_X1)       ; LMMV
-    ld (GX_CMD+4),hl
-    ld hl,(BX_Y1)
-    ld a,(GX_PAGE)
-    ld h,a
-    ld (GX_CMD+6),hl
+    jr nc,bf_engine
+    cp 3
+    jp z,bf_soft
+    ld a,(GX_OP)
+    or a
+    jp z,bf_s2
+    jp bf_soft
+bf_engine:              ; SCREEN 5-8: the high-speed fill (HMMV) on the
+    ld a,(GX_OP)        ; whole bytes when there is no operation, the
+    or a                ; logical fill (LMMV) on the pixels at the edges
+    jp nz,bfe_all
+    ld a,(GX_MODE)
+    ld b,0
+    cp 8
+    jr z,bfe_ppb
+    inc b
+    cp 6
+    jr nz,bfe_ppb
+    ld b,3
+bfe_ppb:                ; B = pixels in a byte - 1
+    ld hl,(BX_X1)
+    ld e,b
+    ld d,0
+    add hl,de
+    ld a,b
+    cpl
+    ld c,a
+    and l
+    ld l,a
+    ld (LN_X),hl        ; first x of the whole bytes
     ld hl,(BX_X2)
+    inc hl
+    ld a,c
+    and l
+    ld l,a
+    ld (LN_Y),hl        ; x after them
+    ld de,(LN_X)
+    or a
+    sbc hl,de
+    jp z,bfe_all        ; no whole byte: the logical fill alone
+    jp c,bfe_all
+    ld hl,(LN_X)        ; the pixels before ...
     ld de,(BX_X1)
+    or a
+    sbc hl,de
+    jr z,bfe_noleft
+    ld hl,(LN_X)
+    dec hl
+    ex de,hl
+    ld a,$80
+    call bfe_cmd
+bfe_noleft:
+    ld hl,(BX_X2)       ; ... and after the whole bytes
+    ld de,(LN_Y)
+    or a
+    sbc hl,de
+    jr c,bfe_noright
+    ex de,hl
+    ld de,(BX_X2)
+    ld a,$80
+    call bfe_cmd
+bfe_noright:
+    ld a,(GX_MODE)      ; the colour in every pixel of a byte
+    ld b,a
+    ld a,(GX_COL)
+    ld c,a
+    ld a,b
+    cp 8
+    ld a,c
+    jr z,bfe_byte
+    ld a,b
+    cp 6
+    ld a,c
+    jr nz,bfe_nibble
+    and 3
+    ld c,a
+    rlca
+    rlca
+    or c
+    ld c,a
+bfe_nibble:
+    and 15
+    ld c,a
+    rlca
+    rlca
+    rlca
+    rlca
+    or c
+bfe_byte:
+    ld (GX_CMD+12),a
+    ld hl,(LN_X)
+    ld de,(LN_Y)
+    dec de
+    ld a,$C0
+; The command A ($80 LMMV, $C0 HMMV) on x HL - DE, lines BX_Y1 - BX_Y2.
+; LMMV takes the colour and operation of gx_begin, HMMV the byte GX_CMD+12.
+bfe_cmd:
+    ld (GX_CMD+4),hl
+    ex de,hl
     or a
     sbc hl,de
     inc hl
     ld (GX_CMD+8),hl
+    ld hl,(BX_Y1)
+    ld e,a
+    ld a,(GX_PAGE)
+    ld h,a
+    ld (GX_CMD+6),hl
     ld hl,(BX_Y2)
-    ld de,(BX_Y1)
-    or a
-    sbc hl,de
+    ld a,(BX_Y1)
+    cpl
+    inc a
+    add a,l             ; lines: up to 212
+    ld l,a
+    ld h,0
     inc hl
     ld (GX_CMD+10),hl
     xor a
     ld (GX_CMD+13),a
+    ld a,e
+    cp $C0
+    jp nz,gx_cmddraw
+    ld (GX_CMD+14),a
+    ld hl,GX_CMD+4
+    ld a,36
+    jp gx_cmdsend
+bfe_all:                ; LMMV on the whole box
+    ld hl,(BX_X1)
+    ld de,(BX_X2)
     ld a,$80
-    jp gx_cmddraw
+    jr bfe_cmd
 bf_soft:
     ld hl,(BX_Y1)
 bf_row:
@@ -615,6 +1095,755 @@ bf_pixel:
     inc hl
     jr nz,bf_row
     jp gx_flush
+; SCREEN 2 and 4 box without an operation, BX_X1 - BX_Y2 on the screen: by
+; whole bytes wherever a byte's 8 pixels are covered, by pixel masks in its
+; left and right bytes; each pattern and colour byte is written once.
+bf_s2:
+    call s2_colour
+    ld a,(BX_X1)
+    ld c,a
+    and 7
+    ld b,a
+    ld a,$FF
+    jr z,bfs_ml
+bfs_mlsh:
+    srl a
+    djnz bfs_mlsh
+bfs_ml:
+    ld (BF_ML),a        ; the left byte's pixels
+    ld a,c
+    and $F8
+    ld (BF_CL),a
+    ld a,(BX_X2)
+    ld c,a
+    and 7
+    xor 7
+    ld b,a
+    ld a,$FF
+    jr z,bfs_mr
+bfs_mrsh:
+    add a,a
+    djnz bfs_mrsh
+bfs_mr:
+    ld (BF_MR),a        ; the right byte's pixels
+    ld a,c
+    and $F8
+    ld (BF_CR),a
+    ld b,a
+    ld a,(BF_CL)
+    ld c,a
+    sub b
+    jr nz,bfs_wide
+    ld a,(BF_ML)        ; one byte wide: both edges in one mask
+    ld hl,BF_MR
+    and (hl)
+    ld (hl),0
+    cp $FF
+    jr nz,bfs_onepart
+    xor a
+    ld (BF_ML),a
+    ld a,c
+    ld (BF_F),a
+    ld a,1
+    ld (BF_N),a
+    jp bfs_rows
+bfs_onepart:
+    ld (BF_ML),a
+    xor a
+    ld (BF_N),a
+    jp bfs_rows
+bfs_wide:               ; BF_N = bytes between, plus edges that are whole
+    neg
+    rrca
+    rrca
+    rrca
+    dec a
+    ld e,a              ; bytes strictly between
+    ld a,c
+    add a,8
+    ld d,a              ; first whole byte if the left one is partial
+    ld a,(BF_ML)
+    inc a
+    jr nz,bfs_lpart
+    ld (BF_ML),a        ; whole: 0
+    inc e
+    ld d,c
+bfs_lpart:
+    ld a,d
+    ld (BF_F),a
+    ld a,(BF_MR)
+    inc a
+    jr nz,bfs_rpart
+    ld (BF_MR),a
+    inc e
+bfs_rpart:
+    ld a,e
+    ld (BF_N),a
+bfs_rows:
+    ld a,(BX_Y2)
+    ld iyl,a            ; the last line
+    ld a,(BX_Y1)
+bfs_band:               ; A = first line of a band within one character row
+    ld (BF_Y),a
+    ld c,a
+    or 7
+    ld b,a
+    ld a,iyl
+    cp b
+    jr c,bfs_last
+    ld a,b
+bfs_last:
+    sub c
+    inc a
+    ld (BF_LN),a        ; lines of the band
+    ld a,(BF_ML)
+    or a
+    jr z,bfs_noleft
+    ld hl,BF_CL
+    call bfs_part
+bfs_noleft:
+    ld a,(BF_MR)
+    or a
+    jr z,bfs_noright
+    ld hl,BF_CR
+    call bfs_part
+bfs_noright:
+    ld a,(BF_N)
+    or a
+    jp z,bfs_next
+    ld e,a
+    call bfs_addr
+    ld a,(BF_F)
+    add a,l
+    ld l,a              ; HL = the first whole byte's first line
+    ld a,(BF_LN)
+    cp 8
+    jr nz,bfs_cells
+    ld ixh,e            ; whole character rows: one run, 4 bytes a chunk
+    ex de,hl            ; DE = the first byte
+bfs_chunk:
+    ld a,ixh
+    sub 4
+    jr c,bfs_tail
+    ld ixh,a
+    ld b,4
+    call s2_run8
+    ld a,e
+    add a,32
+    ld e,a
+    ld a,ixh
+    or a
+    jr nz,bfs_chunk
+    jp bfs_next
+bfs_tail:
+    add a,4
+    jp z,bfs_next
+    ld b,a
+    call s2_run8
+    jp bfs_next
+bfs_cells:              ; some lines of each byte
+    ld a,(BF_LN)
+    ld b,a
+    push de
+    call s2_run
+    pop de
+    ld a,l
+    add a,8
+    ld l,a
+    dec e
+    jr nz,bfs_cells
+bfs_next:
+    ld a,iyl
+    ld b,a
+    ld a,(BF_Y)
+    or 7
+    cp b
+    jp nc,gx_flush
+    inc a
+    jp bfs_band
+; HL = pattern address of x 0 in the band's first line.
+bfs_addr:
+    ld a,(BF_Y)
+    ld l,a
+    rrca
+    rrca
+    rrca
+    and $1F
+    ld h,a
+    ld a,l
+    and 7
+    ld l,a
+    ret
+; The band's lines of the byte at x (HL) take the pixels A.
+bfs_part:
+    ld d,a
+    ld e,(hl)
+    call bfs_addr
+    ld a,l
+    ld bc,S2_MSK
+    add a,c
+    ld c,a              ; BC = the masks of the band's lines
+    ld a,l
+    add a,e
+    ld l,a              ; HL = the byte's first line in the band
+    ld a,(BF_LN)
+    ld e,a
+bfsp_fill:
+    ld a,d
+    ld (bc),a
+    inc c
+    dec e
+    jr nz,bfsp_fill
+    ld a,(BF_LN)
+    ld b,a
+    ld iyh,b
+    ex de,hl
+    jp s2_cell
+; S2_C = the drawing colour in both halves: with a colour byte x,
+; (x xor S2_C) and 15 is 0 when the background is the colour, and xor S2_C
+; once more gives the byte with the colour in front.
+s2_colour:
+    ld a,(GX_COL)
+    and 15
+    ld b,a
+    rlca
+    rlca
+    rlca
+    rlca
+    or b
+    ld (S2_C),a
+    ret
+; B (1-24) whole pattern bytes from HL on, in a row, take the colour S2_C
+; by the MSX rule: a byte whose background is the colour clears, any other
+; is set and the colour becomes its foreground. Keeps HL, DE. The TMS9918
+; needs 29 T-states (M1 waits counted) between VRAM accesses.
+s2_run:
+    push de
+    push hl
+    push bc
+    ld a,l
+    di
+    out ($99),a
+    ld a,h
+    add a,$20
+    out ($99),a         ; the colours, read
+    ld hl,S2_BUF
+    ld a,(S2_C)
+    ld c,a
+s2r_rd:                 ; [>= 38]
+    in a,($98)
+    ld e,a
+    xor c
+    and 15
+    jr z,s2r_keep
+    xor c               ; the colour in front
+    ld e,a
+s2r_keep:
+    ld (hl),e
+    inc l
+    djnz s2r_rd
+    pop de              ; D = count
+    pop hl
+    push hl
+    ld a,l
+    out ($99),a
+    ld a,h
+    or $40
+    out ($99),a         ; the patterns
+    ld b,d
+    ld hl,S2_BUF
+s2r_pat:
+    ld a,(hl)
+    xor c
+    and 15
+    add a,$FF
+    sbc a,a             ; $FF unless the background is the colour
+    out ($98),a
+    inc l
+    djnz s2r_pat
+    pop hl
+    push hl
+    ld a,l
+    out ($99),a
+    ld a,h
+    add a,$60
+    out ($99),a         ; the colours
+    ld b,d
+    ld hl,S2_BUF
+    ld c,$98
+s2r_col:
+    outi
+    jp nz,s2r_col
+    ei
+    pop hl
+    pop de
+    ret
+; B (1-4) times 8 whole pattern bytes from DE on, in a row, as s2_run;
+; unrolled by 8. Keeps DE, IXh.
+s2_run8:
+    ld a,e
+    di
+    out ($99),a
+    ld a,d
+    add a,$20
+    out ($99),a         ; the colours, read
+    ld ixl,b
+    ld iyh,0
+    ld hl,S2_BUF
+    ld a,(S2_C)
+    ld c,a
+s2r8_rd:                ; [>= 51]: new colours; IYh counts the backgrounds
+    in a,($98)
+    ld (hl),a
+    xor c
+    and 15
+    jr z,s2r8_e0
+    xor c               ; the colour in front
+    ld (hl),a
+s2r8_k0:
+    inc l
+    in a,($98)
+    ld (hl),a
+    xor c
+    and 15
+    jr z,s2r8_e1
+    xor c               ; the colour in front
+    ld (hl),a
+s2r8_k1:
+    inc l
+    in a,($98)
+    ld (hl),a
+    xor c
+    and 15
+    jr z,s2r8_e2
+    xor c               ; the colour in front
+    ld (hl),a
+s2r8_k2:
+    inc l
+    in a,($98)
+    ld (hl),a
+    xor c
+    and 15
+    jr z,s2r8_e3
+    xor c               ; the colour in front
+    ld (hl),a
+s2r8_k3:
+    inc l
+    in a,($98)
+    ld (hl),a
+    xor c
+    and 15
+    jr z,s2r8_e4
+    xor c               ; the colour in front
+    ld (hl),a
+s2r8_k4:
+    inc l
+    in a,($98)
+    ld (hl),a
+    xor c
+    and 15
+    jr z,s2r8_e5
+    xor c               ; the colour in front
+    ld (hl),a
+s2r8_k5:
+    inc l
+    in a,($98)
+    ld (hl),a
+    xor c
+    and 15
+    jr z,s2r8_e6
+    xor c               ; the colour in front
+    ld (hl),a
+s2r8_k6:
+    inc l
+    in a,($98)
+    ld (hl),a
+    xor c
+    and 15
+    jr z,s2r8_e7
+    xor c               ; the colour in front
+    ld (hl),a
+s2r8_k7:
+    inc l
+    djnz s2r8_rd
+    jr s2r8_read
+s2r8_e0:
+    inc iyh
+    jp s2r8_k0
+s2r8_e1:
+    inc iyh
+    jp s2r8_k1
+s2r8_e2:
+    inc iyh
+    jp s2r8_k2
+s2r8_e3:
+    inc iyh
+    jp s2r8_k3
+s2r8_e4:
+    inc iyh
+    jp s2r8_k4
+s2r8_e5:
+    inc iyh
+    jp s2r8_k5
+s2r8_e6:
+    inc iyh
+    jp s2r8_k6
+s2r8_e7:
+    inc iyh
+    jp s2r8_k7
+s2r8_read:
+    ld a,e
+    out ($99),a
+    ld a,d
+    or $40
+    out ($99),a         ; the patterns
+    ld a,ixl
+    add a,a
+    add a,a
+    add a,a
+    ld b,a              ; the bytes
+    ld a,iyh
+    or a
+    ld a,$FF
+    jr z,s2r8_same      ; no background in the colour: all set
+    ld a,iyh
+    cp b
+    ld a,0
+    jr z,s2r8_same      ; all in the background: all clear, no colour changes
+    ld b,ixl
+    ld hl,S2_BUF
+s2r8_pat:               ; [51]: $FF unless the background is the colour
+    ld a,(hl)
+    xor c
+    and 15
+    add a,$FF
+    sbc a,a
+    out ($98),a
+    inc l
+    ld a,(hl)
+    xor c
+    and 15
+    add a,$FF
+    sbc a,a
+    out ($98),a
+    inc l
+    ld a,(hl)
+    xor c
+    and 15
+    add a,$FF
+    sbc a,a
+    out ($98),a
+    inc l
+    ld a,(hl)
+    xor c
+    and 15
+    add a,$FF
+    sbc a,a
+    out ($98),a
+    inc l
+    ld a,(hl)
+    xor c
+    and 15
+    add a,$FF
+    sbc a,a
+    out ($98),a
+    inc l
+    ld a,(hl)
+    xor c
+    and 15
+    add a,$FF
+    sbc a,a
+    out ($98),a
+    inc l
+    ld a,(hl)
+    xor c
+    and 15
+    add a,$FF
+    sbc a,a
+    out ($98),a
+    inc l
+    ld a,(hl)
+    xor c
+    and 15
+    add a,$FF
+    sbc a,a
+    out ($98),a
+    inc l
+    djnz s2r8_pat
+    ld a,e
+    out ($99),a
+    ld a,d
+    add a,$60
+    out ($99),a         ; the colours
+    ld a,ixl
+    add a,a
+    add a,a
+    add a,a
+    ld b,a
+s2r8_colours:
+    ld hl,S2_BUF
+    ld c,$98
+s2r8_col:               ; [29]
+    outi
+    jp nz,s2r8_col
+    ei
+    ret
+s2r8_same:              ; [31] every pattern byte A
+    out ($98),a
+    nop
+    djnz s2r8_same
+    ld b,a
+    ld a,e
+    out ($99),a
+    ld a,d
+    add a,$60
+    out ($99),a         ; the colours
+    ld a,b
+    or a
+    ei
+    ret z               ; in the background: they stay
+    di
+    ld a,ixl
+    add a,a
+    add a,a
+    add a,a
+    ld b,a
+    jr s2r8_colours
+; Lines B (1-8) of the pattern byte DE on (all in one character cell) take
+; the colour S2_C in the pixels S2_MSK + line (line = its number in the
+; cell), by the MSX rule; IYh = B. Changes AF, BC, HL.
+s2_cell:
+    ld a,e
+    di
+    out ($99),a
+    ld a,d
+    add a,$20
+    out ($99),a         ; the colours, read
+    ld a,e
+    and 7
+    ld hl,S2_BUF
+    or l
+    ld l,a
+s2c_rc:                 ; [>= 33]
+    in a,($98)
+    ld (hl),a
+    inc l
+    djnz s2c_rc
+    ld a,e
+    out ($99),a
+    ld a,d
+    out ($99),a         ; the patterns, read
+    ld b,iyh
+    ld a,l
+    sub b
+    ld l,a
+    ld a,(S2_C)
+    ld c,a
+s2c_rp:                 ; [>= 37]
+    ld a,(hl)
+    xor c
+    and 15
+    jr z,s2c_bg
+    xor c               ; set: the colour in front
+    ld (hl),a
+    set 5,l
+    in a,($98)
+    or (hl)
+    ld (hl),a
+    res 5,l
+    inc l
+    djnz s2c_rp
+    jr s2c_write
+s2c_bg:                 ; the background colour: the bits go
+    set 5,l
+    in a,($98)
+    or (hl)
+    xor (hl)
+    ld (hl),a
+    res 5,l
+    inc l
+    djnz s2c_rp
+s2c_write:
+    ld a,e
+    out ($99),a
+    ld a,d
+    or $40
+    out ($99),a         ; the patterns
+    ld a,e
+    and 7
+    ld hl,S2_MSK
+    or l
+    ld l,a
+    ld b,iyh
+    ld c,$98
+s2c_wp:
+    outi
+    jp nz,s2c_wp
+    ld a,e
+    out ($99),a
+    ld a,d
+    add a,$60
+    out ($99),a         ; the colours
+    ld a,e              ; (outi ran past the page's end)
+    and 7
+    ld hl,S2_BUF
+    or l
+    ld l,a
+    ld b,iyh
+s2c_wc:
+    outi
+    jp nz,s2c_wc
+    ei
+    ret
+; SCREEN 2 and 4 outline without an operation: the top and bottom sides as
+; boxes one line high, the left and right sides as columns of masked bytes
+; (one column when both sides share their bytes).
+bx_s2:
+    push hl
+    push ix
+    pop bc
+    call bf_order
+    push bc
+    pop ix              ; IX = left x
+    ld b,d
+    ld c,e              ; BC = right x
+    pop hl
+    push iy
+    pop de
+    push bc
+    ld b,h
+    ld c,l
+    call bf_order
+    push bc
+    pop iy              ; IY = top y
+    pop bc              ; DE = bottom y
+    push ix
+    push bc
+    push iy
+    push de
+    ld d,b
+    ld e,c
+    push iy
+    pop hl
+    call bf_box         ; the top side
+    pop de
+    pop iy
+    push iy
+    push de
+    push iy
+    pop hl
+    or a
+    sbc hl,de
+    jr z,bxs_one
+    pop de
+    pop iy
+    pop bc
+    push bc
+    push iy
+    push de
+    push de
+    pop iy
+    ld h,d
+    ld l,e
+    ld d,b
+    ld e,c
+    call bf_box         ; the bottom side
+bxs_one:
+    pop de
+    pop iy
+    pop bc
+    pop ix
+    push iy             ; the lines between
+    pop hl
+    ld a,h
+    cp $7F
+    jr nz,bxs_top
+    inc l
+    jp z,gx_flush       ; top 32767: none
+    dec l
+bxs_top:
+    inc hl
+    ld (BX_Y1),hl
+    ld a,d
+    cp $80
+    jr nz,bxs_bottom
+    ld a,e
+    or a
+    jp z,gx_flush       ; bottom -32768: none
+bxs_bottom:
+    dec de
+    ld (BX_Y2),de
+    ex de,hl
+    ld de,(BX_Y1)
+    call gx_scmp
+    jp c,gx_flush
+    push bc
+    ld hl,(GX_YMAX)
+    ld de,BX_Y1
+    call bf_clip
+    pop bc
+    jp c,gx_flush
+    push ix
+    pop de
+    call bxs_bit
+    ld (BF_ML),a
+    ld a,l
+    ld (BF_CL),a
+    ld d,b
+    ld e,c
+    call bxs_bit
+    ld (BF_MR),a
+    ld a,l
+    ld (BF_CR),a
+    push ix
+    pop hl
+    or a
+    sbc hl,bc
+    jr nz,bxs_two
+    xor a               ; one side only
+    ld (BF_MR),a
+bxs_two:
+    ld a,(BF_MR)
+    or a
+    jr z,bxs_go
+    ld b,a
+    ld a,(BF_ML)
+    or a
+    jr z,bxs_go
+    ld a,(BF_CL)
+    ld c,a
+    ld a,(BF_CR)
+    cp c
+    jr nz,bxs_go
+    ld a,(BF_ML)        ; both in the same bytes
+    or b
+    ld (BF_ML),a
+    xor a
+    ld (BF_MR),a
+bxs_go:
+    xor a
+    ld (BF_N),a
+    call s2_colour
+    jp bfs_rows
+; A = the bit of pixel x DE in its byte (0 off the screen), L = the byte's x.
+bxs_bit:
+    xor a
+    or d
+    ld a,0
+    ret nz
+    ld a,e
+    and $F8
+    ld l,a
+    ld a,e
+    and 7
+    ld h,a
+    ld a,$80
+    ret z
+bxsb_shift:
+    rrca
+    dec h
+    jr nz,bxsb_shift
+    ret
 ; BC, DE = the smaller and the larger of BC and DE (signed).
 bf_order:
     push hl
