@@ -36,9 +36,9 @@ constexpr int kAsmWait = 4, kAsmAssemble = 5, kAsmWriteImage = 10, kAsmLaunch = 
 
 void PrintOnConsole(const String& text) { core::ConsolePrint(text); }
 
-// The normalised source of the page being built: label errors name their
-// source line through it.
+// The normalised source of the page being built, and its file.
 String s_pageSource;
+std::string s_pagePath;
 // Assembler errors of every page, and whether any page failed: an error in
 // any page fails the build, as on the command line.
 String s_assemblerErrors;
@@ -76,7 +76,7 @@ void ResetForBuild() {
 bool AssembleBuiltPage(int page) {
   core::g_buildText = core::FixBlankLines(core::g_buildText);
   if (core::g_compileErrorFlag) return false;
-  s_assemblerErrors += driver::AssemblePage(core::g_buildText, page, s_pageSource, PrintOnConsole);
+  driver::AssemblePage(core::g_buildText, page, s_pagePath, PrintOnConsole);
   s_assemblyFailed = s_assemblyFailed || core::g_buildFailed;
   return true;
 }
@@ -137,8 +137,8 @@ void LoadPageSource() {
   }
   int page = g_buildPage + 1;
   driver::StartImportedPage(page);
-  std::string path = driver::PageFilePath(platform::NarrowToBytes(document->path), page);
-  if (driver::LoadPageSource(path, s_pageSource, PrintOnConsole)) core::g_buildText = s_pageSource;
+  s_pagePath = driver::PageFilePath(platform::NarrowToBytes(document->path), page);
+  if (driver::LoadPageSource(s_pagePath, s_pageSource, PrintOnConsole)) core::g_buildText = s_pageSource;
   g_buildState = core::g_compileErrorFlag ? 0 : kGeneratePage;
 }
 
@@ -157,14 +157,10 @@ void ReportBuildSizes() {
   driver::PrintPageLengths(PrintOnConsole);
   core::ConsolePrint(u"LENGTH VARIABLES: " + core::IntToText(core::g_variableAreaLength) + u" bytes" + g_crlf +
                      g_crlf);
-  if (!driver::CheckPageLengths(PrintOnConsole)) {
-    core::g_buildFailed = true;
-    return;
-  }
-  assembler::g_asmErrors.clear();
-  if (core::g_labelMode == 0) assembler::ApplyNumberedPageFixups();
-  else if (core::g_labelMode == 1) assembler::ApplyNamedPageFixups();
-  s_assemblerErrors += assembler::g_asmErrors;
+  // The same steps and messages as a command-line build.
+  if (driver::CheckPageLengths(PrintOnConsole)) driver::ApplyPageFixups();
+  else core::g_buildFailed = true;
+  s_assemblerErrors = driver::AssemblerErrorMessages();
 }
 
 void StepBuildPipeline() {
@@ -176,6 +172,7 @@ void StepBuildPipeline() {
         break;
       }
       ResetForBuild();
+      s_pagePath = platform::NarrowToBytes(document->path);
       core::g_buildText = document->GetText();
       g_buildState = kPreprocess;
       break;

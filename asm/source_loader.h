@@ -9,6 +9,10 @@ namespace assembler {
 // folder (or the path itself when absolute).
 void LoadAssemblySource(const String& file, int nested);
 
+struct AsmLineOrigin;
+// Where the loader is reading: the place of an include that failed to load.
+AsmLineOrigin LoaderOrigin();
+
 // Quote state of a statement scan. "'" and '"' open and close quoted text,
 // except the apostrophe of the register name AF', which never opens one.
 bool TogglesQuote(const String& line, size_t i, bool quoted);

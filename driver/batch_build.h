@@ -30,14 +30,20 @@ void StartImportedPage(int page);
 // The page's file preprocessed; false (message printed, compile error set)
 // when it cannot be read.
 bool LoadPageSource(const std::string& path, String& normalised, MessagePrinter print);
-// Saves (when asked) and assembles the generated page. Returns the
-// assembler's errors with label errors naming their source line; empty when
-// there were none.
-String AssemblePage(const String& assembly, int page, const String& normalised, MessagePrinter print);
-// "LENGTH PAGE k: n bytes" for every page.
+// Saves (when asked) and assembles the generated page read from path; its
+// errors wait for AssemblerErrorMessages.
+void AssemblePage(const String& assembly, int page, const std::string& path, MessagePrinter print);
+// The cross-page fix-ups of pages of either style; false when a label is
+// missing (the error waits for AssemblerErrorMessages).
+bool ApplyPageFixups();
+// Every assembler and fix-up error of the build, one line per place: the
+// source line and page file, or the included file and its own line. Empty
+// when there is none.
+String AssemblerErrorMessages();
+// "LENGTH PAGE k: n bytes of 16384" for every page.
 void PrintPageLengths(MessagePrinter print);
-// False, with the error printed, when a page is longer than 16 KB or ends
-// below its start.
+// False, with an error printed for each, when pages are longer than 16 KB
+// or end below their start.
 bool CheckPageLengths(MessagePrinter print);
 
 }  // namespace driver

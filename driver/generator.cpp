@@ -12,6 +12,7 @@
 #include "core/library_files.h"
 #include "core/literal_bytes.h"
 #include "core/page_switch.h"
+#include "core/source_marks.h"
 #include "core/startup_code.h"
 #include "core/text_helpers.h"
 #include "expr/expr_state.h"
@@ -112,6 +113,7 @@ String CompileBody(const String& source) {
   std::vector<OpenFor> openFors;  // FOR loops of this page not yet closed
   DataRunMarks marks = MarkDataRuns(lines);
   String body = DataPointerStart(marks.any);
+  int markedLine = 0;  // the source line the body's last mark names
   for (size_t i = 0; i < lines.size(); ++i) {
     expr::g_stepText.clear();
     g_currentSourceLine = SourceLineOf(i);
@@ -121,6 +123,11 @@ String CompileBody(const String& source) {
     String text;
     if (mark != String::npos) text = line.substr(0, mark) + u":" + g_crlf;
     else if (CheckStatementLine(line)) text = CompileStatement(line);
+    // The assembler names this line in the errors of its code.
+    if (g_currentSourceLine != markedLine && !(marks.before[i] + text + marks.after[i]).empty()) {
+      body += SourceLineMark(g_currentSourceLine);
+      markedLine = g_currentSourceLine;
+    }
     body += marks.before[i] + text;
     if (!text.empty()) body += g_crlf;
     body += marks.after[i];
@@ -177,7 +184,7 @@ String GenerateProgramAssembly(const String& source) {
   ProgramFrame();
   String body = CompileBody(source);
   // The main page ends in a loop of its own, not in the library code after it.
-  if (g_currentPage == 0) body += MainPageEndCode();
+  if (g_currentPage == 0) body += SourceLineMark(0) + MainPageEndCode();
   if (g_currentPage == 0) g_variableAreaLength = g_nextVariableOffset;
   g_nextVariableOffset = 0;
   // Only the frame holds placeholders: a long body is not copied once per fill.

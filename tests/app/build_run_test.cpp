@@ -109,8 +109,8 @@ class EditorBuild : public build_test::ProjectFolderTest {
   std::string Lengths() const {
     std::string text;
     for (int k = 0; k <= core::g_extraPageCount; ++k)
-      text += "LENGTH PAGE " + std::to_string(k) + ": " + std::to_string(assembler::g_pageLengths[k]) + " bytes" +
-              kCrLf2;
+      text += "LENGTH PAGE " + std::to_string(k) + ": " + std::to_string(assembler::g_pageLengths[k]) +
+              " bytes of 16384" + kCrLf2;
     return text + "LENGTH VARIABLES: " + std::to_string(core::g_variableAreaLength) + " bytes" + kCrLf2;
   }
   // A one-page project whose page is the frame plus `fill` bytes of data.
@@ -137,7 +137,7 @@ TEST_F(EditorBuild, ATwoPageProjectStepByStep) {
   const std::string rom = Path("demo.rom");
   const std::vector<Frame> frames = {
       {1, ""}, {2, ""}, {3, ""}, {4, ""}, {5, ""}, {6, ""}, {7, ""},
-      {20, "END VORLANE\\.\\.\\.\r\n\r\n(LENGTH [A-Z]+ ?[0-9]*: [0-9]+ bytes\r\n\r\n){3}"},
+      {20, "END VORLANE\\.\\.\\.\r\n\r\n(LENGTH [A-Z]+ ?[0-9]*: [0-9]+ bytes( of 16384)?\r\n\r\n){3}"},
       {50, "CREATE ROM\\.\\.\\. " + rom + "\r\n\r\nLAUNCH EMULATOR\\.\\.\\. \\(Stand-in\\)\r\n"},
       {51, ""}, {52, ""}};
   std::vector<int> fills;
@@ -204,9 +204,11 @@ TEST_F(EditorBuild, FailuresStopBeforeTheImageAndTheEmulator) {
       {"compile error", [this] { Write("demo.msxproj", "Start:\r\n  Dim A As Byte\r\n  Bogus\r\n"); },
        {1, 2, 3, 4}, "START VORLANE\\.\\.\\.\r\n\r\nSyntax Error in 3\r\n"},
       {"missing page", [this] { fs::remove(Path("page1.msxproj")); },
-       {1, 2, 3, 4, 5}, "File not found \\(" + Path("page1.msxproj") + "\\)\r\n"},
+       {1, 2, 3, 4, 5}, "File not found \\(" + Path("page1.msxproj") + "\\) in 2\r\n"},
       {"assembler error in the first of two pages", [this] { Write("sub.asm", "  ld a,300\r\n"); },
-       {1, 2, 3, 4, 5, 6, 7, 20}, "LENGTH VARIABLES: [0-9]+ bytes\r\n\r\n-->  [\\s\\S]*\r\n"},
+       {1, 2, 3, 4, 5, 6, 7, 20},
+       "LENGTH VARIABLES: [0-9]+ bytes\r\n\r\nValue out of range: 300 \\(LD A,300\\) in " + Path("sub.asm") +
+           " line 1, included on line 15\r\n"},
       {"image cannot be written", [this] { fs::create_directory(Path("demo.rom")); },
        {1, 2, 3, 4, 5, 6, 7, 20, 50},
        "ERROR: cannot create the file " + Path("demo.rom") +
@@ -244,13 +246,13 @@ TEST_F(EditorBuild, APageOf16KbPassesAndOneByteMoreFails) {
   fs::remove(Path("big.rom"));
   EXPECT_EQ(build(16385 - frame), (std::vector<int>{1, 2, 3, 4, 20}));
   const std::string expected = "RUN..." + kCrLf2 + "START VORLANE..." + kCrLf2 + "END VORLANE..." + kCrLf2 +
-                               "LENGTH PAGE 0: 16385 bytes" + kCrLf2 + "LENGTH VARIABLES: " +
-                               std::to_string(core::g_variableAreaLength) + " bytes" + kCrLf2 +
-                               "ERROR: The binary code of page 0 exceeds 16kb.\r\n"
-                               "it is necessary to divide the project into several pages: see example16.\r\n";
-  // Then the assembler's errors, if any.
-  EXPECT_EQ(Console().substr(0, expected.size()), expected);
-  EXPECT_EQ(Console().substr(expected.size(), 5), Console().size() > expected.size() ? "-->  " : "");
+                               "LENGTH PAGE 0: 16385 bytes of 16384" + kCrLf2 + "LENGTH VARIABLES: " +
+                               std::to_string(core::g_variableAreaLength) + " bytes" + kCrLf2 + "ERROR: page 0 (" +
+                               Path("big.msxproj") +
+                               ") is 16385 bytes, 1 more than the 16384 a page holds: move part of it to another "
+                               "page (#Imports, CallPage)\r\n";
+  // Nothing else: the addresses past the page's window follow from its length.
+  EXPECT_EQ(Console(), expected);
   EXPECT_FALSE(fs::exists(Path("big.rom")));
 }
 

@@ -96,7 +96,7 @@ TEST_F(HostileBuild, LoadersReadOnlyRegularFilesOfBoundedSize) {
   ExpectBuildFails("demo.msxproj", "Not a regular file (" + Path("pipe.bin") + ") in 2 (page 1: " + Path("page1.msxproj") + ")");
   fs::remove(Path("page1.msxproj"));
   ASSERT_EQ(::mkfifo(Path("page1.msxproj").c_str(), 0600), 0);
-  ExpectBuildFails("demo.msxproj", "Not a regular file (" + Path("page1.msxproj") + ")\r\n");
+  ExpectBuildFails("demo.msxproj", "Not a regular file (" + Path("page1.msxproj") + ") in 2\n");
   Write("inc.msxproj", "Start:\r\nIncludeFile \"big.msxproj\"\r\n");
   ExpectBuildFails("inc.msxproj", "File too large (" + Path("big.msxproj") + ")");
 }
@@ -204,7 +204,7 @@ TEST_F(HostileBuild, WrongOptionsStopBeforeAnythingIsWritten) {
 
 TEST_F(HostileBuild, ImportedPagesAndCyclesAreNamed) {
   Write("page1.msxproj", "Marker:\r\n  Bogus\r\n  Return\r\n");
-  ExpectBuildFails("demo.msxproj", "Syntax Error in 2 (page 1: " + Path("page1.msxproj") + ")\r\n");
+  ExpectBuildFails("demo.msxproj", "Syntax Error in 2 (page 1: " + Path("page1.msxproj") + ")\n");
   Write("page1.msxproj", "#Imports 2,\"demo.msxproj\"\r\nMarker:\r\n  Return\r\n");
   ExpectBuildFails("demo.msxproj", "ERROR: import cycle: " + Path("page1.msxproj") + " imports " + Path("demo.msxproj") +
                                ", which is already page 0 of the build");

@@ -3,6 +3,7 @@
 #include "compiler_state.h"
 #include "core/dim.h"
 #include "core/scanner.h"
+#include "core/source_marks.h"
 #include "core/text_helpers.h"
 
 using namespace core;
@@ -36,8 +37,11 @@ TEST_F(DirectivesTest, IncludedBinaryFilesBecomeDefbLines) {
 
 TEST_F(DirectivesTest, IncludedAssemblyFilesAreCopiedByteForByte) {
   UseFixtureProject();
-  EXPECT_EQ(Include(u"\"code.Asm\""), u"inc_routine:\r\n\tld a,1\r\n\tret\r\n");
-  EXPECT_EQ(Include(u"\"routine.z80\""), u"; \u00e9t\u00e9\nroutine: ret\n\r\n");
+  // Marked as the file, so that the assembler names its own lines.
+  EXPECT_EQ(Include(u"\"code.Asm\""),
+            core::MarkIncludedText(FixturePath("code.Asm"), u"inc_routine:\r\n\tld a,1\r\n\tret\r\n") + u"\r\n");
+  EXPECT_EQ(Include(u"\"routine.z80\""),
+            core::MarkIncludedText(FixturePath("routine.z80"), u"; \u00e9t\u00e9\nroutine: ret\n") + u"\r\n");
 }
 
 TEST_F(DirectivesTest, NamesMayUseEitherSeparator) {
