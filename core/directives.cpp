@@ -120,7 +120,7 @@ bool IsAllowedStringLength(int n) {
 String CompileLenStringsDirective(const String& line) {
   if (LeftText(line, 15) != u"_*#lenstrings*_") return String();
   if (!Contains(line, u"=")) {
-    ReportError(1);
+    ReportErrorText(u"#LenStrings is written with \"=\": #LenStrings=31");
     return String();
   }
   int n = ReadDecimalPrefix(FirstAssignedValue(line));
@@ -134,7 +134,7 @@ String CompileLenStringsDirective(const String& line) {
 String CompileSetVarAddressDirective(const String& line) {
   if (LeftText(line, 18) != u"_*#setvaraddress*_") return String();
   if (!Contains(line, u"=")) {
-    ReportError(1);
+    ReportErrorText(u"#SetVarAddress is written with \"=\": #SetVarAddress=$C000");
     return String();
   }
   String v = Trim(FirstAssignedValue(line));

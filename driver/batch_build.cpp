@@ -140,7 +140,8 @@ String MissingLabelText(const String& name, bool number, int page) {
 
 // The user's name of a generated label: "LAB_X" is label X, "LABn" line n.
 bool UserLabel(const String& symbol, String& name, bool& number) {
-  if (StartsWith(symbol, u"LAB_") && IsName(symbol.substr(4))) {
+  if (StartsWith(symbol, u"LAB_") && symbol.size() > 4 &&
+      std::all_of(symbol.begin() + 4, symbol.end(), IsNameChar)) {
     name = symbol.substr(4);
     number = false;
     return true;
@@ -164,8 +165,7 @@ String ErrorText(const PageError& pe) {
   bool number = false;
   if (StartsWith(what, u"Label not exist in page ")) {
     String target = what.substr(24);
-    return u"Page " + target + u" has no " + (IsDigits(subject) ? u"line " : u"label ") + subject +
-           u" (CallPage or JumpPage)";
+    return u"Page " + target + u" has no " + (IsDigits(subject) ? u"line " : u"label ") + subject;
   }
   if (what == u"Label not exist") {
     if (UserLabel(subject, name, number)) return MissingLabelText(name, number, pe.page);

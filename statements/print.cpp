@@ -160,7 +160,9 @@ String CompilePrintStatement(const String& line) {
   item = core::Trim(item);
   // PRINT alone ends the line, as in MSX-BASIC.
   if (item.empty()) return EmitPrintSeparator(mode) + core::g_crlf;
-  if (ContainsOutsideQuotes(item, u";") || (IsQuoted(item) && !IsOneQuotedText(item) && ContainsOutsideQuotes(item, u","))) {
+  size_t semicolon = item.rfind(u';');
+  bool list = semicolon != String::npos && semicolon + 1 < item.size() && ContainsOutsideQuotes(item, u";");
+  if (list || (IsQuoted(item) && !IsOneQuotedText(item) && ContainsOutsideQuotes(item, u","))) {
     core::ReportErrorText(u"Print takes one item: write Print \"X=\"; and Print X as two statements");
     return String();
   }

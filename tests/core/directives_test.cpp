@@ -122,7 +122,7 @@ TEST_F(DirectivesTest, LenStrings) {
       {u"_*#lenstrings*_=255", 255, u""},
       {u"_*#lenstrings*_=32", 15, u"Bad operand"},
       {u"_*#lenstrings*_=", 15, u"Bad operand"},
-      {u"_*#lenstrings*_ 31", 15, u"Syntax Error"},
+      {u"_*#lenstrings*_ 31", 15, u"#LenStrings is written with \"=\": #LenStrings=31"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::NarrowToBytes(c.line));
@@ -148,7 +148,7 @@ TEST_F(DirectivesTest, SetVarAddressPlacesTheNextVariable) {
       {u"_*#setvaraddress*_=$100", 0x100 - 0x8000, u""},
       {u"_*#setvaraddress*_=70000", 0, u"Bad operand"},
       {u"_*#setvaraddress*_=-1", 0, u"Bad operand"},
-      {u"_*#setvaraddress*_ $C000", 0, u"Syntax Error"},
+      {u"_*#setvaraddress*_ $C000", 0, u"#SetVarAddress is written with \"=\": #SetVarAddress=$C000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::NarrowToBytes(c.line));

@@ -28,6 +28,7 @@ TEST_F(Effects, LoadEffectOfTheWorkedExample) {
                 Lines({u"ld a,0", u"ld (53023),a"}));
   core::g_target = 1;
   core::g_currentPage = 2;
+  statements::g_pageEffectLines.clear();  // a page of its own
   EXPECT_TRUE(core::EndsWith(CompileLoadEffectStatement(u"_*loadeffect*_  3,\"boom\""),
                              tail + Lines({u"ld a,4", u"ld (53023),a"})));
   EXPECT_EQ(FirstError(), u"");

@@ -14,6 +14,8 @@ class SoundFilesTest : public CompilerStateTest {
     statements::InitStatementGlobals();
     core::g_songList.clear();
     core::g_songCount = 0;
+    statements::g_pageSongLines.clear();
+    statements::g_pageEffectLines.clear();
     folder_ = std::filesystem::path(::testing::TempDir()) /
               ("vorlane_sound_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(folder_);
