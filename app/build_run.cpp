@@ -75,7 +75,10 @@ void ResetForBuild() {
 // compile error.
 bool AssembleBuiltPage(int page) {
   core::g_buildText = core::FixBlankLines(core::g_buildText);
-  if (core::g_compileErrorFlag) return false;
+  if (core::g_compileErrorFlag) {
+    driver::NamePageOfCompileError(page, s_pagePath);
+    return false;
+  }
   driver::AssemblePage(core::g_buildText, page, s_pagePath, PrintOnConsole);
   s_assemblyFailed = s_assemblyFailed || core::g_buildFailed;
   return true;

@@ -46,16 +46,11 @@ String ProjectFileProblem(const std::string& path) {
 }
 
 
-// The compile error of the build, which the console holds, on standard output;
-// an imported page's error names its file.
+// The compile error of the build, which the console holds, on standard output.
 bool StopOnCompileError(int page, const std::string& path) {
   if (!g_compileErrorFlag) return false;
-  String text = g_consoleText.text;
-  if (page > 0) {
-    while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
-    text += u" (page " + IntToText(page) + u": " + platform::WidenBytes(path) + u")" + g_crlf;
-  }
-  StandardOutputLine(text);
+  NamePageOfCompileError(page, path);
+  StandardOutputLine(g_consoleText.text);
   return true;
 }
 
@@ -231,6 +226,13 @@ void StartEmulator() {
 std::string PageFilePath(const std::string& project, int page) {
   return platform::JoinPath(platform::FolderOfPath(project),
                             platform::NarrowToBytes(g_pageFileNames[static_cast<size_t>(page - 1)]));
+}
+
+void NamePageOfCompileError(int page, const std::string& path) {
+  if (page <= 0 || !g_compileErrorFlag) return;
+  String& text = g_consoleText.text;
+  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
+  text += u" (page " + IntToText(page) + u": " + platform::WidenBytes(path) + u")" + g_crlf;
 }
 
 void StartImportedPage(int page) {

@@ -27,6 +27,9 @@ std::string PageFilePath(const std::string& project, int page);
 // The state an imported page starts from: its number, no songs, no library
 // files, no error yet.
 void StartImportedPage(int page);
+// The compile error that ends the console's text names the imported page
+// and its file.
+void NamePageOfCompileError(int page, const std::string& path);
 // The page's file preprocessed; false (message printed, compile error set)
 // when it cannot be read.
 bool LoadPageSource(const std::string& path, String& normalised, MessagePrinter print);

@@ -230,6 +230,42 @@ TEST_F(EditorBuild, FailuresStopBeforeTheImageAndTheEmulator) {
   }
 }
 
+// The console shows a failed build's messages as the command line prints them.
+TEST_F(EditorBuild, FailuresGiveTheMessagesOfTheCommandLineBuild) {
+  const std::string imports = "#Imports 1,\"page1.msxproj\"\r\nDim M As Byte\r\nDim P As Byte\r\nStart:\r\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {imports + "  CallPage 1,Marker\r\n", "Marker:\r\n  Bogus\r\n"},
+      {imports + "  CallPage 1,Marker\r\n", "Marker:\r\n  IncludeFile \"sub.asm\"\r\n  AsmLine \"ld a,(ix+999)\"\r\n"},
+      {imports + "  Gosub Marker\r\n  CallPage 1,Other\r\n  Goto Nowhere\r\n", "Marker:\r\n  Return\r\n"},
+      {imports + "  IncludeFile \"fill.bin\"\r\n  IncludeFile \"fill.bin\"\r\n",
+       "Marker:\r\n  IncludeFile \"fill.bin\"\r\n"},
+  };
+  // The messages after the last blank line, with LF line ends.
+  auto lastBlock = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    while (text.size() >= 2 && text.compare(text.size() - 2, 2, "\n\n") == 0) text.pop_back();
+    size_t blank = text.rfind("\n\n");
+    return blank == std::string::npos ? text : text.substr(blank + 2);
+  };
+  for (const auto& [main, page] : cases) {
+    SCOPED_TRACE(main + page);
+    TearDown();
+    SetUp();
+    Write("sub.asm", "  nop\r\n  ld a,300\r\n");
+    Write("fill.bin", std::string(9000, '\x55'));
+    Write("demo.msxproj", main);
+    Write("page1.msxproj", page);
+    Open("demo.msxproj");
+    app::BuildAndRun();
+    Steps();
+    std::string console = lastBlock(Console());
+    build_test::ProgramRun run = Build("demo.msxproj");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(console, lastBlock(run.out)) << Console() << "\n---\n" << run.out;
+    EXPECT_NE(console.find("ERROR: page 0"), console.find(" in ")) << console;
+  }
+}
+
 TEST_F(EditorBuild, APageOf16KbPassesAndOneByteMoreFails) {
   auto build = [&](size_t fill) {
     WriteFilledProject(fill);
