@@ -211,6 +211,7 @@ void LoadAssemblySource(const String& file, int nested) {
     s_origin.file = OriginFileIndex(file);
   }
   s_origin.fileLine = 0;
+  int textLine = 0;
   std::vector<AsmLineOrigin> outer;  // around marked text of other files
   // CR, LF and CR LF all end a line; empty lines yield nothing.
   size_t start = 0;
@@ -219,7 +220,9 @@ void LoadAssemblySource(const String& file, int nested) {
     size_t end = text.find_first_of(u"\r\n", start);
     if (end == String::npos) end = text.size();
     line.assign(text, start, end - start);
-    ++s_origin.fileLine;
+    ++textLine;
+    if (outer.empty()) s_origin.fileLine = textLine;
+    else ++s_origin.fileLine;
     for (char16_t& c : line)
       if (c == u'\t') c = u' ';
     if (!line.empty() && !(nested == 0 && core::IsSourceMark(line) && FollowSourceMark(line, outer)))
