@@ -156,6 +156,7 @@ void RunPass(int pass) {
   g_asmErrorList.clear();
   g_asmPassCounter = g_asmPassNumber = pass;
   g_asmPc = g_codeStartAddress;
+  BeginEncoderPass();
   RestorePassStart();
   if (pass == 2) BeginDeferredErrors();
   for (int i = 0; i < g_asmLineCount; ++i) AssembleLine(i);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "asm/asm_state.h"
@@ -110,7 +111,7 @@ String PageSuffix(int page) {
 
 // The page (other than `page`) whose labels hold the name or the line number;
 // -1 when none does.
-int PageWithLabel(const String& name, bool number, int page) {
+int FindPageWithLabel(const String& name, bool number, int page) {
   int line = number ? ReadDecimalPrefix(name) : 0;
   for (int p = 0; p <= g_extraPageCount && p < assembler::kPageCount; ++p) {
     if (p == page) continue;
@@ -122,6 +123,16 @@ int PageWithLabel(const String& name, bool number, int page) {
     }
   }
   return -1;
+}
+
+// Many errors may name one label: each is looked up once per listing.
+std::unordered_map<String, int> s_labelPages;
+
+int PageWithLabel(const String& name, bool number, int page) {
+  String key = IntToText(page) + (number ? u"#" : u":") + name;
+  auto it = s_labelPages.find(key);
+  if (it != s_labelPages.end()) return it->second;
+  return s_labelPages[key] = FindPageWithLabel(name, number, page);
 }
 
 // "Label X does not exist", or where X is when another page holds it.
@@ -288,24 +299,23 @@ bool ApplyPageFixups() {
 }
 
 String AssemblerErrorMessages() {
-  String out;
   // One message per place: a statement's later errors follow from its first.
-  std::vector<String> places;
-  for (size_t i = 0; i < s_pageErrors.size(); ++i) {
-    const PageError& pe = s_pageErrors[i];
+  struct Place {
+    String where, text, first;
+  };
+  std::vector<Place> places;
+  std::unordered_map<String, size_t> seen;
+  s_labelPages.clear();
+  for (const PageError& pe : s_pageErrors) {
     if (FollowsFromPageLength(pe)) continue;
-    String place = PlaceText(pe.error) + PageSuffix(pe.page);
-    if (std::find(places.begin(), places.end(), place) != places.end()) continue;
-    String text;
-    for (size_t j = i; j < s_pageErrors.size() && text.empty(); ++j) {
-      const PageError& same = s_pageErrors[j];
-      if (same.page == pe.page && PlaceText(same.error) == PlaceText(pe.error) && !FollowsFromPageLength(same))
-        text = ErrorText(same);
-    }
-    if (text.empty()) text = pe.error.message;
-    places.push_back(place);
-    out += text + place + g_crlf;
+    String where = PlaceText(pe.error) + PageSuffix(pe.page);
+    auto [it, added] = seen.emplace(where, places.size());
+    if (added) places.push_back({where, String(), pe.error.message});
+    Place& place = places[it->second];
+    if (place.text.empty()) place.text = ErrorText(pe);
   }
+  String out;
+  for (const Place& place : places) out += (place.text.empty() ? place.first : place.text) + place.where + g_crlf;
   return out;
 }
 
