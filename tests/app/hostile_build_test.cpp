@@ -192,6 +192,7 @@ TEST_F(HostileBuild, EveryFaultIsOneMessageNamingItsLineAndFile) {
       {"Start:\r\nDim A As Byte\r\nA = 1\r\nPlayMusic 1,2\r\n", {}, "First operand does not exist (LD A,1,2) in 4"},
       {"Start:\r\n  AsmLine \"ld a,(ix+999)\"\r\n", {}, "Value out of range: 999 (LD A,(IX+999)) in 2"},
       {"Start:\r\n  Goto Nowhere\r\nA:\r\n", {}, "Label Nowhere does not exist in 2"},
+      {"Start:\r\n  Goto Start\r\n  AsmLine \"jr 200\"\r\n", {}, "Address unreachable: use 'JP' 200 (JR 200) in 3"},
       {"Start:\r\nA:\r\n  Goto Start\r\nA:\r\n", {}, "Label A is defined twice in 4"},
       {"10 Goto 50\r\n20 Goto 20\r\n", {}, "Line 50 does not exist in 10"},
       // In an included file, at the file's own line.
@@ -228,6 +229,7 @@ TEST_F(HostileBuild, EveryFaultIsOneMessageNamingItsLineAndFile) {
     EXPECT_TRUE(run.out.size() >= last.size() && run.out.compare(run.out.size() - last.size(), last.size(), last) == 0)
         << c.message << "\n---\n" << run.out;
     EXPECT_FALSE(fs::exists(Path("bad.rom"))) << c.source;
+    EXPECT_EQ(run.out.find("\nERR\n"), std::string::npos) << run.out;
     for (const auto& [name, bytes] : c.files) fs::remove(Path(name));
   }
 }
