@@ -249,7 +249,10 @@ void StepAssemblyFileBuild() {
       // The document's code alone: no page, length or counter of an earlier build.
       ResetForBuild();
       assembler::AssembleProgram();
-      if (!assembler::g_assemblySucceeded) core::ConsolePrint(assembler::g_asmErrors);
+      if (!assembler::g_assemblySucceeded) {
+        editor::c_Mytextbox* document = editor::CurrentDocument();
+        core::ConsolePrint(driver::AssemblyFileErrorMessages(document ? document->path : String()));
+      }
       g_asmBuildState = assembler::g_assemblySucceeded ? kAsmWriteImage : 0;
       break;
     case kAsmWriteImage:

@@ -298,15 +298,17 @@ bool ApplyPageFixups() {
   return missing == 0;
 }
 
-String AssemblerErrorMessages() {
-  // One message per place: a statement's later errors follow from its first.
+namespace {
+
+// One message per place: a statement's later errors follow from its first.
+String MessagesByPlace(const std::vector<PageError>& errors) {
   struct Place {
     String where, text, first;
   };
   std::vector<Place> places;
   std::unordered_map<String, size_t> seen;
   s_labelPages.clear();
-  for (const PageError& pe : s_pageErrors) {
+  for (const PageError& pe : errors) {
     if (FollowsFromPageLength(pe)) continue;
     String where = PlaceText(pe.error) + PageSuffix(pe.page);
     auto [it, added] = seen.emplace(where, places.size());
@@ -317,6 +319,19 @@ String AssemblerErrorMessages() {
   String out;
   for (const Place& place : places) out += (place.text.empty() ? place.first : place.text) + place.where + g_crlf;
   return out;
+}
+
+}  // namespace
+
+String AssemblerErrorMessages() { return MessagesByPlace(s_pageErrors); }
+
+String AssemblyFileErrorMessages(const String& path) {
+  std::vector<PageError> errors;
+  for (assembler::AsmError e : assembler::g_asmErrorList) {
+    if (e.file.empty()) e.file = path;
+    errors.push_back({e, -1, String()});
+  }
+  return MessagesByPlace(errors);
 }
 
 void PrintPageLengths(MessagePrinter print) {

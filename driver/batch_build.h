@@ -43,6 +43,9 @@ bool ApplyPageFixups();
 // source line and page file, or the included file and its own line. Empty
 // when there is none.
 String AssemblerErrorMessages();
+// The errors of the assembly of a file of its own (not a page), at that
+// file's lines or those of its includes.
+String AssemblyFileErrorMessages(const String& path);
 // "LENGTH PAGE k: n bytes of 16384" for every page.
 void PrintPageLengths(MessagePrinter print);
 // False, with an error printed for each, when pages are longer than 16 KB

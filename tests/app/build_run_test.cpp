@@ -23,6 +23,7 @@
 #include "core/console.h"
 #include "core/globals.h"
 #include "core/project_paths.h"
+#include "core/text_helpers.h"
 #include "driver/init.h"
 #include "editor/sheet.h"
 #include "platform/recording_renderer.h"
@@ -368,11 +369,16 @@ TEST_F(EditorBuild, AnAssemblyDocumentStepByStep) {
 }
 
 TEST_F(EditorBuild, AnAssemblyErrorIsShownAndNothingIsWritten) {
-  Write("bad.asm", "  ld a,300\r\n");
+  Write("bad.asm", "  nop\r\n\r\n  ld a,300\r\n  jp Nowhere\r\n");
   Open("bad.asm");
   app::BuildAndRun();
   EXPECT_EQ(AsmSteps(), (std::vector<int>{4, 5}));
-  EXPECT_NE(Console().find("-->  "), std::string::npos) << Console();
+  // At the document's own lines.
+  EXPECT_TRUE(core::EndsWith(core::g_consoleText.text,
+                             platform::WidenBytes("\r\n\r\nValue out of range: 300 (LD A,300) in " + Path("bad.asm") +
+                                                  " line 3\r\nLabel Nowhere does not exist in " + Path("bad.asm") +
+                                                  " line 4\r\n")))
+      << Console();
   EXPECT_EQ(Console().find("LAUNCH"), std::string::npos);
   EXPECT_FALSE(fs::exists(Path("bad.rom")));
 }
