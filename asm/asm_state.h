@@ -55,8 +55,6 @@ extern String g_asmSourceText, g_asmErrors, g_assemblyListing;
 // and a name index so that lookups do not scan the table.
 extern std::vector<int> g_symbolLines;
 extern std::unordered_map<String, int> g_symbolIndex;
-// Errors found before pass 2 (loader, pass 1) wait here for pass 2 to list
-// them, ordered by statement index.
 // Where a statement came from: the source line that the generated code
 // marks (";@@LINE"), and the file and line the statement was read from.
 struct AsmLineOrigin {
@@ -78,6 +76,8 @@ struct AsmError {
 extern std::vector<AsmError> g_asmErrorList;
 // The page and place of the statement that asked for each fix-up.
 extern platform::Table<AsmError> g_fixupOrigins;
+// Errors found before pass 2 (loader, pass 1) wait here for pass 2 to list
+// them, ordered by statement index.
 struct PendingAsmError {
   int line;
   String message;

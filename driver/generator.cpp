@@ -124,7 +124,8 @@ String CompileBody(const String& source) {
     if (mark != String::npos) text = line.substr(0, mark) + u":" + g_crlf;
     else if (CheckStatementLine(line)) text = CompileStatement(line);
     // The assembler names this line in the errors of its code.
-    if (g_currentSourceLine != markedLine && !(marks.before[i] + text + marks.after[i]).empty()) {
+    bool emits = !text.empty() || !marks.before[i].empty() || !marks.after[i].empty();
+    if (g_currentSourceLine != markedLine && emits) {
       body += SourceLineMark(g_currentSourceLine);
       markedLine = g_currentSourceLine;
     }
