@@ -37,9 +37,9 @@ constexpr int kAsmWait = 4, kAsmAssemble = 5, kAsmWriteImage = 10, kAsmLaunch = 
 
 void PrintOnConsole(const String& text) { core::ConsolePrint(text); }
 
-// The normalised source of the page being built: label errors name their
-// source line through it.
+// The normalised source of the page being built, and its file.
 String s_pageSource;
+std::string s_pagePath;
 // Assembler errors of every page, and whether any page failed: an error in
 // any page fails the build, as on the command line.
 String s_assemblerErrors;
@@ -76,8 +76,11 @@ void ResetForBuild() {
 // compile error.
 bool AssembleBuiltPage(int page) {
   core::g_buildText = core::FixBlankLines(core::g_buildText);
-  if (core::g_compileErrorFlag) return false;
-  s_assemblerErrors += driver::AssemblePage(core::g_buildText, page, s_pageSource, PrintOnConsole);
+  if (core::g_compileErrorFlag) {
+    driver::NamePageOfCompileError(page, s_pagePath);
+    return false;
+  }
+  driver::AssemblePage(core::g_buildText, page, s_pagePath, PrintOnConsole);
   s_assemblyFailed = s_assemblyFailed || core::g_buildFailed;
   return true;
 }
@@ -144,8 +147,8 @@ void LoadPageSource() {
   }
   int page = g_buildPage + 1;
   driver::StartImportedPage(page);
-  std::string path = driver::PageFilePath(platform::NarrowToBytes(document->path), page);
-  if (driver::LoadPageSource(path, s_pageSource, PrintOnConsole)) core::g_buildText = s_pageSource;
+  s_pagePath = driver::PageFilePath(platform::NarrowToBytes(document->path), page);
+  if (driver::LoadPageSource(s_pagePath, s_pageSource, PrintOnConsole)) core::g_buildText = s_pageSource;
   g_buildState = core::g_compileErrorFlag ? 0 : kGeneratePage;
 }
 
@@ -162,14 +165,10 @@ void ReportBuildSizes() {
   core::g_buildFailed = s_assemblyFailed;
   core::ConsolePrint(u"END VORLANE..." + g_crlf + g_crlf);
   driver::PrintPageLengths(PrintOnConsole);
-  if (!driver::CheckPageLengths(PrintOnConsole)) {
-    core::g_buildFailed = true;
-    return;
-  }
-  assembler::g_asmErrors.clear();
-  if (core::g_labelMode == 0) assembler::ApplyNumberedPageFixups();
-  else if (core::g_labelMode == 1) assembler::ApplyNamedPageFixups();
-  s_assemblerErrors += assembler::g_asmErrors;
+  // The same steps and messages as a command-line build.
+  if (driver::CheckPageLengths(PrintOnConsole)) driver::ApplyPageFixups();
+  else core::g_buildFailed = true;
+  s_assemblerErrors = driver::AssemblerErrorMessages();
 }
 
 void StepBuildPipeline() {
@@ -181,6 +180,7 @@ void StepBuildPipeline() {
         break;
       }
       ResetForBuild();
+      s_pagePath = platform::NarrowToBytes(document->path);
       core::g_buildText = document->GetText();
       g_buildState = kPreprocess;
       break;
@@ -254,7 +254,10 @@ void StepAssemblyFileBuild() {
       // The document's code alone: no page, length or counter of an earlier build.
       ResetForBuild();
       assembler::AssembleProgram();
-      if (!assembler::g_assemblySucceeded) core::ConsolePrint(assembler::g_asmErrors);
+      if (!assembler::g_assemblySucceeded) {
+        editor::c_Mytextbox* document = editor::CurrentDocument();
+        core::ConsolePrint(driver::AssemblyFileErrorMessages(document ? document->path : String()));
+      }
       g_asmBuildState = assembler::g_assemblySucceeded ? kAsmWriteImage : 0;
       break;
     case kAsmWriteImage:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "asm/asm_state.h"
+#include "asm/source_loader.h"
 #include "core/globals.h"
 #include "core/text_helpers.h"
 
@@ -15,12 +16,30 @@ String FormatInstruction(const String& mnemonic, const String& op1, const String
   return out;
 }
 
-void RecordAssemblyError(const String& message, int line) {
+namespace {
+
+// A statement's place; past the last statement, where the loader is (an
+// include that failed to load).
+AsmLineOrigin OriginOf(int line) {
+  if (line >= 0 && line < g_asmLineCount && line < static_cast<int>(g_asmLineOrigins.size()))
+    return g_asmLineOrigins[static_cast<size_t>(line)];
+  return LoaderOrigin();
+}
+
+void Record(const String& message, int line, const AsmLineOrigin& origin) {
   g_assemblySucceeded = false;
   if (g_asmPassNumber != 2) return;
   g_asmErrors += u"-->  " + message + u" in " + core::IntToText(line) + u"\r\n";
+  AsmError e{message, origin.sourceLine, String(), origin.fileLine};
+  if (origin.file >= 0 && origin.file < static_cast<int>(g_asmOriginFiles.size()))
+    e.file = g_asmOriginFiles[static_cast<size_t>(origin.file)];
+  g_asmErrorList.push_back(std::move(e));
   core::g_buildFailed = true;
 }
+
+}  // namespace
+
+void RecordAssemblyError(const String& message, int line) { Record(message, line, OriginOf(line)); }
 
 void DeferAssemblyError(const String& message, int line) {
   g_assemblySucceeded = false;
@@ -28,7 +47,7 @@ void DeferAssemblyError(const String& message, int line) {
     RecordAssemblyError(message, line);
     return;
   }
-  g_pendingAsmErrors.push_back({line, message});
+  g_pendingAsmErrors.push_back({line, message, OriginOf(line)});
 }
 
 static size_t s_nextPending = 0;
@@ -43,7 +62,7 @@ void FlushDeferredErrors(int line) {
   while (s_nextPending < g_pendingAsmErrors.size() &&
          g_pendingAsmErrors[s_nextPending].line <= line) {
     const PendingAsmError& e = g_pendingAsmErrors[s_nextPending++];
-    RecordAssemblyError(e.message, e.line);
+    Record(e.message, e.line, e.origin);
   }
 }
 

@@ -29,6 +29,10 @@ String g_asmSourceText, g_asmErrors, g_assemblyListing;
 std::vector<int> g_symbolLines;
 std::unordered_map<String, int> g_symbolIndex;
 std::vector<PendingAsmError> g_pendingAsmErrors;
+std::vector<AsmLineOrigin> g_asmLineOrigins;
+std::vector<String> g_asmOriginFiles;
+std::vector<AsmError> g_asmErrorList;
+platform::Table<AsmError> g_fixupOrigins;
 String g_asmMissingSymbol;
 bool g_asmLookupFailed;
 
@@ -55,6 +59,7 @@ void InitAssemblerGlobals() {
   Create(g_fixupLabelNumbers, kFixupCapacity);
   Create(g_fixupPositions, kFixupCapacity);
   Create(g_fixupLabelNames, kFixupCapacity);
+  Create(g_fixupOrigins, kFixupCapacity);
   Create(g_keyNames, kKeyNameCapacity);
   Create(g_keyCodes, kKeyNameCapacity);
 
@@ -68,6 +73,9 @@ void InitAssemblerGlobals() {
   g_assemblyListing.clear();
   g_symbolIndex.clear();
   g_pendingAsmErrors.clear();
+  g_asmLineOrigins.clear();
+  g_asmOriginFiles.clear();
+  g_asmErrorList.clear();
   g_asmMissingSymbol.clear();
   g_asmLookupFailed = false;
 }

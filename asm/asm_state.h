@@ -55,11 +55,33 @@ extern String g_asmSourceText, g_asmErrors, g_assemblyListing;
 // and a name index so that lookups do not scan the table.
 extern std::vector<int> g_symbolLines;
 extern std::unordered_map<String, int> g_symbolIndex;
+// Where a statement came from: the source line that the generated code
+// marks (";@@LINE"), and the file and line the statement was read from.
+struct AsmLineOrigin {
+  int sourceLine = 0;  // 0: no source line marked
+  int file = -1;       // index into g_asmOriginFiles; -1: g_asmSourceText itself
+  int fileLine = 0;    // from 1
+};
+extern std::vector<AsmLineOrigin> g_asmLineOrigins;  // per entry of g_asmLines
+extern std::vector<String> g_asmOriginFiles;
+// An error of pass 2 (or of the cross-page fix-ups) with where it came from;
+// the same errors as g_asmErrors, for callers that name the place themselves.
+struct AsmError {
+  String message;
+  int sourceLine = 0;
+  String file;  // empty: the assembled text itself
+  int fileLine = 0;
+  int page = -1;  // the requesting page of a fix-up; -1 for the page assembled
+};
+extern std::vector<AsmError> g_asmErrorList;
+// The page and place of the statement that asked for each fix-up.
+extern platform::Table<AsmError> g_fixupOrigins;
 // Errors found before pass 2 (loader, pass 1) wait here for pass 2 to list
 // them, ordered by statement index.
 struct PendingAsmError {
   int line;
   String message;
+  AsmLineOrigin origin;
 };
 extern std::vector<PendingAsmError> g_pendingAsmErrors;
 // The first symbol that pass 1 could not find since the flag was cleared.

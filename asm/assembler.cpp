@@ -85,11 +85,16 @@ void RecordFixup(const String& comment) {
                                g_asmLineIndex);
   int i = g_fixupCount++;
   g_fixupPages[i] = core::ReadDecimalPrefix(target[0].substr(0, 64));
-  g_fixupLabelNumbers[i] = 0;
-  g_fixupLabelNames[i].clear();
-  if (core::g_labelMode == 0) g_fixupLabelNumbers[i] = core::ReadDecimalPrefix(target[1].substr(0, 64));
-  else if (core::g_labelMode == 1) g_fixupLabelNames[i] = core::Trim(target[1]);
+  g_fixupLabelNumbers[i] = core::ReadDecimalPrefix(target[1].substr(0, 64));
+  g_fixupLabelNames[i] = core::Trim(target[1]);
   g_fixupPositions[i] = core::g_currentPage * kPagesOffset + g_asmPc + 1;
+  const AsmLineOrigin origin = g_asmLineIndex < static_cast<int>(g_asmLineOrigins.size())
+                                   ? g_asmLineOrigins[static_cast<size_t>(g_asmLineIndex)]
+                                   : AsmLineOrigin();
+  AsmError& from = g_fixupOrigins[i];
+  from = AsmError{String(), origin.sourceLine, String(), origin.fileLine, core::g_currentPage};
+  if (origin.file >= 0 && origin.file < static_cast<int>(g_asmOriginFiles.size()))
+    from.file = g_asmOriginFiles[static_cast<size_t>(origin.file)];
 }
 
 void TreatComment(const String& comment) {
@@ -155,8 +160,10 @@ void AssembleLine(int index) {
 
 void RunPass(int pass) {
   g_asmErrors.clear();
+  g_asmErrorList.clear();
   g_asmPassCounter = g_asmPassNumber = pass;
   g_asmPc = g_codeStartAddress;
+  BeginEncoderPass();
   RestorePassStart();
   if (pass == 2) {
     BeginDeferredErrors();
@@ -185,6 +192,7 @@ void AssembleProgram() {
   PrepareInstructionIndex();
   g_assemblySucceeded = true;
   g_asmErrors.clear();
+  g_asmErrorList.clear();
   LoadSource();
   RememberPassStart();
   RunPass(1);

@@ -1,7 +1,6 @@
 #include "asm/encoder.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 #include <unordered_map>
 #include <vector>
@@ -149,7 +148,6 @@ int RelativeOffset(int v) {
   if (g_asmValueSource == 0 || g_asmValueSource == 2) offset = static_cast<long long>(v) - g_asmPc - 2;
   if (offset < -128 || offset > 127) {
     RecordAssemblyError(s_statement.text + kAddressUnreachable + core::IntToText(offset), g_asmLineIndex);
-    std::puts("ERR");
     return static_cast<int>(offset);
   }
   return static_cast<int>(offset) & 255;
@@ -220,11 +218,16 @@ void BeginWrittenBytes() {
   s_overwriteReported = false;
 }
 
+// Once per pass: a page far too long would otherwise list every line.
+static bool s_windowLeft = false;
+
+void BeginEncoderPass() { s_windowLeft = false; }
+
 bool PokeImageByte(int pageOffset, int address, int value) {
   if (g_asmPageWindowOnly && (address < kPageSize || address >= 2 * kPageSize)) {
-    // Once per pass: a page far too long would otherwise list every line.
-    if (!s_statement.outsideReported && g_asmErrors.find(kOutsidePageWindow) == String::npos)
+    if (!s_statement.outsideReported && !s_windowLeft)
       RecordAssemblyError(s_statement.text + kOutsidePageWindow, g_asmLineIndex);
+    s_windowLeft = true;
     s_statement.outsideReported = true;
     return false;
   }

@@ -18,6 +18,8 @@ int FindOpcodeEntry(int mnemonicId, int kind1, int kind2);
 // returns its length; pass 2 writes the bytes.
 int EncodeInstruction(const String& mnemonic, const String& op1, const String& op2);
 
+// Starts a pass: no byte has left the page's window yet.
+void BeginEncoderPass();
 // Starts a statement that writes into the image: the text names it in
 // range and image errors.
 void BeginImageStatement(const String& text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "asm/asm_state.h"
+#include "core/conversions.h"
 #include "core/globals.h"
 #include "core/text_helpers.h"
 
@@ -10,10 +11,19 @@ namespace assembler {
 
 namespace {
 
-void ReportUnresolved(const String& label, int page) {
-  g_asmErrors += u"-->  " + label + u" ---> Label not exist in page " + core::IntToText(page) + u"\r\n";
+void ReportUnresolved(int i, const String& label, int page) {
+  String message = label + u" ---> Label not exist in page " + core::IntToText(page);
+  g_asmErrors += u"-->  " + message + u"\r\n";
+  AsmError e = g_fixupOrigins[static_cast<size_t>(i)];
+  e.message = message;
+  g_asmErrorList.push_back(e);
   g_assemblySucceeded = false;
   core::g_buildFailed = true;
+}
+
+bool IsNumber(const String& text) {
+  return !text.empty() && text.size() <= 9 &&
+         std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
 }
 
 // Writes the address of every matching label of the request's page; false
@@ -44,7 +54,7 @@ int ApplyNamedPageFixups() {
   for (int i = 0; i < FixupCount(); ++i) {
     const String& name = g_fixupLabelNames[i];
     if (ApplyOne(i, [&](int slot) { return g_pageLabelNames[slot] == name; })) continue;
-    ReportUnresolved(name, g_fixupPages[i]);
+    ReportUnresolved(i, name, g_fixupPages[i]);
     ++failures;
   }
   return failures;
@@ -56,7 +66,25 @@ int ApplyNumberedPageFixups() {
     int number = g_fixupLabelNumbers[i];
     if (ApplyOne(i, [&](int slot) { return g_pageLabelNames[slot].empty() && g_pageLabelNumbers[slot] == number; }))
       continue;
-    ReportUnresolved(core::IntToText(number), g_fixupPages[i]);
+    ReportUnresolved(i, core::IntToText(number), g_fixupPages[i]);
+    ++failures;
+  }
+  return failures;
+}
+
+int ApplyPageFixups() {
+  int failures = 0;
+  for (int i = 0; i < FixupCount(); ++i) {
+    const String& name = g_fixupLabelNames[i];
+    // Pages of either style: a number names a line of a numbered page.
+    bool number = IsNumber(name);
+    int value = number ? core::ReadDecimalPrefix(name) : 0;
+    if (ApplyOne(i, [&](int slot) {
+          return g_pageLabelNames[slot].empty() ? number && g_pageLabelNumbers[slot] == value
+                                                : g_pageLabelNames[slot] == name;
+        }))
+      continue;
+    ReportUnresolved(i, name, g_fixupPages[i]);
     ++failures;
   }
   return failures;

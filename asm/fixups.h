@@ -8,5 +8,9 @@ namespace assembler {
 // listed in g_asmErrors, and set core::g_buildFailed.
 int ApplyNamedPageFixups();
 int ApplyNumberedPageFixups();
+// Either kind, whatever the page's style: a label name finds a named label, a
+// number a line of a numbered page. Errors also go to g_asmErrorList with the
+// place of the request.
+int ApplyPageFixups();
 
 }  // namespace assembler

@@ -4,6 +4,7 @@
 
 #include "core/format.h"
 #include "core/globals.h"
+#include "core/source_marks.h"
 #include "core/text_helpers.h"
 
 namespace assembler {
@@ -162,15 +163,26 @@ int ApplyRules(const Patterns& p, std::vector<String>& lines, size_t i) {
 }  // namespace
 
 String OptimiseAssembly(const String& text) {
-  std::vector<String> lines = core::SplitText(text, u"\r\n");
+  std::vector<String> all = core::SplitText(text, u"\r\n");
+  // The rules see the code without the marks of its source lines.
+  std::vector<String> lines;
+  std::vector<size_t> at;
+  lines.reserve(all.size());
+  at.reserve(all.size());
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (core::IsSourceMark(all[i])) continue;
+    lines.push_back(std::move(all[i]));
+    at.push_back(i);
+  }
   Patterns patterns = MakePatterns();
   for (size_t i = 0; i + 5 <= lines.size(); ++i) {
     int skip = ApplyRules(patterns, lines, i);
     if (skip > 0) i += static_cast<size_t>(skip);
   }
+  for (size_t k = 0; k < lines.size(); ++k) all[at[k]] = std::move(lines[k]);
   String out;
   out.reserve(text.size() + 2);
-  for (const String& line : lines) {
+  for (const String& line : all) {
     out += line;
     out += u"\r\n";
   }

@@ -7,6 +7,7 @@
 
 #include "asm/asm_errors.h"
 #include "asm/asm_state.h"
+#include "core/source_marks.h"
 #include "core/text_helpers.h"
 #include "platform/files.h"
 
@@ -80,6 +81,8 @@ bool AlreadyIncluded(const String& name) {
 }
 
 bool s_lineOverflowReported = false;
+// The place of the line being read.
+AsmLineOrigin s_origin;
 
 // From which statement index on the statements come from which file, in
 // order; the text itself has the empty name.
@@ -96,6 +99,9 @@ void MarkOrigin(const String& file) {
 
 void AppendStatement(const String& statement) {
   if (g_asmLineCount < static_cast<int>(g_asmLines.size())) {
+    size_t at = static_cast<size_t>(g_asmLineCount);
+    if (g_asmLineOrigins.size() <= at) g_asmLineOrigins.resize(at + 4096);
+    g_asmLineOrigins[at] = s_origin;
     g_asmLines[g_asmLineCount++] = statement;
     return;
   }
@@ -154,6 +160,38 @@ const char16_t* IncludeLoadProblem(platform::LoadError error) {
   }
 }
 
+int OriginFileIndex(const String& name) {
+  for (size_t i = 0; i < g_asmOriginFiles.size(); ++i)
+    if (g_asmOriginFiles[i] == name) return static_cast<int>(i);
+  g_asmOriginFiles.push_back(name);
+  return static_cast<int>(g_asmOriginFiles.size()) - 1;
+}
+
+// A mark of the generated text moves the place; true when the line was one.
+bool FollowSourceMark(const String& line, std::vector<AsmLineOrigin>& outer) {
+  core::SourceMark mark = core::ReadSourceMark(line);
+  switch (mark.kind) {
+    case core::SourceMark::Kind::Line:
+      s_origin.sourceLine = mark.line;
+      return true;
+    case core::SourceMark::Kind::FileStart:
+      outer.push_back(s_origin);
+      s_origin.file = OriginFileIndex(mark.path);
+      s_origin.fileLine = 0;
+      return true;
+    case core::SourceMark::Kind::FileEnd:
+      if (!outer.empty()) {
+        int sourceLine = s_origin.sourceLine;
+        s_origin = outer.back();
+        s_origin.sourceLine = sourceLine;
+        outer.pop_back();
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 String SourceFileOfStatement(int index) {
@@ -161,6 +199,7 @@ String SourceFileOfStatement(int index) {
                                 [](int i, const Origin& o) { return i < o.first; });
   return after == s_origins.begin() ? String() : std::prev(after)->file;
 }
+AsmLineOrigin LoaderOrigin() { return s_origin; }
 
 bool TogglesQuote(const String& line, size_t i, bool quoted) {
   char16_t c = line[i];
@@ -173,11 +212,13 @@ bool TogglesQuote(const String& line, size_t i, bool quoted) {
 
 void LoadAssemblySource(const String& file, int nested) {
   String text;
+  AsmLineOrigin saved = s_origin;
   if (nested == 0) {
     text = g_asmSourceText;
     s_lineOverflowReported = false;
     s_origins.clear();
     MarkOrigin(String());
+    s_origin = AsmLineOrigin();
   } else {
     if (file.empty()) return;
     std::string path = IncludePath(file);
@@ -190,7 +231,13 @@ void LoadAssemblySource(const String& file, int nested) {
     }
     auto bytes = &loaded.bytes;
     text = platform::WidenBytes(*bytes);
+    // The included file's lines keep the source line of the statement that
+    // included it.
+    s_origin.file = OriginFileIndex(file);
   }
+  s_origin.fileLine = 0;
+  int textLine = 0;
+  std::vector<AsmLineOrigin> outer;  // around marked text of other files
   // CR, LF and CR LF all end a line; empty lines yield nothing.
   size_t start = 0;
   String line;
@@ -198,11 +245,17 @@ void LoadAssemblySource(const String& file, int nested) {
     size_t end = text.find_first_of(u"\r\n", start);
     if (end == String::npos) end = text.size();
     line.assign(text, start, end - start);
+    ++textLine;
+    if (outer.empty()) s_origin.fileLine = textLine;
+    else ++s_origin.fileLine;
     for (char16_t& c : line)
       if (c == u'\t') c = u' ';
-    if (!line.empty()) TreatLine(line);
+    if (!line.empty() && !(nested == 0 && core::IsSourceMark(line) && FollowSourceMark(line, outer)))
+      TreatLine(line);
     start = end + 1;
+    if (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n') ++start;
   }
+  s_origin = saved;
 }
 
 }  // namespace assembler

@@ -12,6 +12,10 @@ void LoadAssemblySource(const String& file, int nested);
 // text given to the assembler itself.
 String SourceFileOfStatement(int index);
 
+struct AsmLineOrigin;
+// Where the loader is reading: the place of an include that failed to load.
+AsmLineOrigin LoaderOrigin();
+
 // Quote state of a statement scan. "'" and '"' open and close quoted text,
 // except the apostrophe of the register name AF', which never opens one.
 bool TogglesQuote(const String& line, size_t i, bool quoted);

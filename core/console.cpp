@@ -29,12 +29,33 @@ int ConsolePrint(const String& text) {
   return 0;
 }
 
+// A terminal wants LF line ends: CR LF and lone CRs become LF, leading line
+// ends go, and at most one blank line ends the message.
+static std::string TerminalLines(const std::string& bytes) {
+  std::string out;
+  out.reserve(bytes.size() + 1);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c == '\r') {
+      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      c = '\n';
+    }
+    if (c == '\n' && (out.empty() || (out.size() >= 2 && out[out.size() - 1] == '\n' && out[out.size() - 2] == '\n')))
+      continue;
+    out.push_back(c);
+  }
+  if (out.empty() || out.back() != '\n') out.push_back('\n');
+  return out;
+}
+
 void StandardOutputLine(const String& text) {
-  std::string bytes = platform::NarrowToBytes(text);
+  std::string bytes = TerminalLines(platform::NarrowToBytes(text));
   std::fputs(bytes.c_str(), stdout);
-  std::fputs("\n", stdout);
   std::fflush(stdout);
-  if (g_batchMode) g_batchLog += text;
+  if (!g_batchMode) return;
+  // The log keeps CR LF line ends; each message ends its line.
+  g_batchLog += text;
+  if (text.empty() || (text.back() != u'\n' && text.back() != u'\r')) g_batchLog += u"\r\n";
 }
 
 void ConsoleClear() {

@@ -17,8 +17,9 @@ extern ConsoleText g_consoleText;
 // Appends the text unchanged, asks for a scroll to the end and recounts the lines.
 int ConsolePrint(const String& text);
 void ConsoleClear();
-// One line on standard output (the text and a line end). In a command-line
-// build the text also goes to the build's log (g_batchLog).
+// One message on standard output with LF line ends, ended by a line end and
+// at most one blank line. In a command-line build the text also goes to the
+// build's log (g_batchLog) with its CR LF line ends.
 void StandardOutputLine(const String& text);
 
 // CR LF pairs in text; a lone CR or LF does not count.

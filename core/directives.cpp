@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/project_paths.h"
+#include "core/source_marks.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 #include "platform/files.h"
@@ -78,7 +79,8 @@ String CompileIncludeFileStatement(const String& line) {
   ProjectFile file = LoadProjectFile(name);
   if (file.status != ProjectFileStatus::Loaded || file.bytes.empty()) return String();
   String kind = KindOfFileName(name);
-  if (kind == u"ASM" || kind == u"Z80") return platform::WidenBytes(file.bytes) + g_crlf;
+  // The assembler names the file's own lines in its errors.
+  if (kind == u"ASM" || kind == u"Z80") return MarkIncludedText(file.path, platform::WidenBytes(file.bytes)) + g_crlf;
   return DefbLinesOfBytes(file.bytes);
 }
 
@@ -98,6 +100,8 @@ String CompileImportsDirective(const String& line) {
     return String();
   }
   String file = Unquote(Trim(SplitText(rest, u",")[1]));
+  g_pageImportedBy[static_cast<size_t>(g_extraPageCount)] = g_currentPage;
+  g_pageImportLines[static_cast<size_t>(g_extraPageCount)] = g_currentSourceLine;
   g_pageFileNames[static_cast<size_t>(g_extraPageCount++)] = file;
   return String();
 }
@@ -116,7 +120,7 @@ bool IsAllowedStringLength(int n) {
 String CompileLenStringsDirective(const String& line) {
   if (LeftText(line, 15) != u"_*#lenstrings*_") return String();
   if (!Contains(line, u"=")) {
-    ReportError(1);
+    ReportErrorText(u"#LenStrings is written with \"=\": #LenStrings=31");
     return String();
   }
   int n = ReadDecimalPrefix(FirstAssignedValue(line));
@@ -130,7 +134,7 @@ String CompileLenStringsDirective(const String& line) {
 String CompileSetVarAddressDirective(const String& line) {
   if (LeftText(line, 18) != u"_*#setvaraddress*_") return String();
   if (!Contains(line, u"=")) {
-    ReportError(1);
+    ReportErrorText(u"#SetVarAddress is written with \"=\": #SetVarAddress=$C000");
     return String();
   }
   String v = Trim(FirstAssignedValue(line));

@@ -11,8 +11,8 @@ namespace core {
 String ErrorMessageText(int code) {
   switch (code) {
     case 1: return u"Syntax Error";
-    case 2: return u"Variable alredy exist";
-    case 3: return u"Variable type unknow";
+    case 2: return u"Variable already exists";
+    case 3: return u"Unknown variable type";
     case 4: return u"Variable not declared";
     case 5: return u"Bad operand";
     case 6: return u"Type mismatch";

@@ -4,7 +4,7 @@
 
 namespace core {
 
-// "Syntax Error", "Variable alredy exist", ... ; "Error" for unknown codes.
+// "Syntax Error", "Variable already exists", ... ; "Error" for unknown codes.
 String ErrorMessageText(int code);
 int ReportError(int code);
 int ReportErrorText(const String& message);

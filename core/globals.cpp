@@ -20,6 +20,7 @@ int g_sourceLineCounter;
 platform::Table<String> g_libraryFiles;
 int g_libraryFileCount;
 std::vector<String> g_pageFileNames;
+std::vector<int> g_pageImportedBy, g_pageImportLines;
 int g_extraPageCount;
 
 std::vector<String> g_exprTokens;
@@ -68,6 +69,8 @@ int InitCoreGlobals() {
   Create(g_sourceLineMap, kSourceLineMapCapacity);
   Create(g_libraryFiles, kLibraryFileCapacity);
   Create(g_pageFileNames, kPageFileCapacity);
+  Create(g_pageImportedBy, kPageFileCapacity);
+  Create(g_pageImportLines, kPageFileCapacity);
   Create(g_exprTokens, kExprTokenCapacity);
   Create(g_operandStack, kOperandStackCapacity);
   Create(g_operandStackFlags, kOperandStackCapacity);

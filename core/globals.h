@@ -64,6 +64,8 @@ extern int g_sourceLineCounter;
 extern platform::Table<String> g_libraryFiles;
 extern int g_libraryFileCount;
 extern std::vector<String> g_pageFileNames;
+// Where each imported page was named: the importing page and its #Imports line.
+extern std::vector<int> g_pageImportedBy, g_pageImportLines;
 extern int g_extraPageCount;
 
 // ---- Expression scanner state ------------------------------------------------

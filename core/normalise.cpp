@@ -24,7 +24,7 @@ bool IsAllDigits(const String& text) {
 
 bool IsLabelName(const String& text) {
   for (char16_t c : text)
-    if (!IsAlphanumericChar(c)) return false;
+    if (!IsAlphanumericChar(c) && c != u'_') return false;
   String upper = ToUpper(text);
   for (const String& k : g_keywords)
     if (ToUpper(k) == upper) return false;
@@ -46,7 +46,10 @@ bool EndsWithIgnoringCase(const String& text, const String& word) {
 void TokeniseLastWordInPlace(String& text) {
   size_t n = 0;
   while (n < text.size() && IsWordChar(text[text.size() - 1 - n])) ++n;
-  if (n == 0) return;
+  // "My_Print" is a name, not a keyword after "My_".
+  if (n == 0 || (n < text.size() && text[text.size() - 1 - n] == u'_' && n < text.size() - 1 &&
+                 text[text.size() - 2 - n] != u'*'))
+    return;
   for (const String& k : g_keywords) {
     if (k.size() != n || !EndsWithIgnoringCase(text, k)) continue;
     String upper = ToUpper(k);
@@ -107,7 +110,7 @@ class LineMapWriter {
 };
 
 bool NextIsWordEnd(const String& line, size_t i) {
-  return i + 1 >= line.size() || !IsWordChar(line[i + 1]);
+  return i + 1 >= line.size() || (!IsWordChar(line[i + 1]) && line[i + 1] != u'_');
 }
 
 // One line of a label program, already trimmed and not empty.
@@ -225,7 +228,8 @@ String NormaliseNumberedSource(const String& text) {
   for (const String& raw : SplitLines(text)) {
     String line = Trim(raw);
     if (line.empty()) continue;
-    String emitted = NormaliseNumberedLine(line);
+    // A directive needs no line number: it stands for the lines after it.
+    String emitted = line[0] == u'#' ? NormaliseLabelLine(line) : NormaliseNumberedLine(line);
     if (map.Record(emitted, g_sourceLineCounter)) out += emitted;
   }
   return out;

@@ -1,6 +1,8 @@
 #include "driver/batch_build.h"
 
+#include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "asm/asm_state.h"
@@ -9,6 +11,7 @@
 #include "asm/image_writer.h"
 #include "core/build_services.h"
 #include "core/console.h"
+#include "core/conversions.h"
 #include "core/errors.h"
 #include "core/frontend.h"
 #include "driver/generator.h"
@@ -45,79 +48,167 @@ String ProjectFileProblem(const std::string& path) {
 }
 
 
-// The compile error of the build, which the console holds, on standard output;
-// an imported page's error names its file.
+// The compile error of the build, which the console holds, on standard output.
 bool StopOnCompileError(int page, const std::string& path) {
   if (!g_compileErrorFlag) return false;
-  String text = g_consoleText.text;
-  if (page > 0) {
-    while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
-    text += u" (page " + IntToText(page) + u": " + platform::WidenBytes(path) + u")" + g_crlf;
-  }
-  StandardOutputLine(text);
+  NamePageOfCompileError(page, path);
+  StandardOutputLine(g_consoleText.text);
   return true;
 }
+
+// ---- Assembler errors named by their source --------------------------------------
+
+// An assembler error of a page, kept until every page is assembled: a label
+// that a page misses may be another page's.
+struct PageError {
+  assembler::AsmError error;
+  int page;
+  String missingLine;  // a "LABn" operand that the page does not define
+};
+
+std::vector<PageError> s_pageErrors;
+std::vector<String> s_pagePaths;
 
 bool IsNameChar(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
 }
 
-// Where the word stands alone in the line, compared without letter case.
-bool HasWord(const String& line, const String& word) {
-  String upperLine = ToUpper(line), upperWord = ToUpper(word);
-  for (size_t at = upperLine.find(upperWord); at != String::npos; at = upperLine.find(upperWord, at + 1)) {
-    size_t end = at + upperWord.size();
-    if ((at == 0 || !IsNameChar(upperLine[at - 1])) && (end == upperLine.size() || !IsNameChar(upperLine[end])))
-      return true;
+bool IsName(const String& text) {
+  return !text.empty() && !(text[0] >= u'0' && text[0] <= u'9') && std::all_of(text.begin(), text.end(), IsNameChar);
+}
+
+bool IsDigits(const String& text) {
+  return !text.empty() && text.size() <= 9 && std::all_of(text.begin(), text.end(), [](char16_t c) {
+           return c >= u'0' && c <= u'9';
+         });
+}
+
+// A numbered line's label "LAB" + number that the assembled page does not
+// define, among the words of the instruction; empty when none.
+String MissingLineLabel(const String& instruction) {
+  String word;
+  for (size_t i = 0; i <= instruction.size(); ++i) {
+    if (i < instruction.size() && IsNameChar(instruction[i])) {
+      word.push_back(instruction[i]);
+      continue;
+    }
+    if (word.size() > 3 && ToUpper(word.substr(0, 3)) == u"LAB" && IsDigits(word.substr(3)) &&
+        assembler::g_symbolIndex.find(u"LAB" + word.substr(3)) == assembler::g_symbolIndex.end())
+      return word.substr(3);
+    word.clear();
+  }
+  return String();
+}
+
+String PageFileText(int page) {
+  size_t k = static_cast<size_t>(page);
+  return k < s_pagePaths.size() ? s_pagePaths[k] : String();
+}
+
+String PageSuffix(int page) {
+  if (page <= 0) return String();
+  return u" (page " + IntToText(page) + u": " + PageFileText(page) + u")";
+}
+
+// The page (other than `page`) whose labels hold the name or the line number;
+// -1 when none does.
+int FindPageWithLabel(const String& name, bool number, int page) {
+  int line = number ? ReadDecimalPrefix(name) : 0;
+  for (int p = 0; p <= g_extraPageCount && p < assembler::kPageCount; ++p) {
+    if (p == page) continue;
+    int count = std::min(assembler::g_pageLabelCounts[static_cast<size_t>(p)], assembler::kPageSize);
+    for (int j = 0; j < count; ++j) {
+      size_t slot = static_cast<size_t>(p * assembler::kPageSize + j);
+      const String& labelName = assembler::g_pageLabelNames[slot];
+      if (number ? labelName.empty() && assembler::g_pageLabelNumbers[slot] == line : labelName == name) return p;
+    }
+  }
+  return -1;
+}
+
+// Many errors may name one label: each is looked up once per listing.
+std::unordered_map<String, int> s_labelPages;
+
+int PageWithLabel(const String& name, bool number, int page) {
+  String key = IntToText(page) + (number ? u"#" : u":") + name;
+  auto it = s_labelPages.find(key);
+  if (it != s_labelPages.end()) return it->second;
+  return s_labelPages[key] = FindPageWithLabel(name, number, page);
+}
+
+// "Label X does not exist", or where X is when another page holds it.
+String MissingLabelText(const String& name, bool number, int page) {
+  String what = number ? u"Line " + name : u"Label " + name;
+  int other = PageWithLabel(name, number, page);
+  if (other < 0) return what + u" does not exist";
+  return what + u" is in page " + IntToText(other) + u": another page's label is reached with CallPage " +
+         IntToText(other) + u"," + name + u" (or JumpPage)";
+}
+
+// The user's name of a generated label: "LAB_X" is label X, "LABn" line n.
+bool UserLabel(const String& symbol, String& name, bool& number) {
+  if (StartsWith(symbol, u"LAB_") && symbol.size() > 4 &&
+      std::all_of(symbol.begin() + 4, symbol.end(), IsNameChar)) {
+    name = symbol.substr(4);
+    number = false;
+    return true;
+  }
+  if (StartsWith(symbol, u"LAB") && IsDigits(symbol.substr(3))) {
+    name = symbol.substr(3);
+    number = true;
+    return true;
   }
   return false;
 }
 
-// The source line of a label error: the second definition of a label that
-// exists already, or the first statement naming a label that does not exist.
-int LabelErrorSourceLine(const String& label, bool duplicate, const std::vector<String>& lines) {
-  const String defined = label + String(1, kLabelEndChar);
-  // Label programs write jumps to the bare name; numbered ones to "LAB" + number.
-  String named = g_labelMode == 1 && StartsWith(label, u"LAB_") ? label.substr(4) : label;
-  bool seen = false;
-  for (size_t i = 0; i < lines.size() && i < g_sourceLineMap.size(); ++i) {
-    bool definition = lines[i].find(defined) != String::npos;
-    if (duplicate && definition && seen) return g_sourceLineMap[i];
-    seen = seen || definition;
-    if (!duplicate && !definition && HasWord(lines[i], named)) return g_sourceLineMap[i];
+// What went wrong, in the user's words; empty when the error only follows
+// from another one of the same statement.
+String ErrorText(const PageError& pe) {
+  const String& message = pe.error.message;
+  size_t arrow = message.find(u" ---> ");
+  if (arrow == String::npos) return message;
+  String subject = message.substr(0, arrow), what = message.substr(arrow + 6);
+  String name;
+  bool number = false;
+  if (StartsWith(what, u"Label not exist in page ")) {
+    String target = what.substr(24);
+    return u"Page " + target + u" has no " + (IsDigits(subject) ? u"line " : u"label ") + subject;
   }
-  return 0;
+  if (what == u"Label not exist") {
+    if (UserLabel(subject, name, number)) return MissingLabelText(name, number, pe.page);
+    return IsName(subject) ? u"Label " + subject + u" does not exist" : String();
+  }
+  if (what == u"Label already exists") {
+    if (UserLabel(subject, name, number)) return (number ? u"Line " : u"Label ") + name + u" is defined twice";
+    return u"Label " + subject + u" is defined twice";
+  }
+  if (!pe.missingLine.empty()) return MissingLabelText(pe.missingLine, true, pe.page);
+  return what + u" (" + subject + u")";
 }
 
-// Assembler errors name the index of the generated assembly; a label error
-// (and every other error of the same statement) names the source line instead.
-String NameLabelErrorLines(const String& errors, const String& normalised) {
-  std::vector<String> lines = SplitLines(normalised);
-  std::vector<String> errorLines = SplitLines(errors);
-  std::vector<std::pair<String, int>> mapped;  // " in " + index, source line
-  for (const String& e : errorLines) {
-    size_t arrow = e.find(u" ---> ");
-    size_t in = e.rfind(u" in ");
-    if (arrow == String::npos || in == String::npos || arrow < 5) continue;
-    bool duplicate = e.find(u"Label already exists") != String::npos;
-    if (!duplicate && e.find(u"Label not exist") == String::npos) continue;
-    int line = LabelErrorSourceLine(e.substr(5, arrow - 5), duplicate, lines);
-    if (line > 0) mapped.push_back({e.substr(in), line});
+// " in" the source line, or the included file and its own line.
+String PlaceText(const assembler::AsmError& e) {
+  String sourceLine = IntToText(e.sourceLine);
+  if (!e.file.empty()) {
+    String at = u" in " + e.file + u" line " + IntToText(e.fileLine);
+    return e.sourceLine > 0 ? at + u", included on line " + sourceLine : at;
   }
-  String out;
-  for (const String& e : errorLines) {
-    if (e.empty()) continue;
-    String line = e;
-    size_t in = e.rfind(u" in ");
-    for (const auto& [suffix, source] : mapped) {
-      if (in != String::npos && e.substr(in) == suffix) {
-        line = e.substr(0, in) + u" in " + IntToText(source);
-        break;
-      }
-    }
-    out += line + g_crlf;
-  }
-  return out;
+  if (e.sourceLine > 0) return u" in " + sourceLine;
+  return u" in the code the compiler adds to the page";
+}
+
+bool OverLongPage(int page) {
+  return page >= 0 && page < assembler::kPageCount &&
+         assembler::g_pageLengths[static_cast<size_t>(page)] > kMaxPageLength;
+}
+
+// Addresses of a page that is too long are past its window: the page's
+// length is the one error to name.
+bool FollowsFromPageLength(const PageError& pe) {
+  if (!OverLongPage(pe.page)) return false;
+  const String& m = pe.error.message;
+  return Contains(m, u"Value out of range") || Contains(m, u"page's window") || Contains(m, u"Address unreachable") ||
+         Contains(m, u"outside the memory image");
 }
 
 void PrintOnStandardOutput(const String& text) { StandardOutputLine(text); }
@@ -130,8 +221,7 @@ bool BuildPage(const std::string& path, int page, bool& assemblyFailed) {
   if (!LoadPageSource(path, normalised, PrintOnStandardOutput)) return false;
   String text = FixBlankLines(GenerateProgramAssembly(normalised));
   if (StopOnCompileError(page, path)) return false;
-  String errors = AssemblePage(text, page, normalised, PrintOnStandardOutput);
-  if (!errors.empty()) StandardOutputLine(errors);
+  AssemblePage(text, page, path, PrintOnStandardOutput);
   assemblyFailed = assemblyFailed || g_buildFailed;
   return true;
 }
@@ -150,19 +240,33 @@ std::string PageFilePath(const std::string& project, int page) {
                             platform::NarrowToBytes(g_pageFileNames[static_cast<size_t>(page - 1)]));
 }
 
+void NamePageOfCompileError(int page, const std::string& path) {
+  if (page <= 0 || !g_compileErrorFlag) return;
+  String& text = g_consoleText.text;
+  while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
+  text += u" (page " + IntToText(page) + u": " + platform::WidenBytes(path) + u")" + g_crlf;
+}
+
 void StartImportedPage(int page) {
   g_songList.clear();
   g_songCount = 0;
   g_currentPage = page;
   g_compileErrorFlag = g_rndUsed = false;
+  statements::g_pageSongLines.clear();
+  statements::g_pageEffectLines.clear();
   ClearLibraryFileList();
 }
 
 bool LoadPageSource(const std::string& path, String& normalised, MessagePrinter print) {
   platform::LoadedFile file = platform::LoadFile(path);
   if (!file.ok()) {
-    // No line of the build is at fault: no "in" line number.
-    print(platform::LoadErrorMessage(file.error, path) + g_crlf);
+    // The #Imports line that named the page is at fault.
+    String where;
+    size_t k = static_cast<size_t>(g_currentPage - 1);
+    if (g_currentPage > 0 && k < g_pageImportLines.size()) {
+      where = u" in " + IntToText(g_pageImportLines[k]) + PageSuffix(g_pageImportedBy[k]);
+    }
+    print(platform::LoadErrorMessage(file.error, path) + where + g_crlf);
     g_compileErrorFlag = true;
     return false;
   }
@@ -170,7 +274,7 @@ bool LoadPageSource(const std::string& path, String& normalised, MessagePrinter 
   return true;
 }
 
-String AssemblePage(const String& assembly, int page, const String& normalised, MessagePrinter print) {
+void AssemblePage(const String& assembly, int page, const std::string& path, MessagePrinter print) {
   String suffix = page == 0 ? String() : u"_" + IntToText(page);
   if (g_saveAsmOnRun && !WriteAsmFile(assembly, suffix)) print(u"ERROR: cannot write " + AsmFilePath(suffix) + g_crlf);
   assembler::g_asmSourceText = assembly;
@@ -178,31 +282,83 @@ String AssemblePage(const String& assembly, int page, const String& normalised, 
   assembler::g_asmPageWindowOnly = true;
   assembler::AssembleProgram();
   assembler::g_asmPageWindowOnly = false;
-  if (assembler::g_asmErrors.empty()) return String();
-  return NameLabelErrorLines(assembler::g_asmErrors, normalised);
+  if (s_pagePaths.size() <= static_cast<size_t>(page)) s_pagePaths.resize(static_cast<size_t>(page) + 1);
+  s_pagePaths[static_cast<size_t>(page)] = platform::WidenBytes(path);
+  for (const assembler::AsmError& e : assembler::g_asmErrorList) {
+    size_t arrow = e.message.find(u" ---> ");
+    String line = arrow == String::npos ? String() : MissingLineLabel(e.message.substr(0, arrow));
+    s_pageErrors.push_back({e, page, line});
+  }
+}
+
+bool ApplyPageFixups() {
+  assembler::g_asmErrors.clear();
+  assembler::g_asmErrorList.clear();
+  int missing = assembler::ApplyPageFixups();
+  for (const assembler::AsmError& e : assembler::g_asmErrorList) s_pageErrors.push_back({e, e.page, String()});
+  return missing == 0;
+}
+
+namespace {
+
+// One message per place: a statement's later errors follow from its first.
+String MessagesByPlace(const std::vector<PageError>& errors) {
+  struct Place {
+    String where, text, first;
+  };
+  std::vector<Place> places;
+  std::unordered_map<String, size_t> seen;
+  s_labelPages.clear();
+  for (const PageError& pe : errors) {
+    if (FollowsFromPageLength(pe)) continue;
+    String where = PlaceText(pe.error) + PageSuffix(pe.page);
+    auto [it, added] = seen.emplace(where, places.size());
+    if (added) places.push_back({where, String(), pe.error.message});
+    Place& place = places[it->second];
+    if (place.text.empty()) place.text = ErrorText(pe);
+  }
+  String out;
+  for (const Place& place : places) out += (place.text.empty() ? place.first : place.text) + place.where + g_crlf;
+  return out;
+}
+
+}  // namespace
+
+String AssemblerErrorMessages() { return MessagesByPlace(s_pageErrors); }
+
+String AssemblyFileErrorMessages(const String& path) {
+  std::vector<PageError> errors;
+  for (assembler::AsmError e : assembler::g_asmErrorList) {
+    if (e.file.empty()) e.file = path;
+    errors.push_back({e, -1, String()});
+  }
+  return MessagesByPlace(errors);
 }
 
 void PrintPageLengths(MessagePrinter print) {
   for (int k = 0; k <= g_extraPageCount; ++k)
     print(u"LENGTH PAGE " + IntToText(k) + u": " + IntToText(assembler::g_pageLengths[static_cast<size_t>(k)]) +
-          u" bytes" + g_crlf + g_crlf);
+          u" bytes of " + IntToText(kMaxPageLength) + g_crlf + g_crlf);
   print(VariableMemoryReport() + g_crlf + g_crlf);
 }
 
 bool CheckPageLengths(MessagePrinter print) {
+  bool fits = true;
   for (int k = 0; k <= g_extraPageCount; ++k) {
+    int length = assembler::g_pageLengths[static_cast<size_t>(k)];
+    String page = u"page " + IntToText(k) + (PageFileText(k).empty() ? String() : u" (" + PageFileText(k) + u")");
     // An ORG back below the page's start leaves a negative length.
-    if (assembler::g_pageLengths[static_cast<size_t>(k)] < 0) {
-      print(u"ERROR: page " + IntToText(k) + u" ends below its start address $4000" + g_crlf);
-      return false;
-    }
-    if (assembler::g_pageLengths[static_cast<size_t>(k)] > kMaxPageLength) {
-      print(u"ERROR: The binary code of page " + IntToText(k) + u" exceeds 16kb." + g_crlf +
-            u"it is necessary to divide the project into several pages: see example16." + g_crlf);
-      return false;
+    if (length < 0) {
+      print(u"ERROR: " + page + u" ends below its start address $4000" + g_crlf);
+      fits = false;
+    } else if (length > kMaxPageLength) {
+      print(u"ERROR: " + page + u" is " + IntToText(length) + u" bytes, " + IntToText(length - kMaxPageLength) +
+            u" more than the " + IntToText(kMaxPageLength) +
+            u" a page holds: move part of it to another page (#Imports, CallPage)" + g_crlf);
+      fits = false;
     }
   }
-  return true;
+  return fits;
 }
 
 void ResetBuildState() {
@@ -225,6 +381,8 @@ void ResetBuildState() {
   ResetInterruptRoutines();
   // All sixteen pages: a later build must find none of an earlier build's labels.
   std::fill(assembler::g_pageLabelCounts.begin(), assembler::g_pageLabelCounts.end(), 0);
+  s_pageErrors.clear();
+  s_pagePaths.clear();
   InitVariableTable();
 }
 
@@ -261,11 +419,11 @@ BatchResult BuildProjectBatch() {
   g_buildFailed = assemblyFailed;
   StandardOutputLine(u"END VORLANE..." + g_crlf + g_crlf);
   PrintPageLengths(PrintOnStandardOutput);
-  if (!CheckPageLengths(PrintOnStandardOutput)) return BatchResult::Failed;
-  assembler::g_asmErrors.clear();
-  int missing = g_labelMode == 0 ? assembler::ApplyNumberedPageFixups() : assembler::ApplyNamedPageFixups();
-  if (missing > 0) StandardOutputLine(assembler::g_asmErrors);
-  if (g_buildFailed) return BatchResult::Failed;
+  bool fits = CheckPageLengths(PrintOnStandardOutput);
+  // Addresses of pages that do not fit are not worth writing.
+  if (fits) ApplyPageFixups();
+  if (String errors = AssemblerErrorMessages(); !errors.empty()) StandardOutputLine(errors);
+  if (!fits || g_buildFailed) return BatchResult::Failed;
   g_outputImagePath = assembler::WriteBatchOutputImage(g_cmdProjectFile);
   if (g_outputImagePath.empty() || g_buildFailed) return BatchResult::Failed;
   StartEmulator();

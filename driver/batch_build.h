@@ -27,17 +27,29 @@ std::string PageFilePath(const std::string& project, int page);
 // The state an imported page starts from: its number, no songs, no library
 // files, no error yet.
 void StartImportedPage(int page);
+// The compile error that ends the console's text names the imported page
+// and its file.
+void NamePageOfCompileError(int page, const std::string& path);
 // The page's file preprocessed; false (message printed, compile error set)
 // when it cannot be read.
 bool LoadPageSource(const std::string& path, String& normalised, MessagePrinter print);
-// Saves (when asked) and assembles the generated page. Returns the
-// assembler's errors with label errors naming their source line; empty when
-// there were none.
-String AssemblePage(const String& assembly, int page, const String& normalised, MessagePrinter print);
-// "LENGTH PAGE k: n bytes" for every page.
+// Saves (when asked) and assembles the generated page read from path; its
+// errors wait for AssemblerErrorMessages.
+void AssemblePage(const String& assembly, int page, const std::string& path, MessagePrinter print);
+// The cross-page fix-ups of pages of either style; false when a label is
+// missing (the error waits for AssemblerErrorMessages).
+bool ApplyPageFixups();
+// Every assembler and fix-up error of the build, one line per place: the
+// source line and page file, or the included file and its own line. Empty
+// when there is none.
+String AssemblerErrorMessages();
+// The errors of the assembly of a file of its own (not a page), at that
+// file's lines or those of its includes.
+String AssemblyFileErrorMessages(const String& path);
+// "LENGTH PAGE k: n bytes of 16384" for every page.
 void PrintPageLengths(MessagePrinter print);
-// False, with the error printed, when a page is longer than 16 KB or ends
-// below its start.
+// False, with an error printed for each, when pages are longer than 16 KB
+// or end below their start.
 bool CheckPageLengths(MessagePrinter print);
 
 }  // namespace driver

@@ -147,12 +147,92 @@ String Dispatch(const Statement& s, const String& line) {
 }
 
 // A line without a statement word but with "=".
-constexpr StatementCompiler kAssignment = expr::CompileAssignment;
+String CompileAssignmentStatement(const String& line) {
+  String value = Trim(line.substr(line.find(u'=') + 1));
+  if (value.empty() || value[0] == u'=') {
+    ReportErrorText(u"An assignment takes one value after one \"=\", as in I = 5");
+    return String();
+  }
+  return expr::CompileAssignment(line);
+}
+constexpr StatementCompiler kAssignment = CompileAssignmentStatement;
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsNamePart(char16_t c) {
+  return IsDigit(c) || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c == u'$' || c == u'&' ||
+         c == u'.' || c == u'*';
+}
+
+// The number "1.5E3" of the line at `at` (`length` characters) as decimal text
+// with a point ("1500.0"): the point moves, no digit changes. Empty when the
+// text is no such number or its exponent is out of a FLOAT's reach.
+String DecimalOfExponent(const String& line, size_t at, size_t& length) {
+  size_t i = at;
+  String digits;
+  int point = -1;
+  while (i < line.size() && (IsDigit(line[i]) || (line[i] == u'.' && point < 0))) {
+    if (line[i] == u'.') point = static_cast<int>(digits.size());
+    else digits.push_back(line[i]);
+    ++i;
+  }
+  if (digits.empty() || i >= line.size() || (line[i] != u'E' && line[i] != u'e')) return String();
+  ++i;
+  int sign = 1;
+  if (i < line.size() && (line[i] == u'+' || line[i] == u'-')) sign = line[i++] == u'-' ? -1 : 1;
+  int exponent = 0;
+  size_t expStart = i;
+  while (i < line.size() && IsDigit(line[i]) && i - expStart < 3) exponent = exponent * 10 + (line[i++] - u'0');
+  if (i == expStart || (i < line.size() && IsNamePart(line[i]))) return String();
+  length = i - at;
+  if (exponent > 38) return u"?";
+  int shifted = (point < 0 ? static_cast<int>(digits.size()) : point) + sign * exponent;
+  String whole, fraction;
+  if (shifted <= 0) {
+    fraction = String(static_cast<size_t>(-shifted), u'0') + digits;
+  } else if (shifted >= static_cast<int>(digits.size())) {
+    whole = digits + String(static_cast<size_t>(shifted) - digits.size(), u'0');
+  } else {
+    whole = digits.substr(0, static_cast<size_t>(shifted));
+    fraction = digits.substr(static_cast<size_t>(shifted));
+  }
+  while (whole.size() > 1 && whole[0] == u'0') whole.erase(0, 1);
+  while (!fraction.empty() && fraction.back() == u'0') fraction.pop_back();
+  return (whole.empty() ? u"0" : whole) + u"." + (fraction.empty() ? u"0" : fraction);
+}
+
+// Numbers in exponent notation, as PRINT writes FLOATs, become plain decimal
+// text; false (reported) when one is beyond a FLOAT.
+bool WriteOutExponents(String& line) {
+  if (line.find_first_of(u"Ee") == String::npos) return true;
+  String out;
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char16_t c = line[i];
+    if (c == u'"') quoted = !quoted;
+    size_t length = 0;
+    String number;
+    if (!quoted && (IsDigit(c) || c == u'.') && (i == 0 || !IsNamePart(line[i - 1])))
+      number = DecimalOfExponent(line, i, length);
+    if (number == u"?") {
+      ReportErrorText(u"Number out of a FLOAT's range: " + line.substr(i, length));
+      return false;
+    }
+    if (number.empty()) {
+      out.push_back(c);
+      continue;
+    }
+    out += number;
+    i += length - 1;
+  }
+  line = out;
+  return true;
+}
 
 }  // namespace
 
 String CompileStatement(const String& raw) {
   String line = Trim(raw);
+  if (!WriteOutExponents(line)) return String();
   for (const Statement& s : kStatements) {
     if (!Contains(line, s.token)) continue;
     // The players are copied and hooked by the main page's start-up code.

@@ -13,6 +13,7 @@
 #include "core/library_files.h"
 #include "core/literal_bytes.h"
 #include "core/page_switch.h"
+#include "core/source_marks.h"
 #include "core/startup_code.h"
 #include "core/text_helpers.h"
 #include "expr/expr_state.h"
@@ -115,6 +116,7 @@ String CompileBody(const String& source, std::vector<String>& code) {
   std::vector<OpenFor> openFors;  // FOR loops of this page not yet closed
   DataRunMarks marks = MarkDataRuns(lines);
   String body = DataPointerStart(marks.any);
+  int markedLine = 0;  // the source line the body's last mark names
   for (size_t i = 0; i < lines.size(); ++i) {
     expr::g_stepText.clear();
     g_currentSourceLine = SourceLineOf(i);
@@ -125,6 +127,12 @@ String CompileBody(const String& source, std::vector<String>& code) {
     if (mark != String::npos) text = line.substr(0, mark) + u":" + g_crlf;
     else if (CheckStatementLine(line)) text = CompileStatement(line);
     code[i] = text;
+    // The assembler names this line in the errors of its code.
+    bool emits = !text.empty() || !marks.before[i].empty() || !marks.after[i].empty();
+    if (g_currentSourceLine != markedLine && emits) {
+      body += SourceLineMark(g_currentSourceLine);
+      markedLine = g_currentSourceLine;
+    }
     body += marks.before[i] + text;
     if (!text.empty()) body += g_crlf;
     body += marks.after[i];
@@ -184,7 +192,7 @@ String GenerateProgramAssembly(const String& source) {
   std::vector<String> code;
   String body = CompileBody(source, code);
   // The main page ends in a loop of its own, not in the library code after it.
-  if (g_currentPage == 0) body += MainPageEndCode();
+  if (g_currentPage == 0) body += SourceLineMark(0) + MainPageEndCode();
   if (!g_compileErrorFlag) body += InterruptWrappersAfterBody(SplitLines(source), code);
   g_variableAreaLength = g_nextVariableOffset;
   g_nextVariableOffset = 0;

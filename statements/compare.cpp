@@ -4,7 +4,6 @@
 
 #include "core/type_codes.h"
 #include "core/asm_lines.h"
-#include "core/console.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
@@ -147,8 +146,6 @@ String FloatBlock(const Comparison& c) {
     case kLt: case kGe: compare = Lines({u"ld de," + l, u"ld hl," + r, u"call func_cmp_hl_de"}); break;
     default: compare = Lines({u"ld hl," + l, u"ld de," + r, u"call func_cmp_hl_de"}); break;
   }
-  if (c.op == kEq) core::StandardOutputLine(u"NEW COMPARE");
-  if (c.op == kNe) core::StandardOutputLine(u"NEW COMPARE<>");
   return compare + FlagTail(SkipFor(c.op), c.target);
 }
 

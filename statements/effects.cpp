@@ -9,9 +9,11 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/library_files.h"
+#include "core/source_marks.h"
 #include "core/literal_bytes.h"
 #include "core/text_helpers.h"
 #include "statements/music.h"
+#include "statements/statement_state.h"
 #include "statements/system_frame.h"
 
 namespace statements {
@@ -31,11 +33,14 @@ String EffectNumberRangeText() {
 
 }  // namespace
 
-String LoadEffectLines(int effect, int pageByte, const String& text) {
+String LoadEffectLines(int effect, int pageByte, const String& text, const String& path) {
   const String n = Decimal(effect);
   const int d = kEffectRecordBase + kEffectRecordSize * effect;
   String out = Line(u"JP EFFECT_" + n + u"_END");
-  if (!text.empty()) out += Line(core::ReplaceAll(text, kDataLabel, u"START_DATA_EFFECT_" + n + u":"));
+  if (!text.empty()) {
+    String renamed = core::ReplaceAll(text, kDataLabel, u"START_DATA_EFFECT_" + n + u":");
+    out += path.empty() ? Line(renamed) : core::MarkIncludedText(path, renamed);
+  }
   out += core::Lines({u"EFFECT_" + n + u"_END:", u"ld hl,START_DATA_EFFECT_" + n,
                       u"ld (" + Decimal(d + 3) + u"),hl", u"ld hl,*myplayeridl*",
                       u"ld (" + Decimal(d + 1) + u"),hl", u"ld a," + Decimal(pageByte),
@@ -58,6 +63,12 @@ String CompileLoadEffectStatement(const String& line) {
     core::ReportErrorText(EffectNumberRangeText());
     return String();
   }
+  if (auto first = g_pageEffectLines.find(effect); first != g_pageEffectLines.end()) {
+    core::ReportErrorText(u"Effect " + Decimal(effect) + u" is loaded twice in this page (LoadEffect on line " +
+                          Decimal(first->second) + u" too)");
+    return String();
+  }
+  g_pageEffectLines[effect] = core::g_currentSourceLine;
   core::ProjectFile file = core::LoadProjectFile(*name + u".eff.asm");
   if (file.status != core::ProjectFileStatus::Loaded) return String();
   String text = platform::WidenBytes(file.bytes);
@@ -66,7 +77,7 @@ String CompileLoadEffectStatement(const String& line) {
     core::ReportErrorText(u"Bad effect file: START_DATA_EFFECT is not defined (" + file.path + u")");
     return String();
   }
-  return LoadEffectLines(effect, PageByte(core::g_currentPage).value_or(0), text);
+  return LoadEffectLines(effect, PageByte(core::g_currentPage).value_or(0), text, file.path);
 }
 
 // Record n is copied to the current effect record and the effect player

@@ -10,7 +10,8 @@ String CompileLoadEffectStatement(const String& line);
 // PlayEffect n (any expression)
 String CompilePlayEffectStatement(const String& line);
 
-// The lines of LoadEffect n for the text of its ".eff.asm" file.
-String LoadEffectLines(int effect, int pageByte, const String& text);
+// The lines of LoadEffect n for the text of its ".eff.asm" file, marked as
+// the file at path when given.
+String LoadEffectLines(int effect, int pageByte, const String& text, const String& path = String());
 
 }  // namespace statements

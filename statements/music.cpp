@@ -9,8 +9,10 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/library_files.h"
+#include "core/source_marks.h"
 #include "core/literal_bytes.h"
 #include "core/text_helpers.h"
+#include "statements/statement_state.h"
 #include "statements/system_frame.h"
 
 namespace statements {
@@ -190,11 +192,15 @@ String RewriteSongLabels(const String& text, int song) {
   return out + text.substr(copied);
 }
 
-String LoadMusicLines(int song, int index, int pageByte, std::string_view bytes, const String& tables) {
+String LoadMusicLines(int song, int index, int pageByte, std::string_view bytes, const String& tables,
+                      const String& tablesPath) {
   const String n = Decimal(song), c = Decimal(index);
   String out = Line(u"JP SONG_" + n + u"_END") + Line(u"SONG_" + c + u":");
   if (!bytes.empty()) out += core::DefbLinesOfBytes(bytes);
-  if (!tables.empty()) out += Line(RewriteSongLabels(tables, song));
+  if (!tables.empty()) {
+    String rewritten = RewriteSongLabels(tables, song);
+    out += tablesPath.empty() ? Line(rewritten) : core::MarkIncludedText(tablesPath, rewritten);
+  }
   out += Line(u"SONG_" + n + u"_END:");
   const int d = SongRecordAddress(song);
   out += core::Lines({u"ld hl,TABLA_PAUTAS_" + n, u"ld (" + Decimal(d) + u"),hl",
@@ -222,6 +228,12 @@ String CompileLoadMusicStatement(const String& line) {
     core::ReportErrorText(SongNumberRangeText());
     return String();
   }
+  if (auto first = g_pageSongLines.find(song); first != g_pageSongLines.end()) {
+    core::ReportErrorText(u"Song " + Decimal(song) + u" is loaded twice in this page (LoadMusic on line " +
+                          Decimal(first->second) + u" too)");
+    return String();
+  }
+  g_pageSongLines[song] = core::g_currentSourceLine;
   auto bytesFault = [](const core::ProjectFile& f) { return SongBytesFault(f.bytes); };
   std::optional<core::ProjectFile> mus = LoadSongFile(*name + u".mus", bytesFault);
   if (!mus) return String();
@@ -231,7 +243,7 @@ String CompileLoadMusicStatement(const String& line) {
   std::optional<core::ProjectFile> tables = LoadSongFile(*name + u".mus.asm", tablesFault);
   if (!tables) return String();
   String out = LoadMusicLines(song, core::g_songCount, PageByte(core::g_currentPage).value_or(0), mus->bytes,
-                              platform::WidenBytes(tables->bytes));
+                              platform::WidenBytes(tables->bytes), tables->path);
   core::g_songList += u"SONG_" + Decimal(core::g_songCount) + u",";
   ++core::g_songCount;
   return out;

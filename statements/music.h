@@ -32,7 +32,9 @@ String SongTablesFault(const String& text);
 // PAUTA_<k> and SONIDO<k> and every other label L become L_<n>, so that the
 // songs of one page never share a label. Comments stay as they are.
 String RewriteSongLabels(const String& text, int song);
-// The lines of LoadMusic song n as the page's song c.
-String LoadMusicLines(int song, int index, int pageByte, std::string_view bytes, const String& tables);
+// The lines of LoadMusic song n as the page's song c; the tables marked as
+// the file at tablesPath, when given, so that assembler errors name its lines.
+String LoadMusicLines(int song, int index, int pageByte, std::string_view bytes, const String& tables,
+                      const String& tablesPath = String());
 
 }  // namespace statements

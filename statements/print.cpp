@@ -158,6 +158,14 @@ String CompilePrintStatement(const String& line) {
   String item = core::Trim(core::RightText(line, static_cast<long>(line.size() - kToken.size())));
   int mode = TakeSeparator(item);
   item = core::Trim(item);
+  // PRINT alone ends the line, as in MSX-BASIC.
+  if (item.empty()) return EmitPrintSeparator(mode) + core::g_crlf;
+  size_t semicolon = item.rfind(u';');
+  bool list = semicolon != String::npos && semicolon + 1 < item.size() && ContainsOutsideQuotes(item, u";");
+  if (list || (IsQuoted(item) && !IsOneQuotedText(item) && ContainsOutsideQuotes(item, u","))) {
+    core::ReportErrorText(u"Print takes one item: write Print \"X=\"; and Print X as two statements");
+    return String();
+  }
   int index = core::FindVariableIndex(item);
   String code = index >= 0 ? PrintVariable(item, core::g_varTypes[index]) : PrintExpression(item);
   return code + EmitPrintSeparator(mode) + core::g_crlf;

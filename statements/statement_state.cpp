@@ -11,9 +11,13 @@ void InitStatementGlobals() {
   ResetStatementBuildState();
 }
 
+std::map<int, int> g_pageSongLines, g_pageEffectLines;
+
 void ResetStatementBuildState() {
   g_forStackTop = g_ifCounter = g_forCounter = 0;
   g_ifLabels.clear();
+  g_pageSongLines.clear();
+  g_pageEffectLines.clear();
 }
 
 }  // namespace statements

@@ -26,21 +26,21 @@ using CommandLineBuild = build_test::ProjectFolderTest;
 TEST_F(CommandLineBuild, MessagesOfATwoPageBuild) {
   ProgramRun run = Build("demo.msxproj");
   ASSERT_EQ(run.code, 0) << run.out;
+  // Plain LF line ends on a terminal, one blank line after each message.
   std::regex expected(
-      "START VORLANE\\.\\.\\.\r\n\r\n\n"
-      "END VORLANE\\.\\.\\.\r\n\r\n\n"
-      "LENGTH PAGE 0: [0-9]+ bytes\r\n\r\n\n"
-      "LENGTH PAGE 1: [0-9]+ bytes\r\n\r\n\n"
-      "VARIABLES: [0-9]+ of 16448 bytes used \\(\\$8000-\\$C03F\\)\r\n\r\n\n"
-      "CREATE ROM\\.\\.\\. " + Path("demo.rom") + "\r\n\r\n\n");
+      "START VORLANE\\.\\.\\.\n\n"
+      "END VORLANE\\.\\.\\.\n\n"
+      "LENGTH PAGE 0: [0-9]+ bytes of 16384\n\n"
+      "LENGTH PAGE 1: [0-9]+ bytes of 16384\n\n"
+      "VARIABLES: [0-9]+ of 16448 bytes used \\(\\$8000-\\$C03F\\)\n\n"
+      "CREATE ROM\\.\\.\\. " + Path("demo.rom") + "\n\n");
   EXPECT_TRUE(std::regex_match(run.out, expected)) << run.out;
   EXPECT_EQ(fs::file_size(Path("demo.rom")), 131072u);
-  // The log holds the same messages, without the line ends of standard output.
-  std::string log = run.out;
-  log.erase(std::remove(log.begin(), log.end(), '\n'), log.end());
+  // The log holds the same messages with CR LF line ends.
   std::string written = Read("log.txt");
-  written.erase(std::remove(written.begin(), written.end(), '\n'), written.end());
-  EXPECT_EQ(written, log);
+  EXPECT_EQ(written.find("\n\n"), std::string::npos) << written;
+  written.erase(std::remove(written.begin(), written.end(), '\r'), written.end());
+  EXPECT_EQ(written, run.out);
 }
 
 TEST_F(CommandLineBuild, TheEmulatorGetsItsOptionsAndTheImageAsSeparateArguments) {
@@ -50,7 +50,7 @@ TEST_F(CommandLineBuild, TheEmulatorGetsItsOptionsAndTheImageAsSeparateArguments
   ProgramRun run = Build("demo.msxproj", {"-TARGET=ROM", "-EMULPATH=" + Path("emulator.sh"),
                                    "-EMULCOMM=-machine 'C-BIOS MSX2' -carta;$(false)"});
   ASSERT_EQ(run.code, 0) << run.out;
-  EXPECT_NE(run.out.find("LAUNCH EMULATOR... (" + Path("emulator.sh") + ")\r\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("LAUNCH EMULATOR... (" + Path("emulator.sh") + ")\n"), std::string::npos) << run.out;
   std::string expected = "[-machine]\n[C-BIOS MSX2]\n[-carta;$(false)]\n[" + Path("demo.rom") + "]\n";
   std::string got;
   for (int i = 0; i < 500 && got != expected; ++i) {
@@ -80,7 +80,7 @@ TEST_F(CommandLineBuild, ACompileErrorReachesStandardOutputAndTheLog) {
   Write("bad.msxproj", "Start:\r\n  Dim A As Byte\r\n  Bogus\r\n");
   ProgramRun run = Build("bad.msxproj");
   EXPECT_NE(run.code, 0);
-  EXPECT_NE(run.out.find("Syntax Error in 3\r\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Syntax Error in 3\n"), std::string::npos) << run.out;
   EXPECT_NE(Read("log.txt").find("Syntax Error in 3"), std::string::npos);
   EXPECT_FALSE(fs::exists(Path("bad.rom")));
 }
@@ -89,7 +89,9 @@ TEST_F(CommandLineBuild, AnAssemblerErrorInAnEarlierPageFailsTheBuild) {
   Write("sub.asm", "  ld a,300\r\n");
   ProgramRun run = Build("demo.msxproj");
   EXPECT_NE(run.code, 0);
-  EXPECT_NE(run.out.find("-->  "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Value out of range: 300 (LD A,300) in " + Path("sub.asm") + " line 1, included on line 15\n"),
+            std::string::npos)
+      << run.out;
   EXPECT_FALSE(fs::exists(Path("demo.rom")));
 }
 
@@ -97,7 +99,7 @@ TEST_F(CommandLineBuild, AMissingPageFileIsACompileError) {
   fs::remove(Path("page1.msxproj"));
   ProgramRun run = Build("demo.msxproj");
   EXPECT_NE(run.code, 0);
-  EXPECT_NE(run.out.find("File not found (" + Path("page1.msxproj") + ")"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("File not found (" + Path("page1.msxproj") + ") in 2\n"), std::string::npos) << run.out;
 }
 
 TEST_F(CommandLineBuild, APageOf16KbPassesAndOneByteMoreFails) {
@@ -112,11 +114,12 @@ TEST_F(CommandLineBuild, APageOf16KbPassesAndOneByteMoreFails) {
   size_t frame = std::stoul(m[1]) - 1;
   ProgramRun exact = page(16384 - frame);
   EXPECT_EQ(exact.code, 0) << exact.out;
-  EXPECT_NE(exact.out.find("LENGTH PAGE 0: 16384 bytes"), std::string::npos);
+  EXPECT_NE(exact.out.find("LENGTH PAGE 0: 16384 bytes of 16384"), std::string::npos);
   ProgramRun over = page(16385 - frame);
   EXPECT_NE(over.code, 0);
-  EXPECT_NE(over.out.find("ERROR: The binary code of page 0 exceeds 16kb.\r\n"
-                          "it is necessary to divide the project into several pages: see example16.\r\n"),
+  EXPECT_NE(over.out.find("ERROR: page 0 (" + Path("big.msxproj") +
+                          ") is 16385 bytes, 1 more than the 16384 a page holds: move part of it to another page "
+                          "(#Imports, CallPage)\n"),
             std::string::npos)
       << over.out;
 }

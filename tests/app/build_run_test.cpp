@@ -25,6 +25,7 @@
 #include "core/globals.h"
 #include "core/variables.h"
 #include "core/project_paths.h"
+#include "core/text_helpers.h"
 #include "driver/init.h"
 #include "editor/sheet.h"
 #include "platform/recording_renderer.h"
@@ -111,8 +112,8 @@ class EditorBuild : public build_test::ProjectFolderTest {
   std::string Lengths() const {
     std::string text;
     for (int k = 0; k <= core::g_extraPageCount; ++k)
-      text += "LENGTH PAGE " + std::to_string(k) + ": " + std::to_string(assembler::g_pageLengths[k]) + " bytes" +
-              kCrLf2;
+      text += "LENGTH PAGE " + std::to_string(k) + ": " + std::to_string(assembler::g_pageLengths[k]) +
+              " bytes of 16384" + kCrLf2;
     return text + platform::NarrowToBytes(core::VariableMemoryReport()) + kCrLf2;
   }
   // A one-page project whose page is the frame plus `fill` bytes of data.
@@ -139,7 +140,7 @@ TEST_F(EditorBuild, ATwoPageProjectStepByStep) {
   const std::string rom = Path("demo.rom");
   const std::vector<Frame> frames = {
       {1, ""}, {2, ""}, {3, ""}, {4, ""}, {5, ""}, {6, ""}, {7, ""},
-      {20, "END VORLANE\\.\\.\\.\r\n\r\n(LENGTH PAGE [0-9]: [0-9]+ bytes\r\n\r\n){2}"
+      {20, "END VORLANE\\.\\.\\.\r\n\r\n(LENGTH PAGE [0-9]: [0-9]+ bytes of 16384\r\n\r\n){2}"
            "VARIABLES: [0-9]+ of 16448 bytes used \\(\\$8000-\\$C03F\\)\r\n\r\n"},
       {50, "CREATE ROM\\.\\.\\. " + rom + "\r\n\r\nLAUNCH EMULATOR\\.\\.\\. \\(Stand-in\\)\r\n"},
       {51, ""}, {52, ""}};
@@ -207,9 +208,11 @@ TEST_F(EditorBuild, FailuresStopBeforeTheImageAndTheEmulator) {
       {"compile error", [this] { Write("demo.msxproj", "Start:\r\n  Dim A As Byte\r\n  Bogus\r\n"); },
        {1, 2, 3, 4}, "START VORLANE\\.\\.\\.\r\n\r\nSyntax Error in 3\r\n"},
       {"missing page", [this] { fs::remove(Path("page1.msxproj")); },
-       {1, 2, 3, 4, 5}, "File not found \\(" + Path("page1.msxproj") + "\\)\r\n"},
+       {1, 2, 3, 4, 5}, "File not found \\(" + Path("page1.msxproj") + "\\) in 2\r\n"},
       {"assembler error in the first of two pages", [this] { Write("sub.asm", "  ld a,300\r\n"); },
-       {1, 2, 3, 4, 5, 6, 7, 20}, "VARIABLES: [^\r]*\r\n\r\n-->  [\\s\\S]*\r\n"},
+       {1, 2, 3, 4, 5, 6, 7, 20},
+       "VARIABLES: [^\r]*\r\n\r\nValue out of range: 300 \\(LD A,300\\) in " + Path("sub.asm") +
+           " line 1, included on line 15\r\n"},
       {"image cannot be written", [this] { fs::create_directory(Path("demo.rom")); },
        {1, 2, 3, 4, 5, 6, 7, 20, 50},
        "ERROR: cannot create the file " + Path("demo.rom") +
@@ -231,6 +234,42 @@ TEST_F(EditorBuild, FailuresStopBeforeTheImageAndTheEmulator) {
   }
 }
 
+// The console shows a failed build's messages as the command line prints them.
+TEST_F(EditorBuild, FailuresGiveTheMessagesOfTheCommandLineBuild) {
+  const std::string imports = "#Imports 1,\"page1.msxproj\"\r\nDim M As Byte\r\nDim P As Byte\r\nStart:\r\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {imports + "  CallPage 1,Marker\r\n", "Marker:\r\n  Bogus\r\n"},
+      {imports + "  CallPage 1,Marker\r\n", "Marker:\r\n  IncludeFile \"sub.asm\"\r\n  AsmLine \"ld a,(ix+999)\"\r\n"},
+      {imports + "  Gosub Marker\r\n  CallPage 1,Other\r\n  Goto Nowhere\r\n", "Marker:\r\n  Return\r\n"},
+      {imports + "  IncludeFile \"fill.bin\"\r\n  IncludeFile \"fill.bin\"\r\n",
+       "Marker:\r\n  IncludeFile \"fill.bin\"\r\n"},
+  };
+  // The messages after the last blank line, with LF line ends.
+  auto lastBlock = [](std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    while (text.size() >= 2 && text.compare(text.size() - 2, 2, "\n\n") == 0) text.pop_back();
+    size_t blank = text.rfind("\n\n");
+    return blank == std::string::npos ? text : text.substr(blank + 2);
+  };
+  for (const auto& [main, page] : cases) {
+    SCOPED_TRACE(main + page);
+    TearDown();
+    SetUp();
+    Write("sub.asm", "  nop\r\n  ld a,300\r\n");
+    Write("fill.bin", std::string(9000, '\x55'));
+    Write("demo.msxproj", main);
+    Write("page1.msxproj", page);
+    Open("demo.msxproj");
+    app::BuildAndRun();
+    Steps();
+    std::string console = lastBlock(Console());
+    build_test::ProgramRun run = Build("demo.msxproj");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(console, lastBlock(run.out)) << Console() << "\n---\n" << run.out;
+    EXPECT_NE(console.find("ERROR: page 0"), console.find(" in ")) << console;
+  }
+}
+
 TEST_F(EditorBuild, APageOf16KbPassesAndOneByteMoreFails) {
   auto build = [&](size_t fill) {
     WriteFilledProject(fill);
@@ -247,13 +286,13 @@ TEST_F(EditorBuild, APageOf16KbPassesAndOneByteMoreFails) {
   fs::remove(Path("big.rom"));
   EXPECT_EQ(build(16385 - frame), (std::vector<int>{1, 2, 3, 4, 20}));
   const std::string expected = "RUN..." + kCrLf2 + "START VORLANE..." + kCrLf2 + "END VORLANE..." + kCrLf2 +
-                               "LENGTH PAGE 0: 16385 bytes" + kCrLf2 +
-                               platform::NarrowToBytes(core::VariableMemoryReport()) + kCrLf2 +
-                               "ERROR: The binary code of page 0 exceeds 16kb.\r\n"
-                               "it is necessary to divide the project into several pages: see example16.\r\n";
-  // Then the assembler's errors, if any.
-  EXPECT_EQ(Console().substr(0, expected.size()), expected);
-  EXPECT_EQ(Console().substr(expected.size(), 5), Console().size() > expected.size() ? "-->  " : "");
+                               "LENGTH PAGE 0: 16385 bytes of 16384" + kCrLf2 +
+                               platform::NarrowToBytes(core::VariableMemoryReport()) + kCrLf2 + "ERROR: page 0 (" +
+                               Path("big.msxproj") +
+                               ") is 16385 bytes, 1 more than the 16384 a page holds: move part of it to another "
+                               "page (#Imports, CallPage)\r\n";
+  // Nothing else: the addresses past the page's window follow from its length.
+  EXPECT_EQ(Console(), expected);
   EXPECT_FALSE(fs::exists(Path("big.rom")));
 }
 
@@ -333,11 +372,16 @@ TEST_F(EditorBuild, AnAssemblyDocumentStepByStep) {
 }
 
 TEST_F(EditorBuild, AnAssemblyErrorIsShownAndNothingIsWritten) {
-  Write("bad.asm", "  ld a,300\r\n");
+  Write("bad.asm", "  nop\r\n\r\n  ld a,300\r\n  jp Nowhere\r\n");
   Open("bad.asm");
   app::BuildAndRun();
   EXPECT_EQ(AsmSteps(), (std::vector<int>{4, 5}));
-  EXPECT_NE(Console().find("-->  "), std::string::npos) << Console();
+  // At the document's own lines.
+  EXPECT_TRUE(core::EndsWith(core::g_consoleText.text,
+                             platform::WidenBytes("\r\n\r\nValue out of range: 300 (LD A,300) in " + Path("bad.asm") +
+                                                  " line 3\r\nLabel Nowhere does not exist in " + Path("bad.asm") +
+                                                  " line 4\r\n")))
+      << Console();
   EXPECT_EQ(Console().find("LAUNCH"), std::string::npos);
   EXPECT_FALSE(fs::exists(Path("bad.rom")));
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 
 #include "app/startup.h"
 #include "build_support.h"
@@ -96,7 +97,7 @@ TEST_F(HostileBuild, LoadersReadOnlyRegularFilesOfBoundedSize) {
   ExpectBuildFails("demo.msxproj", "Not a regular file (" + Path("pipe.bin") + ") in 2 (page 1: " + Path("page1.msxproj") + ")");
   fs::remove(Path("page1.msxproj"));
   ASSERT_EQ(::mkfifo(Path("page1.msxproj").c_str(), 0600), 0);
-  ExpectBuildFails("demo.msxproj", "Not a regular file (" + Path("page1.msxproj") + ")\r\n");
+  ExpectBuildFails("demo.msxproj", "Not a regular file (" + Path("page1.msxproj") + ") in 2\n");
   Write("inc.msxproj", "Start:\r\nIncludeFile \"big.msxproj\"\r\n");
   ExpectBuildFails("inc.msxproj", "File too large (" + Path("big.msxproj") + ")");
 }
@@ -151,33 +152,132 @@ TEST_F(HostileBuild, ADiskThatCannotHoldTheBuildStartsAgainFromTheTemplate) {
   EXPECT_FALSE(fs::exists(Path("one.dsk.bak")));
 }
 
-// Label errors of the assembler name the source line too, not the index of
-// the generated assembly.
-TEST_F(HostileBuild, FaultsOfThePageAreErrorsNamingTheLine) {
+// Every fault of a program is one message in the user's words, naming the
+// source line and page file, or the included file and its own line: the
+// assembler's errors are traced back through the generated code.
+TEST_F(HostileBuild, EveryFaultIsOneMessageNamingItsLineAndFile) {
+  const std::string song("\x03\x31\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x3F\x00\x00\x9A\x00\xC1\x00\xC1\x00\x81\x00\x00",
+                         24);
+  const std::string tables = "TABLA_PAUTAS: DW PAUTA_0\r\nTABLA_SONIDOS: DW 0\r\nPAUTA_0: DB 8,0,129\r\n"
+                             "DATOS_NOTAS: DW 0,0,1711\r\n  ld a,300\r\n";
+  const std::string imports = "#Imports 1,\"p1.msxproj\"\r\nDim M As Byte\r\nDim P As Byte\r\nStart:\r\n";
+  const std::string page1 = " (page 1: " + Path("p1.msxproj") + ")";
   struct Case {
-    const char* source;
-    const char* message;
+    std::string source;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string message;  // the last messages of the build, after a blank line
   } cases[] = {
-      {"Dim A As Byte\r\nIf A = 1\r\nA = 2\r\n", "IF without THEN in 2\r\n"},
-      {"Start:\r\n#IF TARGET=\"DISK\" THEN\r\nGoto Start\r\n", "#ENDIF missing after #IF TARGET=\"DISK\" THEN in 2\r\n"},
-      {"#SetVarAddress=$C0Z0\r\nStart:\r\n", "Bad operand in 1\r\n"},
-      {"Dim I As Int\r\nFor I = 1 To 3\r\nI = I\r\n", "FOR without NEXT in 2\r\n"},
-      {"Dim A As Byte\r\nA = (1 + 2\r\n", "Parenthesis not closed in 2\r\n"},
-      {"Dim S As String\r\nS = \"open\r\n", "String not closed in 2\r\n"},
-      {"Dim A(3) As Byte = {1,2\r\n", "Brace not closed in 1\r\n"},
-      {"Start:\r\n  IncludeFile \"low.asm\"\r\n", "Code outside its page's window $4000-$7FFF"},
-      {"Start:\r\n  Goto Nowhere\r\nA:\r\n", "-->  LAB_Nowhere ---> Label not exist in 2\r\n"},
-      {"Start:\r\nA:\r\n  Goto Start\r\nA:\r\n", "-->  LAB_A ---> Label already exists in 4\r\n"},
-      {"10 Goto 50\r\n20 Goto 20\r\n", "-->  JP LAB50 ---> First operand does not exist in 10\r\n"},
+      // Compile errors.
+      {"Dim A As Byte\r\nIf A = 1\r\nA = 2\r\n", {}, "IF without THEN in 2"},
+      {"Start:\r\n#IF TARGET=\"DISK\" THEN\r\nGoto Start\r\n", {}, "#ENDIF missing after #IF TARGET=\"DISK\" THEN in 2"},
+      {"#SetVarAddress=$C0Z0\r\nStart:\r\n", {}, "Bad operand in 1"},
+      {"Dim I As Int\r\nFor I = 1 To 3\r\nI = I\r\n", {}, "FOR without NEXT in 2"},
+      {"Dim A As Byte\r\nA = (1 + 2\r\n", {}, "Parenthesis not closed in 2"},
+      {"Dim S As String\r\nS = \"open\r\n", {}, "String not closed in 2"},
+      {"Dim A(3) As Byte = {1,2\r\n", {}, "Brace not closed in 1"},
+      {"Dim A As Word\r\n", {}, "Unknown variable type in 1"},
+      {"Dim A As Byte\r\nDim A As Int\r\n", {}, "Variable already exists in 2"},
+      {"Dim X As Int\r\nStart:\r\nPrint \"X=\";X\r\n", {},
+       "Print takes one item: write Print \"X=\"; and Print X as two statements in 3"},
+      {"Dim I As Int\r\nI = = 5\r\n", {}, "An assignment takes one value after one \"=\", as in I = 5 in 2"},
+      {"#LenStrings 31\r\nStart:\r\n", {}, "#LenStrings is written with \"=\": #LenStrings=31 in 1"},
+      {"Dim F As Float\r\nF = 1E39\r\n", {}, "Number out of a FLOAT's range: 1E39 in 2"},
+      {"Start:\r\nLoadEffect 1,\"boom\"\r\nLoadEffect 1,\"boom\"\r\n", {{"boom.eff.asm", "START_DATA_EFFECT:\r\n DB 0,255\r\n"}},
+       "Effect 1 is loaded twice in this page (LoadEffect on line 2 too) in 3"},
+      {"Start:\r\nLoadMusic 1,\"tune\"\r\nLoadMusic 1,\"tune\"\r\n",
+       {{"tune.mus", song}, {"tune.mus.asm", "TABLA_PAUTAS: DW 0\r\nTABLA_SONIDOS: DW 0\r\nDATOS_NOTAS: DW 0\r\n"}},
+       "Song 1 is loaded twice in this page (LoadMusic on line 2 too) in 3"},
+      {"' a missing page\r\n#Imports 1,\"gone.msxproj\"\r\nStart:\r\n", {}, "File not found (" + Path("gone.msxproj") + ") in 2"},
+      // Errors of the generated assembly, at the line that produced them.
+      {"Start:\r\nDim A As Byte\r\nA = 1\r\nPlayMusic 1,2\r\n", {}, "First operand does not exist (LD A,1,2) in 4"},
+      {"Start:\r\n  AsmLine \"ld a,(ix+999)\"\r\n", {}, "Value out of range: 999 (LD A,(IX+999)) in 2"},
+      {"Start:\r\n  Goto Nowhere\r\nA:\r\n", {}, "Label Nowhere does not exist in 2"},
+      {"Start:\r\n  Goto Start\r\n  AsmLine \"jr 200\"\r\n", {}, "Address unreachable: use 'JP' 200 (JR 200) in 3"},
+      {"Start:\r\nA:\r\n  Goto Start\r\nA:\r\n", {}, "Label A is defined twice in 4"},
+      {"10 Goto 50\r\n20 Goto 20\r\n", {}, "Line 50 does not exist in 10"},
+      // In an included file, at the file's own line.
+      {"Start:\r\n  IncludeFile \"bad.asm\"\r\n", {{"bad.asm", "; two lines\r\n\r\n  nop\r\n  ld a,300\r\n"}},
+       "Value out of range: 300 (LD A,300) in " + Path("bad.asm") + " line 4, included on line 2"},
+      {"Start:\r\n  IncludeFile \"low.asm\"\r\n", {{"low.asm", "  org $0002\r\n  nop\r\n"}},
+       "ERROR: page 0 (" + Path("bad.msxproj") + ") ends below its start address $4000\n"
+       "Code outside its page's window $4000-$7FFF (NOP) in " + Path("low.asm") + " line 2, included on line 2"},
+      {"Start:\r\n  IncludeFile \"outer.asm\"\r\n", {{"outer.asm", "  nop\r\n#include \"" + Path("deep.asm") + "\"\r\n"},
+                                                  {"deep.asm", "  nop\n  jp Nowhere\n"}},
+       "Label Nowhere does not exist in " + Path("deep.asm") + " line 2, included on line 2"},
+      {"Start:\r\n  LoadEffect 1,\"boom\"\r\n", {{"boom.eff.asm", "START_DATA_EFFECT:\r\n  DB 0\r\n  DB 300,255\r\n"}},
+       "Value out of range: 300 (DB 300,255) in " + Path("boom.eff.asm") + " line 3, included on line 2"},
+      {"Start:\r\n  LoadMusic 1,\"tune\"\r\n", {{"tune.mus", song}, {"tune.mus.asm", tables}},
+       "Value out of range: 300 (LD A,300) in " + Path("tune.mus.asm") + " line 5, included on line 2"},
+      // Across pages.
+      {imports + "  CallPage 1,Marker\r\n", {{"p1.msxproj", "Marker:\r\n  AsmLine \"ld a,(ix+999)\"\r\n  Return\r\n"}},
+       "Value out of range: 999 (LD A,(IX+999)) in 2" + page1},
+      {imports + "  CallPage 1,Marker\r\n", {{"p1.msxproj", "Marker:\r\n  IncludeFile \"bad.asm\"\r\n  Return\r\n"},
+                                              {"bad.asm", "  ld a,300\r\n"}},
+       "Value out of range: 300 (LD A,300) in " + Path("bad.asm") + " line 1, included on line 2" + page1},
+      {imports + "  CallPage 1,Sub2\r\n", {{"p1.msxproj", "Marker:\r\n  Return\r\n"}}, "Page 1 has no label Sub2 in 5"},
+      {imports + "  Gosub Marker\r\n", {{"p1.msxproj", "Marker:\r\n  Return\r\n"}},
+       "Label Marker is in page 1: another page's label is reached with CallPage 1,Marker (or JumpPage) in 5"},
+      {imports + "  CallPage 1,Marker\r\n", {{"p1.msxproj", "Marker:\r\n  Goto 100\r\n"}},
+       "Label 100 does not exist in 2" + page1},
   };
-  Write("low.asm", "  org $0002\r\n  nop\r\n");
   for (const Case& c : cases) {
+    for (const auto& [name, bytes] : c.files) Write(name, bytes);
     Write("bad.msxproj", c.source);
     ProgramRun run = Build("bad.msxproj");
     EXPECT_EQ(run.code, 1) << c.source;
-    EXPECT_OUTPUT_HAS(run, c.message);
+    std::string last = "\n\n" + c.message + "\n";
+    EXPECT_TRUE(run.out.size() >= last.size() && run.out.compare(run.out.size() - last.size(), last.size(), last) == 0)
+        << c.message << "\n---\n" << run.out;
     EXPECT_FALSE(fs::exists(Path("bad.rom"))) << c.source;
+    EXPECT_EQ(run.out.find("\nERR\n"), std::string::npos) << run.out;
+    for (const auto& [name, bytes] : c.files) fs::remove(Path(name));
   }
+}
+
+// Programs that were refused with a misleading message build.
+TEST_F(HostileBuild, ProgramsOnceRefusedBuild) {
+  const char* sources[] = {
+      "Start:\r\n  Print\r\n  Print ;\r\n  Goto Start\r\n",
+      "Dim F As Float\r\nDim I As Int\r\nF = 1.5E3\r\nF = .5e-3 + 2E+2\r\nI = 2E2\r\nStart:\r\nIf F = 1 Then Goto Start\r\n"
+      "If F <> 1 Then Goto Start\r\n",
+      "Start:\r\n  Gosub My_Sub\r\n  Goto Start\r\nMy_Sub:\r\n  Return\r\nMy_Print:\r\n  Return\r\n",
+      // Pages of either style, and a directive without a number in a numbered page.
+      "#Imports 1,\"p1.msxproj\"\r\n10 Dim M As Byte\r\n15 Dim P As Byte\r\n20 CallPage 1,Marker\r\n30 Goto 30\r\n",
+      "#Imports 1,\"p2.msxproj\"\r\nDim M As Byte\r\nDim P As Byte\r\nStart:\r\n  CallPage 1,100\r\n  Goto Start\r\n",
+  };
+  Write("p1.msxproj", "Marker:\r\n  Return\r\n");
+  Write("p2.msxproj", "100 Return\r\n");
+  for (const char* source : sources) {
+    Write("good.msxproj", source);
+    ProgramRun run = Build("good.msxproj");
+    EXPECT_EQ(run.code, 0) << source << run.out;
+    EXPECT_EQ(run.out.find("COMPARE"), std::string::npos) << run.out;
+    EXPECT_EQ(Read("log.txt").find("COMPARE"), std::string::npos);
+  }
+}
+
+// Pages too long are named once each, with how much too long, and their
+// addresses past the window give no message of their own.
+TEST_F(HostileBuild, EveryPageTooLongIsNamedOnce) {
+  Write("fill.bin", std::string(20000, '\x55'));
+  Write("p1.msxproj", "Marker:\r\n  IncludeFile \"fill.bin\"\r\n  IncludeFile \"fill.bin\"\r\n  Goto Marker\r\n");
+  Write("two.msxproj", "#Imports 1,\"p1.msxproj\"\r\nStart:\r\n  IncludeFile \"fill.bin\"\r\n  CallPage 1,Marker\r\n"
+                       "  Goto Start\r\n");
+  ProgramRun run = Build("two.msxproj");
+  EXPECT_EQ(run.code, 1);
+  std::smatch m;
+  std::regex over("ERROR: page ([01]) \\(([^)]*)\\) is ([0-9]+) bytes, ([0-9]+) more than the 16384 a page holds");
+  std::vector<std::string> pages;
+  for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), over); it != std::sregex_iterator(); ++it) {
+    pages.push_back((*it)[1]);
+    EXPECT_EQ(std::stoi((*it)[3]) - 16384, std::stoi((*it)[4]));
+    EXPECT_EQ((*it)[2], Path((*it)[1] == "0" ? "two.msxproj" : "p1.msxproj"));
+  }
+  EXPECT_EQ(pages, (std::vector<std::string>{"0", "1"})) << run.out;
+  EXPECT_NE(run.out.find("LENGTH PAGE 1: "), std::string::npos);
+  EXPECT_EQ(run.out.find("out of range"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("window"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("example16"), std::string::npos) << run.out;
 }
 
 TEST_F(HostileBuild, WrongOptionsStopBeforeAnythingIsWritten) {
@@ -204,7 +304,7 @@ TEST_F(HostileBuild, WrongOptionsStopBeforeAnythingIsWritten) {
 
 TEST_F(HostileBuild, ImportedPagesAndCyclesAreNamed) {
   Write("page1.msxproj", "Marker:\r\n  Bogus\r\n  Return\r\n");
-  ExpectBuildFails("demo.msxproj", "Syntax Error in 2 (page 1: " + Path("page1.msxproj") + ")\r\n");
+  ExpectBuildFails("demo.msxproj", "Syntax Error in 2 (page 1: " + Path("page1.msxproj") + ")\n");
   Write("page1.msxproj", "#Imports 2,\"demo.msxproj\"\r\nMarker:\r\n  Return\r\n");
   ExpectBuildFails("demo.msxproj", "ERROR: import cycle: " + Path("page1.msxproj") + " imports " + Path("demo.msxproj") +
                                ", which is already page 0 of the build");

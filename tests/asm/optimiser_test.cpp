@@ -98,6 +98,13 @@ TEST(Optimiser, CancelPreviousLine) {
             Join({Gone(u"ld a,1").c_str(), u"; canc previous", u"x", u"y", u"z", u"ld b,2", u"; canc previous", u""}));
 }
 
+// The marks of source lines between two statements change nothing.
+TEST(Optimiser, MarksOfSourceLinesAreNotSeen) {
+  String in = Join({u";@@LINE 3", u"ld ($C678),hl", u";@@LINE 4", u"ld hl,($C678)", u"a", u"b", u"c"});
+  EXPECT_EQ(OptimiseAssembly(in), Join({u";@@LINE 3", Gone(u"ld ($C678),hl").c_str(), u";@@LINE 4",
+                                        Gone(u"ld hl,($C678)").c_str(), u"a", u"b", u"c", u""}));
+}
+
 TEST(Optimiser, ShortTextOnlyGetsLineEnds) {
   EXPECT_EQ(OptimiseAssembly(u"a\r\nb\r\nc\r\nd"), u"a\r\nb\r\nc\r\nd\r\n");
   EXPECT_EQ(OptimiseAssembly(u"a\r\nb\r\nc\r\n"), u"a\r\nb\r\nc\r\n\r\n");

@@ -153,4 +153,46 @@ TEST(SourceLoaderCapacity, TooManyStatementsStopAtTheLimit) {
   EXPECT_FALSE(a.succeeded);
 }
 
+// Errors keep where their statement came from: the source line that the
+// generated text marks, and the file (marked or included) with its own line.
+TEST(SourceLoader, ErrorsKnowTheirSourceLineAndFile) {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::path(::testing::TempDir()) / "vorlane_origins";
+  fs::create_directories(folder);
+  std::string deep = (folder / "deep.asm").string();
+  ASSERT_TRUE(platform::WriteFileBytes(deep, "  nop\n\n  ld a,300\n"));
+  asm_test::ResetAssembler();
+  asm_test::Assemble("  ld a,301\r\n"                        // text line 1, no source line
+                     ";@@LINE 7\r\n  nop\r\n  ld a,302\r\n"  // source line 7
+                     ";@@FILE my.asm\r\n; one\r\n\r\n  ld a,303\r\n;@@END\r\n"
+                     "  ld a,304\r\n"                        // still source line 7
+                     ";@@LINE 9\r\n#include \"" + deep + "\"\r\n"
+                     "#include \"" + (folder / "gone.asm").string() + "\"\r\n");
+  struct Where {
+    std::string message;
+    int sourceLine;
+    std::string file;
+    int fileLine;
+  };
+  std::vector<Where> got;
+  for (const AsmError& e : g_asmErrorList)
+    got.push_back({asm_test::Bytes(e.message), e.sourceLine, asm_test::Bytes(e.file), e.fileLine});
+  std::vector<Where> expected = {
+      {"LD A,301 ---> Value out of range: 301", 0, "", 1},
+      {"LD A,302 ---> Value out of range: 302", 7, "", 4},
+      {"LD A,303 ---> Value out of range: 303", 7, "my.asm", 3},
+      {"LD A,304 ---> Value out of range: 304", 7, "", 10},
+      {"LD A,300 ---> Value out of range: 300", 9, deep, 3},
+      {(folder / "gone.asm").string() + " ---> Include file not found", 9, "", 13},
+  };
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].message, expected[i].message) << i;
+    EXPECT_EQ(got[i].sourceLine, expected[i].sourceLine) << i;
+    EXPECT_EQ(got[i].file, expected[i].file) << i;
+    EXPECT_EQ(got[i].fileLine, expected[i].fileLine) << i;
+  }
+  fs::remove_all(folder);
+}
+
 }  // namespace

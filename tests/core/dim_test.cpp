@@ -167,12 +167,12 @@ TEST_F(DimTest, Errors) {
     int entriesAdded;
   } cases[] = {
       {u"_*dim*_ A BYTE", u"Syntax Error", 0},
-      {u"_*dim*_ TIME _*as*_ INT", u"Variable alredy exist", 0},
-      {u"_*dim*_ VARINT0 _*as*_ INT = 3", u"Variable alredy exist", 0},
+      {u"_*dim*_ TIME _*as*_ INT", u"Variable already exists", 0},
+      {u"_*dim*_ VARINT0 _*as*_ INT = 3", u"Variable already exists", 0},
       {u"_*dim*_ BASE(3) _*as*_ INT _*at*_ 0", u"AT places one scalar variable (BASE(3))", 0},
-      {u"_*dim*_ A _*as*_ WORD", u"Variable type unknow", 1},
-      {u"_*dim*_ A _*as*_ WORD = 5", u"Variable type unknow", 1},
-      {u"_*dim*_ Q _*as*_ iNT _*at*_ 49152", u"Variable type unknow", 1},
+      {u"_*dim*_ A _*as*_ WORD", u"Unknown variable type", 1},
+      {u"_*dim*_ A _*as*_ WORD = 5", u"Unknown variable type", 1},
+      {u"_*dim*_ Q _*as*_ iNT _*at*_ 49152", u"Unknown variable type", 1},
       {u"_*dim*_ A, _*as*_ INT", u"Syntax Error", 1},
       {u"_*dim*_ A(N) _*as*_ INT", u"Bad array size (A(N))", 0},
       {u"_*dim*_ A(-2) _*as*_ INT", u"Bad array size (A(-2))", 0},
@@ -205,7 +205,7 @@ TEST_F(DimTest, Errors) {
 
 TEST_F(DimTest, ALaterNameIsStillTriedAfterADuplicate) {
   CompileDimStatement(u"_*dim*_ TIME, B _*as*_ INT");
-  EXPECT_EQ(FirstError(), u"Variable alredy exist");
+  EXPECT_EQ(FirstError(), u"Variable already exists");
   EXPECT_TRUE(IsVariableDeclared(u"B"));
 }
 

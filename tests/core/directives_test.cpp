@@ -3,6 +3,7 @@
 #include "compiler_state.h"
 #include "core/dim.h"
 #include "core/scanner.h"
+#include "core/source_marks.h"
 #include "core/text_helpers.h"
 
 using namespace core;
@@ -36,8 +37,11 @@ TEST_F(DirectivesTest, IncludedBinaryFilesBecomeDefbLines) {
 
 TEST_F(DirectivesTest, IncludedAssemblyFilesAreCopiedByteForByte) {
   UseFixtureProject();
-  EXPECT_EQ(Include(u"\"code.Asm\""), u"inc_routine:\r\n\tld a,1\r\n\tret\r\n");
-  EXPECT_EQ(Include(u"\"routine.z80\""), u"; \u00e9t\u00e9\nroutine: ret\n\r\n");
+  // Marked as the file, so that the assembler names its own lines.
+  EXPECT_EQ(Include(u"\"code.Asm\""),
+            core::MarkIncludedText(FixturePath("code.Asm"), u"inc_routine:\r\n\tld a,1\r\n\tret\r\n") + u"\r\n");
+  EXPECT_EQ(Include(u"\"routine.z80\""),
+            core::MarkIncludedText(FixturePath("routine.z80"), u"; \u00e9t\u00e9\nroutine: ret\n") + u"\r\n");
 }
 
 TEST_F(DirectivesTest, NamesMayUseEitherSeparator) {
@@ -118,7 +122,7 @@ TEST_F(DirectivesTest, LenStrings) {
       {u"_*#lenstrings*_=255", 255, u""},
       {u"_*#lenstrings*_=32", 15, u"Bad operand"},
       {u"_*#lenstrings*_=", 15, u"Bad operand"},
-      {u"_*#lenstrings*_ 31", 15, u"Syntax Error"},
+      {u"_*#lenstrings*_ 31", 15, u"#LenStrings is written with \"=\": #LenStrings=31"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::NarrowToBytes(c.line));
@@ -144,7 +148,7 @@ TEST_F(DirectivesTest, SetVarAddressPlacesTheNextVariable) {
       {u"_*#setvaraddress*_=$100", 0x100 - 0x8000, u""},
       {u"_*#setvaraddress*_=70000", 0, u"Bad operand"},
       {u"_*#setvaraddress*_=-1", 0, u"Bad operand"},
-      {u"_*#setvaraddress*_ $C000", 0, u"Syntax Error"},
+      {u"_*#setvaraddress*_ $C000", 0, u"#SetVarAddress is written with \"=\": #SetVarAddress=$C000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::NarrowToBytes(c.line));

@@ -27,8 +27,8 @@ TEST_F(ErrorsTest, OnlyTheFirstErrorOfABuildIsPrinted) {
 }
 
 TEST_F(ErrorsTest, MessagesByCode) {
-  const char16_t* expected[] = {u"Error",        u"Syntax Error",         u"Variable alredy exist",
-                                u"Variable type unknow", u"Variable not declared", u"Bad operand",
+  const char16_t* expected[] = {u"Error",        u"Syntax Error",         u"Variable already exists",
+                                u"Unknown variable type", u"Variable not declared", u"Bad operand",
                                 u"Type mismatch", u"Error"};
   for (int code = 0; code <= 7; ++code) EXPECT_EQ(ErrorMessageText(code), expected[code]);
   EXPECT_EQ(ErrorMessageText(-3), u"Error");

@@ -118,3 +118,33 @@ TEST_F(Dispatcher, SoundAndSystemStatementsReachTheirCompilers) {
   for (const Case& c : cases) EXPECT_TRUE(CompileStatement(c.line).starts_with(c.start));
   EXPECT_FALSE(g_compileErrorFlag) << platform::NarrowToBytes(g_consoleText.text);
 }
+
+// Numbers in exponent notation, as PRINT writes FLOATs, compile as the same
+// number written out; a text in quotes and a name keep their "E".
+TEST_F(Dispatcher, ExponentNotationIsTheNumberWrittenOut) {
+  const struct {
+    const char16_t* written;
+    const char16_t* plain;
+  } cases[] = {
+      {u"F=1.5E3", u"F=1500.0"},          {u"F=1.5e+3", u"F=1500.0"},      {u"F=.5E-3", u"F=0.0005"},
+      {u"F=25E-1", u"F=2.5"},         {u"F=1E0", u"F=1.0"},            {u"F=123.456E1", u"F=1234.56"},
+      {u"I=2E2", u"I=200.0"},             {u"F=F1E3", u"F=F1E3"},          {u"S=\"1E3\"", u"S=\"1E3\""},
+      {u"F=$1E3", u"F=$1E3"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    CompileStatement(u"_*dim*_ F _*as*_ FLOAT");
+    CompileStatement(u"_*dim*_ I _*as*_ INT");
+    CompileStatement(u"_*dim*_ F1E3 _*as*_ FLOAT");
+    CompileStatement(u"_*dim*_ S _*as*_ STRING");
+    int labels = g_labelCounter;
+    String written = CompileStatement(c.written);
+    g_labelCounter = labels;
+    String plain = CompileStatement(c.plain);
+    EXPECT_EQ(written, plain) << platform::NarrowToBytes(c.written);
+    EXPECT_FALSE(g_compileErrorFlag) << platform::NarrowToBytes(c.written) << platform::NarrowToBytes(g_consoleText.text);
+  }
+  g_currentSourceLine = 4;
+  EXPECT_EQ(CompileStatement(u"F=2E39"), u"");
+  EXPECT_EQ(g_consoleText.text, u"Number out of a FLOAT's range: 2E39 in 4\r\n");
+}

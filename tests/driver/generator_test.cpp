@@ -10,6 +10,7 @@
 #include "core/frontend.h"
 #include "core/globals.h"
 #include "core/library_files.h"
+#include "core/source_marks.h"
 #include "core/text_helpers.h"
 
 using namespace core;
@@ -74,8 +75,21 @@ TEST_F(Generator, TheFrameRequiresTheThreeCommonLibraryFilesFirst) {
   EXPECT_EQ(g_libraryFiles[2], u"func\\f32\\pushpop.z80");
 }
 
+// The text without the marks of its source lines.
+String WithoutMarks(const String& text) {
+  String out;
+  for (const String& line : SplitText(text, u"\r\n"))
+    if (!IsSourceMark(line)) out += line + u"\r\n";
+  return out;
+}
+
 TEST_F(Generator, BodyLinesLabelsAndTheEndOfTheMainPage) {
-  String text = GenerateProgramAssembly(PreprocessSource(u"Loop:\r\nGoto Loop\r\nPRINT \"a\xFE\"\r\n"));
+  String marked = GenerateProgramAssembly(PreprocessSource(u"Loop:\r\nGoto Loop\r\nPRINT \"a\xFE\"\r\n"));
+  EXPECT_EQ(assembler::g_asmSourceText, marked);
+  // Each source line's code starts with its mark; the end code names no line.
+  EXPECT_NE(marked.find(u";@@LINE 1\r\nLAB_Loop:\r\n\r\n;@@LINE 2\r\njp LAB_Loop\r\n"), String::npos);
+  EXPECT_NE(marked.find(u";@@LINE 0\r\n"), String::npos);
+  String text = WithoutMarks(marked);
   EXPECT_FALSE(g_compileErrorFlag);
   EXPECT_NE(text.find(u"LAB_Loop:\r\n\r\njp LAB_Loop\r\n\r\n"), String::npos);
   // A character 254 anywhere makes a label line of the text before it.
@@ -83,14 +97,13 @@ TEST_F(Generator, BodyLinesLabelsAndTheEndOfTheMainPage) {
   EXPECT_NE(text.find(u"PROGRAM_END:"), String::npos);
   for (const char16_t* placeholder : {u"@EQUINCLUDE@", u"@ROMHEADER@", u"@INCLUDES@", u"@INCLUDERAND@"})
     EXPECT_EQ(text.find(placeholder), String::npos) << platform::ToPrintable(placeholder);
-  EXPECT_EQ(assembler::g_asmSourceText, text);
 }
 
 // Execution jumps over a run of DATA lines; RESTORE labels and the start-up
 // pointer name its first byte.
 TEST_F(Generator, DataRunsAreJumpedOverAndTheMainPageStartsAtTheFirstTable) {
-  String text = GenerateProgramAssembly(
-      PreprocessSource(u"5 DIM A AS BYTE\r\n10 READB A\r\n20 DATAB 1,2\r\n30 DATAI 3\r\n40 PRINT 1\r\n50 DATAS \"X\"\r\n"));
+  String text = WithoutMarks(GenerateProgramAssembly(
+      PreprocessSource(u"5 DIM A AS BYTE\r\n10 READB A\r\n20 DATAB 1,2\r\n30 DATAI 3\r\n40 PRINT 1\r\n50 DATAS \"X\"\r\n")));
   String body = text.substr(text.find(u"start:"));
   size_t pointer = body.find(u"ld hl,datatable_first\r\nld ($f6c8),hl\r\n");
   size_t firstRead = body.find(u"LAB10:");

@@ -60,7 +60,10 @@ TEST_P(ProjectOnMsx, RunsWithItsVariablesAndMarkersInRam) {
       << output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Projects, ProjectOnMsx, ::testing::Values("label", "numbered"));
+// Pages of either style in one project: a label page calls a line of a
+// numbered page, and a numbered page (its #Imports without a number) a label.
+INSTANTIATE_TEST_SUITE_P(Projects, ProjectOnMsx,
+                         ::testing::Values("label", "numbered", "mixed_label", "mixed_numbered"));
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "core/asm_lines.h"
 #include "core/dim.h"
+#include "core/source_marks.h"
 #include "tests/statements/sound_files.h"
 
 using namespace statements;
@@ -22,10 +23,12 @@ TEST_F(Effects, LoadEffectOfTheWorkedExample) {
   const String tail = Lines({u"EFFECT_3_END:", u"ld hl,START_DATA_EFFECT_3", u"ld (53026),hl",
                              u"ld hl,*myplayeridl*", u"ld (53024),hl"});
   EXPECT_EQ(CompileLoadEffectStatement(u"_*loadeffect*_ 3,\"boom\""),
-            Lines({u"JP EFFECT_3_END", u"START_DATA_EFFECT_3:", u"  DB 2,100,15,0,255"}) + tail +
+            Lines({u"JP EFFECT_3_END"}) +
+                core::MarkIncludedText(PathOf("boom.eff.asm"), u"START_DATA_EFFECT_3:\r\n  DB 2,100,15,0,255") + tail +
                 Lines({u"ld a,0", u"ld (53023),a"}));
   core::g_target = 1;
   core::g_currentPage = 2;
+  statements::g_pageEffectLines.clear();  // a page of its own
   EXPECT_TRUE(core::EndsWith(CompileLoadEffectStatement(u"_*loadeffect*_  3,\"boom\""),
                              tail + Lines({u"ld a,4", u"ld (53023),a"})));
   EXPECT_EQ(FirstError(), u"");

@@ -107,7 +107,7 @@ TEST_F(Music, LoadMusicReadsBothFilesAndCountsTheSongsOfThePage) {
   Write("tune.mus.asm", SmallTables());
   String first = CompileLoadMusicStatement(u"_*loadmusic*_ 2,\"tune\"");
   EXPECT_EQ(FirstError(), u"");
-  EXPECT_EQ(first, LoadMusicLines(2, 0, 0, SmallSong(), platform::WidenBytes(SmallTables())));
+  EXPECT_EQ(first, LoadMusicLines(2, 0, 0, SmallSong(), platform::WidenBytes(SmallTables()), PathOf("tune.mus.asm")));
   String second = CompileLoadMusicStatement(u"_*loadmusic*_0,\"tune\"");
   EXPECT_TRUE(core::StartsWith(second, Lines({u"JP SONG_0_END", u"SONG_1:"})));
   EXPECT_TRUE(core::EndsWith(second, Lines({u"ld a,1", u"ld (52507),a"})));

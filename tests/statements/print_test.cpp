@@ -69,6 +69,14 @@ TEST_F(Print, LinesThatDoNotBeginWithTheTokenGiveNothing) {
 }
 
 // ";" then "," : mode 2, the ";" stays in the item (an expression then).
+// PRINT alone ends the line, as in MSX-BASIC; with a separator it prints nothing.
+TEST_F(Print, AloneItEndsTheLine) {
+  EXPECT_EQ(CompilePrintStatement(u"_*print*_"), u"call func_crlf\r\n\r\n");
+  EXPECT_EQ(CompilePrintStatement(u"_*print*_ ;"), u"\r\n");
+  EXPECT_EQ(CompilePrintStatement(u"_*print*_ ,"), u"call func_tab\r\n\r\n");
+  EXPECT_EQ(FirstError(), u"");
+}
+
 TEST_F(Print, SemicolonBeforeCommaStaysInTheItem) {
   String code = CompilePrintStatement(u"_*print*_ I;,");
   EXPECT_TRUE(core::EndsWith(code, u"call func_tab\r\n\r\n"));
@@ -121,6 +129,7 @@ TEST_F(Print, ABlankBeforeTheSeparatorIsNoPartOfTheItem) {
 }
 
 TEST_F(Print, ErrorsOfTheItemAreReportedByTheExpressionCompiler) {
+  const char16_t* kOneItem = u"Print takes one item: write Print \"X=\"; and Print X as two statements";
   const struct {
     const char16_t* line;
     const char16_t* message;
@@ -128,9 +137,10 @@ TEST_F(Print, ErrorsOfTheItemAreReportedByTheExpressionCompiler) {
                {u"_*print*_ NOPE", u"Variable not declared"},
                {u"_*print*_ S+1", u"Type mismatch"},
                // one item per PRINT: a list would cut the text at the wrong quote
-               {u"_*print*_ \"AB\";I", u"Syntax Error"},
-               {u"_*print*_ I;\"AB\"", u"Syntax Error"},
-               {u"_*print*_ \"AB\";\"CD\"", u"Syntax Error"}};
+               {u"_*print*_ \"AB\";I", kOneItem},
+               {u"_*print*_ I;\"AB\"", kOneItem},
+               {u"_*print*_ \"AB\";\"CD\"", kOneItem},
+               {u"_*print*_ \"AB\",\"CD\"", kOneItem}};
   for (const auto& c : cases) {
     SetUp();
     CompilePrintStatement(c.line);

@@ -16,6 +16,8 @@ class SoundFilesTest : public CompilerStateTest {
     core::g_songCount = 0;
     // The programs of these tests import both players.
     core::g_musicPlayerImported = core::g_effectPlayerImported = true;
+    statements::g_pageSongLines.clear();
+    statements::g_pageEffectLines.clear();
     folder_ = std::filesystem::path(::testing::TempDir()) /
               ("vorlane_sound_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(folder_);
