@@ -42,13 +42,18 @@ String BuildEmulatorCommandLine(const String& imagePath) {
     bool rom = core::g_target == 0;
     launch.optionsBefore = Column(rom ? g_emulRomOptions1 : g_emulDiskOptions1, s);
     launch.optionsAfter = Column(rom ? g_emulRomOptions2 : g_emulDiskOptions2, s);
-    options = launch.optionsBefore + u" " + imagePath + u" " + launch.optionsAfter;
+    String mapper = core::CartridgeMapperOptions(launch.program, launch.optionsBefore, launch.optionsAfter);
+    options = launch.optionsBefore + u" " + imagePath + u" " + (mapper.empty() ? String() : mapper + u" ") +
+              launch.optionsAfter;
   } else {
     launch.imagePath.clear();
   }
   g_emulatorLaunch = launch;
   core::g_emulatorCommandLine = launch.program + u" " + options;
   core::ConsolePrint(u"LAUNCH EMULATOR... (" + Column(g_emulName, s) + u")" + core::g_crlf);
+  String note;
+  core::CartridgeMapperOptions(launch.program, launch.optionsBefore, launch.optionsAfter, &note);
+  if (!note.empty()) core::ConsolePrint(note);
   return core::g_emulatorCommandLine;
 }
 

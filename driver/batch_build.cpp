@@ -138,6 +138,9 @@ bool BuildPage(const std::string& path, int page, bool& assemblyFailed) {
 void StartEmulator() {
   if (g_cmdEmulatorPath.empty()) return;
   StandardOutputLine(u"LAUNCH EMULATOR... (" + g_cmdEmulatorPath + u")" + g_crlf);
+  String note;
+  CartridgeMapperOptions(g_cmdEmulatorPath, g_cmdEmulatorCommand, String(), &note);
+  if (!note.empty()) StandardOutputLine(note);
   if (RunCommand(g_cmdEmulatorPath, g_cmdEmulatorCommand, g_outputImagePath) != 0)
     StandardOutputLine(u"ERROR: the emulator could not be started (" + g_cmdEmulatorPath + u")");
 }

@@ -42,21 +42,47 @@ TEST_F(CommandLineBuild, MessagesOfATwoPageBuild) {
   EXPECT_EQ(written, log);
 }
 
+// The emulator's options are split into words as a shell splits them (no
+// shell runs); the image is one argument, and a ROM of several pages is
+// followed by the words that name its mapper when the emulator is openMSX.
 TEST_F(CommandLineBuild, TheEmulatorGetsItsOptionsAndTheImageAsSeparateArguments) {
-  std::string record = Path("args.txt");
-  Write("emulator.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + record + "'\n");
-  fs::permissions(Path("emulator.sh"), fs::perms::owner_all);
-  ProgramRun run = Build("demo.msxproj", {"-TARGET=ROM", "-EMULPATH=" + Path("emulator.sh"),
-                                   "-EMULCOMM=-machine 'C-BIOS MSX2' -carta;$(false)"});
-  ASSERT_EQ(run.code, 0) << run.out;
-  EXPECT_NE(run.out.find("LAUNCH EMULATOR... (" + Path("emulator.sh") + ")\r\n"), std::string::npos) << run.out;
-  std::string expected = "[-machine]\n[C-BIOS MSX2]\n[-carta;$(false)]\n[" + Path("demo.rom") + "]\n";
-  std::string got;
-  for (int i = 0; i < 500 && got != expected; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    got = Read("args.txt");
+  fs::create_directory(Path("bin"));
+  // A stand-in that lists its arguments; the list appears whole, by a rename.
+  for (const char* name : {"emulator.sh", "bin/openmsx"}) {
+    Write(name, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + Path("args.tmp") + "'\nmv '" +
+                    Path("args.tmp") + "' '" + Path("args.txt") + "'\n");
+    fs::permissions(Path(name), fs::perms::owner_all);
   }
-  EXPECT_EQ(got, expected);
+  Write("one.msxproj", "Start:\r\n  Goto Start\r\n");
+  const std::string rom = "[" + Path("demo.rom") + "]\n";
+  struct Case {
+    std::string project, target, program, options, arguments;
+  } cases[] = {
+      {"demo.msxproj", "ROM", "emulator.sh", "-machine 'C-BIOS MSX2' -carta;$(false)",
+       "[-machine]\n[C-BIOS MSX2]\n[-carta;$(false)]\n" + rom},
+      {"demo.msxproj", "ROM", "emulator.sh", "\"-machine\" \"Philips NMS 8250\" -cart",
+       "[-machine]\n[Philips NMS 8250]\n[-cart]\n" + rom},
+      {"demo.msxproj", "ROM", "bin/openmsx", "-machine C-BIOS_MSX2 -cart",
+       "[-machine]\n[C-BIOS_MSX2]\n[-cart]\n" + rom + "[-romtype]\n[KonamiSCC]\n"},
+      // The user's own ROM type wins.
+      {"demo.msxproj", "ROM", "bin/openmsx", "-romtype Konami -cart", "[-romtype]\n[Konami]\n[-cart]\n" + rom},
+      {"one.msxproj", "ROM", "bin/openmsx", "-cart", "[-cart]\n[" + Path("one.rom") + "]\n"},
+      {"demo.msxproj", "DSK", "bin/openmsx", "-diska", "[-diska]\n[" + Path("demo.dsk") + "]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.options);
+    fs::remove(Path("args.txt"));
+    ProgramRun run = Build(c.project, {"-TARGET=" + c.target, "-EMULPATH=" + Path(c.program), "-EMULCOMM=" + c.options});
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("LAUNCH EMULATOR... (" + Path(c.program) + ")\r\n"), std::string::npos) << run.out;
+    // Only an emulator the build cannot tell the mapper is told to name it.
+    bool note = c.program == "emulator.sh";
+    EXPECT_EQ(run.out.find("NOTE: this ROM of 2 pages needs the Konami SCC mapper") != std::string::npos, note)
+        << run.out;
+    for (int i = 0; i < 6000 && !fs::exists(Path("args.txt")); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(Read("args.txt"), c.arguments);
+  }
 }
 
 TEST_F(CommandLineBuild, AnEmulatorThatCannotStartIsReported) {

@@ -68,12 +68,14 @@ class EditorBuild : public build_test::ProjectFolderTest {
       (*column)[static_cast<size_t>(slot)] = columns[i++];
     app::g_emulSelected = slot;
   }
-  // A stand-in emulator that lists its arguments, one per line.
+  // A stand-in emulator that lists its arguments, one per line. Called
+  // openmsx, it is given the words naming a ROM's mapper.
   void UseStandIn() {
-    Write("emulator.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + Path("args.tmp") +
+    fs::create_directory(Path("bin"));
+    Write("bin/openmsx", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + Path("args.tmp") +
                              "'\nmv '" + Path("args.tmp") + "' '" + Path("args.txt") + "'\n");
-    fs::permissions(Path("emulator.sh"), fs::perms::owner_all);
-    app::g_emulPath[0] = platform::WidenBytes(Path("emulator.sh"));
+    fs::permissions(Path("bin/openmsx"), fs::perms::owner_all);
+    app::g_emulPath[0] = platform::WidenBytes(Path("bin/openmsx"));
   }
   void TearDown() override {
     app::g_renderer = nullptr;
@@ -102,7 +104,7 @@ class EditorBuild : public build_test::ProjectFolderTest {
   static std::vector<int> AsmSteps() { return Frames(app::g_asmBuildState, app::StepAssemblyFileBuild); }
   // What the stand-in emulator was given, once it has written it.
   std::string EmulatorArguments() {
-    for (int i = 0; i < 500 && !fs::exists(Path("args.txt")); ++i)
+    for (int i = 0; i < 6000 && !fs::exists(Path("args.txt")); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return Read("args.txt");
   }
@@ -158,8 +160,9 @@ TEST_F(EditorBuild, ATwoPageProjectStepByStep) {
                            "CREATE ROM... " + rom + kCrLf2 + "LAUNCH EMULATOR... (Stand-in)\r\n");
   EXPECT_EQ(fs::file_size(rom), 131072u);
   EXPECT_EQ(platform::NarrowToBytes(core::g_emulatorCommandLine),
-            Path("emulator.sh") + " -machine 'C-BIOS MSX2' -carta " + rom + " -after");
-  EXPECT_EQ(EmulatorArguments(), "[-machine]\n[C-BIOS MSX2]\n[-carta]\n[" + rom + "]\n[-after]\n");
+            Path("bin/openmsx") + " -machine 'C-BIOS MSX2' -carta " + rom + " -romtype KonamiSCC -after");
+  EXPECT_EQ(EmulatorArguments(),
+            "[-machine]\n[C-BIOS MSX2]\n[-carta]\n[" + rom + "]\n[-romtype]\n[KonamiSCC]\n[-after]\n");
 }
 
 TEST_F(EditorBuild, TheProgressBarLiesTopRight) {
@@ -417,7 +420,8 @@ TEST_F(EditorBuild, AnImagePathWithABlankReachesTheEmulatorAsOneArgument) {
   app::BuildAndRun();
   Steps();
   EXPECT_EQ(EmulatorArguments(),
-            "[-machine]\n[C-BIOS MSX2]\n[-carta]\n[" + Path("my games/demo.rom") + "]\n[-after]\n");
+            "[-machine]\n[C-BIOS MSX2]\n[-carta]\n[" + Path("my games/demo.rom") + "]\n[-romtype]\n[KonamiSCC]\n"
+            "[-after]\n");
 }
 
 }  // namespace

@@ -188,6 +188,8 @@ TEST_F(HostileBuild, WrongOptionsStopBeforeAnythingIsWritten) {
       {{"-FILEPROJ=" + dir_.string(), "-TARGET=ROM"}, "ERROR: -FILEPROJ names a folder, not a project file: "},
       {{"-FILEPROJ=" + Path("demo.msxproj"), "-TARGET=cartridge"}, "ERROR: unknown target cartridge"},
       {{"-FILEPROJ=" + Path("demo.msxproj"), "-STACK=$D8O0"}, "ERROR: the stack address is not a number"},
+      {{"-FILEPROJ=" + Path("demo.msxproj"), "-EMULPATH=openmsx", "-EMULCOMM=-machine \"Philips NMS 8250 -cart"},
+       "ERROR: a quote of the emulator's options is never closed: -EMULCOMM=-machine \"Philips NMS 8250 -cart"},
   };
   for (const Case& c : cases) {
     ProgramRun run = Program(c.args);
