@@ -140,7 +140,27 @@ String LoadFileText(const std::string& path) {
   return bytes ? WidenBytes(*bytes) : String();
 }
 
-bool WriteFileBytes(const std::string& path, std::string_view bytes) {
+std::string FollowLinks(const std::string& path) {
+  std::string at = path;
+  // As many links as the kernel follows before it gives up with ELOOP.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::vector<char> target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<size_t>(n) >= target.size()) return std::string();
+    std::string next(target.data(), static_cast<size_t>(n));
+    if (next.empty()) return std::string();
+    std::string folder = FolderOfPath(at);
+    at = next[0] == '/' || folder.empty() ? next : (folder == "/" ? "/" + next : folder + "/" + next);
+  }
+  return std::string();
+}
+
+bool WriteFileBytes(const std::string& linkedPath, std::string_view bytes) {
+  // The new file replaces the file a link points to, not the link.
+  std::string path = FollowLinks(linkedPath);
+  if (path.empty()) return false;
   std::string folder = FolderOfPath(path);
   std::string pattern = (folder.empty() ? std::string() : folder + "/") + "." + FileNameOfPath(path) + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());

@@ -68,6 +68,16 @@ TEST_F(HostileBuild, TheLogNeverReplacesAnInputOfTheBuild) {
   EXPECT_OUTPUT_HAS(run, "log.txt is an input of the build");
   EXPECT_EQ(Read("log.txt"), options);
   EXPECT_TRUE(fs::exists(Path("demo.rom")));
+  // The wrong file named as the project, through a relative path too.
+  fs::create_directory(Path("notes"));
+  Write("notes/log.txt", "my notes\n");
+  for (const std::string& named : {Path("notes/log.txt"), Path("notes/../notes/log.txt")}) {
+    ProgramRun wrong = Program({"-FILEPROJ=" + named, "-TARGET=ROM"});
+    EXPECT_EQ(wrong.code, 1);
+    EXPECT_OUTPUT_HAS(wrong, "not a project file (.msxproj): " + named);
+    EXPECT_OUTPUT_HAS(wrong, "log.txt is an input of the build");
+    EXPECT_EQ(Read("notes/log.txt"), "my notes\n");
+  }
 }
 
 TEST_F(HostileBuild, LoadersReadOnlyRegularFilesOfBoundedSize) {
