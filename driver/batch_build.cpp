@@ -121,6 +121,19 @@ String NameLabelErrorLines(const String& errors, const String& normalised) {
 
 void PrintOnStandardOutput(const String& text) { StandardOutputLine(text); }
 
+// The generated assembly of each page, saved when the build is over: only
+// then is every file the build reads known, and none is written over.
+struct GeneratedAssembly {
+  String path, text;
+};
+std::vector<GeneratedAssembly> s_generatedAssembly;
+
+bool ReadByTheBuild(const std::string& path) {
+  for (const std::string& input : platform::LoadedFiles())
+    if (platform::SameFile(input, path)) return true;
+  return false;
+}
+
 // Compiles and assembles one page; false when the build must stop. An
 // assembler error is remembered across pages: each page's generation clears
 // the flag.
@@ -174,7 +187,11 @@ bool LoadPageSource(const std::string& path, String& normalised, MessagePrinter 
 
 String AssemblePage(const String& assembly, int page, const String& normalised, MessagePrinter print) {
   String suffix = page == 0 ? String() : u"_" + IntToText(page);
-  if (g_saveAsmOnRun && !WriteAsmFile(assembly, suffix)) print(u"ERROR: cannot write " + AsmFilePath(suffix) + g_crlf);
+  if (g_saveAsmOnRun) {
+    String path = AsmFilePath(suffix);
+    if (path.empty()) print(u"ERROR: cannot write the generated assembly: no project file" + g_crlf);
+    else s_generatedAssembly.push_back({path, assembly});
+  }
   assembler::g_asmSourceText = assembly;
   assembler::g_codeStartAddress = 0x4000;
   assembler::g_asmPageWindowOnly = true;
@@ -182,6 +199,27 @@ String AssemblePage(const String& assembly, int page, const String& normalised, 
   assembler::g_asmPageWindowOnly = false;
   if (assembler::g_asmErrors.empty()) return String();
   return NameLabelErrorLines(assembler::g_asmErrors, normalised);
+}
+
+void SaveGeneratedAssembly(MessagePrinter print) {
+  std::vector<GeneratedAssembly> pages;
+  pages.swap(s_generatedAssembly);
+  for (const GeneratedAssembly& page : pages) {
+    std::string path = platform::NarrowToBytes(page.path);
+    if (ReadByTheBuild(path)) {
+      std::string other = path.substr(0, path.size() - 4) + ".generated.asm";
+      if (ReadByTheBuild(other)) {
+        print(u"The generated assembly is not saved: " + page.path + u" and " + platform::WidenBytes(other) +
+              u" are inputs of the build" + g_crlf);
+        continue;
+      }
+      print(u"The generated assembly is saved as " + platform::WidenBytes(other) + u": " + page.path +
+            u" is an input of the build" + g_crlf);
+      path = other;
+    }
+    if (!platform::WriteFileBytes(path, platform::NarrowToBytes(page.text)))
+      print(u"ERROR: cannot write " + platform::WidenBytes(path) + g_crlf);
+  }
 }
 
 void PrintPageLengths(MessagePrinter print) {
@@ -222,11 +260,14 @@ void ResetBuildState() {
   g_songCount = 0;
   g_currentSourceLine = g_extraPageCount = g_currentPage = 0;
   g_buildFailed = g_rndUsed = g_compileErrorFlag = false;
+  s_generatedAssembly.clear();
   std::fill(assembler::g_pageLabelCounts.begin(), assembler::g_pageLabelCounts.begin() + 8, 0);
   InitVariableTable();
 }
 
-BatchResult BuildProjectBatch() {
+namespace {
+
+BatchResult BuildAndWriteImage() {
   std::string project = platform::NarrowToBytes(g_cmdProjectFile);
   g_batchLog.clear();
   if (String problem = ProjectFileProblem(project); !problem.empty()) {
@@ -268,6 +309,14 @@ BatchResult BuildProjectBatch() {
   if (g_outputImagePath.empty() || g_buildFailed) return BatchResult::Failed;
   StartEmulator();
   return BatchResult::Built;
+}
+
+}  // namespace
+
+BatchResult BuildProjectBatch() {
+  BatchResult result = BuildAndWriteImage();
+  SaveGeneratedAssembly(PrintOnStandardOutput);
+  return result;
 }
 
 }  // namespace driver

@@ -30,10 +30,16 @@ void StartImportedPage(int page);
 // The page's file preprocessed; false (message printed, compile error set)
 // when it cannot be read.
 bool LoadPageSource(const std::string& path, String& normalised, MessagePrinter print);
-// Saves (when asked) and assembles the generated page. Returns the
+// Keeps the generated page for SaveGeneratedAssembly (when asked to save it)
+// and assembles it. Returns the
 // assembler's errors with label errors naming their source line; empty when
 // there were none.
 String AssemblePage(const String& assembly, int page, const String& normalised, MessagePrinter print);
+// Writes the generated assembly kept since the build started, beside the
+// project as <project>.asm, <project>_1.asm, ...; a name the build read is
+// never written over: <project>.generated.asm takes its place, or, when the
+// build read that too, the page's assembly is left out with a message.
+void SaveGeneratedAssembly(MessagePrinter print);
 // "LENGTH PAGE k: n bytes" for every page.
 void PrintPageLengths(MessagePrinter print);
 // False, with the error printed, when a page is longer than 16 KB or ends

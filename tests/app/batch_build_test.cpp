@@ -179,4 +179,49 @@ TEST_F(CommandLineBuild, SavedAssemblyOfEveryPage) {
   EXPECT_EQ(Read("three_2.asm").find("org 2x4000"), Read("three_2.asm").find("org "));
 }
 
+// The generated assembly is saved when the build is over and never over a
+// file the build read: the project's own include of "three.asm", or a later
+// page's include of the name of an earlier page's assembly.
+TEST_F(CommandLineBuild, SavedAssemblyNeverReplacesAnInput) {
+  Write("page2.msxproj", "Other:\r\n  IncludeFile \"three_1.asm\"\r\n  Return\r\n");
+  struct Case {
+    std::string includes;                 // lines of page 0 that include files
+    std::vector<std::string> kept;        // the user's files, unchanged
+    std::vector<std::string> generated;   // files that get a page's assembly
+    std::string message;
+  } cases[] = {
+      {"", {"three_1.asm"}, {"three.asm", "three_2.asm"}, ""},
+      {"  IncludeFile \"three.asm\"\r\n", {"three.asm", "three_1.asm"},
+       {"three.generated.asm", "three_2.asm"},
+       "The generated assembly is saved as " + Path("three.generated.asm") + ": " + Path("three.asm") +
+           " is an input of the build\r\n"},
+      {"  IncludeFile \"three.asm\"\r\n  IncludeFile \"three.generated.asm\"\r\n",
+       {"three.asm", "three.generated.asm", "three_1.asm"}, {"three_2.asm"},
+       "The generated assembly is not saved: " + Path("three.asm") + " and " + Path("three.generated.asm") +
+           " are inputs of the build\r\n"},
+  };
+  driver::InitGlobals();
+  assembler::LoadInstructionAndKeyTables();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.includes);
+    for (const char* name : {"three.asm", "three_1.asm", "three_2.asm", "three.generated.asm"}) fs::remove(Path(name));
+    for (const std::string& name : c.kept) Write(name, "; mine\r\n");
+    Write("three.msxproj", "#Imports 1,\"page1.msxproj\"\r\n#Imports 2,\"page2.msxproj\"\r\nDim M As Byte\r\n"
+                           "Dim P As Byte\r\nS:\r\n" + c.includes + "  Goto S\r\n");
+    platform::ClearLoadedFiles();
+    core::g_batchMode = true;
+    core::g_saveAsmOnRun = true;
+    core::g_cmdProjectFile = platform::WidenBytes(Path("three.msxproj"));
+    ::testing::internal::CaptureStdout();
+    driver::BatchResult result = driver::BuildProjectBatch();
+    std::string out = ::testing::internal::GetCapturedStdout();
+    core::g_batchMode = false;
+    core::g_saveAsmOnRun = false;
+    EXPECT_EQ(result, driver::BatchResult::Built) << out;
+    for (const std::string& name : c.kept) EXPECT_EQ(Read(name), "; mine\r\n") << name;
+    for (const std::string& name : c.generated) EXPECT_NE(Read(name).find("org "), std::string::npos) << name;
+    if (!c.message.empty()) EXPECT_NE(out.find(c.message), std::string::npos) << out;
+  }
+}
+
 }  // namespace

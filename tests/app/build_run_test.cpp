@@ -424,4 +424,20 @@ TEST_F(EditorBuild, AnImagePathWithABlankReachesTheEmulatorAsOneArgument) {
             "[-after]\n");
 }
 
+// The environment's build saves the generated assembly when it is over, and
+// not over the assembly file the project includes.
+TEST_F(EditorBuild, SavedAssemblyNeverReplacesAnIncludedFile) {
+  Write("game.asm", "  nop\r\n");
+  Write("game.msxproj", "Start:\r\n  IncludeFile \"game.asm\"\r\n  Goto Start\r\n");
+  core::g_saveAsmOnRun = true;
+  Open("game.msxproj");
+  app::BuildAndRun();
+  Steps();
+  core::g_saveAsmOnRun = false;
+  EXPECT_EQ(Read("game.asm"), "  nop\r\n");
+  EXPECT_NE(Read("game.generated.asm").find("org "), std::string::npos);
+  EXPECT_NE(Console().find("The generated assembly is saved as " + Path("game.generated.asm")), std::string::npos)
+      << Console();
+}
+
 }  // namespace
