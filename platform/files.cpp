@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <cstdlib>
@@ -181,6 +182,32 @@ bool WriteFileBytes(const std::string& linkedPath, std::string_view bytes) {
   bool ok = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
   ok = ::close(fd.release()) == 0 && ok;
   if (ok && ::rename(name.data(), path.c_str()) == 0) return true;
+  ::unlink(name.data());
+  return false;
+}
+
+bool WriteNewFileBytes(const std::string& path, std::string_view bytes, bool& exists) {
+  exists = false;
+  std::string folder = FolderOfPath(path);
+  std::string pattern = (folder.empty() ? std::string() : folder + "/") + "." + FileNameOfPath(path) + ".XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  FileDescriptor fd(::mkstemp(name.data()));
+  if (fd.get() < 0) return false;
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::fchmod(fd.get(), 0666 & ~mask) == 0 && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  ok = ::close(fd.release()) == 0 && ok;
+  // Renamed or linked only where no entry is: an existing file stays.
+  if (ok) {
+    int done = ::renameat2(AT_FDCWD, name.data(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+    if (done != 0 && (errno == EINVAL || errno == ENOSYS)) done = ::link(name.data(), path.c_str());
+    if (done == 0) {
+      ::unlink(name.data());  // left only after link
+      return true;
+    }
+    exists = errno == EEXIST;
+  }
   ::unlink(name.data());
   return false;
 }

@@ -42,6 +42,9 @@ String LoadFileText(const std::string& path);
 // symbolic link stays: the file it points to is replaced, in its own folder,
 // keeping its permission bits. False when it cannot be written.
 bool WriteFileBytes(const std::string& path, std::string_view bytes);
+// Like WriteFileBytes, but never over an existing entry: false, with
+// `exists` set, when the path is taken.
+bool WriteNewFileBytes(const std::string& path, std::string_view bytes, bool& exists);
 // The path with its symbolic links followed to the entry they end at (which
 // may be missing); "" for a loop of links or an unreadable link.
 std::string FollowLinks(const std::string& path);

@@ -220,7 +220,9 @@ TEST_F(CommandLineBuild, SavedAssemblyNeverReplacesAnInput) {
     EXPECT_EQ(result, driver::BatchResult::Built) << out;
     for (const std::string& name : c.kept) EXPECT_EQ(Read(name), "; mine\r\n") << name;
     for (const std::string& name : c.generated) EXPECT_NE(Read(name).find("org "), std::string::npos) << name;
-    if (!c.message.empty()) EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    if (!c.message.empty()) {
+      EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    }
   }
 }
 
