@@ -125,6 +125,13 @@ class Reader {
       problem = "the clusters of " + Named(entry) + " leave the disk or loop";
       return false;
     }
+    // On a sound disk no cluster belongs to two files: more would be a
+    // folder that holds itself.
+    clustersRead_ += chain.size();
+    if (clustersRead_ > static_cast<size_t>(fat_.clusters)) {
+      problem = "clusters shared by several files";
+      return false;
+    }
     for (unsigned c : chain) entry.data += d_.substr(fat_.ClusterOffset(c), fat_.clusterBytes);
     if (!entry.folder) {
       if (size > entry.data.size()) {
@@ -140,6 +147,7 @@ class Reader {
 
   const std::string& d_;
   const Fat12& fat_;
+  size_t clustersRead_ = 0;
 };
 
 class Writer {
