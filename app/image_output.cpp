@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "editor/sheet.h"
+#include "platform/process.h"
 
 namespace app {
 
@@ -65,6 +66,12 @@ bool LaunchEmulator() {
   }
   if (launch.program.empty()) {
     core::ConsolePrint(u"ERROR: the selected emulator configuration names no program" + core::g_crlf);
+    return false;
+  }
+  for (const String* options : {&launch.optionsBefore, &launch.optionsAfter}) {
+    if (!platform::HasUnclosedQuote(platform::NarrowToBytes(*options))) continue;
+    core::ConsolePrint(u"ERROR: a quote of the emulator configuration's options is never closed: " + *options +
+                       core::g_crlf);
     return false;
   }
   if (core::RunCommand(launch.program, launch.optionsBefore, launch.imagePath, launch.optionsAfter) == 0) return true;
