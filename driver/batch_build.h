@@ -31,9 +31,8 @@ void StartImportedPage(int page);
 // when it cannot be read.
 bool LoadPageSource(const std::string& path, String& normalised, MessagePrinter print);
 // Keeps the generated page for SaveGeneratedAssembly (when asked to save it)
-// and assembles it. Returns the
-// assembler's errors with label errors naming their source line; empty when
-// there were none.
+// and assembles it. Returns the assembler's errors with label errors naming
+// their source line; empty when there were none.
 String AssemblePage(const String& assembly, int page, const String& normalised, MessagePrinter print);
 // Writes the generated assembly kept since the build started, beside the
 // project as <project>.asm, <project>_1.asm, ...; a name the build read is
