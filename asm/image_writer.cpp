@@ -1,7 +1,6 @@
 #include "asm/image_writer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <optional>
 
@@ -47,10 +46,11 @@ std::string DefaultTemplatePath(int extraPages) {
   return platform::JoinPath(platform::DataFolder(), "default" + std::to_string(extraPages + 1) + ".dsk");
 }
 
-// A page file of the loader: "PAGEnn  BIN".
-bool IsPageFileName(const std::string& name11) {
-  return name11.size() == 11 && name11.compare(0, 4, "PAGE") == 0 && std::isdigit(static_cast<unsigned char>(name11[4])) &&
-         std::isdigit(static_cast<unsigned char>(name11[5])) && name11.compare(6, 5, "  BIN") == 0;
+// One of the first `count` page files of the loader: "PAGEnn  BIN".
+bool IsPageFileName(const std::string& name11, int count) {
+  for (int k = 0; k < count; ++k)
+    if (name11 == "PAGE" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "  BIN") return true;
+  return false;
 }
 
 String Writer::WriteDisk(const String& documentPath) {
@@ -87,8 +87,9 @@ bool Writer::StartAgain(const std::string& path, const std::string& old, std::st
   // The template's own files (the loader) are the new build's; every other
   // file and folder of the old image moves over as it was.
   std::vector<std::string> templateNames = RootNames(disk);
+  int oldPages = DiskPageFileCount(old);
   auto carried = [&](const std::string& name) {
-    return !IsPageFileName(name) && std::find(templateNames.begin(), templateNames.end(), name) == templateNames.end();
+    return !IsPageFileName(name, oldPages) && std::find(templateNames.begin(), templateNames.end(), name) == templateNames.end();
   };
   std::vector<DiskEntry> entries;
   std::string problem, kept;
@@ -114,7 +115,7 @@ bool Writer::StartAgain(const std::string& path, const std::string& old, std::st
     return false;
   }
   for (const DiskEntry& entry : entries) kept += (kept.empty() ? "" : ", ") + entry.Name();
-  PrintLine("The existing disk image " + path + " holds " + std::to_string(DiskPageFileCount(old)) +
+  PrintLine("The existing disk image " + path + " holds " + std::to_string(oldPages) +
             " page files, the build has " + std::to_string(core::g_extraPageCount + 1) + ": it starts again from " +
             templatePath +
             (!read ? "; its other files cannot be read (" + problem + ")"
