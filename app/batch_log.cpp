@@ -13,8 +13,9 @@ int WriteBatchLogFile() {
   std::string project = platform::NarrowToBytes(core::g_cmdProjectFile);
   std::string folder = platform::FolderOfPath(project);
   std::string logPath = folder.empty() ? "log.txt" : platform::JoinPath(folder, "log.txt");
-  // A project, page or option file may itself be called log.txt.
-  bool isInput = false;
+  // A project, page or option file may itself be called log.txt, and so may
+  // a -FILEPROJ file named by mistake, which the build never read.
+  bool isInput = platform::SameFile(project, logPath);
   for (const std::string& input : platform::LoadedFiles()) isInput = isInput || platform::SameFile(input, logPath);
   if (isInput)
     std::cout << "ERROR: the log is not written: " << logPath << " is an input of the build" << std::endl;

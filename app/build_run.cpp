@@ -242,6 +242,7 @@ void StepBuildPipeline() {
     default:
       return;
   }
+  if (g_buildState == 0) driver::SaveGeneratedAssembly(PrintOnConsole);
   if (g_buildState != 0) DrawProgressBar();
 }
 

@@ -3,6 +3,7 @@
 #include "core/conversions.h"
 #include "core/globals.h"
 #include "core/text_helpers.h"
+#include "platform/process.h"
 
 namespace app {
 
@@ -29,7 +30,8 @@ String ApplyCommandLineArgument(const String& argument) {
   size_t equals = arg.find(u'=');
   if (arg.empty() || equals == String::npos) return String();
   String name = ToUpper(Trim(arg.substr(0, equals)));
-  String value = Unquote(Trim(arg.substr(equals + 1)));
+  String raw = Trim(arg.substr(equals + 1));
+  String value = Unquote(raw);
   if (name == u"-FILEPROJ") {
     g_cmdProjectFile = value;
   } else if (name == u"-TARGET") {
@@ -40,7 +42,11 @@ String ApplyCommandLineArgument(const String& argument) {
   } else if (name == u"-EMULPATH") {
     g_cmdEmulatorPath = value;
   } else if (name == u"-EMULCOMM") {
-    g_cmdEmulatorCommand = value;
+    // Words as a shell splits them: the quotes belong to the words, so the
+    // value keeps them.
+    if (platform::HasUnclosedQuote(platform::NarrowToBytes(raw)))
+      return u"a quote of the emulator's options is never closed: " + arg;
+    g_cmdEmulatorCommand = raw;
   } else if (name == u"-STACK") {
     int address = ParseAddress(value);
     if (address < 0) return u"the stack address is not a number from 0 to 65535 ($0000 to $FFFF): " + arg;

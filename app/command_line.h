@@ -6,7 +6,9 @@ namespace app {
 // Applies one option "NAME=value" (-FILEPROJ, -TARGET, -EMULPATH, -EMULCOMM,
 // -STACK); the value is everything after the first "=". Other text is
 // ignored. Returns what is wrong with a known option's value (an unknown
-// target, a stack address that is not a number), empty when it was applied.
+// target, a stack address that is not a number, emulator options with an
+// unclosed quote), empty when it was applied. The -EMULCOMM value keeps its
+// quotes: the launch splits it into words as a shell would.
 String ApplyCommandLineArgument(const String& argument);
 
 // A 16-bit address written "$" + hexadecimal digits or in decimal; -1 when

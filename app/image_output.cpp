@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "editor/sheet.h"
+#include "platform/process.h"
 
 namespace app {
 
@@ -42,13 +43,18 @@ String BuildEmulatorCommandLine(const String& imagePath) {
     bool rom = core::g_target == 0;
     launch.optionsBefore = Column(rom ? g_emulRomOptions1 : g_emulDiskOptions1, s);
     launch.optionsAfter = Column(rom ? g_emulRomOptions2 : g_emulDiskOptions2, s);
-    options = launch.optionsBefore + u" " + imagePath + u" " + launch.optionsAfter;
+    String mapper = core::CartridgeMapperOptions(launch.program, launch.optionsBefore, launch.optionsAfter);
+    options = launch.optionsBefore + u" " + imagePath + u" " + (mapper.empty() ? String() : mapper + u" ") +
+              launch.optionsAfter;
   } else {
     launch.imagePath.clear();
   }
   g_emulatorLaunch = launch;
   core::g_emulatorCommandLine = launch.program + u" " + options;
   core::ConsolePrint(u"LAUNCH EMULATOR... (" + Column(g_emulName, s) + u")" + core::g_crlf);
+  String note;
+  core::CartridgeMapperOptions(launch.program, launch.optionsBefore, launch.optionsAfter, &note);
+  if (!note.empty()) core::ConsolePrint(note);
   return core::g_emulatorCommandLine;
 }
 
@@ -60,6 +66,12 @@ bool LaunchEmulator() {
   }
   if (launch.program.empty()) {
     core::ConsolePrint(u"ERROR: the selected emulator configuration names no program" + core::g_crlf);
+    return false;
+  }
+  for (const String* options : {&launch.optionsBefore, &launch.optionsAfter}) {
+    if (!platform::HasUnclosedQuote(platform::NarrowToBytes(*options))) continue;
+    core::ConsolePrint(u"ERROR: a quote of the emulator configuration's options is never closed: " + *options +
+                       core::g_crlf);
     return false;
   }
   if (core::RunCommand(launch.program, launch.optionsBefore, launch.imagePath, launch.optionsAfter) == 0) return true;

@@ -1,19 +1,24 @@
 #include "app/settings_file.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <vector>
 
 #include "app/document_commands.h"
 #include "app/emulator_configs.h"
 #include "app/ui_state.h"
+#include "core/console.h"
 #include "core/conversions.h"
 #include "core/format.h"
 #include "core/globals.h"
+#include "core/language_tables.h"
 #include "core/text_helpers.h"
 #include "editor/sheet.h"
 #include "platform/files.h"
@@ -39,21 +44,28 @@ double ReadFraction(const String& value) {
   return static_cast<float>(v);
 }
 
+// The settings a command-line build uses.
+bool UsedByCommandLineBuild(const String& key) {
+  return key == u"stackp" || key == u"saveasm" || key == u"optimize" || key == u"target";
+}
+
 // Applies the lines of one file. The first emulator line replaces the whole
 // table, so configurations deleted before the file was written stay deleted.
 class SettingsReader {
  public:
+  explicit SettingsReader(SettingsUse use) : use_(use) {}
+
   void Apply(const String& key, const String& value) {
+    if (use_ == SettingsUse::CommandLineBuild && !UsedByCommandLineBuild(key)) return;
     for (int c = 0; c < 7; ++c)
       if (key == kEmulatorKeys[c]) return SetEmulatorColumn(c, value);
     editor::c_Sheet* sheet = editor::g_editorSheets[0];
     if (key == u"fileproj") {
-      if (sheet && platform::GetPathType(platform::NarrowToBytes(value)) == platform::PathType::File)
-        OpenDocumentFile(value);
+      if (sheet) ReopenDocument(value);
     } else if (key == u"mainproj") {
       if (!sheet) return;
       for (auto& d : sheet->documents)
-        if (d->path == value) {
+        if (d->path == value || platform::SameFile(platform::NarrowToBytes(d->path), platform::NarrowToBytes(value))) {
           editor::g_mainProjectBox = d.get();
           editor::g_mainProjectId = d->documentId;
         }
@@ -91,6 +103,9 @@ class SettingsReader {
   }
 
   void Finish() {
+    if (skipped_ > kNamedSkips)
+      core::ConsolePrint(u"... and " + core::IntToText(skipped_ - kNamedSkips) +
+                         u" more documents of the settings are not reopened" + core::g_crlf);
     // The first history line is the most recent entry.
     for (auto it = history_.rbegin(); it != history_.rend(); ++it) AddRecentFile(*it);
     CompactEmulatorTable();
@@ -98,6 +113,31 @@ class SettingsReader {
   }
 
  private:
+  static constexpr int kNamedSkips = 10;
+
+  void Skip(const String& path, const String& why) {
+    if (++skipped_ <= kNamedSkips)
+      core::ConsolePrint(u"Not reopened: " + path + u" (" + why + u")" + core::g_crlf);
+  }
+
+  // One document at a time, its size known before a byte of it is read.
+  void ReopenDocument(const String& path) {
+    std::string bytes = platform::NarrowToBytes(path);
+    struct stat st;
+    if (bytes.empty() || ::stat(bytes.c_str(), &st) != 0) return Skip(path, u"not found");
+    if (!S_ISREG(st.st_mode)) return Skip(path, u"not a regular file");
+    if (!opened_.insert({st.st_dev, st.st_ino}).second) return;  // open already
+    auto size = static_cast<uintmax_t>(st.st_size);
+    if (size > kMaxListedDocumentBytes) return Skip(path, u"larger than 4 MB");
+    if (reopened_ >= kMaxListedDocuments)
+      return Skip(path, u"more than " + core::IntToText(kMaxListedDocuments) + u" documents");
+    if (openedBytes_ + size > kMaxListedDocumentsBytes)
+      return Skip(path, u"the documents reopened before it hold 16 MB");
+    openedBytes_ += size;
+    ++reopened_;
+    OpenDocumentFile(path);
+  }
+
   void StartTable() {
     if (tableStarted_) return;
     tableStarted_ = true;
@@ -149,9 +189,13 @@ class SettingsReader {
     if (g_theme != 0 && g_theme != 1) g_theme = 0;
   }
 
+  SettingsUse use_;
   int slot_ = 0;
   bool tableStarted_ = false;
   std::vector<String> history_;
+  std::set<std::pair<dev_t, ino_t>> opened_;
+  uintmax_t openedBytes_ = 0;
+  int reopened_ = 0, skipped_ = 0;
 };
 
 }  // namespace
@@ -216,8 +260,8 @@ String SettingsText() {
   return text;
 }
 
-void ApplySettingsText(const String& text) {
-  SettingsReader reader;
+void ApplySettingsText(const String& text, SettingsUse use) {
+  SettingsReader reader(use);
   for (const String& line : core::SplitLines(text)) {
     if (line.empty()) continue;
     std::vector<String> parts = core::SplitText(line, u"@");
@@ -235,12 +279,12 @@ void WriteSettingsFile() {
   platform::WriteFileBytes(path, platform::NarrowToBytes(SettingsText()));
 }
 
-void LoadSettingsFile() {
+void LoadSettingsFile(SettingsUse use) {
   std::string path = SettingsFilePath();
   if (path.empty()) return;
   std::optional<std::string> bytes = platform::LoadFileBytes(path);
   if (!bytes) return;
-  ApplySettingsText(platform::WidenBytes(*bytes));
+  ApplySettingsText(platform::WidenBytes(*bytes), use);
 }
 
 }  // namespace app

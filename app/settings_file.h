@@ -13,12 +13,25 @@ std::string SettingsFilePath();
 // Creates the folder when missing and replaces the file whole; a file that
 // cannot be written leaves the old one and is not reported.
 void WriteSettingsFile();
-// Safe without a window: with no editor sheet the documents are skipped.
-void LoadSettingsFile();
+// Who reads the file: the environment takes everything; a command-line
+// build only what it uses (stack address, target, the assembly switches),
+// and opens no document.
+enum class SettingsUse { Environment, CommandLineBuild };
+
+// Documents the file lists are reopened one at a time, only regular files
+// of at most kMaxListedDocumentBytes, while those reopened hold at most
+// kMaxListedDocumentsBytes and number at most kMaxListedDocuments; a file
+// open already (under any spelling) is not opened again. Each one skipped
+// is named on the console. Safe without a window: with no editor sheet the
+// documents are skipped.
+constexpr size_t kMaxListedDocumentBytes = 4 * 1024 * 1024;
+constexpr size_t kMaxListedDocumentsBytes = 16 * 1024 * 1024;
+constexpr int kMaxListedDocuments = 64;
+void LoadSettingsFile(SettingsUse use = SettingsUse::Environment);
 
 // The file's text for the current settings, and its reading.
 String SettingsText();
-void ApplySettingsText(const String& text);
+void ApplySettingsText(const String& text, SettingsUse use = SettingsUse::Environment);
 
 String BoolToDigitString(bool value);
 // A layout fraction as written: the single-precision value with 17 digits.

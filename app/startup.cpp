@@ -141,8 +141,11 @@ int RunProgram(const std::vector<std::string>& args, ProgramWindow* window) {
   SetDefaultEmulatorConfigs();
   g_emulSelected = 0;
   CreateEditorSheet();
-  // Settings first, so that options on the command line override them.
-  LoadSettingsFile();
+  // Settings first, so that options on the command line override them. Only
+  // the environment reopens the documents they list.
+  String lone = args.size() == 2 ? UpperExtension(args[1]) : String();
+  bool environment = args.size() < 2 || lone == u"MSXPROJ" || lone == u"ASM" || lone == u"Z80";
+  LoadSettingsFile(environment ? SettingsUse::Environment : SettingsUse::CommandLineBuild);
   platform::ClearLoadedFiles();
   if (args.size() < 2) {
     if (window) return RunEnvironment(window);

@@ -1,9 +1,11 @@
 #include "asm/image_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
 #include "asm/asm_state.h"
+#include "asm/image_writer_disk.h"
 #include "core/console.h"
 #include "core/globals.h"
 #include "core/text_helpers.h"
@@ -20,6 +22,10 @@ class Writer {
   String WriteRom(const String& documentPath);
 
  private:
+  // The new image `disk` (from the template) takes the old image's files;
+  // the old image is kept under a backup name that was free. False, with
+  // the failure printed, when nothing may be written.
+  bool StartAgain(const std::string& path, const std::string& old, std::string& disk, const std::string& templatePath);
   void PrintLine(const std::string& text) { style_.print(platform::WidenBytes(text)); }
   String Fail(const std::string& message) {
     PrintLine("ERROR: " + message + "\r\n");
@@ -40,40 +46,82 @@ std::string DefaultTemplatePath(int extraPages) {
   return platform::JoinPath(platform::DataFolder(), "default" + std::to_string(extraPages + 1) + ".dsk");
 }
 
+// One of the first `count` page files of the loader: "PAGEnn  BIN".
+bool IsPageFileName(const std::string& name11, int count) {
+  for (int k = 0; k < count; ++k)
+    if (name11 == "PAGE" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "  BIN") return true;
+  return false;
+}
+
 String Writer::WriteDisk(const String& documentPath) {
   std::string path = ImagePathBesideProject(documentPath, ".dsk");
   int pages = core::g_extraPageCount + 1;
   // An existing image is its own template, so a disk prepared by the user
-  // keeps its other files, unless its page files do not match the build.
+  // keeps its other files, unless its page files do not match the build:
+  // then the new image starts from the template and the old image's other
+  // files are carried over to it.
   std::string templatePath = path;
-  std::optional<std::string> disk;
+  std::optional<std::string> disk, old;
   if (platform::GetPathType(path) != platform::PathType::Missing) {
     platform::LoadedFile existing = platform::LoadFile(path);
     if (!existing.ok()) return Fail(platform::NarrowToBytes(platform::LoadErrorMessage(existing.error, path)));
-    int held = DiskPageFileCount(existing.bytes);
-    if (held == pages) {
-      disk = std::move(existing.bytes);
-    } else {
-      std::string backup = path + ".bak";
-      if (!platform::WriteFileBytes(backup, existing.bytes)) return Fail("cannot create the file " + backup);
-      templatePath = DefaultTemplatePath(core::g_extraPageCount);
-      PrintLine("The existing disk image " + path + " holds " + std::to_string(held) + " page files, the build has " +
-                std::to_string(pages) + ": it starts again from " + templatePath + "; the old image is kept as " +
-                backup + "\r\n");
-    }
-  } else {
-    templatePath = DefaultTemplatePath(core::g_extraPageCount);
+    if (DiskPageFileCount(existing.bytes) == pages) disk = std::move(existing.bytes);
+    else old = std::move(existing.bytes);
   }
   if (!disk) {
+    templatePath = DefaultTemplatePath(core::g_extraPageCount);
     platform::LoadedFile loaded = platform::LoadFile(templatePath);
     if (!loaded.ok()) return Fail("template disk: " + platform::NarrowToBytes(platform::LoadErrorMessage(loaded.error, templatePath)));
     disk = std::move(loaded.bytes);
   }
   std::string problem;
   if (!BuildDiskImage(*disk, core::g_extraPageCount, problem)) return Fail(problem + " (" + templatePath + ")");
+  if (old && !StartAgain(path, *old, *disk, templatePath)) return String();
   PrintLine("CREATE DISK... " + path + "\r\n\r\n");
   if (!platform::WriteFileBytes(path, *disk)) return Fail("cannot create the file " + path);
   return platform::WidenBytes(path);
+}
+
+bool Writer::StartAgain(const std::string& path, const std::string& old, std::string& disk,
+                        const std::string& templatePath) {
+  // The template's own files (the loader) are the new build's; every other
+  // file and folder of the old image moves over as it was.
+  std::vector<std::string> templateNames = RootNames(disk);
+  int oldPages = DiskPageFileCount(old);
+  auto carried = [&](const std::string& name) {
+    return !IsPageFileName(name, oldPages) && std::find(templateNames.begin(), templateNames.end(), name) == templateNames.end();
+  };
+  std::vector<DiskEntry> entries;
+  std::string problem, kept;
+  bool read = ReadDiskEntries(old, carried, entries, problem);
+  if (read && !AddDiskEntries(disk, entries, problem)) {
+    Fail("the new disk image cannot hold the files of " + path + ": " + problem +
+         "; nothing was written, the old image is as it was");
+    return false;
+  }
+  // Never over an earlier backup: game.dsk.bak, then game.dsk.bak2, ...
+  std::string backup;
+  for (int n = 1; n <= 1000 && backup.empty(); ++n) {
+    std::string candidate = path + ".bak" + (n == 1 ? std::string() : std::to_string(n));
+    bool exists = false;
+    if (platform::WriteNewFileBytes(candidate, old, exists)) backup = candidate;
+    else if (!exists) {
+      Fail("cannot create the file " + candidate);
+      return false;
+    }
+  }
+  if (backup.empty()) {
+    Fail("no free backup name for " + path + " (" + path + ".bak ... .bak1000 exist)");
+    return false;
+  }
+  for (const DiskEntry& entry : entries) kept += (kept.empty() ? "" : ", ") + entry.Name();
+  PrintLine("The existing disk image " + path + " holds " + std::to_string(oldPages) +
+            " page files, the build has " + std::to_string(core::g_extraPageCount + 1) + ": it starts again from " +
+            templatePath +
+            (!read ? "; its other files cannot be read (" + problem + ")"
+                   : kept.empty() ? std::string() : "; its other files move over (" + kept + ")") +
+            "; the old image is kept as " + backup + "\r\n");
+  return true;
 }
 
 String Writer::WriteRom(const String& documentPath) {

@@ -213,6 +213,19 @@ bool FollowsFromPageLength(const PageError& pe) {
 
 void PrintOnStandardOutput(const String& text) { StandardOutputLine(text); }
 
+// The generated assembly of each page, saved when the build is over: only
+// then is every file the build reads known, and none is written over.
+struct GeneratedAssembly {
+  String path, text;
+};
+std::vector<GeneratedAssembly> s_generatedAssembly;
+
+bool ReadByTheBuild(const std::string& path) {
+  for (const std::string& input : platform::LoadedFiles())
+    if (platform::SameFile(input, path)) return true;
+  return false;
+}
+
 // Compiles and assembles one page; false when the build must stop. An
 // assembler error is remembered across pages: each page's generation clears
 // the flag.
@@ -229,6 +242,9 @@ bool BuildPage(const std::string& path, int page, bool& assemblyFailed) {
 void StartEmulator() {
   if (g_cmdEmulatorPath.empty()) return;
   StandardOutputLine(u"LAUNCH EMULATOR... (" + g_cmdEmulatorPath + u")" + g_crlf);
+  String note;
+  CartridgeMapperOptions(g_cmdEmulatorPath, g_cmdEmulatorCommand, String(), &note);
+  if (!note.empty()) StandardOutputLine(note);
   if (RunCommand(g_cmdEmulatorPath, g_cmdEmulatorCommand, g_outputImagePath) != 0)
     StandardOutputLine(u"ERROR: the emulator could not be started (" + g_cmdEmulatorPath + u")");
 }
@@ -276,7 +292,11 @@ bool LoadPageSource(const std::string& path, String& normalised, MessagePrinter 
 
 void AssemblePage(const String& assembly, int page, const std::string& path, MessagePrinter print) {
   String suffix = page == 0 ? String() : u"_" + IntToText(page);
-  if (g_saveAsmOnRun && !WriteAsmFile(assembly, suffix)) print(u"ERROR: cannot write " + AsmFilePath(suffix) + g_crlf);
+  if (g_saveAsmOnRun) {
+    String path = AsmFilePath(suffix);
+    if (path.empty()) print(u"ERROR: cannot write the generated assembly: no project file" + g_crlf);
+    else s_generatedAssembly.push_back({path, assembly});
+  }
   assembler::g_asmSourceText = assembly;
   assembler::g_codeStartAddress = 0x4000;
   assembler::g_asmPageWindowOnly = true;
@@ -335,6 +355,27 @@ String AssemblyFileErrorMessages(const String& path) {
   return MessagesByPlace(errors);
 }
 
+void SaveGeneratedAssembly(MessagePrinter print) {
+  std::vector<GeneratedAssembly> pages;
+  pages.swap(s_generatedAssembly);
+  for (const GeneratedAssembly& page : pages) {
+    std::string path = platform::NarrowToBytes(page.path);
+    if (ReadByTheBuild(path)) {
+      std::string other = path.substr(0, path.size() - 4) + ".generated.asm";
+      if (ReadByTheBuild(other)) {
+        print(u"The generated assembly is not saved: " + page.path + u" and " + platform::WidenBytes(other) +
+              u" are inputs of the build" + g_crlf);
+        continue;
+      }
+      print(u"The generated assembly is saved as " + platform::WidenBytes(other) + u": " + page.path +
+            u" is an input of the build" + g_crlf);
+      path = other;
+    }
+    if (!platform::WriteFileBytes(path, platform::NarrowToBytes(page.text)))
+      print(u"ERROR: cannot write " + platform::WidenBytes(path) + g_crlf);
+  }
+}
+
 void PrintPageLengths(MessagePrinter print) {
   for (int k = 0; k <= g_extraPageCount; ++k)
     print(u"LENGTH PAGE " + IntToText(k) + u": " + IntToText(assembler::g_pageLengths[static_cast<size_t>(k)]) +
@@ -383,10 +424,13 @@ void ResetBuildState() {
   std::fill(assembler::g_pageLabelCounts.begin(), assembler::g_pageLabelCounts.end(), 0);
   s_pageErrors.clear();
   s_pagePaths.clear();
+  s_generatedAssembly.clear();
   InitVariableTable();
 }
 
-BatchResult BuildProjectBatch() {
+namespace {
+
+BatchResult BuildAndWriteImage() {
   std::string project = platform::NarrowToBytes(g_cmdProjectFile);
   g_batchLog.clear();
   if (String problem = ProjectFileProblem(project); !problem.empty()) {
@@ -428,6 +472,14 @@ BatchResult BuildProjectBatch() {
   if (g_outputImagePath.empty() || g_buildFailed) return BatchResult::Failed;
   StartEmulator();
   return BatchResult::Built;
+}
+
+}  // namespace
+
+BatchResult BuildProjectBatch() {
+  BatchResult result = BuildAndWriteImage();
+  SaveGeneratedAssembly(PrintOnStandardOutput);
+  return result;
 }
 
 }  // namespace driver

@@ -33,8 +33,9 @@ void NamePageOfCompileError(int page, const std::string& path);
 // The page's file preprocessed; false (message printed, compile error set)
 // when it cannot be read.
 bool LoadPageSource(const std::string& path, String& normalised, MessagePrinter print);
-// Saves (when asked) and assembles the generated page read from path; its
-// errors wait for AssemblerErrorMessages.
+// Keeps the generated page for SaveGeneratedAssembly (when asked to save it)
+// and assembles the page read from path; its errors wait for
+// AssemblerErrorMessages.
 void AssemblePage(const String& assembly, int page, const std::string& path, MessagePrinter print);
 // The cross-page fix-ups of pages of either style; false when a label is
 // missing (the error waits for AssemblerErrorMessages).
@@ -46,6 +47,11 @@ String AssemblerErrorMessages();
 // The errors of the assembly of a file of its own (not a page), at that
 // file's lines or those of its includes.
 String AssemblyFileErrorMessages(const String& path);
+// Writes the generated assembly kept since the build started, beside the
+// project as <project>.asm, <project>_1.asm, ...; a name the build read is
+// never written over: <project>.generated.asm takes its place, or, when the
+// build read that too, the page's assembly is left out with a message.
+void SaveGeneratedAssembly(MessagePrinter print);
 // "LENGTH PAGE k: n bytes of 16384" for every page.
 void PrintPageLengths(MessagePrinter print);
 // False, with an error printed for each, when pages are longer than 16 KB

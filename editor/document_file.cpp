@@ -1,8 +1,6 @@
 // Loading and saving documents.
 #include <filesystem>
-#include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 #include "asm/disassembler.h"
 #include "core/text_helpers.h"
@@ -67,27 +65,9 @@ bool c_Mytextbox::SaveFile(const String& p) {
   for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(cells[i] & 0xFF);
 
   // Written beside the file and renamed over it, so that a failed write
-  // leaves the old file as it was.
-  namespace fs = std::filesystem;
-  fs::path target(Bytes(p));
-  fs::path temp = target;
-  temp += ".saving" + std::to_string(::getpid());
-  bool ok = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      out.flush();
-      ok = out.good();
-    }
-  }
-  std::error_code ec;
-  if (ok) {
-    fs::rename(temp, target, ec);
-    ok = !ec;
-  }
+  // leaves the old file as it was; through a link, the file it points to.
+  bool ok = platform::WriteFileBytes(Bytes(p), bytes);
   if (!ok) {
-    fs::remove(temp, ec);
     if (g_messageBoxes)
       g_messageBoxes->ReqNotify(u"SAVE FAILED", u"The file " + p + u" could not be written; the changes are not saved.",
                                 true);

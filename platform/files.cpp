@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <cstdlib>
@@ -140,7 +141,27 @@ String LoadFileText(const std::string& path) {
   return bytes ? WidenBytes(*bytes) : String();
 }
 
-bool WriteFileBytes(const std::string& path, std::string_view bytes) {
+std::string FollowLinks(const std::string& path) {
+  std::string at = path;
+  // As many links as the kernel follows before it gives up with ELOOP.
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::vector<char> target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<size_t>(n) >= target.size()) return std::string();
+    std::string next(target.data(), static_cast<size_t>(n));
+    if (next.empty()) return std::string();
+    std::string folder = FolderOfPath(at);
+    at = next[0] == '/' || folder.empty() ? next : (folder == "/" ? "/" + next : folder + "/" + next);
+  }
+  return std::string();
+}
+
+bool WriteFileBytes(const std::string& linkedPath, std::string_view bytes) {
+  // The new file replaces the file a link points to, not the link.
+  std::string path = FollowLinks(linkedPath);
+  if (path.empty()) return false;
   std::string folder = FolderOfPath(path);
   std::string pattern = (folder.empty() ? std::string() : folder + "/") + "." + FileNameOfPath(path) + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -161,6 +182,32 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes) {
   bool ok = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
   ok = ::close(fd.release()) == 0 && ok;
   if (ok && ::rename(name.data(), path.c_str()) == 0) return true;
+  ::unlink(name.data());
+  return false;
+}
+
+bool WriteNewFileBytes(const std::string& path, std::string_view bytes, bool& exists) {
+  exists = false;
+  std::string folder = FolderOfPath(path);
+  std::string pattern = (folder.empty() ? std::string() : folder + "/") + "." + FileNameOfPath(path) + ".XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  FileDescriptor fd(::mkstemp(name.data()));
+  if (fd.get() < 0) return false;
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  bool ok = ::fchmod(fd.get(), 0666 & ~mask) == 0 && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  ok = ::close(fd.release()) == 0 && ok;
+  // Renamed or linked only where no entry is: an existing file stays.
+  if (ok) {
+    int done = ::renameat2(AT_FDCWD, name.data(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+    if (done != 0 && (errno == EINVAL || errno == ENOSYS)) done = ::link(name.data(), path.c_str());
+    if (done == 0) {
+      ::unlink(name.data());  // left only after link
+      return true;
+    }
+    exists = errno == EEXIST;
+  }
   ::unlink(name.data());
   return false;
 }

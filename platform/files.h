@@ -38,9 +38,16 @@ std::optional<std::string> LoadFileBytes(const std::string& path);
 // The whole file widened one character per byte; empty when unreadable.
 String LoadFileText(const std::string& path);
 // Writes a temporary file in the same folder and renames it over the path, so
-// a failed write (disk full, size limit) leaves any old file as it was. False
-// when it cannot be written.
+// a failed write (disk full, size limit) leaves any old file as it was. A
+// symbolic link stays: the file it points to is replaced, in its own folder,
+// keeping its permission bits. False when it cannot be written.
 bool WriteFileBytes(const std::string& path, std::string_view bytes);
+// Like WriteFileBytes, but never over an existing entry: false, with
+// `exists` set, when the path is taken.
+bool WriteNewFileBytes(const std::string& path, std::string_view bytes, bool& exists);
+// The path with its symbolic links followed to the entry they end at (which
+// may be missing); "" for a loop of links or an unreadable link.
+std::string FollowLinks(const std::string& path);
 // Same file system entry (both exist and are the same inode).
 bool SameFile(const std::string& a, const std::string& b);
 

@@ -8,7 +8,14 @@
 
 namespace platform {
 
-std::vector<std::string> SplitCommandWords(const std::string& text) {
+namespace {
+
+struct SplitWords {
+  std::vector<std::string> words;
+  bool unclosed = false;
+};
+
+SplitWords Split(const std::string& text) {
   std::vector<std::string> words;
   std::string word;
   bool inWord = false;
@@ -35,8 +42,14 @@ std::vector<std::string> SplitCommandWords(const std::string& text) {
     }
   }
   if (inWord) words.push_back(word);
-  return words;
+  return {words, quote != 0};
 }
+
+}  // namespace
+
+std::vector<std::string> SplitCommandWords(const std::string& text) { return Split(text).words; }
+
+bool HasUnclosedQuote(const std::string& text) { return Split(text).unclosed; }
 
 int StartDetached(const std::vector<std::string>& argv) {
   if (argv.empty() || argv[0].empty()) return -1;

@@ -43,21 +43,47 @@ TEST_F(CommandLineBuild, MessagesOfATwoPageBuild) {
   EXPECT_EQ(written, run.out);
 }
 
+// The emulator's options are split into words as a shell splits them (no
+// shell runs); the image is one argument, and a ROM of several pages is
+// followed by the words that name its mapper when the emulator is openMSX.
 TEST_F(CommandLineBuild, TheEmulatorGetsItsOptionsAndTheImageAsSeparateArguments) {
-  std::string record = Path("args.txt");
-  Write("emulator.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + record + "'\n");
-  fs::permissions(Path("emulator.sh"), fs::perms::owner_all);
-  ProgramRun run = Build("demo.msxproj", {"-TARGET=ROM", "-EMULPATH=" + Path("emulator.sh"),
-                                   "-EMULCOMM=-machine 'C-BIOS MSX2' -carta;$(false)"});
-  ASSERT_EQ(run.code, 0) << run.out;
-  EXPECT_NE(run.out.find("LAUNCH EMULATOR... (" + Path("emulator.sh") + ")\n"), std::string::npos) << run.out;
-  std::string expected = "[-machine]\n[C-BIOS MSX2]\n[-carta;$(false)]\n[" + Path("demo.rom") + "]\n";
-  std::string got;
-  for (int i = 0; i < 500 && got != expected; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    got = Read("args.txt");
+  fs::create_directory(Path("bin"));
+  // A stand-in that lists its arguments; the list appears whole, by a rename.
+  for (const char* name : {"emulator.sh", "bin/openmsx"}) {
+    Write(name, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + Path("args.tmp") + "'\nmv '" +
+                    Path("args.tmp") + "' '" + Path("args.txt") + "'\n");
+    fs::permissions(Path(name), fs::perms::owner_all);
   }
-  EXPECT_EQ(got, expected);
+  Write("one.msxproj", "Start:\r\n  Goto Start\r\n");
+  const std::string rom = "[" + Path("demo.rom") + "]\n";
+  struct Case {
+    std::string project, target, program, options, arguments;
+  } cases[] = {
+      {"demo.msxproj", "ROM", "emulator.sh", "-machine 'C-BIOS MSX2' -carta;$(false)",
+       "[-machine]\n[C-BIOS MSX2]\n[-carta;$(false)]\n" + rom},
+      {"demo.msxproj", "ROM", "emulator.sh", "\"-machine\" \"Philips NMS 8250\" -cart",
+       "[-machine]\n[Philips NMS 8250]\n[-cart]\n" + rom},
+      {"demo.msxproj", "ROM", "bin/openmsx", "-machine C-BIOS_MSX2 -cart",
+       "[-machine]\n[C-BIOS_MSX2]\n[-cart]\n" + rom + "[-romtype]\n[KonamiSCC]\n"},
+      // The user's own ROM type wins.
+      {"demo.msxproj", "ROM", "bin/openmsx", "-romtype Konami -cart", "[-romtype]\n[Konami]\n[-cart]\n" + rom},
+      {"one.msxproj", "ROM", "bin/openmsx", "-cart", "[-cart]\n[" + Path("one.rom") + "]\n"},
+      {"demo.msxproj", "DSK", "bin/openmsx", "-diska", "[-diska]\n[" + Path("demo.dsk") + "]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.options);
+    fs::remove(Path("args.txt"));
+    ProgramRun run = Build(c.project, {"-TARGET=" + c.target, "-EMULPATH=" + Path(c.program), "-EMULCOMM=" + c.options});
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_NE(run.out.find("LAUNCH EMULATOR... (" + Path(c.program) + ")\n"), std::string::npos) << run.out;
+    // Only an emulator the build cannot tell the mapper is told to name it.
+    bool note = c.program == "emulator.sh";
+    EXPECT_EQ(run.out.find("NOTE: this ROM of 2 pages needs the Konami SCC mapper") != std::string::npos, note)
+        << run.out;
+    for (int i = 0; i < 6000 && !fs::exists(Path("args.txt")); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(Read("args.txt"), c.arguments);
+  }
 }
 
 TEST_F(CommandLineBuild, AnEmulatorThatCannotStartIsReported) {
@@ -194,6 +220,53 @@ TEST_F(CommandLineBuild, SavedAssemblyOfEveryPage) {
   EXPECT_EQ(result, driver::BatchResult::Built) << out;
   for (const char* name : {"three.asm", "three_1.asm", "three_2.asm"}) EXPECT_TRUE(fs::exists(Path(name))) << name;
   EXPECT_EQ(Read("three_2.asm").find("org 2x4000"), Read("three_2.asm").find("org "));
+}
+
+// The generated assembly is saved when the build is over and never over a
+// file the build read: the project's own include of "three.asm", or a later
+// page's include of the name of an earlier page's assembly.
+TEST_F(CommandLineBuild, SavedAssemblyNeverReplacesAnInput) {
+  Write("page2.msxproj", "Other:\r\n  IncludeFile \"three_1.asm\"\r\n  Return\r\n");
+  struct Case {
+    std::string includes;                 // lines of page 0 that include files
+    std::vector<std::string> kept;        // the user's files, unchanged
+    std::vector<std::string> generated;   // files that get a page's assembly
+    std::string message;
+  } cases[] = {
+      {"", {"three_1.asm"}, {"three.asm", "three_2.asm"}, ""},
+      {"  IncludeFile \"three.asm\"\r\n", {"three.asm", "three_1.asm"},
+       {"three.generated.asm", "three_2.asm"},
+       "The generated assembly is saved as " + Path("three.generated.asm") + ": " + Path("three.asm") +
+           " is an input of the build\r\n"},
+      {"  IncludeFile \"three.asm\"\r\n  IncludeFile \"three.generated.asm\"\r\n",
+       {"three.asm", "three.generated.asm", "three_1.asm"}, {"three_2.asm"},
+       "The generated assembly is not saved: " + Path("three.asm") + " and " + Path("three.generated.asm") +
+           " are inputs of the build\r\n"},
+  };
+  driver::InitGlobals();
+  assembler::LoadInstructionAndKeyTables();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.includes);
+    for (const char* name : {"three.asm", "three_1.asm", "three_2.asm", "three.generated.asm"}) fs::remove(Path(name));
+    for (const std::string& name : c.kept) Write(name, "; mine\r\n");
+    Write("three.msxproj", "#Imports 1,\"page1.msxproj\"\r\n#Imports 2,\"page2.msxproj\"\r\nDim M As Byte\r\n"
+                           "Dim P As Byte\r\nS:\r\n" + c.includes + "  Goto S\r\n");
+    platform::ClearLoadedFiles();
+    core::g_batchMode = true;
+    core::g_saveAsmOnRun = true;
+    core::g_cmdProjectFile = platform::WidenBytes(Path("three.msxproj"));
+    ::testing::internal::CaptureStdout();
+    driver::BatchResult result = driver::BuildProjectBatch();
+    std::string out = ::testing::internal::GetCapturedStdout();
+    core::g_batchMode = false;
+    core::g_saveAsmOnRun = false;
+    EXPECT_EQ(result, driver::BatchResult::Built) << out;
+    for (const std::string& name : c.kept) EXPECT_EQ(Read(name), "; mine\r\n") << name;
+    for (const std::string& name : c.generated) EXPECT_NE(Read(name).find("org "), std::string::npos) << name;
+    if (!c.message.empty()) {
+      EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    }
+  }
 }
 
 }  // namespace

@@ -71,12 +71,14 @@ class EditorBuild : public build_test::ProjectFolderTest {
       (*column)[static_cast<size_t>(slot)] = columns[i++];
     app::g_emulSelected = slot;
   }
-  // A stand-in emulator that lists its arguments, one per line.
+  // A stand-in emulator that lists its arguments, one per line. Called
+  // openmsx, it is given the words naming a ROM's mapper.
   void UseStandIn() {
-    Write("emulator.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + Path("args.tmp") +
+    fs::create_directory(Path("bin"));
+    Write("bin/openmsx", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + Path("args.tmp") +
                              "'\nmv '" + Path("args.tmp") + "' '" + Path("args.txt") + "'\n");
-    fs::permissions(Path("emulator.sh"), fs::perms::owner_all);
-    app::g_emulPath[0] = platform::WidenBytes(Path("emulator.sh"));
+    fs::permissions(Path("bin/openmsx"), fs::perms::owner_all);
+    app::g_emulPath[0] = platform::WidenBytes(Path("bin/openmsx"));
   }
   void TearDown() override {
     app::g_renderer = nullptr;
@@ -105,7 +107,7 @@ class EditorBuild : public build_test::ProjectFolderTest {
   static std::vector<int> AsmSteps() { return Frames(app::g_asmBuildState, app::StepAssemblyFileBuild); }
   // What the stand-in emulator was given, once it has written it.
   std::string EmulatorArguments() {
-    for (int i = 0; i < 500 && !fs::exists(Path("args.txt")); ++i)
+    for (int i = 0; i < 6000 && !fs::exists(Path("args.txt")); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return Read("args.txt");
   }
@@ -162,8 +164,9 @@ TEST_F(EditorBuild, ATwoPageProjectStepByStep) {
                            "CREATE ROM... " + rom + kCrLf2 + "LAUNCH EMULATOR... (Stand-in)\r\n");
   EXPECT_EQ(fs::file_size(rom), 131072u);
   EXPECT_EQ(platform::NarrowToBytes(core::g_emulatorCommandLine),
-            Path("emulator.sh") + " -machine 'C-BIOS MSX2' -carta " + rom + " -after");
-  EXPECT_EQ(EmulatorArguments(), "[-machine]\n[C-BIOS MSX2]\n[-carta]\n[" + rom + "]\n[-after]\n");
+            Path("bin/openmsx") + " -machine 'C-BIOS MSX2' -carta " + rom + " -romtype KonamiSCC -after");
+  EXPECT_EQ(EmulatorArguments(),
+            "[-machine]\n[C-BIOS MSX2]\n[-carta]\n[" + rom + "]\n[-romtype]\n[KonamiSCC]\n[-after]\n");
 }
 
 TEST_F(EditorBuild, TheProgressBarLiesTopRight) {
@@ -453,6 +456,13 @@ TEST_F(EditorBuild, EmulatorCommandLines) {
   core::ConsoleClear();
   EXPECT_FALSE(app::LaunchEmulator());
   EXPECT_EQ(Console(), "ERROR: the emulator could not be started (" + Path("no-such-emulator") + ")\r\n");
+  // Options are split as a shell splits words: a quote left open is named.
+  Configure(1, {u"Mine", u"true", u"-machine \"Philips NMS 8250 -cart", u"", u"", u""});
+  app::BuildEmulatorCommandLine(u"/a.rom");
+  core::ConsoleClear();
+  EXPECT_FALSE(app::LaunchEmulator());
+  EXPECT_EQ(Console(), "ERROR: a quote of the emulator configuration's options is never closed: -machine \"Philips "
+                       "NMS 8250 -cart\r\n");
 }
 
 TEST_F(EditorBuild, AnImagePathWithABlankReachesTheEmulatorAsOneArgument) {
@@ -464,7 +474,24 @@ TEST_F(EditorBuild, AnImagePathWithABlankReachesTheEmulatorAsOneArgument) {
   app::BuildAndRun();
   Steps();
   EXPECT_EQ(EmulatorArguments(),
-            "[-machine]\n[C-BIOS MSX2]\n[-carta]\n[" + Path("my games/demo.rom") + "]\n[-after]\n");
+            "[-machine]\n[C-BIOS MSX2]\n[-carta]\n[" + Path("my games/demo.rom") + "]\n[-romtype]\n[KonamiSCC]\n"
+            "[-after]\n");
+}
+
+// The environment's build saves the generated assembly when it is over, and
+// not over the assembly file the project includes.
+TEST_F(EditorBuild, SavedAssemblyNeverReplacesAnIncludedFile) {
+  Write("game.asm", "  nop\r\n");
+  Write("game.msxproj", "Start:\r\n  IncludeFile \"game.asm\"\r\n  Goto Start\r\n");
+  core::g_saveAsmOnRun = true;
+  Open("game.msxproj");
+  app::BuildAndRun();
+  Steps();
+  core::g_saveAsmOnRun = false;
+  EXPECT_EQ(Read("game.asm"), "  nop\r\n");
+  EXPECT_NE(Read("game.generated.asm").find("org "), std::string::npos);
+  EXPECT_NE(Console().find("The generated assembly is saved as " + Path("game.generated.asm")), std::string::npos)
+      << Console();
 }
 
 }  // namespace

@@ -57,6 +57,17 @@ TEST_F(CommandLine, IgnoredArguments) {
   EXPECT_EQ(g_cmdEmulatorCommand, u"-machine C-BIOS_MSX2 -carta");
 }
 
+// The emulator's options keep their quotes: the launch splits them into words
+// as a shell would, so quotes group words and are removed there.
+TEST_F(CommandLine, EmulatorOptionsKeepTheirQuotesAndAnUnclosedQuoteIsAnError) {
+  ASSERT_EQ(ApplyCommandLineArgument(u"-EMULCOMM=\"-machine\" \"Philips NMS 8250\" -cart"), u"");
+  EXPECT_EQ(g_cmdEmulatorCommand, u"\"-machine\" \"Philips NMS 8250\" -cart");
+  for (const char16_t* arg : {u"-EMULCOMM=-machine \"Philips", u"-EMULCOMM='-cart", u"-EMULCOMM=\"a\" 'b"}) {
+    EXPECT_NE(ApplyCommandLineArgument(arg), u"") << platform::NarrowToBytes(arg);
+    EXPECT_EQ(g_cmdEmulatorCommand, u"\"-machine\" \"Philips NMS 8250\" -cart");
+  }
+}
+
 TEST_F(CommandLine, AValueKeepsEverythingAfterTheFirstEquals) {
   ApplyCommandLineArgument(u"-EMULCOMM=-setting a=b");
   EXPECT_EQ(g_cmdEmulatorCommand, u"-setting a=b");

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -69,6 +70,16 @@ TEST_F(HostileBuild, TheLogNeverReplacesAnInputOfTheBuild) {
   EXPECT_OUTPUT_HAS(run, "log.txt is an input of the build");
   EXPECT_EQ(Read("log.txt"), options);
   EXPECT_TRUE(fs::exists(Path("demo.rom")));
+  // The wrong file named as the project, through a relative path too.
+  fs::create_directory(Path("notes"));
+  Write("notes/log.txt", "my notes\n");
+  for (const std::string& named : {Path("notes/log.txt"), Path("notes/../notes/log.txt")}) {
+    ProgramRun wrong = Program({"-FILEPROJ=" + named, "-TARGET=ROM"});
+    EXPECT_EQ(wrong.code, 1);
+    EXPECT_OUTPUT_HAS(wrong, "not a project file (.msxproj): " + named);
+    EXPECT_OUTPUT_HAS(wrong, "log.txt is an input of the build");
+    EXPECT_EQ(Read("notes/log.txt"), "my notes\n");
+  }
 }
 
 TEST_F(HostileBuild, LoadersReadOnlyRegularFilesOfBoundedSize) {
@@ -131,24 +142,102 @@ TEST_F(HostileBuild, AClosedStandardOutputDoesNotStopTheBuild) {
   EXPECT_EQ(fs::file_size(Path("demo.rom")), 131072u);
 }
 
-TEST_F(HostileBuild, ADiskThatCannotHoldTheBuildStartsAgainFromTheTemplate) {
-  Write("one.msxproj", "Start:\r\nGoto Start\r\n");
+// mtools on the test's disk image: 0 when it ran, with its output.
+int Mtools(const std::string& command, std::string& output) {
+  output.clear();
+  FILE* pipe = ::popen(("MTOOLS_SKIP_CHECK=1 " + command + " 2>&1").c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[4096];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+  int status = ::pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool MtoolsInstalled() {
+  std::string out;
+  return Mtools("mdir -V", out) == 0 && Mtools("mcopy -V", out) == 0 && Mtools("mmd -V", out) == 0;
+}
+
+// When the number of pages changes, the disk starts again from the template
+// and carries over every file and folder the user put on it; the old image
+// is kept under a backup name that was free, so no earlier backup is lost.
+TEST_F(HostileBuild, ADiskThatCannotHoldTheBuildStartsAgainAndKeepsTheUsersFiles) {
+  if (!MtoolsInstalled()) GTEST_SKIP() << "mtools missing";
+  const std::string one = "Start:\r\nGoto Start\r\n";
+  const std::string two = "#Imports 1,\"page1.msxproj\"\r\nDim M As Byte\r\nDim P As Byte\r\nStart:\r\n"
+                          "CallPage 1,Marker\r\nGoto Start\r\n";
+  Write("one.msxproj", one);
   ASSERT_EQ(Build("one.msxproj", {"-TARGET=DSK"}).code, 0);
-  std::string old = Read("one.dsk");
-  Write("one.msxproj", "#Imports 1,\"page1.msxproj\"\r\nDim M As Byte\r\nDim P As Byte\r\nStart:\r\nCallPage 1,Marker\r\n"
-                       "Goto Start\r\n");
-  ProgramRun run = Build("one.msxproj", {"-TARGET=DSK"});
-  ASSERT_EQ(run.code, 0) << run.out;
-  EXPECT_OUTPUT_HAS(run, "the old image is kept as " + Path("one.dsk.bak"));
-  EXPECT_EQ(Read("one.dsk.bak"), old);
-  std::string disk = Read("one.dsk");
-  EXPECT_EQ(disk.substr(0xE40, 11), "PAGE01  BIN");
-  // The second page's file now has its size in the directory.
-  EXPECT_NE(disk.substr(0xE5C, 2), std::string(2, '\0'));
+  std::string data, level, out;
+  for (int i = 0; i < 3000; ++i) data += static_cast<char>(i * 7);
+  for (int i = 0; i < 2500; ++i) level += static_cast<char>(i * 13 + 1);
+  Write("DATA.BIN", data);
+  Write("my notes.txt", "notes\r\n");
+  Write("LEVEL1.DAT", level);
+  const std::string image = "-i '" + Path("one.dsk") + "' ";
+  ASSERT_EQ(Mtools("mcopy " + image + "'" + Path("DATA.BIN") + "' '" + Path("my notes.txt") + "' ::", out), 0) << out;
+  ASSERT_EQ(Mtools("mmd " + image + "::LEVELS", out), 0) << out;
+  ASSERT_EQ(Mtools("mcopy " + image + "'" + Path("LEVEL1.DAT") + "' ::LEVELS", out), 0) << out;
+  const std::string prepared = Read("one.dsk");
+
+  struct Step {
+    const std::string* source;
+    const char* pages;   // page files the new image lists
+    const char* backup;  // the name the old image is kept as
+  } steps[] = {{&two, "::/PAGE00.BIN\n::/PAGE01.BIN\n", "one.dsk.bak"},
+               {&one, "::/PAGE00.BIN\n", "one.dsk.bak2"},
+               {&two, "::/PAGE00.BIN\n::/PAGE01.BIN\n", "one.dsk.bak3"}};
+  std::vector<std::string> backups;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.backup);
+    std::string before = Read("one.dsk");
+    Write("one.msxproj", *step.source);
+    ProgramRun run = Build("one.msxproj", {"-TARGET=DSK"});
+    ASSERT_EQ(run.code, 0) << run.out;
+    EXPECT_OUTPUT_HAS(run, "; its other files move over (DATA.BIN, MYNOTE~1.TXT, LEVELS); the old image is kept as " +
+                               Path(step.backup) + "\r\n");
+    EXPECT_EQ(Read(step.backup), before);
+    backups.push_back(before);
+    ASSERT_EQ(Mtools("mdir -b " + image + "::", out), 0) << out;
+    EXPECT_EQ(out, std::string("::/AUTOEXEC.BAS\n") + step.pages + "::/DATA.BIN\n::/my notes.txt\n::/LEVELS/\n");
+    ASSERT_EQ(Mtools("mdir -b " + image + "::LEVELS", out), 0) << out;
+    EXPECT_EQ(out, "::/LEVELS/LEVEL1.DAT\n");
+    fs::remove_all(Path("back"));
+    fs::create_directory(Path("back"));
+    ASSERT_EQ(Mtools("mcopy " + image + "::DATA.BIN '::my notes.txt' ::LEVELS/LEVEL1.DAT '" + Path("back") + "'", out), 0)
+        << out;
+    EXPECT_EQ(Read("back/DATA.BIN"), data);
+    EXPECT_EQ(Read("back/my notes.txt"), "notes\r\n");
+    EXPECT_EQ(Read("back/LEVEL1.DAT"), level);
+    // The folder's own entries point at it and at the root.
+    ASSERT_EQ(Mtools("mdir -a " + image + "::LEVELS/..", out), 0) << out;
+    EXPECT_NE(out.find("AUTOEXEC"), std::string::npos) << out;
+  }
+  EXPECT_EQ(backups[0], prepared);
+  for (size_t i = 0; i < backups.size(); ++i) EXPECT_EQ(Read(steps[i].backup), backups[i]);
   // A disk that already fits is reused as it is, without a new backup.
-  fs::remove(Path("one.dsk.bak"));
   ProgramRun again = Build("one.msxproj", {"-TARGET=DSK"});
   EXPECT_EQ(again.code, 0);
+  EXPECT_FALSE(fs::exists(Path("one.dsk.bak4")));
+}
+
+// Files the new image has no room for stop the build before anything is
+// written: the old image stays as it was and no backup is made.
+TEST_F(HostileBuild, AUsersDiskTooFullForMorePagesIsLeftAsItWas) {
+  if (!MtoolsInstalled()) GTEST_SKIP() << "mtools missing";
+  Write("one.msxproj", "Start:\r\nGoto Start\r\n");
+  ASSERT_EQ(Build("one.msxproj", {"-TARGET=DSK"}).code, 0);
+  Write("BIG.DAT", std::string(700000, 'x'));
+  std::string out;
+  ASSERT_EQ(Mtools("mcopy -i '" + Path("one.dsk") + "' '" + Path("BIG.DAT") + "' ::", out), 0) << out;
+  std::string full = Read("one.dsk");
+  Write("one.msxproj", "#Imports 1,\"page1.msxproj\"\r\nDim M As Byte\r\nDim P As Byte\r\nStart:\r\n"
+                       "CallPage 1,Marker\r\nGoto Start\r\n");
+  ProgramRun run = Build("one.msxproj", {"-TARGET=DSK"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_OUTPUT_HAS(run, "ERROR: the new disk image cannot hold the files of " + Path("one.dsk") +
+                             ": no room for BIG.DAT; nothing was written, the old image is as it was");
+  EXPECT_EQ(Read("one.dsk"), full);
   EXPECT_FALSE(fs::exists(Path("one.dsk.bak")));
 }
 
@@ -288,6 +377,8 @@ TEST_F(HostileBuild, WrongOptionsStopBeforeAnythingIsWritten) {
       {{"-FILEPROJ=" + dir_.string(), "-TARGET=ROM"}, "ERROR: -FILEPROJ names a folder, not a project file: "},
       {{"-FILEPROJ=" + Path("demo.msxproj"), "-TARGET=cartridge"}, "ERROR: unknown target cartridge"},
       {{"-FILEPROJ=" + Path("demo.msxproj"), "-STACK=$D8O0"}, "ERROR: the stack address is not a number"},
+      {{"-FILEPROJ=" + Path("demo.msxproj"), "-EMULPATH=openmsx", "-EMULCOMM=-machine \"Philips NMS 8250 -cart"},
+       "ERROR: a quote of the emulator's options is never closed: -EMULCOMM=-machine \"Philips NMS 8250 -cart"},
   };
   for (const Case& c : cases) {
     ProgramRun run = Program(c.args);

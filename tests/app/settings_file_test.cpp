@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/document_commands.h"
+#include "core/console.h"
 #include "core/globals.h"
 #include "settings_fixture.h"
 
@@ -235,6 +236,77 @@ TEST_F(SettingsFile, UnreadableOrUnwritableFileChangesNothing) {
   WriteSettingsFile();
   EXPECT_EQ(g_windowWidth, 1366);
   EXPECT_TRUE(fs::is_directory(SettingsPath()));
+}
+
+// Listed documents are reopened one at a time within bounds: a missing,
+// foreign or oversized file is skipped with a message before a byte of it is
+// read, a file listed under several spellings opens once, and the reopened
+// documents hold at most 16 MB.
+TEST_F(SettingsFile, ListedDocumentsAreReopenedWithinBounds) {
+  fs::create_directories(dir_ / "docs");
+  auto sized = [&](const std::string& name, size_t size) {
+    Write(name, "");
+    fs::resize_file(dir_ / name, size);  // sparse: no real data
+    return (dir_ / name).string();
+  };
+  std::string a = platform::NarrowToBytes(Write("docs/a.msxproj", "Start:\r\n"));
+  std::string big = sized("big.msxproj", kMaxListedDocumentBytes + 1);
+  std::string text = "fileproj@" + (dir_ / "gone.msxproj").string() + "\r\nfileproj@" + (dir_ / "docs").string() +
+                     "\r\nfileproj@" + big + "\r\nfileproj@" + a + "\r\nfileproj@" + (dir_ / "docs/./a.msxproj").string() +
+                     "\r\nfileproj@" + (dir_ / "docs//a.msxproj").string() + "\r\n";
+  std::vector<String> expected{platform::WidenBytes(a)};
+  for (int i = 1; i <= 4; ++i) {
+    std::string q = sized("q" + std::to_string(i) + ".asm", kMaxListedDocumentBytes - 4);
+    text += "fileproj@" + q + "\r\n";
+    expected.push_back(platform::WidenBytes(q));
+  }
+  text += "fileproj@" + platform::NarrowToBytes(Write("b.asm", "  nop\r\n  nop\r\n")) + "\r\nmainproj@" +
+          (dir_ / "docs/./a.msxproj").string() + "\r\n";
+  core::ConsoleClear();
+  Load(text);
+  std::vector<String> opened;
+  for (auto& d : Sheet().documents) opened.push_back(d->path);
+  EXPECT_EQ(opened, expected);
+  ASSERT_NE(editor::g_mainProjectBox, nullptr);
+  EXPECT_EQ(editor::g_mainProjectBox->path, platform::WidenBytes(a));
+  EXPECT_EQ(platform::NarrowToBytes(core::g_consoleText.text),
+            "Not reopened: " + (dir_ / "gone.msxproj").string() + " (not found)\r\n"
+            "Not reopened: " + (dir_ / "docs").string() + " (not a regular file)\r\n"
+            "Not reopened: " + big + " (larger than 4 MB)\r\n"
+            "Not reopened: " + (dir_ / "b.asm").string() + " (the documents reopened before it hold 16 MB)\r\n");
+}
+
+TEST_F(SettingsFile, AtMostSixtyFourDocumentsAreReopened) {
+  std::string text;
+  for (int i = 0; i < kMaxListedDocuments + 12; ++i)
+    text += "fileproj@" + platform::NarrowToBytes(Write("d" + std::to_string(i) + ".asm", "")) + "\r\n";
+  core::ConsoleClear();
+  Load(text);
+  EXPECT_EQ(Sheet().documents.size(), static_cast<size_t>(kMaxListedDocuments));
+  std::string console = platform::NarrowToBytes(core::g_consoleText.text);
+  EXPECT_NE(console.find("Not reopened: " + (dir_ / "d64.asm").string() + " (more than 64 documents)\r\n"),
+            std::string::npos) << console;
+  EXPECT_NE(console.find("... and 2 more documents of the settings are not reopened\r\n"), std::string::npos)
+      << console;
+}
+
+// A command-line build reads only the settings it uses: it opens no listed
+// document and leaves the emulator table and the window as they are.
+TEST_F(SettingsFile, ACommandLineBuildReadsOnlyWhatItUses) {
+  std::string doc = platform::NarrowToBytes(Write("a.msxproj", "Start:\r\n"));
+  fs::create_directories(fs::path(SettingsPath()).parent_path());
+  std::ofstream(SettingsPath(), std::ios::binary)
+      << "fileproj@" + doc + "\r\nmainproj@" + doc + "\r\nhistory@" + doc +
+             "\r\nemulname@Mine\r\nnextemul@\r\nwinwidth@640\r\nsaveasm@1\r\noptimize@0\r\nstackp@$C000\r\ntarget@1\r\n";
+  LoadSettingsFile(SettingsUse::CommandLineBuild);
+  EXPECT_TRUE(Sheet().documents.empty());
+  EXPECT_EQ(g_recentFiles[0], u"");
+  EXPECT_EQ(g_emulName[0], u"openMSX C-BIOS");
+  EXPECT_EQ(g_windowWidth, 1366);
+  EXPECT_TRUE(core::g_saveAsmOnRun);
+  EXPECT_FALSE(core::g_optimizeAsm);
+  EXPECT_EQ(core::g_stackAddress, 0xC000);
+  EXPECT_EQ(core::g_target, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "asm/asm_state.h"
+#include "asm/image_writer_disk.h"
 #include "asm_support.h"
 #include "core/globals.h"
 #include "isa_support.h"
@@ -145,6 +146,79 @@ TEST_F(ImageWriter, TemplateDisksAndWrittenFilesReadBackWithMtools) {
     EXPECT_EQ(static_cast<unsigned char>(file[0]), 0xFE);
     for (int i = 0; i < g_pageLengths[k]; ++i)
       ASSERT_EQ(static_cast<unsigned char>(file[7 + i]), (k + i) & 255) << name << " byte " << i;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The old disk image a build carries files from may be anything: the reader
+// refuses what is not a sound FAT12 disk instead of reading past its end or
+// for ever.
+TEST(DiskEntries, BrokenDisksAreRefused) {
+  std::string templ = isa_test::BuildDataFolder() + "/default1.dsk";
+  std::string disk = platform::LoadFileBytes(templ).value_or("");
+  ASSERT_EQ(disk.size(), 737280u);
+  auto keepAll = [](const std::string&) { return true; };
+  std::vector<assembler::DiskEntry> entries;
+  std::string problem;
+  ASSERT_TRUE(assembler::ReadDiskEntries(disk, keepAll, entries, problem)) << problem;
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].Name(), "AUTOEXEC.BAS");
+  EXPECT_EQ(entries[1].data.size(), 17408u);
+  // A third root entry, a folder at cluster 400, which a test case fills.
+  const size_t folderEntry = 0xE00 + 2 * 32, fat = 0x200;
+  // Folders at clusters 400, 401, ...: folder k holds `entries[k]`.
+  auto withFolders = [&](const std::vector<std::string>& directories) {
+    std::string d = disk;
+    d.replace(folderEntry, 11, "TOP        ");
+    d[folderEntry + 11] = 0x10;
+    d[folderEntry + 26] = static_cast<char>(400 & 255);
+    d[folderEntry + 27] = static_cast<char>(400 >> 8);
+    for (size_t k = 0; k < directories.size(); ++k) {
+      size_t c = 400 + k, at = fat + c * 3 / 2;  // each folder one cluster: the chain's end
+      if (c & 1) {
+        d[at] = static_cast<char>((d[at] & 0x0F) | 0xF0);
+        d[at + 1] = static_cast<char>(0xFF);
+      } else {
+        d[at] = static_cast<char>(0xFF);
+        d[at + 1] = static_cast<char>((d[at + 1] & 0xF0) | 0x0F);
+      }
+      d.replace(0x1C00 + (c - 2) * 1024, directories[k].size(), directories[k]);
+    }
+    return d;
+  };
+  auto entry = [](const char* name, int cluster) {
+    std::string e(32, '\0');
+    e.replace(0, 11, name);
+    e[11] = 0x10;
+    e[26] = static_cast<char>(cluster & 255);
+    e[27] = static_cast<char>(cluster >> 8);
+    return e;
+  };
+  // A folder that holds itself; and ten folders each holding the next one
+  // twice, which would be read 2^10 times.
+  std::vector<std::string> self{entry("SELF       ", 400)}, doubling;
+  for (int k = 0; k < 10; ++k) doubling.push_back(entry("A          ", 401 + k) + entry("B          ", 401 + k));
+  doubling.push_back(std::string());
+  std::string looped = disk;
+  looped[fat + 3] = 0x02;  // cluster 2 (AUTOEXEC.BAS) goes on to itself
+  looped[fat + 4] = static_cast<char>(looped[fat + 4] & 0xF0);
+  struct Case {
+    std::string disk, problem;
+  } cases[] = {
+      {std::string(737280, '\0'), "no FAT boot sector"},
+      {disk.substr(0, 40000), "the boot sector names more sectors than the image has"},
+      {withFolders(self), "folders nested too deep"},
+      {withFolders(doubling), "clusters shared by several files"},
+      {looped, "the clusters of AUTOEXEC.BAS leave the disk or loop"},
+  };
+  for (const Case& c : cases) {
+    entries.clear();
+    problem.clear();
+    EXPECT_FALSE(assembler::ReadDiskEntries(c.disk, keepAll, entries, problem));
+    EXPECT_EQ(problem, c.problem);
   }
 }
 

@@ -3,9 +3,10 @@
 # the program left: the text screen and some bytes of memory.
 #
 #   msxrun.sh --check                      exit 0 when openMSX and C-BIOS are there, else 77
-#   msxrun.sh [--romtype TYPE] [--machine NAME] [--tcl FILE] ROM SECONDS [ADDR LEN]
+#   msxrun.sh [--romtype TYPE] [--after WORD]... [--machine NAME] [--tcl FILE] ROM SECONDS [ADDR LEN]
 #   ADDR and LEN in decimal; TYPE is an openMSX mapper name such as KonamiSCC
-#   (default: openMSX guesses); NAME a machine such as C-BIOS_MSX2 (default
+#   (default: openMSX guesses); each WORD is given to openMSX right after the
+#   ROM, as a launch places its options; NAME a machine such as C-BIOS_MSX2 (default
 #   C-BIOS_MSX1); FILE holds Tcl run before the program starts: it may set up
 #   key presses or logs, and a proc "extra_dump {f}" it defines writes more
 #   lines to the output when the time is up.
@@ -27,10 +28,11 @@ available() {
   return 1
 }
 if [ "${1:-}" = --check ]; then available && exit 0; exit 77; fi
-romtype=() extra_tcl=
+romtype=() after=() extra_tcl=
 while [ $# -gt 0 ]; do
   case $1 in
     --romtype) romtype=(-romtype "${2:?}"); shift 2 ;;
+    --after) after+=("${2?}"); shift 2 ;;
     --machine) machine=${2:?}; shift 2 ;;
     --tcl) extra_tcl=$(realpath -- "${2:?}"); shift 2 ;;
     *) break ;;
@@ -85,7 +87,7 @@ fi
 echo "after time $seconds { dump; exit 0 }" >>"$tmp/run.tcl"
 
 export OPENMSX_HOME=$tmp/home XDG_RUNTIME_DIR=$tmp/xdg SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-timeout -k 5 310 openmsx -machine "$machine" -cart "$rom" "${romtype[@]}" -script "$tmp/run.tcl" </dev/null >"$tmp/log" 2>&1
+timeout -k 5 310 openmsx -machine "$machine" -cart "$rom" "${after[@]}" "${romtype[@]}" -script "$tmp/run.tcl" </dev/null >"$tmp/log" 2>&1
 rc=$?
 [ -f "$out" ] && cat "$out"
 case $rc in

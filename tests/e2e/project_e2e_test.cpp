@@ -10,6 +10,10 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -64,6 +68,58 @@ TEST_P(ProjectOnMsx, RunsWithItsVariablesAndMarkersInRam) {
 // numbered page, and a numbered page (its #Imports without a number) a label.
 INSTANTIATE_TEST_SUITE_P(Projects, ProjectOnMsx,
                          ::testing::Values("label", "numbered", "mixed_label", "mixed_numbered"));
+
+// Page 0 full of stores to $8000 (its first BYTE) looks to openMSX's guess
+// like the plain Konami mapper, whose banks switch at $6000, $8000 and
+// $A000: CallPage then lands in the wrong bank. The launch names the mapper
+// right after the image, and with the words it gives, page 1 runs.
+TEST(MultiPageRom, RunsWithTheMapperTheLaunchNames) {
+  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
+  fs::path folder = fs::temp_directory_path() / ("vorlane_mapper_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::copy(fs::path(VORLANE_TESTS_DIR) / "e2e" / "projects" / "label", folder);
+  std::string source;
+  {
+    std::ifstream in(folder / "demo.msxproj", std::ios::binary);
+    source.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string stores;
+  for (int i = 0; i < 20; ++i) stores += "  A = 7\r\n";
+  size_t start = source.find("Start:");
+  ASSERT_NE(start, std::string::npos);
+  source.insert(source.find('\n', start) + 1, stores);
+  std::ofstream(folder / "demo.msxproj", std::ios::binary) << source;
+  // A stand-in called openmsx lists the words the launch gives it.
+  fs::create_directory(folder / "bin");
+  std::string record = (folder / "args.txt").string();
+  std::ofstream(folder / "bin" / "openmsx") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                                                   record + ".tmp'\nmv '" + record + ".tmp' '" + record + "'\n";
+  fs::permissions(folder / "bin" / "openmsx", fs::perms::owner_all);
+  std::string program = std::string(VORLANE_BUILD_DIR) + "/vorlane";
+  std::string rom = (folder / "demo.rom").string();
+  std::string output;
+  ASSERT_EQ(RunShell("'" + program + "' '-FILEPROJ=" + (folder / "demo.msxproj").string() + "' -TARGET=ROM '-EMULPATH=" +
+                         (folder / "bin" / "openmsx").string() + "' '-EMULCOMM=-machine C-BIOS_MSX1 -cart' 2>&1",
+                     output),
+            0)
+      << output;
+  std::vector<std::string> words;
+  for (int i = 0; i < 6000 && !fs::exists(record); ++i) ::usleep(10000);
+  {
+    std::ifstream in(record);
+    for (std::string line; std::getline(in, line);) words.push_back(line);
+  }
+  auto image = std::find(words.begin(), words.end(), rom);
+  ASSERT_NE(image, words.end()) << output;
+  std::string after;
+  for (auto w = image + 1; w != words.end(); ++w) after += " --after '" + *w + "'";
+  EXPECT_EQ(after, " --after '-romtype' --after 'KonamiSCC'");
+  ASSERT_EQ(RunShell("'" + Runner() + "'" + after + " '" + rom + "' 6 32768 21 2>&1", output), 0) << output;
+  fs::remove_all(folder);
+  // A is 7 after the stores; P was set to $AA by the routine of page 1.
+  EXPECT_NE(output.find("peek: 07 D2 04 48 49 00 00 00 00 00 00 00 00 00 00 00 00 00 00 55 AA\n"), std::string::npos)
+      << output;
+}
 
 }  // namespace
 

@@ -93,6 +93,22 @@ TEST_F(DocumentFiles, SavingWritesTheTextUpToItsLastCharacter) {
   EXPECT_EQ(Read("s.bas"), "Print x");
 }
 
+// A document opened through a link is saved into the file the link points
+// to, whose permission bits stay; the link stays a link.
+TEST_F(DocumentFiles, SavingThroughALinkKeepsTheLink) {
+  fs::create_directories(dir_ / "real");
+  Write("real/game.msxproj", "old");
+  fs::permissions(dir_ / "real" / "game.msxproj", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("real/game.msxproj", dir_ / "game.msxproj");
+  Open("game.msxproj");
+  box.SetText(u"new");
+  ASSERT_TRUE(box.SaveFile(Path("game.msxproj")));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "game.msxproj"));
+  EXPECT_EQ(Read("real/game.msxproj"), "new");
+  EXPECT_EQ(fs::status(dir_ / "real" / "game.msxproj").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(DocumentFiles, AFailedSaveKeepsTheOldFileAndTheChanges) {
   // The target is a folder: the written file cannot be renamed over it.
   fs::create_directories(dir_ / "taken.bas" / "inside");

@@ -16,6 +16,15 @@ TEST(Process, SplitsLikeAShellWithoutRunningOne) {
   EXPECT_EQ(SplitCommandWords("x$(rm -rf /);y `z`"), (Words{"x$(rm", "-rf", "/);y", "`z`"}));
   EXPECT_EQ(SplitCommandWords("\"a\\\"b\" ''"), (Words{"a\"b", ""}));
   EXPECT_TRUE(SplitCommandWords("   ").empty());
+  EXPECT_EQ(SplitCommandWords("\"-machine\" \"Philips NMS 8250\" -cart"),
+            (Words{"-machine", "Philips NMS 8250", "-cart"}));
+}
+
+TEST(Process, AQuoteLeftOpenIsFound) {
+  for (const char* text : {"\"a", "a 'b", "\"it's\" 'x", "\"a\\\""})
+    EXPECT_TRUE(platform::HasUnclosedQuote(text)) << text;
+  for (const char* text : {"", "a\\\"b", "\"it's\"", "'a\"b'", "\"a\\\"\""})
+    EXPECT_FALSE(platform::HasUnclosedQuote(text)) << text;
 }
 
 TEST(Process, StartsAProgramWithItsArgumentsAsTheyAre) {

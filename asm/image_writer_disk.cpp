@@ -1,0 +1,271 @@
+#include "asm/image_writer_disk.h"
+
+#include <cstdint>
+
+namespace assembler {
+
+namespace {
+
+constexpr size_t kEntry = 32;
+constexpr unsigned char kLongName = 0x0F, kVolume = 0x08, kFolder = 0x10;
+constexpr int kMaxFolderDepth = 32;
+
+unsigned Byte(const std::string& d, size_t at) { return static_cast<unsigned char>(d[at]); }
+unsigned Word(const std::string& d, size_t at) { return Byte(d, at) | Byte(d, at + 1) << 8; }
+uint32_t Long(const std::string& d, size_t at) { return Word(d, at) | static_cast<uint32_t>(Word(d, at + 2)) << 16; }
+void PutWord(std::string& d, size_t at, unsigned v) {
+  d[at] = static_cast<char>(v & 255);
+  d[at + 1] = static_cast<char>((v >> 8) & 255);
+}
+
+// The layout a boot sector gives a FAT12 disk.
+struct Fat12 {
+  size_t bytesPerSector = 0, clusterBytes = 0, fatOffset = 0, fatBytes = 0, fats = 0;
+  size_t rootOffset = 0, rootEntries = 0, dataOffset = 0;
+  int clusters = 0;  // data clusters, numbered 2 .. clusters + 1
+
+  bool Parse(const std::string& d, std::string& problem) {
+    if (d.size() < 512) return Fail(problem, "shorter than a boot sector");
+    bytesPerSector = Word(d, 11);
+    size_t perCluster = Byte(d, 13), reserved = Word(d, 14), perFat = Word(d, 22);
+    fats = Byte(d, 16);
+    rootEntries = Word(d, 17);
+    size_t sectors = Word(d, 19) ? Word(d, 19) : Long(d, 32);
+    if (bytesPerSector < 128 || bytesPerSector > 4096 || (bytesPerSector & (bytesPerSector - 1)) || perCluster == 0 ||
+        (perCluster & (perCluster - 1)) || reserved == 0 || fats == 0 || perFat == 0 || rootEntries == 0)
+      return Fail(problem, "no FAT boot sector");
+    clusterBytes = perCluster * bytesPerSector;
+    fatOffset = reserved * bytesPerSector;
+    fatBytes = perFat * bytesPerSector;
+    rootOffset = fatOffset + fats * fatBytes;
+    dataOffset = rootOffset + (rootEntries * kEntry + bytesPerSector - 1) / bytesPerSector * bytesPerSector;
+    size_t end = sectors * bytesPerSector;
+    if (end > d.size() || dataOffset >= end) return Fail(problem, "the boot sector names more sectors than the image has");
+    size_t count = (end - dataOffset) / clusterBytes;
+    if (count >= 4085 || (count + 2) * 3 / 2 + 1 > fatBytes) return Fail(problem, "not a FAT12 disk");
+    clusters = static_cast<int>(count);
+    return true;
+  }
+  static bool Fail(std::string& problem, const char* text) {
+    problem = text;
+    return false;
+  }
+  bool InRange(unsigned c) const { return c >= 2 && c < static_cast<unsigned>(clusters) + 2; }
+  size_t ClusterOffset(unsigned c) const { return dataOffset + (c - 2) * clusterBytes; }
+
+  unsigned Next(const std::string& d, unsigned c) const {
+    size_t at = fatOffset + c * 3 / 2;
+    unsigned v = Word(d, at);
+    return c & 1 ? v >> 4 : v & 0xFFF;
+  }
+  void SetNext(std::string& d, unsigned c, unsigned v) const {
+    for (size_t f = 0; f < fats; ++f) {
+      size_t at = fatOffset + f * fatBytes + c * 3 / 2;
+      unsigned old = Word(d, at);
+      PutWord(d, at, c & 1 ? (old & 0x000F) | (v << 4) : (old & 0xF000) | (v & 0xFFF));
+    }
+  }
+
+  // The clusters of a chain; false when it leaves the disk or loops.
+  bool Chain(const std::string& d, unsigned start, std::vector<unsigned>& chain) const {
+    chain.clear();
+    for (unsigned c = start; c < 0xFF8; c = Next(d, c)) {
+      if (!InRange(c) || chain.size() >= static_cast<size_t>(clusters)) return false;
+      chain.push_back(c);
+    }
+    return true;
+  }
+};
+
+bool IsDotEntry(const std::string& d, size_t at) { return Byte(d, at) == '.'; }
+
+class Reader {
+ public:
+  Reader(const std::string& disk, const Fat12& fat) : d_(disk), fat_(fat) {}
+
+  // The entries of a directory held in `dir` (the root or a folder's
+  // clusters); false with the problem when a chain is broken.
+  bool ReadDirectory(const std::string& dir, int depth, const std::function<bool(const std::string&)>& keep,
+                     std::vector<DiskEntry>& entries, std::vector<size_t>* offsets, std::string& problem) {
+    if (depth > kMaxFolderDepth) return Fat12::Fail(problem, "folders nested too deep");
+    std::vector<std::string> longName;
+    for (size_t at = 0; at + kEntry <= dir.size(); at += kEntry) {
+      unsigned first = Byte(dir, at), attributes = Byte(dir, at + 11);
+      if (first == 0) break;
+      if (first == 0xE5) {
+        longName.clear();
+        continue;
+      }
+      std::string slot = dir.substr(at, kEntry);
+      if (attributes == kLongName) {
+        longName.push_back(slot);
+        continue;
+      }
+      std::vector<std::string> slots;
+      slots.swap(longName);
+      if ((attributes & kVolume) || IsDotEntry(dir, at) || (keep && !keep(slot.substr(0, 11)))) continue;
+      DiskEntry entry;
+      slots.push_back(slot);
+      entry.slots = std::move(slots);
+      entry.folder = (attributes & kFolder) != 0;
+      if (!ReadData(entry, depth, problem)) return false;
+      entries.push_back(std::move(entry));
+      if (offsets) offsets->push_back(at);
+    }
+    return true;
+  }
+
+ private:
+  bool ReadData(DiskEntry& entry, int depth, std::string& problem) {
+    const std::string& slot = entry.slots.back();
+    unsigned start = Word(slot, 26);
+    uint32_t size = Long(slot, 28);
+    std::vector<unsigned> chain;
+    if (start != 0 && !fat_.Chain(d_, start, chain)) {
+      problem = "the clusters of " + Named(entry) + " leave the disk or loop";
+      return false;
+    }
+    // On a sound disk no cluster belongs to two files: more would be a
+    // folder that holds itself.
+    clustersRead_ += chain.size();
+    if (clustersRead_ > static_cast<size_t>(fat_.clusters)) {
+      problem = "clusters shared by several files";
+      return false;
+    }
+    for (unsigned c : chain) entry.data += d_.substr(fat_.ClusterOffset(c), fat_.clusterBytes);
+    if (!entry.folder) {
+      if (size > entry.data.size()) {
+        problem = Named(entry) + " is longer than its clusters";
+        return false;
+      }
+      entry.data.resize(size);
+      return true;
+    }
+    return ReadDirectory(entry.data, depth + 1, nullptr, entry.children, &entry.childOffsets, problem);
+  }
+  static std::string Named(const DiskEntry& entry) { return entry.Name(); }
+
+  const std::string& d_;
+  const Fat12& fat_;
+  size_t clustersRead_ = 0;
+};
+
+class Writer {
+ public:
+  Writer(std::string& disk, const Fat12& fat) : d_(disk), fat_(fat) {}
+
+  // The entry's bytes in new clusters; its first cluster (0 when empty).
+  bool Place(const DiskEntry& entry, unsigned parent, unsigned& first, std::string& problem) {
+    std::string data = entry.data;
+    size_t count = (data.size() + fat_.clusterBytes - 1) / fat_.clusterBytes;
+    if (entry.folder && count == 0) count = 1;
+    std::vector<unsigned> chain;
+    if (!Allocate(count, chain)) {
+      problem = "no room for " + entry.Name();
+      return false;
+    }
+    first = chain.empty() ? 0 : chain[0];
+    if (entry.folder) {
+      for (size_t i = 0; i < entry.children.size(); ++i) {
+        unsigned child = 0;
+        if (!Place(entry.children[i], first, child, problem)) return false;
+        PutWord(data, entry.childOffsets[i] + 26, child);
+        PutWord(data, entry.childOffsets[i] + 20, 0);
+      }
+      // "." is the folder itself, ".." its parent (0: the root).
+      for (size_t at = 0; at + kEntry <= data.size() && Byte(data, at) == '.'; at += kEntry)
+        PutWord(data, at + 26, Byte(data, at + 1) == '.' ? parent : first);
+    }
+    data.resize(count * fat_.clusterBytes, '\0');
+    for (size_t i = 0; i < chain.size(); ++i)
+      d_.replace(fat_.ClusterOffset(chain[i]), fat_.clusterBytes, data, i * fat_.clusterBytes, fat_.clusterBytes);
+    return true;
+  }
+
+  // Consecutive free root slots for the entry; false when there are none.
+  bool PlaceInRoot(const DiskEntry& entry, std::string& problem) {
+    size_t need = entry.slots.size(), run = 0;
+    for (size_t i = 0; i < fat_.rootEntries; ++i) {
+      unsigned first = Byte(d_, fat_.rootOffset + i * kEntry);
+      run = first == 0 || first == 0xE5 ? run + 1 : 0;
+      if (run < need) continue;
+      unsigned cluster = 0;
+      if (!Place(entry, 0, cluster, problem)) return false;
+      size_t at = fat_.rootOffset + (i + 1 - need) * kEntry;
+      for (size_t s = 0; s < need; ++s) d_.replace(at + s * kEntry, kEntry, entry.slots[s]);
+      PutWord(d_, at + (need - 1) * kEntry + 26, cluster);
+      PutWord(d_, at + (need - 1) * kEntry + 20, 0);
+      return true;
+    }
+    problem = "the root directory has no room for " + entry.Name();
+    return false;
+  }
+
+  // An entry of 0 ends a directory: none may come before one in use.
+  void CloseRootGaps() {
+    size_t last = 0;
+    for (size_t i = 0; i < fat_.rootEntries; ++i)
+      if (Byte(d_, fat_.rootOffset + i * kEntry) != 0) last = i + 1;
+    for (size_t i = 0; i < last; ++i)
+      if (Byte(d_, fat_.rootOffset + i * kEntry) == 0) d_[fat_.rootOffset + i * kEntry] = static_cast<char>(0xE5);
+  }
+
+ private:
+  bool Allocate(size_t count, std::vector<unsigned>& chain) {
+    for (unsigned c = 2; chain.size() < count && fat_.InRange(c); ++c)
+      if (fat_.Next(d_, c) == 0) chain.push_back(c);
+    if (chain.size() < count) return false;
+    for (size_t i = 0; i < chain.size(); ++i) fat_.SetNext(d_, chain[i], i + 1 < chain.size() ? chain[i + 1] : 0xFFF);
+    return true;
+  }
+
+  std::string& d_;
+  const Fat12& fat_;
+};
+
+}  // namespace
+
+std::string DiskEntry::Name() const {
+  const std::string& slot = slots.back();
+  std::string name = slot.substr(0, 8), extension = slot.substr(8, 3);
+  name.erase(name.find_last_not_of(' ') + 1);
+  extension.erase(extension.find_last_not_of(' ') + 1);
+  return extension.empty() ? name : name + "." + extension;
+}
+
+bool ReadDiskEntries(const std::string& disk, const std::function<bool(const std::string& name11)>& keep,
+                     std::vector<DiskEntry>& entries, std::string& problem) {
+  Fat12 fat;
+  if (!fat.Parse(disk, problem)) return false;
+  Reader reader(disk, fat);
+  return reader.ReadDirectory(disk.substr(fat.rootOffset, fat.rootEntries * kEntry), 0, keep, entries, nullptr,
+                              problem);
+}
+
+std::vector<std::string> RootNames(const std::string& disk) {
+  std::vector<std::string> names;
+  std::string problem;
+  Fat12 fat;
+  if (!fat.Parse(disk, problem)) return names;
+  for (size_t i = 0; i < fat.rootEntries; ++i) {
+    size_t at = fat.rootOffset + i * kEntry;
+    unsigned first = Byte(disk, at), attributes = Byte(disk, at + 11);
+    if (first == 0) break;
+    if (first != 0xE5 && attributes != kLongName && !(attributes & kVolume)) names.push_back(disk.substr(at, 11));
+  }
+  return names;
+}
+
+bool AddDiskEntries(std::string& disk, const std::vector<DiskEntry>& entries, std::string& problem) {
+  Fat12 fat;
+  if (!fat.Parse(disk, problem)) return false;
+  std::string copy = disk;
+  Writer writer(copy, fat);
+  for (const DiskEntry& entry : entries)
+    if (!writer.PlaceInRoot(entry, problem)) return false;
+  writer.CloseRootGaps();
+  disk.swap(copy);
+  return true;
+}
+
+}  // namespace assembler

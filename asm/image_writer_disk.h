@@ -1,0 +1,34 @@
+#pragma once
+// The files of a FAT12 disk image (a 720 KB MSX-DOS disk) that a new image
+// of the build carries over from the old one.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace assembler {
+
+// A root directory entry with its long-name entries, its bytes and, for a
+// folder, the whole folder: everything needed to place it on another disk.
+struct DiskEntry {
+  std::vector<std::string> slots;  // 32 bytes each: long-name entries, then the entry itself
+  std::string data;                // a file's bytes, or a folder's directory clusters
+  std::vector<DiskEntry> children; // a folder's entries, in the order of its directory
+  std::vector<size_t> childOffsets;  // where each child's own entry lies in `data`
+  bool folder = false;
+  std::string Name() const;        // "NAME.EXT", "NAME" without an extension
+};
+
+// The root's files and folders that `keep` accepts (given the entry's
+// 11-byte name); false, with the problem, when the image is not a FAT12
+// disk that can be read.
+bool ReadDiskEntries(const std::string& disk, const std::function<bool(const std::string& name11)>& keep,
+                     std::vector<DiskEntry>& entries, std::string& problem);
+// The 11-byte names of the root's entries in use (long-name entries and the
+// volume label left out).
+std::vector<std::string> RootNames(const std::string& disk);
+// Places the entries in the root of `disk` (free directory slots, free
+// clusters); false, with the problem and the disk unchanged, when they do
+// not fit.
+bool AddDiskEntries(std::string& disk, const std::vector<DiskEntry>& entries, std::string& problem);
+
+}  // namespace assembler

@@ -1,0 +1,89 @@
+// The platform's file writer: atomic replacement, and symbolic links kept.
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileWriter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("vorlane_files_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "links");
+    fs::create_directories(dir_ / "store");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void Write(const std::string& name, const std::string& bytes, fs::perms mode) const {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    fs::permissions(dir_ / name, mode);
+  }
+  std::string Read(const std::string& name) const { return platform::LoadFileBytes(Path(name)).value_or("<none>"); }
+  // Every entry of both folders, to see that no temporary file is left.
+  size_t Entries() const {
+    size_t n = 0;
+    for (const char* folder : {"links", "store"})
+      n += static_cast<size_t>(std::distance(fs::directory_iterator(dir_ / folder), fs::directory_iterator()));
+    return n;
+  }
+  fs::path dir_;
+};
+
+// A save through a link replaces the file the link ends at, in its own
+// folder, with its permission bits; the links stay links.
+TEST_F(FileWriter, WritingThroughALinkReplacesItsTarget) {
+  constexpr auto kExec = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
+  constexpr auto kPrivate = fs::perms::owner_read | fs::perms::owner_write;
+  struct Case {
+    const char* link;    // written through, in links/
+    const char* points;  // what it points to
+    fs::perms mode;
+  } cases[] = {
+      {"relative.msxproj", "../store/a.msxproj", kPrivate},
+      {"absolute.dat", nullptr, kExec},  // nullptr: the absolute path of store/b
+      {"chain.asm", "relative.msxproj", kPrivate},
+  };
+  Write("store/a.msxproj", "old a", kPrivate);
+  Write("store/b", "old b", kExec);
+  for (const Case& c : cases) {
+    std::string to = c.points ? c.points : Path("store/b");
+    fs::create_symlink(to, dir_ / "links" / c.link);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    std::string text = std::string("new text of ") + c.link;
+    ASSERT_TRUE(platform::WriteFileBytes(Path(std::string("links/") + c.link), text));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "links" / c.link));
+    EXPECT_EQ(Read(std::string("links/") + c.link), text);
+    fs::path target = fs::canonical(dir_ / "links" / c.link);
+    EXPECT_EQ(target.parent_path(), fs::canonical(dir_ / "store"));
+    EXPECT_EQ(fs::status(target).permissions(), c.mode);
+    EXPECT_EQ(Entries(), 5u);
+  }
+}
+
+TEST_F(FileWriter, ADanglingLinkGetsItsFileAndALoopIsRefused) {
+  fs::create_symlink("../store/new.txt", dir_ / "links" / "dangling");
+  ASSERT_TRUE(platform::WriteFileBytes(Path("links/dangling"), "made"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "links" / "dangling"));
+  EXPECT_EQ(Read("store/new.txt"), "made");
+  fs::create_symlink("loop2", dir_ / "links" / "loop1");
+  fs::create_symlink("loop1", dir_ / "links" / "loop2");
+  EXPECT_FALSE(platform::WriteFileBytes(Path("links/loop1"), "x"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "links" / "loop1"));
+  EXPECT_EQ(Entries(), 4u);
+  EXPECT_EQ(platform::FollowLinks(Path("links/loop2")), "");
+  EXPECT_EQ(platform::FollowLinks(Path("store/new.txt")), Path("store/new.txt"));
+}
+
+}  // namespace
