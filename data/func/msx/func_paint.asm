@@ -2,19 +2,48 @@
 ; the border colour A nor the fill colour B, with colour B (pixels meet by
 ; their sides). SCREEN 2 and 4 paint whole colour groups' foreground as
 ; their pixels are set, so there the border is best drawn in the fill
-; colour, as MSX-BASIC expects. Up to 200 unfinished rows are remembered;
-; an area needing more is left partly unfilled. A start off the screen or on
+; colour, as MSX-BASIC expects. A start off the screen, on the border or on
 ; a text screen does nothing. Changes all registers but IX, IY.
+;
+; The area is filled by horizontal runs (seed fill by spans): a list entry
+; names a run of filled pixels and the row beside it that is still to be
+; scanned below it; each run found there is filled at once (SCREEN 5-8: one
+; LMMV command; SCREEN 2 and 4: whole pattern bytes) and gives a new entry,
+; and the parts of it reaching past its parent give entries back the other
+; way. The list is a ring taken from the stack (PA_QN entries of 4 bytes),
+; worked oldest first so that it holds about one front of the area; an entry
+; that continues the newest one's row is merged into it when the pixels
+; between them can be shown to lead nowhere else (a row of one-pixel gaps
+; stays one entry).
 #include "func\msx\func_graphics.asm"
-PA_MAX EQU 200
+PA_QN EQU 192           ; entries of the list
 PA_BORDER EQU GX_W      ; 1: border colour
-PA_COUNT EQU GX_W+1     ; 1: rows waiting on the stack
-PA_Y EQU GX_W+2         ; 2: row being filled
-PA_XL EQU GX_W+4        ; 2: its first ...
-PA_XR EQU GX_W+6        ; 2: ... and last pixel
-PA_NY EQU GX_W+8        ; 2: row above or below
-PA_RUN EQU GX_W+10      ; 1: nonzero inside a run of fillable pixels
-PA_PASS EQU GX_W+11     ; 1: 0 the row above, 1 the row below
+PA_PPB EQU GX_W+1       ; 1: pixels a byte (1, 2, 4, 8)
+PA_SH EQU GX_W+2        ; 1: log2 of it
+PA_FULL EQU GX_W+3      ; 1: mask of a byte whose pixels may all be filled
+PA_FILL EQU GX_W+4      ; 1: SCREEN 5-8: a byte value known to be such a byte
+PA_BPP EQU GX_W+5       ; 1: bits a pixel (SCREEN 5-8)
+PA_PMSK EQU GX_W+6      ; 1: mask of one pixel's bits
+PA_Y EQU GX_W+7         ; 2: row being scanned
+PA_X1 EQU GX_W+9        ; 2: the parent run's first ...
+PA_X2 EQU GX_W+11       ; 2: ... and last pixel
+PA_DY EQU GX_W+13       ; 1: 1 the row below the parent, -1 above
+PA_L EQU GX_W+14        ; 2: first pixel of the run being made
+PA_X EQU GX_W+16        ; 2: pixel after it
+PA_HEAD EQU GX_W+18     ; 2: oldest entry
+PA_TAIL EQU GX_W+20     ; 2: next free entry
+PA_CNT EQU GX_W+22      ; 1: entries in the list
+PA_LAST EQU GX_W+23     ; 2: newest entry (0: none that may be merged)
+PA_SP EQU GX_W+25       ; 2: stack pointer of the caller
+PA_QB EQU GX_W+27       ; 2: first byte of the ring
+PA_I EQU GX_W+29        ; 2: byte of the row read next
+PA_CROW EQU GX_W+31     ; 2: row of the last command (SCREEN 5-8)
+PA_BPR EQU GX_W+33      ; 2: bytes a row
+PA_NY EQU GX_W+35       ; 2: row of a new entry
+PA_T EQU GX_W+37        ; 2: scratch
+PA_NF EQU GX_W+39       ; 1: merge test: fillable pixels seen
+PA_NN EQU GX_W+40       ; 1: ... and others
+PA_D EQU GX_W+41        ; 1: direction of a new entry
 func_paint:
     ld c,a
     ld a,b
@@ -23,72 +52,264 @@ func_paint:
     ret c
     call gx_clip
     ret c
+    push hl
+    push de
     ld a,(GX_MODE)      ; colours as the screen keeps them
     ld b,15
+    ld de,$0208         ; SCREEN 2-4: 8 pixels a byte (SCREEN 3: one)
+    cp 5
+    jr c,pa_kept
+    ld de,$0402         ; SCREEN 5, 7: two of 4 bits
     cp 6
-    jr nz,pa_mask
+    jr nz,pa_not6
     ld b,3
-pa_mask:
+    ld de,$0204         ; SCREEN 6: four of 2 bits
+pa_not6:
     cp 8
-    jr nz,pa_masked
+    jr nz,pa_kept
     ld b,255
-pa_masked:
+    ld de,$0801         ; SCREEN 8: one of 8 bits
+pa_kept:
+    cp 3
+    jr nz,pa_not3
+    ld e,1
+pa_not3:
+    ld a,d
+    ld (PA_BPP),a
+    ld a,e
+    ld (PA_PPB),a
+    ld a,b
+    ld (PA_PMSK),a
     ld a,c
     and b
     ld (PA_BORDER),a
     ld a,(GX_COL)
     and b
     ld (GX_COL),a
-    ld a,1
-    ld (PA_COUNT),a
-    push hl
-    push de
-pa_pop:
-    ld a,(PA_COUNT)
-    or a
-    jp z,gx_flush
-    dec a
-    ld (PA_COUNT),a
+    ld b,e              ; the full mask: the top E bits
+    ld c,0
+pa_fullm:
+    scf
+    rr c
+    djnz pa_fullm
+    ld a,c
+    ld (PA_FULL),a
+    ld a,e              ; log2 of the pixels a byte
+    ld b,0
+pa_log:
+    rrca
+    jr c,pa_logged
+    inc b
+    jr pa_log
+pa_logged:
+    ld a,b
+    ld (PA_SH),a
+    ld hl,(GX_XMAX)     ; bytes a row
+    inc hl
+pa_bpr:
+    dec b
+    jp m,pa_bprok
+    srl h
+    rr l
+    jr pa_bpr
+pa_bprok:
+    ld (PA_BPR),hl
+    ld a,(PA_BORDER)    ; a byte all of one colour that may be filled
+    ld b,a
+    ld a,(GX_COL)
+    ld c,a
+    xor a
+pa_free:
+    cp b
+    jr z,pa_nfree
+    cp c
+    jr nz,pa_freed
+pa_nfree:
+    inc a
+    jr pa_free
+pa_freed:
+    ld c,a
+    ld a,(PA_BPP)
+    ld b,a
+    ld a,c
+pa_rep:                 ; repeat the colour over the byte
+    ld d,a
+    ld a,b
+    cp 8
+    ld a,d
+    jr nc,pa_repd
+    ld e,b
+pa_rep1:
+    add a,a
+    dec e
+    jr nz,pa_rep1
+    or d
+    sla b
+    jr pa_rep
+pa_repd:
+    ld (PA_FILL),a
+    ld hl,$FFFF
+    ld (PA_CROW),hl
     pop de
     pop hl
-    call pa_can
-    jr z,pa_pop
-    ld (PA_Y),hl
+    push hl
     push de
-pa_left:
-    ld a,d
-    or e
-    jr z,pa_lefted
-    dec de
-    call pa_can
-    jr nz,pa_left
-    inc de
-pa_lefted:
-    ld (PA_XL),de
+    call pa_can         ; the start must be fillable
     pop de
-pa_right:
-    ld hl,(GX_XMAX)
+    pop hl
+    ret z
+    ld (PA_Y),hl
+    ld (PA_SP),sp       ; the ring goes below the return address
+    ld (PA_T),de
+    ld hl,$FD00         ; - PA_QN x 4
+    add hl,sp
+    ld sp,hl
+    ld (PA_QB),hl
+    ld (PA_HEAD),hl
+    ld (PA_TAIL),hl
+    xor a
+    ld (PA_CNT),a
+    ld h,a
+    ld l,a
+    ld (PA_LAST),hl
+    ld de,(PA_T)        ; the row below the start, then the start's row
+    ld h,d
+    ld l,e
+    ld a,1
+    call pa_push
+    ld hl,(PA_Y)
+    inc hl
+    ld (PA_Y),hl
+    ld de,(PA_T)
+    ld h,d
+    ld l,e
+    ld a,$FF
+    call pa_push
+; Take the oldest entry: scan row PA_Y under PA_X1..PA_X2.
+pa_loop:
+    ld a,(PA_CNT)
+    or a
+    jp z,pa_done
+    dec a
+    ld (PA_CNT),a
+    ld hl,(PA_HEAD)
+    ld de,(PA_LAST)
     or a
     sbc hl,de
-    jr z,pa_righted
-    inc de
-    ld hl,(PA_Y)
-    call pa_can
-    jr nz,pa_right
+    add hl,de
+    jr nz,pa_notlast
+    ld de,0
+    ld (PA_LAST),de
+pa_notlast:
+    ld c,(hl)
+    ld b,0
+    ld (PA_Y),bc
+    inc hl
+    ld e,(hl)
+    inc hl
+    ld c,(hl)
+    inc hl
+    ld a,(hl)
+    inc hl
+    ld d,0
+    rrca
+    rl d
+    ld (PA_X1),de
+    ld b,0
+    rrca
+    rl b
+    ld (PA_X2),bc
+    dec hl              ; the flags again
+    ld a,(hl)
+    inc hl
+    rlca
+    sbc a,a             ; bit 7: upwards
+    or 1
+    ld (PA_DY),a
+    call pa_wrap
+    ld (PA_HEAD),hl
+    ld hl,(PA_X1)
+    call pa_canx
+    jp nz,pa_first
+    ld hl,(PA_X1)
+    ld (PA_X),hl
+    jp pa_skipr
+pa_first:               ; the run through X1 may reach left of it
+    ld hl,(PA_X1)
+    call pa_left
+    ld (PA_L),hl
+    ld de,(PA_X1)
+    or a
+    sbc hl,de
+    jr nc,pa_noleak
+    ld hl,(PA_X1)       ; push(l, x1 - 1, -dy) once the run is filled
+    dec hl
+    ld (PA_T),hl
+    ld hl,(PA_X1)
+    call pa_right
+    ld (PA_X),hl
+    call pa_fillrun
+    ld de,(PA_L)
+    ld hl,(PA_T)
+    ld a,(PA_DY)
+    neg
+    call pa_push
+    jp pa_pushrun
+pa_noleak:
+    ld hl,(PA_X1)
+pa_runr:                ; the run from PA_L, of which HL is a pixel
+    call pa_right
+    ld (PA_X),hl
+    call pa_fillrun
+pa_pushrun:
+    ld de,(PA_L)
+    ld hl,(PA_X)
+    dec hl
+    ld a,(PA_DY)
+    call pa_push
+    ld hl,(PA_X2)       ; the part past X2 goes back as well
+    inc hl
+    ld de,(PA_X)
     dec de
-pa_righted:
-    ld (PA_XR),de
-    ld a,(GX_MODE)      ; SCREEN 5-8: the row in one LMMV command
-    cp 5
-    jr c,pa_soft
-    ld hl,(PA_XL)
-    ld (GX_CMD+4),hl
     ex de,hl
     or a
     sbc hl,de
+    jp c,pa_skipr
+    add hl,de
+    ld a,(PA_DY)
+    neg
+    call pa_push
+pa_skipr:               ; the next run within X1..X2
+    ld hl,(PA_X)
     inc hl
+    ld de,(PA_X2)
+    call pa_skip
+    ld de,(PA_X2)
+    ex de,hl
+    or a
+    sbc hl,de
+    jp c,pa_loop
+    ex de,hl
+    ld (PA_L),hl
+    jp pa_runr
+pa_done:
+    ld sp,(PA_SP)
+    jp gx_flush
+
+; Fills PA_L .. PA_X - 1 of row PA_Y.
+pa_fillrun:
+    ld a,(GX_MODE)
+    cp 5
+    jr c,pa_fillsoft
+    ld hl,(PA_L)
+    ld (GX_CMD+4),hl
+    ex de,hl
+    ld hl,(PA_X)
+    or a
+    sbc hl,de
     ld (GX_CMD+8),hl
     ld hl,(PA_Y)
+    ld (PA_CROW),hl
     ld a,(GX_PAGE)
     ld h,a
     ld (GX_CMD+6),hl
@@ -97,71 +318,320 @@ pa_righted:
     xor a
     ld (GX_CMD+13),a
     ld a,$80
-    call gx_cmddraw
-    jr pa_filled
-pa_soft:
-    ld de,(PA_XL)
-pa_fill:
+    jp gx_cmddraw
+pa_fillsoft:
+    cp 3
+    jr nz,pa_fill2
+    ld de,(PA_L)
+pa_fill3:
     ld hl,(PA_Y)
     call gx_plot
-    ld hl,(PA_XR)
+    inc de
+    ld hl,(PA_X)
     or a
     sbc hl,de
-    inc de
-    jr nz,pa_fill
-pa_filled:
-    xor a
-    ld (PA_PASS),a
-    ld hl,(PA_Y)
+    jr nz,pa_fill3
+    ret
+pa_fill2:               ; SCREEN 2, 4: byte by byte
+    ld hl,(PA_L)
+    ld (PA_I),hl
+pa_f2byte:
+    ld hl,(PA_I)        ; pixels of this byte within the run: C
+    ld a,l
+    and 7
+    ld b,a
+    ld c,$FF
+    jr z,pa_f2l
+pa_f2ls:
+    srl c
+    djnz pa_f2ls
+pa_f2l:
+    ld a,l              ; last pixel of this byte in the run
+    or 7
+    ld e,a
+    ld d,h
+    ld hl,(PA_X)
     dec hl
-pa_row:                 ; a seed for each run of fillable pixels beside
+    or a
+    sbc hl,de
+    jr nc,pa_f2r        ; the run goes on past this byte
+    add hl,de           ; HL = last pixel of the run
+    ld a,l
+    and 7
+    xor 7
+    jr z,pa_f2r
+    ld b,a
+    ld a,$FF
+pa_f2rs:
+    add a,a
+    djnz pa_f2rs
+    and c
+    ld c,a
+pa_f2r:
+    ld de,(PA_I)
+    ld hl,(PA_Y)
+    push bc
+    call gx_s2addr      ; HL = pattern byte
+    pop bc
+    ld a,h              ; colour byte
+    add a,$20
+    ld d,a
+    ld e,l
+    ex de,hl
+    call vr_rdbyte
+    ex de,hl
+    ld b,a
+    and 15
+    push bc
+    ld c,a
+    ld a,(GX_COL)
+    cp c
+    pop bc
+    jr nz,pa_f2set
+    call vr_rdbyte      ; the background colour: the bits go
+    ld b,a
+    ld a,c
+    cpl
+    and b
+    call vr_wrbyte
+    jp pa_f2next
+pa_f2set:
+    ld a,c
+    inc a
+    jr z,pa_f2all
+    call vr_rdbyte
+    or c
+pa_f2all:
+    dec a               ; (A was $FF + 1 = 0 for a whole byte)
+    inc a
+    jr nz,pa_f2w
+    ld a,$FF
+pa_f2w:
+    call vr_wrbyte
+    ld a,b              ; colour byte: fill colour over the background
+    and 15
+    ld c,a
+    ld a,(GX_COL)
+    rlca
+    rlca
+    rlca
+    rlca
+    or c
+    cp b
+    jp z,pa_f2next
+    ex de,hl
+    call vr_wrbyte
+pa_f2next:
+    ld hl,(PA_I)        ; next byte
+    ld a,l
+    or 7
+    ld l,a
+    inc hl
+    ld (PA_I),hl
+    ld de,(PA_X)
+    or a
+    sbc hl,de
+    jp c,pa_f2byte
+    ret
+
+; Wraps HL at the end of the ring.
+pa_wrap:
+    push de
+    ex de,hl
+    ld hl,(PA_SP)
+    or a
+    sbc hl,de
+    ex de,hl
+    pop de
+    ret nz
+    ld hl,(PA_QB)
+    ret
+; Adds the entry: row PA_Y + A (1 or -1) to be scanned under DE .. HL.
+pa_push:
+    ld (PA_D),a
+    push hl
+    ld hl,(PA_Y)
+    bit 7,a
+    jr z,pa_pdown
+    dec hl
+    dec hl
+pa_pdown:
+    inc hl
     ld (PA_NY),hl
     bit 7,h
-    jr nz,pa_rowdone
+    jp nz,pa_pnone
+    push de
     ex de,hl
     ld hl,(GX_YMAX)
     or a
     sbc hl,de
-    jr c,pa_rowdone
-    xor a
-    ld (PA_RUN),a
-    ld de,(PA_XL)
-pa_scan:
-    ld hl,(PA_NY)
-    call pa_can
-    jr z,pa_out
-    ld a,(PA_RUN)
-    or a
-    jr nz,pa_next
+    pop de
+    jp c,pa_pnone
+    pop hl
+    push hl
+    call pa_merge
+    jp z,pa_pnone
+    ld a,(PA_CNT)
+    cp PA_QN
+    jr nc,pa_pnone      ; the list is full
     inc a
-    ld (PA_RUN),a
-    ld a,(PA_COUNT)
-    cp PA_MAX
-    jr nc,pa_next
-    inc a
-    ld (PA_COUNT),a
+    ld (PA_CNT),a
+    pop bc              ; BC = last pixel
+    ld hl,(PA_TAIL)
+    ld (PA_LAST),hl
+    ld a,(PA_NY)
+    ld (hl),a
+    inc hl
+    ld (hl),e
+    inc hl
+    ld (hl),c
+    inc hl
+    ld a,b              ; flags: bit 7 up, bit 1 last pixel's bit 8, bit 0 first's
+    and 1
+    add a,a
+    ld c,a
+    ld a,d
+    and 1
+    or c
+    ld c,a
+    ld a,(PA_D)
+    and $80
+    or c
+    ld (hl),a
+    inc hl
+    call pa_wrap
+    ld (PA_TAIL),hl
+    ret
+pa_pnone:
+    pop hl
+    ret
+; Zero flag set when the new entry (row PA_NY, direction PA_D, DE .. HL)
+; could be joined to the newest one: same row and direction, and the pixels
+; between them lead nowhere else. Keeps DE, HL.
+pa_merge:
     push hl
     push de
-    jr pa_next
-pa_out:
-    xor a
-    ld (PA_RUN),a
-pa_next:
-    ld hl,(PA_XR)
+    ld hl,(PA_LAST)
+    ld a,h
+    or l
+    jp z,pa_mno
+    ld a,(PA_NY)
+    cp (hl)
+    jp nz,pa_mno
+    inc hl
+    inc hl
+    ld c,(hl)           ; its last pixel
+    inc hl
+    ld a,(hl)
+    ld b,0
+    bit 1,a
+    jr z,pa_mb
+    inc b
+pa_mb:
+    ld hl,PA_D
+    xor (hl)
+    and $80
+    jp nz,pa_mno
+    ld h,b              ; the gap: BC + 1 .. DE - 1, at most 16 pixels
+    ld l,c
+    inc hl
+    ex de,hl
     or a
     sbc hl,de
-    jr z,pa_rowdone
-    inc de
-    jr pa_scan
-pa_rowdone:
-    ld a,(PA_PASS)
+    jp c,pa_mno
+    ld a,h
     or a
-    jp nz,pa_pop
-    inc a
-    ld (PA_PASS),a
-    ld hl,(PA_Y)
+    jp nz,pa_mno
+    ld a,l
+    cp 17
+    jp nc,pa_mno
+    ld (PA_I),bc
+    xor a
+    ld (PA_NF),a
+    ld (PA_NN),a
+pa_mgap:                ; DE = next pixel of the gap; the parent row's are walls
+    ld hl,(PA_I)
     inc hl
-    jr pa_row
+    ld (PA_I),hl
+    pop de
+    push de
+    or a
+    sbc hl,de
+    jr nc,pa_mends
+    ld de,(PA_I)
+    ld hl,(PA_Y)
+    call pa_can
+    jp nz,pa_mno
+    ld de,(PA_I)
+    ld hl,(PA_NY)
+    call pa_can
+    ld hl,PA_NF
+    jr nz,pa_mfill
+    inc hl
+pa_mfill:
+    inc (hl)
+    jr pa_mgap
+pa_mends:               ; the new row's pixels in the gap: none fillable,
+    ld a,(PA_NF)        ; or all, joined to a pixel under one of the runs
+    or a
+    jp z,pa_mok
+    ld a,(PA_NN)
+    or a
+    jp nz,pa_mno
+    pop de
+    push de
+    ld hl,(PA_NY)
+    call pa_can
+    jp nz,pa_mok
+    ld hl,(PA_LAST)
+    inc hl
+    inc hl
+    ld e,(hl)
+    inc hl
+    ld d,0
+    bit 1,(hl)
+    jr z,pa_mlow
+    inc d
+pa_mlow:
+    ld hl,(PA_NY)
+    call pa_can
+    jp z,pa_mno
+pa_mok:                 ; the newest entry now ends at HL
+    pop de
+    pop hl
+    push hl
+    ld bc,(PA_LAST)
+    inc bc
+    inc bc
+    ld a,l
+    ld (bc),a
+    inc bc
+    ld a,(bc)
+    and $FD
+    bit 0,h
+    jr z,pa_mhi
+    or 2
+pa_mhi:
+    ld (bc),a
+    pop hl
+    xor a
+    ret
+pa_mno:
+    pop de
+    pop hl
+    or 1
+    ret
+
+; Zero flag clear when pixel HL of row PA_Y may be filled. Keeps HL.
+pa_canx:
+    push hl
+    push de
+    ex de,hl
+    ld hl,(PA_Y)
+    call pa_can
+    pop de
+    pop hl
+    ret
 ; Zero flag clear when pixel DE,HL may be filled. Keeps DE, HL.
 pa_can:
     call gx_point
@@ -171,4 +641,365 @@ pa_can:
     ret z
     ld a,(GX_COL)
     cp b
+    ret
+; HL = first pixel of the run of fillable pixels that ends at pixel HL.
+pa_left:
+    ld a,h
+    or l
+    ret z
+    dec hl
+    call pa_canx
+    jr nz,pa_left
+    inc hl
+    ret
+; HL = the pixel after the run of fillable pixels that starts at pixel HL.
+pa_right:
+    call pa_open        ; A = mask of the pixel's byte from the pixel on,
+    ld b,c              ; B = pixels of the byte from it
+pa_rpx:
+    add a,a
+    jp nc,pa_rend
+    inc hl
+    djnz pa_rpx
+pa_rbytes:              ; whole bytes
+    ld de,(PA_BPR)      ; at the end of the row?
+    push hl
+    ld hl,(PA_I)
+    or a
+    sbc hl,de
+    pop hl
+    jp nc,pa_rend
+    ld a,(GX_MODE)
+    cp 5
+    jr nc,pa_rfast
+    call pa_next
+    ld c,a
+    ld a,(PA_FULL)
+    cp c
+    ld a,c
+    jp nz,pa_rpart
+    ld a,(PA_PPB)
+    ld e,a
+    ld d,0
+    add hl,de
+    jp pa_rbytes
+pa_rpart:
+    add a,a             ; (never all pixels: the loop ends inside)
+    jp nc,pa_rend
+    inc hl
+    jp pa_rpart
+pa_rend:
+    ei
+    ret
+pa_rfast:               ; SCREEN 5-8: bytes equal to PA_FILL at port speed
+    push hl
+    ld hl,(PA_BPR)
+    ld de,(PA_I)
+    or a
+    sbc hl,de
+    ld b,l              ; bytes left (256: 0)
+    ld e,l
+    ld a,(PA_FILL)
+    ld d,a
+    ld c,$98
+pa_rf:
+    in a,(c)
+    cp d
+    jr nz,pa_rfx
+    djnz pa_rf
+    pop hl
+    ld hl,(GX_XMAX)
+    inc hl
+    ei
+    ret
+pa_rfx:                 ; a byte of another value after E - B equal ones
+    ld c,a
+    ld a,e
+    sub b
+    ld e,a
+    ld d,0
+    ld a,(PA_SH)
+    or a
+    jr z,pa_rfsh
+pa_rfs:
+    sla e
+    rl d
+    dec a
+    jr nz,pa_rfs
+pa_rfsh:
+    pop hl
+    add hl,de
+    ld de,(PA_I)        ; PA_I after it
+    push hl
+    ld h,0
+    ld a,b
+    ld hl,(PA_BPR)
+    ld e,a
+    ld d,0
+    or a
+    jr nz,pa_rfb
+    inc d               ; (B was 0: 256 left)
+pa_rfb:
+    or a
+    sbc hl,de
+    inc hl
+    ld (PA_I),hl
+    pop hl
+    ld a,c
+    call pa_mask5
+    ld c,a
+    ld a,(PA_FULL)
+    cp c
+    ld a,c
+    jp nz,pa_rpart
+    ld a,(PA_PPB)
+    ld e,a
+    ld d,0
+    add hl,de
+    jp pa_rbytes
+; HL = the first fillable pixel of HL .. DE, or a pixel past DE.
+pa_skip:
+    ld (PA_T),de
+    ex de,hl
+    ld hl,(GX_XMAX)
+    or a
+    sbc hl,de
+    ex de,hl
+    ret c               ; past the row's end
+    call pa_open
+    ld b,c
+pa_spx:
+    add a,a
+    jr c,pa_send
+    inc hl
+    djnz pa_spx
+pa_sbytes:
+    ld de,(PA_T)        ; past DE?
+    ex de,hl
+    or a
+    sbc hl,de
+    ex de,hl
+    jr c,pa_send
+    ld de,(PA_BPR)
+    push hl
+    ld hl,(PA_I)
+    or a
+    sbc hl,de
+    pop hl
+    jr nc,pa_send       ; (HL is past the row then)
+    call pa_next
+    ld c,a
+    ld a,(PA_PPB)
+    ld b,a
+    ld a,c
+    or a
+    jr nz,pa_spx
+    ld e,b
+    ld d,0
+    add hl,de
+    jr pa_sbytes
+pa_send:
+    ei
+    ret
+; Starts reading row PA_Y at the byte of pixel HL: A = the byte's mask
+; shifted so that the pixel is bit 7, C = pixels from it to the byte's end.
+; SCREEN 5-8 read with interrupts disabled until the caller's EI.
+pa_open:
+    push hl
+    ld a,(PA_SH)
+    ld b,a
+    or a
+    jr z,pa_oi
+pa_osh:
+    srl h
+    rr l
+    djnz pa_osh
+pa_oi:
+    ld (PA_I),hl
+    ld a,(GX_MODE)
+    cp 5
+    jr c,pa_oread
+    push hl             ; the engine may still fill this row
+    ld hl,(PA_CROW)
+    ld de,(PA_Y)
+    or a
+    sbc hl,de
+    call z,gx_cmdwait
+    ld hl,(PA_Y)        ; address: row x 128 (SCREEN 5, 6) or 256, + page
+    ld a,(GX_MODE)
+    cp 7
+    ld a,(GX_PAGE)
+    jr nc,pa_o78
+    ld h,l              ; y x 128
+    ld l,0
+    srl h
+    rr l
+    rrca                ; 32 KB pages
+    jr nc,pa_o56
+    set 7,h
+pa_o56:
+    and 1
+    jr pa_oadr
+pa_o78:
+    ld h,l              ; 64 KB pages
+    ld l,0
+pa_oadr:
+    pop de
+    add hl,de
+    adc a,0
+    call vr_setrd17
+pa_oread:
+    call pa_next
+    ld c,a
+    pop hl
+    ld a,(PA_PPB)
+    dec a
+    and l
+    ld b,a
+    ld a,(PA_PPB)
+    sub b
+    ld e,a
+    ld a,c
+    inc b
+    dec b
+    jr z,pa_oshd
+pa_osh2:
+    add a,a
+    djnz pa_osh2
+pa_oshd:
+    ld c,e
+    ret
+; A = mask of the pixels of byte PA_I of the row that may be filled (pixel 0
+; at bit 7); PA_I steps on. Keeps BC, DE, HL.
+pa_next:
+    push hl
+    push de
+    push bc
+    ld hl,(PA_I)
+    inc hl
+    ld (PA_I),hl
+    dec hl
+    ld a,(GX_MODE)
+    cp 5
+    jr nc,pa_n58
+    cp 3
+    jr nz,pa_n2
+    ex de,hl            ; SCREEN 3: one pixel
+    ld hl,(PA_Y)
+    call pa_can
+    ld a,0
+    jr z,pa_nend
+    ld a,$80
+    jr pa_nend
+pa_n2:                  ; SCREEN 2, 4: pattern and colour bytes
+    add hl,hl
+    add hl,hl
+    add hl,hl
+    ex de,hl
+    ld hl,(PA_Y)
+    call gx_s2addr
+    call vr_rdbyte
+    ld e,a              ; E = pattern
+    ld a,h
+    add a,$20
+    ld h,a
+    call vr_rdbyte
+    ld d,a
+    and 15
+    call pa_ok          ; background
+    sbc a,a
+    cpl
+    ld c,a              ; C = FF when the background may be filled
+    ld a,d
+    rrca
+    rrca
+    rrca
+    rrca
+    and 15
+    call pa_ok
+    sbc a,a
+    cpl
+    and e               ; set pixels that may be filled
+    ld b,a
+    ld a,e
+    cpl
+    and c
+    or b
+    jr pa_nend
+pa_n58:
+    in a,($98)
+    call pa_mask5
+pa_nend:
+    pop bc
+    pop de
+    pop hl
+    ret
+; Carry clear when colour A may be filled. Changes F.
+pa_ok:
+    push hl
+    ld hl,PA_BORDER
+    cp (hl)
+    jr z,pa_okno
+    ld hl,GX_COL
+    cp (hl)
+    jr z,pa_okno
+    pop hl
+    or a
+    ret
+pa_okno:
+    pop hl
+    scf
+    ret
+; A = mask of the fillable pixels of SCREEN 5-8 byte A. Keeps BC, DE, HL.
+pa_mask5:
+    push hl
+    ld hl,PA_FILL
+    cp (hl)
+    jr nz,pa_mk
+    ld a,(PA_FULL)
+    pop hl
+    ret
+pa_mk:
+    push bc
+    push de
+    ld d,a
+    ld e,0
+    ld a,(PA_PPB)
+    ld b,a
+pa_mkpx:
+    ld a,(PA_BPP)
+    ld c,a
+    ld a,d
+pa_mkrot:
+    rlca
+    dec c
+    jr nz,pa_mkrot
+    ld d,a
+    ld hl,PA_PMSK
+    and (hl)
+    call pa_ok
+    ccf
+    rl e
+    djnz pa_mkpx
+    ld a,(PA_PPB)
+    ld b,a
+    ld a,e
+pa_mkal:
+    bit 3,b
+    jr nz,pa_mkd
+    add a,a
+    inc b
+    jr pa_mkal
+pa_mkd:
+    ld e,a
+    ld a,(PA_FULL)      ; remember a byte whose pixels may all be filled
+    cp e
+    jr nz,pa_mknf
+    ld a,d
+    ld (PA_FILL),a
+pa_mknf:
+    ld a,e
+    pop de
+    pop bc
+    pop hl
     ret
