@@ -44,6 +44,8 @@ PA_T EQU GX_W+37        ; 2: scratch
 PA_NF EQU GX_W+39       ; 1: merge test: fillable pixels seen
 PA_NN EQU GX_W+40       ; 1: ... and others
 PA_D EQU GX_W+41        ; 1: direction of a new entry
+PA_NONE EQU GX_W+42     ; 1: SCREEN 5-8: a byte value known to have no such pixel
+PA_BC EQU GX_W+43       ; 2: border colour, fill colour (for one load)
 func_paint:
     ld c,a
     ld a,b
@@ -148,6 +150,29 @@ pa_rep1:
     jr pa_rep
 pa_repd:
     ld (PA_FILL),a
+    ld a,(PA_BORDER)
+    ld (PA_BC),a
+    ld a,(GX_COL)
+    ld (PA_BC+1),a
+    ld a,(PA_BPP)       ; a byte of border pixels
+    ld b,a
+    ld a,(PA_BORDER)
+pa_rep2:
+    ld d,a
+    ld a,b
+    cp 8
+    ld a,d
+    jr nc,pa_rep2d
+    ld e,b
+pa_rep3:
+    add a,a
+    dec e
+    jr nz,pa_rep3
+    or d
+    sla b
+    jr pa_rep2
+pa_rep2d:
+    ld (PA_NONE),a
     ld hl,$FFFF
     ld (PA_CROW),hl
     pop de
@@ -761,6 +786,12 @@ pa_rfb:
 pa_skip:
     ld (PA_T),de
     ex de,hl
+    or a
+    sbc hl,de
+    add hl,de
+    ex de,hl
+    ret c               ; past DE already
+    ex de,hl
     ld hl,(GX_XMAX)
     or a
     sbc hl,de
@@ -960,8 +991,55 @@ pa_mask5:
     pop hl
     ret
 pa_mk:
+    ld hl,PA_NONE
+    cp (hl)
+    jr nz,pa_mk1
+    xor a
+    pop hl
+    ret
+pa_mk1:
     push bc
     push de
+    ld c,a
+    ld hl,(PA_BC)       ; L = border, H = fill colour
+    ld a,(GX_MODE)
+    cp 6
+    jr z,pa_mk6
+    ld b,0
+    cp 8
+    ld a,c
+    jr z,pa_mk8
+    rrca                ; SCREEN 5, 7: the high half is the first pixel
+    rrca
+    rrca
+    rrca
+    and 15
+    cp l
+    jr z,pa_mklo
+    cp h
+    jr z,pa_mklo
+    set 7,b
+pa_mklo:
+    ld a,c
+    and 15
+    cp l
+    jr z,pa_mkset
+    cp h
+    jr z,pa_mkset
+    set 6,b
+    jr pa_mkset
+pa_mk8:
+    cp l
+    jr z,pa_mkset
+    cp h
+    jr z,pa_mkset
+    set 7,b
+pa_mkset:
+    ld d,c
+    ld e,b
+    jr pa_mkd
+pa_mk6:
+    ld a,c
     ld d,a
     ld e,0
     ld a,(PA_PPB)
@@ -986,18 +1064,25 @@ pa_mkrot:
     ld a,e
 pa_mkal:
     bit 3,b
-    jr nz,pa_mkd
+    jr nz,pa_mkald
     add a,a
     inc b
     jr pa_mkal
-pa_mkd:
+pa_mkald:
     ld e,a
+pa_mkd:
     ld a,(PA_FULL)      ; remember a byte whose pixels may all be filled
     cp e
     jr nz,pa_mknf
     ld a,d
     ld (PA_FILL),a
 pa_mknf:
+    ld a,e              ; ... or none
+    or a
+    jr nz,pa_mkne
+    ld a,d
+    ld (PA_NONE),a
+pa_mkne:
     ld a,e
     pop de
     pop bc
