@@ -86,3 +86,13 @@ fi
 if [ -x "$build/tests/runtime/graphics_bench" ]; then
   VORLANE_DATA="$PWD/$build/data" "$build/tests/runtime/graphics_bench"
 fi
+
+# PAINT beside the drawing goals: T-states in the CPU emulator, then the
+# emulated times in openMSX with the video processors' real access timing.
+if [ -x "$build/tests/runtime/paint_bench" ]; then
+  VORLANE_DATA="$PWD/$build/data" "$build/tests/runtime/paint_bench"
+fi
+if [ -x "$build/tests/e2e/e2e_tests" ] && tests/e2e/msxrun.sh --check; then
+  VORLANE_DATA="$PWD/$build/data" XDG_CONFIG_HOME="$folder" "$build/tests/e2e/e2e_tests" \
+    --gtest_filter='PaintCartridge.*' 2>&1 | grep '^PAINT' || echo "PAINT in openMSX: the cartridges did not run"
+fi
