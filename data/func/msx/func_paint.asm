@@ -254,34 +254,32 @@ pa_notlast:
     call pa_wrap
     ld (PA_HEAD),hl
     ld hl,(PA_X1)
-    call pa_canx
-    jp nz,pa_first
+    call pa_open
+    bit 7,a
+    jr nz,pa_first
+    ei
     ld hl,(PA_X1)
     ld (PA_X),hl
     jp pa_skipr
-pa_first:               ; the run through X1 may reach left of it
+pa_first:               ; the run through X1, which may reach left of it
+    call pa_rcont
+    ld (PA_X),hl
     ld hl,(PA_X1)
     call pa_left
     ld (PA_L),hl
+    call pa_fillrun
+    ld hl,(PA_L)
     ld de,(PA_X1)
     or a
     sbc hl,de
-    jr nc,pa_noleak
-    ld hl,(PA_X1)       ; push(l, x1 - 1, -dy) once the run is filled
+    jp nc,pa_pushrun
+    ex de,hl            ; the part left of X1 goes back: L .. X1 - 1
     dec hl
-    ld (PA_T),hl
-    ld hl,(PA_X1)
-    call pa_right
-    ld (PA_X),hl
-    call pa_fillrun
     ld de,(PA_L)
-    ld hl,(PA_T)
     ld a,(PA_DY)
     neg
     call pa_push
     jp pa_pushrun
-pa_noleak:
-    ld hl,(PA_X1)
 pa_runr:                ; the run from PA_L, of which HL is a pixel
     call pa_right
     ld (PA_X),hl
@@ -585,11 +583,11 @@ pa_mgap:                ; DE = next pixel of the gap; the parent row's are walls
     jr nc,pa_mends
     ld de,(PA_I)
     ld hl,(PA_Y)
-    call pa_can
+    call pa_pix
     jp nz,pa_mno
     ld de,(PA_I)
     ld hl,(PA_NY)
-    call pa_can
+    call pa_pix
     ld hl,PA_NF
     jr nz,pa_mfill
     inc hl
@@ -606,7 +604,7 @@ pa_mends:               ; the new row's pixels in the gap: none fillable,
     pop de
     push de
     ld hl,(PA_NY)
-    call pa_can
+    call pa_pix
     jp nz,pa_mok
     ld hl,(PA_LAST)
     inc hl
@@ -619,7 +617,7 @@ pa_mends:               ; the new row's pixels in the gap: none fillable,
     inc d
 pa_mlow:
     ld hl,(PA_NY)
-    call pa_can
+    call pa_pix
     jp z,pa_mno
 pa_mok:                 ; the newest entry now ends at HL
     pop de
@@ -653,7 +651,32 @@ pa_canx:
     push de
     ex de,hl
     ld hl,(PA_Y)
-    call pa_can
+    call pa_pix
+    pop de
+    pop hl
+    ret
+; As pa_can; SCREEN 5-8 wait for the engine only when it fills that row.
+pa_pix:
+    ld a,(GX_MODE)
+    cp 5
+    jp c,pa_can
+    push hl
+    push de
+    push bc
+    ld bc,(PA_I)
+    push bc
+    ld bc,(PA_Y)
+    push bc
+    ld (PA_Y),hl
+    ex de,hl
+    call pa_open
+    ei
+    pop bc
+    ld (PA_Y),bc
+    pop bc
+    ld (PA_I),bc
+    and $80
+    pop bc
     pop de
     pop hl
     ret
@@ -680,6 +703,7 @@ pa_left:
 ; HL = the pixel after the run of fillable pixels that starts at pixel HL.
 pa_right:
     call pa_open        ; A = mask of the pixel's byte from the pixel on,
+pa_rcont:               ; (or enter here after pa_open)
     ld b,c              ; B = pixels of the byte from it
 pa_rpx:
     add a,a
