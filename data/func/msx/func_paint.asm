@@ -46,6 +46,7 @@ PA_NN EQU GX_W+40       ; 1: ... and others
 PA_D EQU GX_W+41        ; 1: direction of a new entry
 PA_NONE EQU GX_W+42     ; 1: SCREEN 5-8: a byte value known to have no such pixel
 PA_BC EQU GX_W+43       ; 2: border colour, fill colour (for one load)
+PA_S2C EQU GX_W+45      ; 3: SCREEN 2: a colour byte, masks of its fg, bg
 func_paint:
     ld c,a
     ld a,b
@@ -175,6 +176,13 @@ pa_rep2d:
     ld (PA_NONE),a
     ld hl,$FFFF
     ld (PA_CROW),hl
+    xor a               ; SCREEN 2: the masks of colour byte 0
+    ld (PA_S2C),a
+    call pa_ok
+    sbc a,a
+    cpl
+    ld (PA_S2C+1),a
+    ld (PA_S2C+2),a
     pop de
     pop hl
     push hl
@@ -391,11 +399,12 @@ pa_f2rs:
     and c
     ld c,a
 pa_f2r:
-    ld de,(PA_I)
-    ld hl,(PA_Y)
-    push bc
-    call gx_s2addr      ; HL = pattern byte
-    pop bc
+    ld a,(PA_I)
+    and $F8
+    ld l,a
+    call pa_s2row
+    add a,l
+    ld l,a              ; HL = pattern byte
     ld a,h              ; colour byte
     add a,$20
     ld d,a
@@ -947,24 +956,41 @@ pa_next:
     ld a,$80
     jr pa_nend
 pa_n2:                  ; SCREEN 2, 4: pattern and colour bytes
-    add hl,hl
-    add hl,hl
-    add hl,hl
-    ex de,hl
-    ld hl,(PA_Y)
-    call gx_s2addr
-    call vr_rdbyte
+    ld a,l
+    add a,a
+    add a,a
+    add a,a
+    ld l,a
+    call pa_s2row
+    add a,l
+    ld l,a              ; HL = pattern byte
+    di
+    out ($99),a
+    ld a,h
+    out ($99),a
+    ex (sp),hl          ; (the read takes up to 8 microseconds)
+    ex (sp),hl
+    in a,($98)
     ld e,a              ; E = pattern
+    ld a,l
+    out ($99),a
     ld a,h
     add a,$20
-    ld h,a
-    call vr_rdbyte
+    out ($99),a
+    ex (sp),hl
+    ex (sp),hl
+    in a,($98)
+    ei
+    ld hl,PA_S2C        ; the colour byte as last time?
+    cp (hl)
+    jr z,pa_n2same
+    ld (hl),a
     ld d,a
     and 15
     call pa_ok          ; background
     sbc a,a
     cpl
-    ld c,a              ; C = FF when the background may be filled
+    ld (PA_S2C+2),a     ; FF when the background may be filled
     ld a,d
     rrca
     rrca
@@ -974,8 +1000,13 @@ pa_n2:                  ; SCREEN 2, 4: pattern and colour bytes
     call pa_ok
     sbc a,a
     cpl
+    ld (PA_S2C+1),a     ; ... the foreground
+pa_n2same:
+    ld a,(PA_S2C+1)
     and e               ; set pixels that may be filled
     ld b,a
+    ld a,(PA_S2C+2)
+    ld c,a
     ld a,e
     cpl
     and c
@@ -988,6 +1019,18 @@ pa_nend:
     pop bc
     pop de
     pop hl
+    ret
+; H = pattern table page of row PA_Y (SCREEN 2), A = its line in a cell.
+; Keeps BC, DE, L.
+pa_s2row:
+    ld a,(PA_Y)
+    rrca
+    rrca
+    rrca
+    and $1F
+    ld h,a
+    ld a,(PA_Y)
+    and 7
     ret
 ; Carry clear when colour A may be filled. Changes F.
 pa_ok:
