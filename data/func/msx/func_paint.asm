@@ -730,6 +730,63 @@ pa_rbytes:              ; whole bytes
     ld a,(GX_MODE)
     cp 5
     jr nc,pa_rfast
+    cp 3
+    jr z,pa_rgen
+    ld a,(PA_S2C+1)     ; SCREEN 2, 4: while the colour byte stays one whose
+    ld c,a              ; colours may both be filled, its pattern is not read
+    ld a,(PA_S2C+2)
+    and c
+    inc a
+    jr nz,pa_rgen
+    push hl
+    ld a,(PA_I)
+    ld b,a
+    add a,a
+    add a,a
+    add a,a
+    ld e,a
+    call pa_s2row
+    add a,e
+    ld e,a
+    ld a,h
+    add a,$20
+    ld d,a              ; DE = colour byte
+    ld a,32
+    sub b
+    ld b,a              ; B = bytes left in the row
+    pop hl
+    ld a,(PA_S2C)
+    ld c,a
+pa_r2l:
+    ld a,e
+    di
+    out ($99),a
+    ld a,d
+    out ($99),a
+    ex (sp),hl          ; (the read takes up to 8 microseconds)
+    ex (sp),hl
+    in a,($98)
+    ei
+    cp c
+    jr nz,pa_r2x
+    ld a,l
+    add a,8
+    ld l,a
+    jr nc,pa_r2c
+    inc h
+pa_r2c:
+    ld a,e
+    add a,8
+    ld e,a
+    djnz pa_r2l
+    ret                 ; the row's end
+pa_r2x:                 ; another colour byte: read as usual
+    ld a,32
+    sub b
+    ld (PA_I),a
+    xor a
+    ld (PA_I+1),a
+pa_rgen:
     call pa_next
     ld c,a
     ld a,(PA_FULL)
