@@ -167,6 +167,21 @@ TEST_F(PaintTest, CombOfOnePixelColumnsIsFilledWhole) {
   }
 }
 
+// SCREEN 2: pixels set in the foreground painted in the background colour
+// clear their pattern bits, whole bytes and single pixels alike.
+TEST_F(PaintTest, Screen2FillInTheBackgroundColour) {
+  Clean(2);
+  Draw([](int x, int y) {
+    bool wall = (x % 37 == 5) || (y % 23 == 7 && x % 37 != 20) || ((x - 100) * (x - 100) + (y - 90) * (y - 90) < 300);
+    return wall ? kBackground : 15;
+  });
+  for (auto [x, y] : {std::pair{0, 0}, {100, 90}, {200, 150}}) {
+    Paint(x, y, kBackground, kBackground);
+    HostPaint(x, y, kBackground, kBackground);
+    ASSERT_EQ(Difference(), -1) << "from " << x << "," << y;
+  }
+}
+
 // A start on the border or on the fill colour, or off the screen, paints nothing.
 TEST_F(PaintTest, StartsThatPaintNothing) {
   for (int mode : {2, 5, 8}) {

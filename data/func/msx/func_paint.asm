@@ -405,6 +405,10 @@ pa_f2r:
     call pa_s2row
     add a,l
     ld l,a              ; HL = pattern byte
+    ld a,c
+    inc a
+    jp z,pa_f2whole
+pa_f2one:
     ld a,h              ; colour byte
     add a,$20
     ld d,a
@@ -466,6 +470,83 @@ pa_f2next:
     jp c,pa_f2byte
     ret
 
+pa_f2whole:             ; whole bytes: B of them from pattern byte HL
+    push hl
+    ld de,(PA_I)
+    ld hl,(PA_X)
+    or a
+    sbc hl,de
+    srl l
+    srl l
+    srl l
+    ld b,l
+    pop hl
+    ld a,(GX_COL)
+    rlca
+    rlca
+    rlca
+    rlca
+    ld c,a              ; C = fill colour as foreground
+pa_f2wl:
+    ld a,l              ; the colour byte
+    di
+    out ($99),a
+    ld a,h
+    add a,$20
+    out ($99),a
+    ex (sp),hl          ; (the read takes up to 8 microseconds)
+    ex (sp),hl
+    in a,($98)
+    ld d,a
+    and 15
+    ld e,a
+    ld a,(GX_COL)       ; the pattern byte: clear on a background of the
+    cp e                ; fill colour, else set
+    ld a,0
+    jr z,pa_f2wp
+    dec a
+pa_f2wp:
+    push af
+    ld a,l
+    out ($99),a
+    ld a,h
+    or $40
+    out ($99),a
+    pop af
+    out ($98),a
+    jr z,pa_f2wn
+    ld a,e              ; then the fill colour over the background
+    or c
+    cp d
+    jr z,pa_f2wn
+    ld e,a
+    ld a,l
+    out ($99),a
+    ld a,h
+    add a,$60
+    out ($99),a
+    ld a,e
+    out ($98),a
+pa_f2wn:
+    ei
+    ld a,l
+    add a,8
+    ld l,a
+    ld a,(PA_I)
+    add a,8
+    ld (PA_I),a
+    jr nc,pa_f2wc
+    ld a,(PA_I+1)
+    inc a
+    ld (PA_I+1),a
+pa_f2wc:
+    djnz pa_f2wl
+    ld hl,(PA_I)        ; a last byte partly in the run?
+    ld de,(PA_X)
+    or a
+    sbc hl,de
+    jp c,pa_f2byte
+    ret
 ; Wraps HL at the end of the ring.
 pa_wrap:
     push de
