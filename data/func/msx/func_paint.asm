@@ -16,7 +16,7 @@
 ; between them can be shown to lead nowhere else (a row of one-pixel gaps
 ; stays one entry).
 #include "func\msx\func_graphics.asm"
-PA_QN EQU 192           ; entries of the list
+PA_QN EQU 240           ; entries of the list
 PA_BORDER EQU GX_W      ; 1: border colour
 PA_PPB EQU GX_W+1       ; 1: pixels a byte (1, 2, 4, 8)
 PA_SH EQU GX_W+2        ; 1: log2 of it
@@ -194,7 +194,7 @@ pa_rep2d:
     ld (PA_Y),hl
     ld (PA_SP),sp       ; the ring goes below the return address
     ld (PA_T),de
-    ld hl,$FD00         ; - PA_QN x 4
+    ld hl,$FC40         ; - PA_QN x 4
     add hl,sp
     ld sp,hl
     ld (PA_QB),hl
