@@ -146,7 +146,7 @@ struct ModeCase {
 };
 
 // SCREEN 2 borders are drawn in the fill colour, as MSX-BASIC expects there.
-const ModeCase kModes[] = {{2, 9, 9, -1}, {5, 9, 15, 2}, {8, 200, 31, 77}, {7, 9, 15, 3}, {6, 2, 3, 1}};
+const ModeCase kModes[] = {{2, 9, 9, -1}, {5, 9, 15, 2}, {8, 200, 31, 77}, {7, 9, 15, 3}, {6, 2, 3, 1}, {4, 9, 9, -1}, {3, 9, 15, 2}};
 
 TEST_F(PaintTest, FillsWhatTheHostFloodFillReaches) {
   for (const ModeCase& m : kModes) {

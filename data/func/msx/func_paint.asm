@@ -2,7 +2,8 @@
 ; the border colour A nor the fill colour B, with colour B (pixels meet by
 ; their sides). SCREEN 2 and 4 paint whole colour groups' foreground as
 ; their pixels are set, so there the border is best drawn in the fill
-; colour, as MSX-BASIC expects. A start off the screen, on the border or on
+; colour, as MSX-BASIC expects. SCREEN 3 is filled by its 4 x 4 blocks.
+; A start off the screen, on the border or on
 ; a text screen does nothing. Changes all registers but IX, IY.
 ;
 ; The area is filled by horizontal runs (seed fill by spans): a list entry
@@ -55,6 +56,24 @@ func_paint:
     ret c
     call gx_clip
     ret c
+    ld a,(GX_MODE)      ; SCREEN 3 is filled by its 64 x 48 blocks
+    cp 3
+    jr nz,pa_blocks
+    srl d
+    rr e
+    srl d
+    rr e
+    srl h
+    rr l
+    srl h
+    rr l
+    push hl
+    ld hl,63
+    ld (GX_XMAX),hl
+    ld l,47
+    ld (GX_YMAX),hl
+    pop hl
+pa_blocks:
     push hl
     push de
     ld a,(GX_MODE)      ; colours as the screen keeps them
@@ -355,8 +374,16 @@ pa_fillsoft:
     jr nz,pa_fill2
     ld de,(PA_L)
 pa_fill3:
+    push de
+    ex de,hl
+    add hl,hl
+    add hl,hl
+    ex de,hl
     ld hl,(PA_Y)
+    add hl,hl
+    add hl,hl
     call gx_plot
+    pop de
     inc de
     ld hl,(PA_X)
     or a
@@ -772,7 +799,24 @@ pa_pix:
     ret
 ; Zero flag clear when pixel DE,HL may be filled. Keeps DE, HL.
 pa_can:
+    ld a,(GX_MODE)
+    cp 3
+    jr nz,pa_can1
+    push de             ; SCREEN 3: the block's top left pixel
+    push hl
+    ex de,hl
+    add hl,hl
+    add hl,hl
+    ex de,hl
+    add hl,hl
+    add hl,hl
     call gx_point
+    pop hl
+    pop de
+    jr pa_can2
+pa_can1:
+    call gx_point
+pa_can2:
     ld b,a
     ld a,(PA_BORDER)
     cp b
