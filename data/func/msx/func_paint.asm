@@ -48,6 +48,8 @@ PA_D EQU GX_W+41        ; 1: direction of a new entry
 PA_NONE EQU GX_W+42     ; 1: SCREEN 5-8: a byte value known to have no such pixel
 PA_BC EQU GX_W+43       ; 2: border colour, fill colour (for one load)
 PA_S2C EQU GX_W+45      ; 3: SCREEN 2: a colour byte, masks of its fg, bg
+PA_SCAN EQU GX_W+48     ; 1: nonzero when the newest entry continues the
+                        ; last run of this scan (the pixels after it seen)
 func_paint:
     ld c,a
     ld a,b
@@ -280,6 +282,8 @@ pa_notlast:
     ld (PA_DY),a
     call pa_wrap
     ld (PA_HEAD),hl
+    xor a
+    ld (PA_SCAN),a
     ld hl,(PA_X1)
     call pa_open
     bit 7,a
@@ -309,6 +313,7 @@ pa_first:               ; the run through X1, which may reach left of it
     jp pa_pushrun
 pa_runr:                ; the run from PA_L, of which HL is a pixel
     call pa_right
+pa_rungot:
     ld (PA_X),hl
     call pa_fillrun
 pa_pushrun:
@@ -317,6 +322,9 @@ pa_pushrun:
     dec hl
     ld a,(PA_DY)
     call pa_push
+    sbc a,a             ; kept: the pixels up to its end were seen
+    inc a
+    ld (PA_SCAN),a
     ld hl,(PA_X2)       ; the part past X2 goes back as well
     inc hl
     ld de,(PA_X)
@@ -329,19 +337,25 @@ pa_pushrun:
     ld a,(PA_DY)
     neg
     call pa_push
+    xor a
+    ld (PA_SCAN),a
 pa_skipr:               ; the next run within X1..X2
     ld hl,(PA_X)
     inc hl
     ld de,(PA_X2)
-    call pa_skip
+    call pa_skip        ; (a pixel found: read on from it)
     ld de,(PA_X2)
     ex de,hl
     or a
     sbc hl,de
-    jp c,pa_loop
     ex de,hl
+    jr c,pa_skipped
     ld (PA_L),hl
-    jp pa_runr
+    call pa_rcont
+    jp pa_rungot
+pa_skipped:
+    ei
+    jp pa_loop
 pa_done:
     ld sp,(PA_SP)
     jp gx_flush
@@ -586,7 +600,8 @@ pa_wrap:
     ret nz
     ld hl,(PA_QB)
     ret
-; Adds the entry: row PA_Y + A (1 or -1) to be scanned under DE .. HL.
+; Adds the entry: row PA_Y + A (1 or -1) to be scanned under DE .. HL;
+; carry set when it is not kept (off the screen, or the list is full).
 pa_push:
     ld (PA_D),a
     push hl
@@ -610,7 +625,7 @@ pa_pdown:
     pop hl
     push hl
     call pa_merge
-    jp z,pa_pnone
+    jp z,pa_pmerged
     ld a,(PA_CNT)
     cp PA_QN
     jr nc,pa_pnone      ; the list is full
@@ -641,9 +656,15 @@ pa_pdown:
     inc hl
     call pa_wrap
     ld (PA_TAIL),hl
+    or a
     ret
-pa_pnone:
+pa_pnone:               ; carry set: not kept
     pop hl
+    scf
+    ret
+pa_pmerged:
+    pop hl
+    or a
     ret
 ; Zero flag set when the new entry (row PA_NY, direction PA_D, DE .. HL)
 ; could be joined to the newest one: same row and direction, and the pixels
@@ -698,10 +719,14 @@ pa_mgap:                ; DE = next pixel of the gap; the parent row's are walls
     or a
     sbc hl,de
     jr nc,pa_mends
+    ld a,(PA_SCAN)      ; (seen by this scan already)
+    or a
+    jr nz,pa_mseen
     ld de,(PA_I)
     ld hl,(PA_Y)
     call pa_pix
     jp nz,pa_mno
+pa_mseen:
     ld de,(PA_I)
     ld hl,(PA_NY)
     call pa_pix
@@ -1016,7 +1041,7 @@ pa_skip:
     ld b,c
 pa_spx:
     add a,a
-    jr c,pa_send
+    jr c,pa_sfound
     inc hl
     djnz pa_spx
 pa_sbytes:
@@ -1046,6 +1071,10 @@ pa_sbytes:
     jr pa_sbytes
 pa_send:
     ei
+    ret
+pa_sfound:              ; A, C as pa_open leaves them, for pa_rcont
+    rra
+    ld c,b
     ret
 ; Starts reading row PA_Y at the byte of pixel HL: A = the byte's mask
 ; shifted so that the pixel is bit 7, C = pixels from it to the byte's end.
