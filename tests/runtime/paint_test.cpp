@@ -130,13 +130,13 @@ std::vector<Shape> Shapes(int w, int h, int wall, int other, unsigned seed) {
                       return -1;
                     },
                     {{w / 3, h / 3}, {w - 3, 2}, {2, h - 3}}});
-  // Noise: a quarter of the pixels walls, at random; the widest front of
-  // pending runs of these shapes (on the 512-pixel screens it can exceed the
-  // list, which then leaves part of the area unfilled).
-  if (w > 256) return shapes;
+  // Noise: a quarter of the pixels walls, at random, the widest front of
+  // pending runs of these shapes. On the 512-pixel screens that front is
+  // longer than PAINT's list of 255 runs and part of the area stays
+  // unfilled, so there a ninth of the pixels are walls.
   std::vector<uint32_t> bits(size_t(w) * size_t(h));
   for (auto& b : bits) b = random();
-  shapes.push_back({"noise", [=](int x, int y) { return bits[size_t(y) * size_t(w) + size_t(x)] % 4 == 0 ? wall : -1; },
+  shapes.push_back({"noise", [=](int x, int y) { return bits[size_t(y) * size_t(w) + size_t(x)] % (w > 256 ? 9 : 4) == 0 ? wall : -1; },
                     {{w / 2, h / 2}}});
   return shapes;
 }

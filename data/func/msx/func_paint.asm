@@ -15,9 +15,12 @@
 ; worked oldest first so that it holds about one front of the area; an entry
 ; that continues the newest one's row is merged into it when the pixels
 ; between them can be shown to lead nowhere else (a row of one-pixel gaps
-; stays one entry).
+; stays one entry). Random noise of a quarter walls needs about 125 entries
+; on a 256-pixel screen and more than 255 on a 512-pixel one: an entry that
+; finds the list full is dropped, and the part of the area behind it stays
+; unfilled.
 #include "func\msx\func_graphics.asm"
-PA_QN EQU 240           ; entries of the list
+PA_QN EQU 255           ; entries of the list
 PA_BORDER EQU GX_W      ; 1: border colour
 PA_PPB EQU GX_W+1       ; 1: pixels a byte (1, 2, 4, 8)
 PA_SH EQU GX_W+2        ; 1: log2 of it
@@ -215,7 +218,7 @@ pa_rep2d:
     ld (PA_Y),hl
     ld (PA_SP),sp       ; the ring goes below the return address
     ld (PA_T),de
-    ld hl,$FC40         ; - PA_QN x 4
+    ld hl,$FC04         ; - PA_QN x 4
     add hl,sp
     ld sp,hl
     ld (PA_QB),hl
