@@ -519,11 +519,18 @@ pa_f2whole:             ; whole bytes: B of them from pattern byte HL
     ld de,(PA_I)
     ld hl,(PA_X)
     or a
-    sbc hl,de
+    sbc hl,de           ; pixels left, 1 to 256
+    srl h
+    rr l
     srl l
     srl l
-    srl l
-    ld b,l
+    ld b,l              ; whole bytes
+    ld h,0              ; PA_I past them
+    add hl,hl
+    add hl,hl
+    add hl,hl
+    add hl,de
+    ld (PA_I),hl
     pop hl
     ld a,(GX_COL)
     rlca
@@ -576,14 +583,6 @@ pa_f2wn:
     ld a,l
     add a,8
     ld l,a
-    ld a,(PA_I)
-    add a,8
-    ld (PA_I),a
-    jr nc,pa_f2wc
-    ld a,(PA_I+1)
-    inc a
-    ld (PA_I+1),a
-pa_f2wc:
     djnz pa_f2wl
     ld hl,(PA_I)        ; a last byte partly in the run?
     ld de,(PA_X)
