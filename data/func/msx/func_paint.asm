@@ -51,6 +51,7 @@ PA_D EQU GX_W+41        ; 1: direction of a new entry
 PA_NONE EQU GX_W+42     ; 1: SCREEN 5-8: a byte value known to have no such pixel
 PA_BC EQU GX_W+43       ; 2: border colour, fill colour (for one load)
 PA_S2C EQU GX_W+45      ; 3: SCREEN 2: a colour byte, masks of its fg, bg
+PA_OM EQU GX_W+49       ; 1: mask of the byte pa_open read first
 PA_SCAN EQU GX_W+48     ; 1: nonzero when the newest entry continues the
                         ; last run of this scan (the pixels after it seen)
 func_paint:
@@ -851,14 +852,26 @@ pa_can2:
     ld a,(GX_COL)
     cp b
     ret
-; HL = first pixel of the run of fillable pixels that ends at pixel HL.
+; HL = first pixel of the run of fillable pixels that ends at pixel HL,
+; right after pa_open read pixel HL.
 pa_left:
+    ld a,(PA_PPB)       ; pixel HL - 1 in the byte pa_open read for HL?
+    dec a
+    and l
+    jr z,pa_lpix
+    ld b,a              ; its bit: 8 - (HL and (PPB - 1))
+    ld a,(PA_OM)
+pa_lbit:
+    add a,a
+    djnz pa_lbit
+    ret nc              ; not fillable: the run starts at HL
+pa_lpix:
     ld a,h
     or l
     ret z
     dec hl
     call pa_canx
-    jr nz,pa_left
+    jr nz,pa_lpix
     inc hl
     ret
 ; HL = the pixel after the run of fillable pixels that starts at pixel HL.
@@ -1127,6 +1140,7 @@ pa_oadr:
     call vr_setrd17
 pa_oread:
     call pa_next
+    ld (PA_OM),a
     ld c,a
     pop hl
     ld a,(PA_PPB)
