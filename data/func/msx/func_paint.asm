@@ -865,15 +865,47 @@ pa_lbit:
     add a,a
     djnz pa_lbit
     ret nc              ; not fillable: the run starts at HL
-pa_lpix:
+pa_lpix:                ; byte by byte: pixel HL - 1 and those left of it
     ld a,h
     or l
     ret z
+    push hl
     dec hl
-    call pa_canx
-    jr nz,pa_lpix
-    inc hl
-    ret
+    ld a,(PA_PPB)
+    dec a
+    ld b,a
+    and l
+    ld c,a              ; C = its place in its byte
+    ld a,b
+    cpl
+    and l
+    ld l,a              ; the byte's first pixel
+    push bc
+    call pa_open        ; A = the byte's mask
+    ei
+    pop bc
+    ld b,a
+    ld a,7              ; pixel C to bit 0
+    sub c
+    jr z,pa_lp2
+    ld e,a
+    ld a,b
+pa_lp1:
+    srl a
+    dec e
+    jr nz,pa_lp1
+    ld b,a
+pa_lp2:
+    pop hl
+    ld a,b
+    inc c               ; C + 1 pixels, right to left
+pa_lp3:
+    rra
+    ret nc
+    dec hl
+    dec c
+    jr nz,pa_lp3
+    jr pa_lpix
 ; HL = the pixel after the run of fillable pixels that starts at pixel HL.
 pa_right:
     call pa_open        ; A = mask of the pixel's byte from the pixel on,
