@@ -20,8 +20,8 @@ constexpr int kBackground = 4;
 class PaintTest : public VdpTest {
  protected:
   // A clean screen in the background colour (SCREEN 2: all patterns clear).
-  void Clean(int mode) {
-    Screen(1, mode, 0, unsigned(mode));
+  void Clean(int mode, int page = 0) {
+    Screen(1, mode, page, unsigned(mode));
     if (mode <= 4) {
       std::fill(expected_.begin(), expected_.begin() + 0x1800, 0);
       std::fill(expected_.begin() + 0x2000, expected_.begin() + 0x3800, 0xF0 | kBackground);
@@ -187,6 +187,20 @@ TEST_F(PaintTest, Screen2FillInTheBackgroundColour) {
     Paint(x, y, kBackground, kBackground);
     HostPaint(x, y, kBackground, kBackground);
     ASSERT_EQ(Difference(), -1) << "from " << x << "," << y;
+  }
+}
+
+// The active page: SCREEN 5 and 6 pages are 32 KB, SCREEN 7 and 8 pages 64 KB.
+TEST_F(PaintTest, FillsTheActivePage) {
+  for (auto [mode, page] : {std::pair{5, 3}, {6, 2}, {7, 1}, {8, 1}}) {
+    Clean(mode, page);
+    Shape blobs = Shapes(model_.Width(), model_.Height(), 15 & (mode == 6 ? 3 : 15), -1, 3)[4];
+    Draw(blobs.colourAt);
+    for (auto [x, y] : blobs.starts) {
+      Paint(x, y, 2, mode == 6 ? 3 : 15);
+      HostPaint(x, y, 2, mode == 6 ? 3 : 15);
+      ASSERT_EQ(Difference(), -1) << "SCREEN " << mode << " page " << page << " from " << x << "," << y;
+    }
   }
 }
 
