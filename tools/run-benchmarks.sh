@@ -81,8 +81,6 @@ if [ -x "$build/tests/runtime/runtime_bench" ]; then
   VORLANE_DATA="$PWD/$build/data" "$build/tests/runtime/runtime_bench"
 fi
 
-# T-states per pixel of the drawing routines (LINE, PSET, CIRCLE, PAINT on
-# SCREEN 2 and SCREEN 5), measured the same way.
 # What the wrapper of a StartInterrupt routine costs per interrupt (saving
 # and restoring the fixed RAM the routine uses), for a few routines.
 if [ -x "$build/tests/runtime/runtime_tests" ]; then
@@ -90,6 +88,8 @@ if [ -x "$build/tests/runtime/runtime_tests" ]; then
     --gtest_filter='InterruptWrapperTest.*' | grep '^interrupt wrapper' || true
 fi
 
+# T-states per pixel of the drawing routines (LINE, PSET, CIRCLE, PAINT on
+# SCREEN 2 and SCREEN 5), measured the same way.
 if [ -x "$build/tests/runtime/graphics_bench" ]; then
   VORLANE_DATA="$PWD/$build/data" "$build/tests/runtime/graphics_bench"
 fi
@@ -98,4 +98,14 @@ fi
 # SCREEN 5 circles) beside their goals, measured the same way.
 if [ -x "$build/tests/runtime/drawing_bench" ]; then
   VORLANE_DATA="$PWD/$build/data" "$build/tests/runtime/drawing_bench"
+fi
+
+# PAINT beside the drawing goals: T-states in the CPU emulator, then the
+# emulated times in openMSX with the video processors' real access timing.
+if [ -x "$build/tests/runtime/paint_bench" ]; then
+  VORLANE_DATA="$PWD/$build/data" "$build/tests/runtime/paint_bench"
+fi
+if [ -x "$build/tests/e2e/e2e_tests" ] && tests/e2e/msxrun.sh --check; then
+  VORLANE_DATA="$PWD/$build/data" XDG_CONFIG_HOME="$folder" "$build/tests/e2e/e2e_tests" \
+    --gtest_filter='PaintCartridge.*' 2>&1 | grep '^PAINT' || echo "PAINT in openMSX: the cartridges did not run"
 fi

@@ -1,0 +1,113 @@
+// T-states of PAINT on the modelled video processor, beside the goals of the
+// drawing benchmark (run by hand and by tools/run-benchmarks.sh). The
+// modelled command engine finishes at once, so SCREEN 5 figures are the
+// Z80's share; the end-to-end test PaintCartridge prints openMSX's times
+// with the engine's and the VDP's real access timing.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "tests/runtime/runtime_image.h"
+#include "tests/runtime/vdp_model.h"
+#include "tests/runtime/z80_machine.h"
+
+namespace {
+
+using namespace runtime_bench;
+constexpr double kClock = 3579545.0;
+bool g_profile = false;  // --profile: T-states by routine of the library
+
+struct Bench {
+  Z80Machine machine;
+  VdpModel vdp{true};
+  ScreenModel model{&vdp.vram, 2, 0};
+  const RuntimeImage& image;
+
+  Bench(const RuntimeImage& library, int mode) : image(library) {
+    machine.Load(RuntimeImage::kOrigin, library.bytes);
+    machine.AllowWrites(0xC000, 0xFFFF);
+    machine.OnPortOut([this](uint16_t port, uint8_t value) { vdp.Out(port, value); });
+    machine.OnPortIn([this](uint16_t port) { return vdp.In(port); });
+    machine.Poke(0x002D, 1);
+    machine.Poke(0xFCAF, uint8_t(mode));
+    vdp.bitmapMode = mode;
+    model.mode = mode;
+    // A clean screen in colour 4 (SCREEN 2: patterns clear, colours 15 on 4).
+    std::fill(vdp.vram.begin(), vdp.vram.end(), mode == 2 ? 0 : mode == 8 ? 4 : 0x44);
+    if (mode == 2) std::fill(vdp.vram.begin() + 0x2000, vdp.vram.begin() + 0x3800, 0xF4);
+  }
+  uint64_t Paint(int x, int y, int colour, int border) {
+    Registers in;
+    in.de = uint16_t(x);
+    in.hl = uint16_t(y);
+    in.bc = uint16_t(colour << 8);
+    in.af = uint16_t(border << 8);
+    std::vector<uint64_t> profile(0x10000);
+    if (g_profile) machine.SetProfile(&profile);
+    uint64_t t = machine.Call(image.Address("func_paint"), in, 40000000000ull).tstates;
+    if (g_profile) {
+      std::vector<std::pair<uint16_t, std::string>> labels;
+      for (const auto& [name, address] : image.symbols) labels.push_back({address, name});
+      std::sort(labels.begin(), labels.end());
+      std::vector<std::pair<uint64_t, std::string>> by;
+      for (size_t i = 0; i < labels.size(); ++i) {
+        uint64_t sum = 0;
+        uint32_t end = i + 1 < labels.size() ? labels[i + 1].first : 0x10000;
+        for (uint32_t a = labels[i].first; a < end; ++a) sum += profile[a];
+        if (sum) by.push_back({sum, labels[i].second});
+      }
+      std::sort(by.rbegin(), by.rend());
+      for (const char* name : {"pa_loop", "pa_fillrun", "pa_push", "gx_point", "pa_open", "pa_mask5", "pa_merge", "pa_left", "pa_skip", "pa_right", "pa_pix", "pa_canx", "pa_mgap", "pa_lpix", "pa_first", "pa_skipped"})
+        std::printf("    calls %-12s %8llu\n", name, static_cast<unsigned long long>(profile[image.Address(name)]));
+      for (size_t i = 0; i < by.size() && i < 14; ++i)
+        std::printf("    %-16s %10llu\n", by[i].second.c_str(), static_cast<unsigned long long>(by[i].first));
+    }
+    return t;
+  }
+};
+
+void Report(const char* what, uint64_t tstates, const char* goal) {
+  std::printf("PAINT %-44s %10llu T-states %8.1f ms   goal: %s\n", what, static_cast<unsigned long long>(tstates),
+              double(tstates) * 1000.0 / kClock, goal);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_profile = argc > 1 && std::strcmp(argv[1], "--profile") == 0;
+  const RuntimeImage& image = FullLibrary();
+  if (!image.error.empty()) {
+    std::fprintf(stderr, "%s\n", image.error.c_str());
+    return 1;
+  }
+  for (int mode : {5, 2, 8}) {
+    int border = mode == 2 ? 9 : 15, h = mode == 2 ? 192 : 212;
+    {
+      Bench bench(image, mode);
+      bench.model.Circle(128, h / 2, 30, border);
+      char what[64];
+      std::snprintf(what, sizeof what, "SCREEN %d radius-30 disc", mode);
+      Report(what, bench.Paint(128, h / 2, 9, border),
+             mode == 5 ? "about 45 ms with the engine" : mode == 2 ? "within 3 x a 60x60 BF" : "-");
+    }
+    {
+      Bench bench(image, mode);
+      bench.model.Box(0, 0, 255, h - 1, border, 0);
+      char what[64];
+      std::snprintf(what, sizeof what, "SCREEN %d whole screen in a one-pixel frame", mode);
+      Report(what, bench.Paint(128, h / 2, 9, border),
+             mode == 5 ? "about 560 ms with the engine" : mode == 2 ? "within 3 x a full-screen BF" : "-");
+    }
+    {
+      Bench bench(image, mode);
+      for (int y = 1; y < h; y += 2)
+        for (int x = 1; x < 256; x += 2) bench.model.Set(x, y, border);
+      char what[64];
+      std::snprintf(what, sizeof what, "SCREEN %d comb of one-pixel columns", mode);
+      Report(what, bench.Paint(0, 0, 9, border), "fills it whole");
+    }
+  }
+  return 0;
+}
