@@ -8,9 +8,9 @@
 //               included assembly file), written beside every example and
 //               not built alone;
 //   run=NAME    the example also runs in openMSX (tests/e2e).
-// A block whose introducing line (the last text line before it) starts with
-// "The compiler refuses this" must fail to build; text in backticks on that
-// line is the message the build must print.
+// A block whose introducing paragraph (the text just before it) starts with
+// "The compiler refuses this" must fail to build; the first text in
+// backticks there is the message the build must print.
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -44,7 +44,8 @@ inline bool StartsWith(const std::string& text, const std::string& start) {
 inline std::vector<Block> Blocks(const std::string& markdown) {
   std::vector<Block> blocks;
   std::istringstream in(markdown);
-  std::string line, lastText;
+  std::string line, paragraph;
+  bool paragraphEnded = true;
   Block* open = nullptr;
   int number = 0;
   while (std::getline(in, line)) {
@@ -68,17 +69,26 @@ inline std::vector<Block> Blocks(const std::string& markdown) {
         if (StartsWith(word, "file=")) b.file = word.substr(5);
         if (StartsWith(word, "run=")) b.run = word.substr(4);
       }
-      b.refused = StartsWith(lastText, "The compiler refuses this");
+      b.refused = StartsWith(paragraph, "The compiler refuses this");
       if (b.refused) {
-        size_t open_tick = lastText.find('`');
-        size_t close_tick = open_tick == std::string::npos ? open_tick : lastText.find('`', open_tick + 1);
-        if (close_tick != std::string::npos) b.message = lastText.substr(open_tick + 1, close_tick - open_tick - 1);
+        size_t open_tick = paragraph.find('`');
+        size_t close_tick = open_tick == std::string::npos ? open_tick : paragraph.find('`', open_tick + 1);
+        if (close_tick != std::string::npos) b.message = paragraph.substr(open_tick + 1, close_tick - open_tick - 1);
       }
       blocks.push_back(b);
       open = &blocks.back();
+      paragraph.clear();
+      paragraphEnded = true;
       continue;
     }
-    if (line.find_first_not_of(" \t") != std::string::npos) lastText = line;
+    if (line.find_first_not_of(" \t") == std::string::npos) {
+      paragraphEnded = true;
+    } else if (paragraphEnded) {
+      paragraph = line;
+      paragraphEnded = false;
+    } else {
+      paragraph += " " + line;
+    }
   }
   return blocks;
 }
