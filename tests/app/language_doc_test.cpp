@@ -77,15 +77,17 @@ TEST_F(LanguageDoc, EveryExampleBuildsAndEveryRefusedOneFails) {
     if (b.refused) {
       ++refused;
       EXPECT_NE(run.code, 0) << b.text << run.out;
-      if (!b.message.empty()) EXPECT_NE(run.out.find(b.message), std::string::npos) << b.text << run.out;
+      if (!b.message.empty()) {
+        EXPECT_NE(run.out.find(b.message), std::string::npos) << b.text << run.out;
+      }
     } else {
       ++built;
       EXPECT_EQ(run.code, 0) << b.text << run.out;
     }
   }
-  // The document teaches by example: most of it is examples.
-  EXPECT_GE(built, 80);
-  EXPECT_GE(refused, 5);
+  // A document whose blocks the reader could not find would pass empty.
+  EXPECT_GE(built, 20);
+  EXPECT_GE(refused, 10);
 }
 
 TEST_F(LanguageDoc, EveryBlockIsClosedAndNamedFilesAreUnique) {
@@ -120,6 +122,31 @@ TEST_F(LanguageDoc, NamesEveryWordTheCompilerKnows) {
     EXPECT_TRUE(named(word)) << word;
   }
   for (const String& f : core::g_builtinFunctionNames) EXPECT_TRUE(named(platform::NarrowToBytes(f))) << platform::NarrowToBytes(f);
+}
+
+// Every statement, directive and function is shown at work in an example
+// that builds; the keywords without a statement are only named.
+TEST_F(LanguageDoc, EveryWordTheCompilerKnowsIsInAnExampleThatBuilds) {
+  std::string examples;
+  for (const Block& b : blocks_)
+    if (b.language == "basic" && !b.refused) examples += Lower(b.text) + "\n";
+  auto used = [&](std::string word) {
+    word = Lower(word);
+    for (size_t at = examples.find(word); at != std::string::npos; at = examples.find(word, at + 1)) {
+      bool before = at == 0 || !std::isalnum(static_cast<unsigned char>(examples[at - 1]));
+      size_t end = at + word.size();
+      bool after = end >= examples.size() || !std::isalnum(static_cast<unsigned char>(examples[end]));
+      if (before && after) return true;
+    }
+    return false;
+  };
+  const std::vector<std::string> onlyNamed = {"#Target", "DrawNumber", "AddNumber", "Out"};
+  for (const String& k : core::g_keywords) {
+    std::string word = platform::NarrowToBytes(k);
+    if (std::find(onlyNamed.begin(), onlyNamed.end(), word) != onlyNamed.end()) continue;
+    EXPECT_TRUE(used(word)) << word;
+  }
+  for (const String& f : core::g_builtinFunctionNames) EXPECT_TRUE(used(platform::NarrowToBytes(f))) << platform::NarrowToBytes(f);
 }
 
 }  // namespace
