@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RunCase{"first", "", "HELLO, MSX\n1 2 3 DONE\n"},
                       RunCase{"numbers", "", "[12]\n-3\n1\n44\n3.5\n"},
                       RunCase{"tables", "", "60\nMSX\n"},
-                      RunCase{"pages", "--romtype KonamiSCC", "PAGE 0\nPAGE 1\nBACK\n"}),
+                      RunCase{"pages", "--romtype KonamiSCC", "PAGE 0\nPAGE 1\nBACK\n"},
+                      RunCase{"segments", "--machine C-BIOS_MSX2", "11\n22\n"}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
