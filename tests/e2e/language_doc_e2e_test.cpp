@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct RunCase {
   const char* options;   // more options of the runner
   const char* expected;  // the screen's non-empty rows, blanks at their start removed
 };
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
 class LanguageDocOnMsx : public ::testing::TestWithParam<RunCase> {};
 
