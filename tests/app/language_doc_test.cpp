@@ -40,8 +40,8 @@ class LanguageDoc : public ::testing::Test {
 
   // A folder of its own for the example: the document's files and the
   // song that the music examples load.
-  fs::path FolderFor(const Block& example) const {
-    fs::path folder = root_ / ("line" + std::to_string(example.line));
+  fs::path FolderFor(const Block& example, const std::string& target) const {
+    fs::path folder = root_ / ("line" + std::to_string(example.line) + "-" + target);
     fs::create_directories(folder);
     fs::copy(fs::path(VORLANE_TESTS_DIR) / "app" / "fixtures" / "language_doc", folder);
     for (const Block& b : blocks_)
@@ -53,11 +53,11 @@ class LanguageDoc : public ::testing::Test {
     int code;
     std::string out;
   };
-  Run Build(const Block& example) const {
-    fs::path folder = FolderFor(example);
+  Run Build(const Block& example, const std::string& target = "ROM") const {
+    fs::path folder = FolderFor(example, target);
     fs::path project = folder / "example.msxproj";
     std::ofstream(project, std::ios::binary) << example.text;
-    std::vector<std::string> args = {"vorlane", "-FILEPROJ=" + project.string(), "-TARGET=ROM"};
+    std::vector<std::string> args = {"vorlane", "-FILEPROJ=" + project.string(), "-TARGET=" + target};
     ::testing::internal::CaptureStdout();
     int code = app::RunProgram(args);
     return {code, ::testing::internal::GetCapturedStdout()};
@@ -83,6 +83,9 @@ TEST_F(LanguageDoc, EveryExampleBuildsAndEveryRefusedOneFails) {
     } else {
       ++built;
       EXPECT_EQ(run.code, 0) << b.text << run.out;
+      // The examples hold for disk programs too.
+      Run disk = Build(b, "DSK");
+      EXPECT_EQ(disk.code, 0) << b.text << disk.out;
     }
   }
   // A document whose blocks the reader could not find would pass empty.
