@@ -180,11 +180,18 @@ TEST_F(CommandLineBuild, LongTablesKeepEveryValueOrAreRefused) {
 // wherever the ORG comes from.
 TEST_F(CommandLineBuild, CodeWrittenOverCodeFailsTheBuild) {
   Write("over.asm", "  org $4000\r\n  db 1,2,3\r\n");
-  for (const char* body : {"  AsmLine \"org $4000\"\r\n  AsmLine \"db 1,2,3\"\r\n", "  IncludeFile \"over.asm\"\r\n"}) {
-    Write("over.msxproj", std::string("Start:\r\n") + body + "Done: Goto Done\r\n");
+  const struct {
+    std::string body, place;
+  } cases[] = {
+      {"  AsmLine \"org $4000\"\r\n  AsmLine \"db 1,2,3\"\r\n", "in 3\n"},
+      {"  IncludeFile \"over.asm\"\r\n", "in " + Path("over.asm") + " line 2, included on line 2\n"},
+  };
+  for (const auto& c : cases) {
+    Write("over.msxproj", "Start:\r\n" + c.body + "Done: Goto Done\r\n");
     ProgramRun run = Build("over.msxproj");
-    EXPECT_NE(run.code, 0) << body;
-    EXPECT_NE(run.out.find("DB 1,2,3 ---> Writes over bytes already written at $4000"), std::string::npos) << run.out;
+    EXPECT_NE(run.code, 0) << c.body;
+    EXPECT_NE(run.out.find("Writes over bytes already written at $4000 (DB 1,2,3) " + c.place), std::string::npos)
+        << run.out;
     EXPECT_FALSE(fs::exists(Path("over.rom")));
   }
 }
@@ -237,11 +244,11 @@ TEST_F(CommandLineBuild, SavedAssemblyNeverReplacesAnInput) {
       {"  IncludeFile \"three.asm\"\r\n", {"three.asm", "three_1.asm"},
        {"three.generated.asm", "three_2.asm"},
        "The generated assembly is saved as " + Path("three.generated.asm") + ": " + Path("three.asm") +
-           " is an input of the build\r\n"},
+           " is an input of the build\n"},
       {"  IncludeFile \"three.asm\"\r\n  IncludeFile \"three.generated.asm\"\r\n",
        {"three.asm", "three.generated.asm", "three_1.asm"}, {"three_2.asm"},
        "The generated assembly is not saved: " + Path("three.asm") + " and " + Path("three.generated.asm") +
-           " are inputs of the build\r\n"},
+           " are inputs of the build\n"},
   };
   driver::InitGlobals();
   assembler::LoadInstructionAndKeyTables();

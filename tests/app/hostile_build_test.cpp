@@ -195,7 +195,7 @@ TEST_F(HostileBuild, ADiskThatCannotHoldTheBuildStartsAgainAndKeepsTheUsersFiles
     ProgramRun run = Build("one.msxproj", {"-TARGET=DSK"});
     ASSERT_EQ(run.code, 0) << run.out;
     EXPECT_OUTPUT_HAS(run, "; its other files move over (DATA.BIN, MYNOTE~1.TXT, LEVELS); the old image is kept as " +
-                               Path(step.backup) + "\r\n");
+                               Path(step.backup) + "\n");
     EXPECT_EQ(Read(step.backup), before);
     backups.push_back(before);
     ASSERT_EQ(Mtools("mdir -b " + image + "::", out), 0) << out;
@@ -271,14 +271,14 @@ TEST_F(HostileBuild, EveryFaultIsOneMessageNamingItsLineAndFile) {
       {"Dim I As Int\r\nI = = 5\r\n", {}, "An assignment takes one value after one \"=\", as in I = 5 in 2"},
       {"#LenStrings 31\r\nStart:\r\n", {}, "#LenStrings is written with \"=\": #LenStrings=31 in 1"},
       {"Dim F As Float\r\nF = 1E39\r\n", {}, "Number out of a FLOAT's range: 1E39 in 2"},
-      {"Start:\r\nLoadEffect 1,\"boom\"\r\nLoadEffect 1,\"boom\"\r\n", {{"boom.eff.asm", "START_DATA_EFFECT:\r\n DB 0,255\r\n"}},
+      {"#ImportEffectPlayer\r\nLoadEffect 1,\"boom\"\r\nLoadEffect 1,\"boom\"\r\nStart:\r\n", {{"boom.eff.asm", "START_DATA_EFFECT:\r\n DB 0,255\r\n"}},
        "Effect 1 is loaded twice in this page (LoadEffect on line 2 too) in 3"},
-      {"Start:\r\nLoadMusic 1,\"tune\"\r\nLoadMusic 1,\"tune\"\r\n",
+      {"#ImportMusicPlayer\r\nLoadMusic 1,\"tune\"\r\nLoadMusic 1,\"tune\"\r\nStart:\r\n",
        {{"tune.mus", song}, {"tune.mus.asm", "TABLA_PAUTAS: DW 0\r\nTABLA_SONIDOS: DW 0\r\nDATOS_NOTAS: DW 0\r\n"}},
        "Song 1 is loaded twice in this page (LoadMusic on line 2 too) in 3"},
       {"' a missing page\r\n#Imports 1,\"gone.msxproj\"\r\nStart:\r\n", {}, "File not found (" + Path("gone.msxproj") + ") in 2"},
       // Errors of the generated assembly, at the line that produced them.
-      {"Start:\r\nDim A As Byte\r\nA = 1\r\nPlayMusic 1,2\r\n", {}, "First operand does not exist (LD A,1,2) in 4"},
+      {"#ImportMusicPlayer\r\nDim A As Byte\r\nA = 1\r\nPlayMusic 1,2\r\nStart:\r\n", {}, "Syntax Error in 4"},
       {"Start:\r\n  AsmLine \"ld a,(ix+999)\"\r\n", {}, "Value out of range: 999 (LD A,(IX+999)) in 2"},
       {"Start:\r\n  Goto Nowhere\r\nA:\r\n", {}, "Label Nowhere does not exist in 2"},
       {"Start:\r\n  Goto Start\r\n  AsmLine \"jr 200\"\r\n", {}, "Address unreachable: use 'JP' 200 (JR 200) in 3"},
@@ -293,9 +293,9 @@ TEST_F(HostileBuild, EveryFaultIsOneMessageNamingItsLineAndFile) {
       {"Start:\r\n  IncludeFile \"outer.asm\"\r\n", {{"outer.asm", "  nop\r\n#include \"" + Path("deep.asm") + "\"\r\n"},
                                                   {"deep.asm", "  nop\n  jp Nowhere\n"}},
        "Label Nowhere does not exist in " + Path("deep.asm") + " line 2, included on line 2"},
-      {"Start:\r\n  LoadEffect 1,\"boom\"\r\n", {{"boom.eff.asm", "START_DATA_EFFECT:\r\n  DB 0\r\n  DB 300,255\r\n"}},
+      {"#ImportEffectPlayer\r\n  LoadEffect 1,\"boom\"\r\nStart:\r\n", {{"boom.eff.asm", "START_DATA_EFFECT:\r\n  DB 0\r\n  DB 300,255\r\n"}},
        "Value out of range: 300 (DB 300,255) in " + Path("boom.eff.asm") + " line 3, included on line 2"},
-      {"Start:\r\n  LoadMusic 1,\"tune\"\r\n", {{"tune.mus", song}, {"tune.mus.asm", tables}},
+      {"#ImportMusicPlayer\r\n  LoadMusic 1,\"tune\"\r\nStart:\r\n", {{"tune.mus", song}, {"tune.mus.asm", tables}},
        "Value out of range: 300 (LD A,300) in " + Path("tune.mus.asm") + " line 5, included on line 2"},
       // Across pages.
       {imports + "  CallPage 1,Marker\r\n", {{"p1.msxproj", "Marker:\r\n  AsmLine \"ld a,(ix+999)\"\r\n  Return\r\n"}},

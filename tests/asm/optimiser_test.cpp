@@ -101,7 +101,8 @@ TEST(Optimiser, CancelPreviousLine) {
 // The marks of source lines between two statements change nothing.
 TEST(Optimiser, MarksOfSourceLinesAreNotSeen) {
   String in = Join({u";@@LINE 3", u"ld ($C678),hl", u";@@LINE 4", u"ld hl,($C678)", u"a", u"b", u"c"});
-  EXPECT_EQ(OptimiseAssembly(in), Join({u";@@LINE 3", Gone(u"ld ($C678),hl").c_str(), u";@@LINE 4",
+  // The store stays (a later read of the cell may see it); the load goes.
+  EXPECT_EQ(OptimiseAssembly(in), Join({u";@@LINE 3", u"ld ($C678),hl", u";@@LINE 4",
                                         Gone(u"ld hl,($C678)").c_str(), u"a", u"b", u"c", u""}));
 }
 
