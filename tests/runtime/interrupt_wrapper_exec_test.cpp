@@ -87,9 +87,9 @@ TEST_F(InterruptWrapperTest, FixedRamIsAsItWasAndResultsAreRight) {
       cost[wrapped] = result.tstates;
       if (!wrapped) continue;
       EXPECT_EQ(ChangedFixedCell(), -1) << "a fixed cell changed";
-      if (c.statements[0] == u"I=J*7+K*11") EXPECT_EQ(M().PeekWord(AddressOf("I")), 65);
-      if (c.statements[0] == u"I=J+1") EXPECT_EQ(M().PeekWord(AddressOf("I")), 4);
-      if (c.statements[0] == u"X=Y*3+Y") EXPECT_EQ(PeekFloat(AddressOf("X")), 2.0f);
+      if (c.statements[0] == u"I=J*7+K*11") { EXPECT_EQ(M().PeekWord(AddressOf("I")), 65); }
+      if (c.statements[0] == u"I=J+1") { EXPECT_EQ(M().PeekWord(AddressOf("I")), 4); }
+      if (c.statements[0] == u"X=Y*3+Y") { EXPECT_EQ(PeekFloat(AddressOf("X")), 2.0f); }
       if (c.statements[0] == u"S=T+\"Z\"") {
         EXPECT_EQ(M().Peek(AddressOf("S") + 2), 'Z');
         EXPECT_EQ(M().Peek(AddressOf("S") + 3), 0);
