@@ -22,7 +22,7 @@ using e2e::RunShell;
 struct RunCase {
   const char* name;      // run=NAME of the block
   const char* options;   // more options of the runner
-  const char* expected;  // the screen's non-empty rows, blanks at their start removed
+  const char* expected;  // consecutive rows of the screen, blanks at their start removed
 };
 
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
@@ -60,8 +60,8 @@ TEST_P(LanguageDocOnMsx, TheExamplePrintsWhatTheReferenceSays) {
   for (size_t at = 0; (at = output.find("text:", at)) != std::string::npos; at += 5) {
     size_t end = output.find('\n', at);
     std::string row = output.substr(at + 5, end - at - 5);
-    row.erase(0, row.find_first_not_of(' '));
-    if (!row.empty()) shown += row + "\n";
+    size_t text = row.find_first_not_of(' ');
+    shown += (text == std::string::npos ? std::string() : row.substr(text)) + "\n";
   }
   EXPECT_NE(shown.find(c.expected), std::string::npos) << shown;
 }
@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RunCase{"first", "", "HELLO, MSX\n1 2 3 DONE\n"},
                       RunCase{"numbers", "", "[12]\n-3\n1\n44\n3.5\n"},
                       RunCase{"tables", "", "60\nMSX\n"},
+                      RunCase{"conditions", "", "F1\nT2\nT3\n"},
+                      RunCase{"lines", "", "ONE\n\nTWO\n1500\n0.0025\n"},
                       RunCase{"pages", "--romtype KonamiSCC", "PAGE 0\nPAGE 1\nBACK\n"},
                       RunCase{"segments", "--machine C-BIOS_MSX2", "11\n22\n"}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
