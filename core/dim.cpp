@@ -57,7 +57,17 @@ int AppendLabelledEntry(const String& name, const String& label, int code, int a
   return index;
 }
 
-bool ReportIfDeclared(const String& name) {
+// A name the front end took for a keyword ("_*step*_") could never be read
+// back as a variable; one declared already is declared twice.
+bool ReportIfUnusableName(const String& name) {
+  size_t open = name.find(u"_*");
+  if (open != String::npos) {
+    size_t close = name.find(u"*_", open + 2);
+    String word = name.substr(open + 2, close == String::npos ? String::npos : close - open - 2);
+    if (!word.empty()) word[0] = static_cast<char16_t>(ToUpper(word.substr(0, 1))[0]);
+    ReportErrorText(word + u" is a keyword: a variable needs another name");
+    return true;
+  }
   if (!IsVariableDeclared(name)) return false;
   ReportError(2);
   return true;
@@ -276,7 +286,7 @@ String DeclareVariable(const String& written, const String& type) {
     ReportErrorText(u"Bad array size (" + written + u")");
     return String();
   }
-  if (ReportIfDeclared(name)) return String();
+  if (ReportIfUnusableName(name)) return String();
   int code = TypeCodeReported(type);
   long long size = TypeSizeOfName(type);
   long long entries = 1 + (shape.second > 0 ? 2 : (array ? 1 : 0)) * shape.count;
@@ -303,7 +313,7 @@ String DeclareVariableWithValue(const String& name, const String& type, const St
     ReportErrorText(u"An array cannot have an initial value (" + name + u")");
     return String();
   }
-  if (ReportIfDeclared(name)) return String();
+  if (ReportIfUnusableName(name)) return String();
   int code = TypeCodeReported(type);
   if (code == kStringType && ReportIfTextTooLong(StringValueText(rawValue))) return String();
   int off = g_nextVariableOffset;
@@ -323,7 +333,7 @@ String DeclareVariableAtAddress(const String& name, const String& type, const St
     ReportErrorText(u"AT places one scalar variable (" + name + u")");
     return String();
   }
-  if (ReportIfDeclared(name)) return String();
+  if (ReportIfUnusableName(name)) return String();
   int code = TypeCodeReported(type);
   long long a = 0;
   if (!address.empty() && address.front() == u'$') {

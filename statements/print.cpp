@@ -1,5 +1,7 @@
 #include "statements/print.h"
 
+#include <cctype>
+
 #include "core/asm_lines.h"
 #include "core/conversions.h"
 #include "core/errors.h"
@@ -105,7 +107,20 @@ bool IsOneQuotedText(const String& item) {
          item.find(u'"', 1) == item.size() - 1;
 }
 
+// "$FF": up to four hexadecimal digits.
+bool IsWrittenHex(const String& item) {
+  if (item.size() < 2 || item.size() > 5 || item[0] != u'$') return false;
+  for (size_t i = 1; i < item.size(); ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(item[i] < 128 ? item[i] : 0))) return false;
+  return true;
+}
+
 String PrintExpression(const String& item) {
+  // A written hexadecimal number prints its value, as MSX-BASIC prints &HFF.
+  if (IsWrittenHex(item)) {
+    int value = core::HexTextToInt(item.substr(1));
+    return PrintLiteral(core::IntToText(value < 0 ? value + 65536 : value));
+  }
   switch (ProbeItemType(item)) {
     case 0:  // a plain operand (a quoted text, a number) prints as written
       if (IsQuoted(item) && !IsOneQuotedText(item)) {

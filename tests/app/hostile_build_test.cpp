@@ -266,6 +266,7 @@ TEST_F(HostileBuild, EveryFaultIsOneMessageNamingItsLineAndFile) {
       {"Dim A(3) As Byte = {1,2\r\n", {}, "Brace not closed in 1"},
       {"Dim A As Word\r\n", {}, "Unknown variable type in 1"},
       {"Dim A As Byte\r\nDim A As Int\r\n", {}, "Variable already exists in 2"},
+      {"Dim A As Byte\r\nDim Step As Byte\r\n", {}, "Step is a keyword: a variable needs another name in 2"},
       {"Dim X As Int\r\nStart:\r\nPrint \"X=\";X\r\n", {},
        "Print takes one item: write Print \"X=\"; and Print X as two statements in 3"},
       {"Dim I As Int\r\nI = = 5\r\n", {}, "An assignment takes one value after one \"=\", as in I = 5 in 2"},
@@ -330,6 +331,7 @@ TEST_F(HostileBuild, ProgramsOnceRefusedBuild) {
       "Dim F As Float\r\nDim I As Int\r\nF = 1.5E3\r\nF = .5e-3 + 2E+2\r\nI = 2E2\r\nStart:\r\nIf F = 1 Then Goto Start\r\n"
       "If F <> 1 Then Goto Start\r\n",
       "Start:\r\n  Gosub My_Sub\r\n  Goto Start\r\nMy_Sub:\r\n  Return\r\nMy_Print:\r\n  Return\r\n",
+      "Start:\r\n  Print $FF\r\n  Goto Start\r\n",
       // Pages of either style, and a directive without a number in a numbered page.
       "#Imports 1,\"p1.msxproj\"\r\n10 Dim M As Byte\r\n15 Dim P As Byte\r\n20 CallPage 1,Marker\r\n30 Goto 30\r\n",
       "#Imports 1,\"p2.msxproj\"\r\nDim M As Byte\r\nDim P As Byte\r\nStart:\r\n  CallPage 1,100\r\n  Goto Start\r\n",

@@ -168,6 +168,10 @@ TEST_F(DimTest, Errors) {
   } cases[] = {
       {u"_*dim*_ A BYTE", u"Syntax Error", 0},
       {u"_*dim*_ TIME _*as*_ INT", u"Variable already exists", 0},
+      // A keyword could never be read back as the variable.
+      {u"_*dim*_ _*step*_ _*as*_ BYTE", u"Step is a keyword: a variable needs another name", 0},
+      {u"_*dim*_ _*line*_ _*as*_ INT = 3", u"Line is a keyword: a variable needs another name", 0},
+      {u"_*dim*_ _*print*_ _*as*_ INT _*at*_ 49152", u"Print is a keyword: a variable needs another name", 0},
       {u"_*dim*_ VARINT0 _*as*_ INT = 3", u"Variable already exists", 0},
       {u"_*dim*_ BASE(3) _*as*_ INT _*at*_ 0", u"AT places one scalar variable (BASE(3))", 0},
       {u"_*dim*_ A _*as*_ WORD", u"Unknown variable type", 1},

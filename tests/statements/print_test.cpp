@@ -123,6 +123,17 @@ TEST_F(Print, PlainOperandsPrintAsWritten) {
   EXPECT_FALSE(core::g_compileErrorFlag);
 }
 
+// A written hexadecimal number prints its value.
+TEST_F(Print, HexadecimalNumbersPrintTheirValue) {
+  for (auto [item, text] : {std::pair{u"$FF", u"255"}, {u"$0", u"0"}, {u"$FFFF", u"65535"}, {u"$c000", u"49152"}}) {
+    core::g_labelCounter = 0;
+    EXPECT_EQ(CompilePrintStatement(u"_*print*_ " + String(item)),
+              u"jp label_0\r\nlabel_1:\r\ndefb '" + String(text) +
+                  u"', 0\r\nlabel_0:\r\nld hl,label_1\r\ncall func_print_0\r\ncall func_crlf\r\n\r\n");
+  }
+  EXPECT_FALSE(core::g_compileErrorFlag);
+}
+
 TEST_F(Print, ABlankBeforeTheSeparatorIsNoPartOfTheItem) {
   EXPECT_EQ(CompilePrintStatement(u"_*print*_ I ;"), CompilePrintStatement(u"_*print*_ I;"));
   EXPECT_TRUE(core::Contains(CompilePrintStatement(u"_*print*_ I ,"), u"ld hl,(var_I)"));
