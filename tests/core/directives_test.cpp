@@ -85,14 +85,34 @@ TEST_F(DirectivesTest, OnlyLinesStartingWithTheirTokenAreCompiled) {
 }
 
 TEST_F(DirectivesTest, ImportsNumberPagesInTheirOrder) {
-  EXPECT_EQ(CompileImportsDirective(u"_*#imports*_ 5, \"a.bas\""), u"");
+  EXPECT_EQ(CompileImportsDirective(u"_*#imports*_ 1, \"a.bas\""), u"");
   CompileImportsDirective(u"_*#imports*_ 2,b.bas,ignored");
-  CompileImportsDirective(u"_*#imports*_ x,\"c.bas\"");
+  CompileImportsDirective(u"_*#imports*_  3 ,\"c.bas\"");
   ASSERT_EQ(g_extraPageCount, 3);
   EXPECT_EQ(g_pageFileNames[0], u"a.bas");
   EXPECT_EQ(g_pageFileNames[1], u"b.bas");
   EXPECT_EQ(g_pageFileNames[2], u"c.bas");
   EXPECT_FALSE(g_compileErrorFlag);
+}
+
+// A written number that is not the page the line makes would send CallPage
+// elsewhere than meant.
+TEST_F(DirectivesTest, ImportsOutOfOrderOrWithoutANumberAreRefused) {
+  const struct {
+    const char16_t* line;
+    const char16_t* error;
+  } cases[] = {
+      {u"_*#imports*_ 2,\"b.bas\"", u"#Imports numbers the pages in order: this line imports page 1, not 2"},
+      {u"_*#imports*_ 0,\"b.bas\"", u"#Imports numbers the pages in order: this line imports page 1, not 0"},
+      {u"_*#imports*_ x,\"c.bas\"", u"Syntax Error"},
+      {u"_*#imports*_ ,\"c.bas\"", u"Syntax Error"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    CompileImportsDirective(c.line);
+    EXPECT_EQ(g_extraPageCount, 0);
+    EXPECT_EQ(FirstError(), c.error);
+  }
 }
 
 TEST_F(DirectivesTest, ImportsWithoutCommaIsASyntaxError) {
