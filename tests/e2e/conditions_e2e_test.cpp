@@ -41,13 +41,7 @@ TEST_P(CompoundConditionsOnMsx, PrintTheSameLinesOptimisedOrNot) {
             0)
       << output;
   fs::remove_all(folder);
-  std::string shown;
-  for (size_t at = 0; (at = output.find("text:", at)) != std::string::npos; at += 5) {
-    size_t end = output.find('\n', at);
-    std::string row = output.substr(at + 5, end - at - 5);
-    row.erase(0, row.find_first_not_of(' '));
-    if (!row.empty()) shown += row + "\n";
-  }
+  const std::string shown = e2e::ScreenRows(output);
   EXPECT_NE(shown.find("OK1\nOK2\nOK3\nOK4\nOK5\nOK6\nDONE\n"), std::string::npos) << shown;
 }
 

@@ -29,4 +29,18 @@ inline bool EmulatorAvailable() {
   return RunShell("'" + Runner() + "' --check", output) == 0;
 }
 
+// The runner's "text:" rows without their leading blanks, one line each;
+// empty rows are left out unless keepEmpty.
+inline std::string ScreenRows(const std::string& output, bool keepEmpty = false) {
+  std::string shown;
+  for (size_t at = 0; (at = output.find("text:", at)) != std::string::npos; at += 5) {
+    size_t end = output.find('\n', at);
+    std::string row = output.substr(at + 5, end == std::string::npos ? std::string::npos : end - at - 5);
+    size_t text = row.find_first_not_of(' ');
+    row = text == std::string::npos ? std::string() : row.substr(text);
+    if (keepEmpty || !row.empty()) shown += row + "\n";
+  }
+  return shown;
+}
+
 }  // namespace e2e

@@ -56,13 +56,7 @@ TEST_P(LanguageDocOnMsx, TheExamplePrintsWhatTheReferenceSays) {
             0)
       << output;
   fs::remove_all(folder);
-  std::string shown;
-  for (size_t at = 0; (at = output.find("text:", at)) != std::string::npos; at += 5) {
-    size_t end = output.find('\n', at);
-    std::string row = output.substr(at + 5, end - at - 5);
-    size_t text = row.find_first_not_of(' ');
-    shown += (text == std::string::npos ? std::string() : row.substr(text)) + "\n";
-  }
+  const std::string shown = e2e::ScreenRows(output, true);
   EXPECT_NE(shown.find(c.expected), std::string::npos) << shown;
 }
 

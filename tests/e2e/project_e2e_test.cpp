@@ -162,13 +162,7 @@ TEST_P(ScreenProgram, PrintsItsLinesAndEnds) {
   ASSERT_TRUE(BuildProjectCopy(c.project, folder, output)) << output;
   ASSERT_EQ(RunShell("'" + Runner() + "' '" + (folder / "demo.rom").string() + "' 6 2>&1", output), 0) << output;
   fs::remove_all(folder);
-  std::string shown;
-  for (size_t at = 0; (at = output.find("text:", at)) != std::string::npos; at += 5) {
-    size_t end = output.find('\n', at);
-    std::string row = output.substr(at + 5, end - at - 5);
-    row.erase(0, row.find_first_not_of(' '));
-    if (!row.empty()) shown += row + "\n";
-  }
+  const std::string shown = e2e::ScreenRows(output);
   ASSERT_NE(shown.find("DONE\n"), std::string::npos) << "the program never reached its end (a loop that "
                                                          "does not stop?); the screen shows:\n" << shown;
   EXPECT_NE(shown.find(c.lines), std::string::npos) << shown;
