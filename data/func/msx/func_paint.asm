@@ -1003,29 +1003,90 @@ pa_rpart:
 pa_rend:
     ei
     ret
-pa_rfast:               ; SCREEN 5-8: bytes equal to PA_FILL at port speed
-    push hl
+pa_rfast:               ; SCREEN 5-8: bytes equal to PA_FILL at port speed,
+    push hl             ; four a loop (29 clocks a read: the VDP takes 14)
     ld hl,(PA_BPR)
     ld de,(PA_I)
     or a
-    sbc hl,de
-    ld b,l              ; bytes left (256: 0)
-    ld e,l
+    sbc hl,de           ; HL = bytes left, 1 to 256
     ld a,(PA_FILL)
     ld d,a
     ld c,$98
-pa_rf:
+    ld a,l
+    srl h
+    rra
+    srl a
+    ld e,a              ; E = groups of four
+    ld a,l
+    and 3
+    jr z,pa_rf4s
+    ld b,a              ; the others first
+pa_rf1:
     in a,(c)
     cp d
-    jr nz,pa_rfx
-    djnz pa_rf
+    jr nz,pa_rfx1
+    djnz pa_rf1
+pa_rf4s:
+    ld b,e
+    inc b
+    dec b
+    jr z,pa_rfall
+pa_rf4:
+    in a,(c)
+    cp d
+    jr nz,pa_rfx40
+    in a,(c)
+    cp d
+    jr nz,pa_rfx41
+    in a,(c)
+    cp d
+    jr nz,pa_rfx42
+    in a,(c)
+    cp d
+    jr nz,pa_rfx43
+    djnz pa_rf4
+pa_rfall:
     pop hl
     ld hl,(GX_XMAX)
     inc hl
     ei
     ret
-pa_rfx:                 ; a byte of another value after E - B equal ones
+pa_rfx1:                ; B = bytes left from the other one (256: 0)
     ld c,a
+    ld a,e
+    add a,a
+    add a,a
+    add a,b
+    jr pa_rfx
+pa_rfx43:
+    ld c,a
+    ld a,b
+    add a,a
+    add a,a
+    sub 3
+    jr pa_rfx
+pa_rfx42:
+    ld c,a
+    ld a,b
+    add a,a
+    add a,a
+    sub 2
+    jr pa_rfx
+pa_rfx41:
+    ld c,a
+    ld a,b
+    add a,a
+    add a,a
+    dec a
+    jr pa_rfx
+pa_rfx40:
+    ld c,a
+    ld a,b
+    add a,a
+    add a,a
+pa_rfx:                 ; a byte C of another value after L - B equal ones
+    ld b,a
+    ld e,l
     ld a,e
     sub b
     ld e,a
