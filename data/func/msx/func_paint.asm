@@ -539,6 +539,8 @@ pa_f2whole:             ; whole bytes: B of them from pattern byte HL
     rlca
     rlca
     ld c,a              ; C = fill colour as foreground
+    ld a,(GX_COL)
+    ld e,a              ; E = fill colour
 pa_f2wl:
     ld a,l              ; the colour byte
     di
@@ -550,34 +552,33 @@ pa_f2wl:
     ex (sp),hl
     in a,($98)
     ld d,a
-    and 15
-    ld e,a
-    ld a,(GX_COL)       ; the pattern byte: clear on a background of the
-    cp e                ; fill colour, else set
-    ld a,0
-    jr z,pa_f2wp
-    dec a
-pa_f2wp:
-    push af
-    ld a,l
-    out ($99),a
+    ld a,l              ; the pattern byte: clear on a background of the
+    out ($99),a         ; fill colour, else set
     ld a,h
     or $40
     out ($99),a
-    pop af
+    ld a,d
+    and 15
+    cp e
+    jr z,pa_f2wclr
+    ld a,$FF
     out ($98),a
-    jr z,pa_f2wn
-    ld a,e              ; then the fill colour over the background
+    ld a,d              ; then the fill colour over the background
+    and 15
     or c
     cp d
     jr z,pa_f2wn
-    ld e,a
+    ld d,a
     ld a,l
     out ($99),a
     ld a,h
     add a,$60
     out ($99),a
-    ld a,e
+    ld a,d
+    out ($98),a
+    jp pa_f2wn
+pa_f2wclr:
+    xor a
     out ($98),a
 pa_f2wn:
     ei
@@ -966,21 +967,21 @@ pa_r2l:
     ei
     cp c
     jr nz,pa_r2x
-    ld a,l
-    add a,8
-    ld l,a
-    jr nc,pa_r2c
-    inc h
-pa_r2c:
     ld a,e
     add a,8
     ld e,a
     djnz pa_r2l
-    ret                 ; the row's end
+    ld hl,256           ; the row's end
+    ret
 pa_r2x:                 ; another colour byte: read as usual
     ld a,32
     sub b
     ld (PA_I),a
+    ld l,a              ; (the pixel: 8 x the byte)
+    ld h,0
+    add hl,hl
+    add hl,hl
+    add hl,hl
     xor a
     ld (PA_I+1),a
 pa_rgen:
