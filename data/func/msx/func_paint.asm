@@ -408,8 +408,29 @@ pa_fill3:
     sbc hl,de
     jr nz,pa_fill3
     ret
-pa_fill2:               ; SCREEN 2, 4: byte by byte
+pa_fill2:               ; SCREEN 2, 4: byte by byte, but those pa_r2l filled
     ld hl,(PA_L)
+    ld de,(PA_CROW)
+    ld a,d
+    inc a
+    jr z,pa_f2go
+    ld a,$FF
+    ld (PA_CROW+1),a
+    ld bc,(PA_X)        ; L .. PA_CROW - 1
+    push bc
+    ld (PA_X),de
+    or a
+    sbc hl,de
+    add hl,de
+    call c,pa_f2go
+    pop de
+    ld (PA_X),de
+    ld hl,(PA_BC)       ; PA_BC .. X - 1
+    or a
+    sbc hl,de
+    add hl,de
+    ret nc
+pa_f2go:
     ld (PA_I),hl
 pa_f2byte:
     ld hl,(PA_I)        ; pixels of this byte within the run: C
@@ -927,15 +948,15 @@ pa_rbytes:              ; whole bytes
     jp nc,pa_rend
     ld a,(GX_MODE)
     cp 5
-    jr nc,pa_rfast
+    jp nc,pa_rfast
     cp 3
-    jr z,pa_rgen
+    jp z,pa_rgen
     ld a,(PA_S2C+1)     ; SCREEN 2, 4: while the colour byte stays one whose
     ld c,a              ; colours may both be filled, its pattern is not read
     ld a,(PA_S2C+2)
     and c
     inc a
-    jr nz,pa_rgen
+    jp nz,pa_rgen
     push hl
     ld a,(PA_I)
     ld b,a
@@ -955,6 +976,65 @@ pa_rbytes:              ; whole bytes
     pop hl
     ld a,(PA_S2C)
     ld c,a
+    ld a,(PA_CROW+1)    ; the first such bytes of a run are filled as they
+    inc a               ; are read (PA_CROW .. PA_BC - 1: pa_fill2 skips
+    jr nz,pa_r2l        ; them); all their pixels are the run's
+    ld (PA_CROW),hl
+    ld a,c
+    and 15
+    ld l,a              ; L = background
+    ld a,(GX_COL)
+    cp l
+    ld h,0              ; background in the fill colour: pattern clear,
+    ld a,c              ; colours kept
+    jr z,pa_r2pf
+    ld a,(GX_COL)
+    rlca
+    rlca
+    rlca
+    rlca
+    or l
+    ld h,$FF
+pa_r2pf:
+    ld l,a              ; H = pattern byte, L = colour byte to write
+pa_r2f:
+    ld a,e
+    di
+    out ($99),a
+    ld a,d
+    out ($99),a
+    ex (sp),hl          ; (the read takes up to 8 microseconds)
+    ex (sp),hl
+    in a,($98)
+    cp c
+    jr nz,pa_r2fx
+    ld a,e              ; (accesses 60 clocks or more apart)
+    out ($99),a
+    ld a,d
+    add a,$20
+    out ($99),a
+    ld a,h
+    out ($98),a
+    ld a,e
+    out ($99),a
+    ld a,d
+    add a,$40
+    out ($99),a
+    ld a,l
+    out ($98),a
+    ei
+    ld a,e
+    add a,8
+    ld e,a
+    djnz pa_r2f
+    ld hl,256           ; the row's end
+    ld (PA_BC),hl
+    ret
+pa_r2fx:
+    ei
+    call pa_r2at
+    ld (PA_BC),hl
+    jp pa_rgen
 pa_r2l:
     ld a,e
     di
@@ -974,16 +1054,7 @@ pa_r2l:
     ld hl,256           ; the row's end
     ret
 pa_r2x:                 ; another colour byte: read as usual
-    ld a,32
-    sub b
-    ld (PA_I),a
-    ld l,a              ; (the pixel: 8 x the byte)
-    ld h,0
-    add hl,hl
-    add hl,hl
-    add hl,hl
-    xor a
-    ld (PA_I+1),a
+    call pa_r2at
 pa_rgen:
     call pa_next
     ld c,a
@@ -1352,6 +1423,20 @@ pa_s2row:
     ld h,a
     ld a,(PA_Y)
     and 7
+    ret
+; PA_I, HL = the byte, the pixel of the colour byte that pa_r2l stopped at
+; with B bytes left.
+pa_r2at:
+    ld a,32
+    sub b
+    ld (PA_I),a
+    ld l,a
+    ld h,0
+    add hl,hl
+    add hl,hl
+    add hl,hl
+    xor a
+    ld (PA_I+1),a
     ret
 ; Carry clear when colour A may be filled. Changes F.
 pa_ok:
