@@ -475,54 +475,65 @@ pa_f2r:
     inc a
     jp z,pa_f2whole
 pa_f2one:
-    ld a,h              ; colour byte
+    ld a,l              ; the colour byte: B
+    di
+    out ($99),a
+    ld a,h
     add a,$20
+    out ($99),a
+    ex (sp),hl          ; (the read takes up to 8 microseconds)
+    ex (sp),hl
+    in a,($98)
+    ld b,a
+    ld a,l              ; the pattern byte: D
+    out ($99),a
+    ld a,h
+    out ($99),a
+    ex (sp),hl
+    ex (sp),hl
+    in a,($98)
     ld d,a
-    ld e,l
-    ex de,hl
-    call vr_rdbyte
-    ex de,hl
-    ld b,a
+    ld a,b
     and 15
-    push bc
-    ld c,a
+    ld e,a              ; E = background
     ld a,(GX_COL)
-    cp c
-    pop bc
+    cp e
+    ld a,c
     jr nz,pa_f2set
-    call vr_rdbyte      ; the background colour: the bits go
-    ld b,a
-    ld a,c
-    cpl
-    and b
-    call vr_wrbyte
-    jp pa_f2next
+    cpl                 ; the background colour: the bits go
+    and d
+    jr pa_f2w
 pa_f2set:
-    ld a,c
-    inc a
-    jr z,pa_f2all
-    call vr_rdbyte
-    or c
-pa_f2all:
-    dec a               ; (A was $FF + 1 = 0 for a whole byte)
-    inc a
-    jr nz,pa_f2w
-    ld a,$FF
+    or d
 pa_f2w:
-    call vr_wrbyte
-    ld a,b              ; colour byte: fill colour over the background
-    and 15
-    ld c,a
-    ld a,(GX_COL)
+    ld d,a
+    ld a,l
+    out ($99),a
+    ld a,h
+    or $40
+    out ($99),a
+    ld a,d
+    out ($98),a
+    ld a,(GX_COL)       ; colour byte: fill colour over the background
+    cp e
+    jr z,pa_f2o
     rlca
     rlca
     rlca
     rlca
-    or c
+    or e
     cp b
-    jp z,pa_f2next
-    ex de,hl
-    call vr_wrbyte
+    jr z,pa_f2o
+    ld d,a
+    ld a,l
+    out ($99),a
+    ld a,h
+    add a,$60
+    out ($99),a
+    ld a,d
+    out ($98),a
+pa_f2o:
+    ei
 pa_f2next:
     ld hl,(PA_I)        ; next byte
     ld a,l
