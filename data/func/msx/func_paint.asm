@@ -1249,7 +1249,11 @@ pa_sbytes:
     sbc hl,de
     pop hl
     jr nc,pa_send       ; (HL is past the row then)
+    ld a,(GX_MODE)
+    cp 5
+    jp nc,pa_sfast
     call pa_next
+pa_snext:
     ld c,a
     ld a,(PA_PPB)
     ld b,a
@@ -1266,6 +1270,73 @@ pa_send:
 pa_sfound:              ; A, C as pa_open leaves them, for pa_rcont
     rra
     ld c,b
+    ret
+pa_sfast:               ; SCREEN 5-8: bytes equal to PA_NONE at port speed,
+    push hl             ; up to the byte of pixel PA_T
+    ld hl,(PA_T)
+    ld a,(PA_SH)
+    or a
+    jr z,pa_sfs
+pa_sfsh:
+    srl h
+    rr l
+    dec a
+    jr nz,pa_sfsh
+pa_sfs:
+    ld de,(PA_I)
+    or a
+    sbc hl,de
+    inc hl              ; HL = bytes, 1 to 256
+    ld b,l
+    ld e,l
+    ld a,(PA_NONE)
+    ld d,a
+    ld c,$98
+pa_sf:
+    in a,(c)
+    cp d
+    jr nz,pa_sfx
+    djnz pa_sf
+    ld a,e              ; all of them: pixel HL past PA_T
+    ld hl,(PA_I)
+    ld d,0
+    or a
+    jr nz,pa_sfn
+    inc d
+pa_sfn:
+    ld e,a
+    add hl,de
+    ld (PA_I),hl
+    pop hl
+    call pa_sadv
+    jp pa_send
+pa_sfx:                 ; byte A of another value after E - B equal ones
+    ld c,a
+    ld a,e
+    sub b
+    ld e,a
+    ld d,0
+    ld hl,(PA_I)
+    add hl,de
+    inc hl
+    ld (PA_I),hl
+    pop hl
+    call pa_sadv
+    ld a,c
+    call pa_mask5
+    jp pa_snext
+; HL += DE pixels' bytes (DE x PA_PPB). Keeps BC.
+pa_sadv:
+    ld a,(PA_SH)
+    or a
+    jr z,pa_sadd
+pa_sash:
+    sla e
+    rl d
+    dec a
+    jr nz,pa_sash
+pa_sadd:
+    add hl,de
     ret
 ; Starts reading row PA_Y at the byte of pixel HL: A = the byte's mask
 ; shifted so that the pixel is bit 7, C = pixels from it to the byte's end.
