@@ -208,14 +208,6 @@ pa_rep2d:
     cpl
     ld (PA_S2C+1),a
     ld (PA_S2C+2),a
-    ld a,(GX_MODE)      ; SCREEN 5-8: the last other byte and its mask
-    cp 5
-    jr c,pa_s2init
-    ld a,(PA_FILL)
-    ld (PA_S2C),a
-    ld a,(PA_FULL)
-    ld (PA_S2C+1),a
-pa_s2init:
     pop de
     pop hl
     push hl
@@ -1556,16 +1548,8 @@ pa_mask5:
 pa_mk:
     ld hl,PA_NONE
     cp (hl)
-    jr nz,pa_mkl
-    xor a
-    pop hl
-    ret
-pa_mkl:
-    ld hl,PA_S2C        ; the last other byte?
-    cp (hl)
     jr nz,pa_mk1
-    inc hl
-    ld a,(hl)
+    xor a
     pop hl
     ret
 pa_mk1:
@@ -1654,10 +1638,6 @@ pa_mknf:
     ld a,d
     ld (PA_NONE),a
 pa_mkne:
-    ld hl,PA_S2C
-    ld (hl),d
-    inc hl
-    ld (hl),e
     ld a,e
     pop de
     pop bc
