@@ -156,48 +156,14 @@ pa_nfree:
     inc a
     jr pa_free
 pa_freed:
-    ld c,a
-    ld a,(PA_BPP)
-    ld b,a
-    ld a,c
-pa_rep:                 ; repeat the colour over the byte
-    ld d,a
-    ld a,b
-    cp 8
-    ld a,d
-    jr nc,pa_repd
-    ld e,b
-pa_rep1:
-    add a,a
-    dec e
-    jr nz,pa_rep1
-    or d
-    sla b
-    jr pa_rep
-pa_repd:
+    call pa_rep
     ld (PA_FILL),a
     ld a,(PA_BORDER)
     ld (PA_BC),a
     ld a,(GX_COL)
     ld (PA_BC+1),a
-    ld a,(PA_BPP)       ; a byte of border pixels
-    ld b,a
-    ld a,(PA_BORDER)
-pa_rep2:
-    ld d,a
-    ld a,b
-    cp 8
-    ld a,d
-    jr nc,pa_rep2d
-    ld e,b
-pa_rep3:
-    add a,a
-    dec e
-    jr nz,pa_rep3
-    or d
-    sla b
-    jr pa_rep2
-pa_rep2d:
+    ld a,(PA_BORDER)    ; a byte of border pixels
+    call pa_rep
     ld (PA_NONE),a
     ld hl,$FFFF
     ld (PA_CROW),hl
@@ -315,8 +281,6 @@ pa_first:               ; the run through X1, which may reach left of it
     neg
     call pa_push
     jp pa_pushrun
-pa_runr:                ; the run from PA_L, of which HL is a pixel
-    call pa_right
 pa_rungot:
     ld (PA_X),hl
     call pa_fillrun
@@ -823,16 +787,6 @@ pa_mno:
     or 1
     ret
 
-; Zero flag clear when pixel HL of row PA_Y may be filled. Keeps HL.
-pa_canx:
-    push hl
-    push de
-    ex de,hl
-    ld hl,(PA_Y)
-    call pa_pix
-    pop de
-    pop hl
-    ret
 ; As pa_can; SCREEN 5-8 wait for the engine only when it fills that row.
 pa_pix:
     ld a,(GX_MODE)
@@ -939,10 +893,9 @@ pa_lp3:
     dec c
     jr nz,pa_lp3
     jr pa_lpix
-; HL = the pixel after the run of fillable pixels that starts at pixel HL.
-pa_right:
-    call pa_open        ; A = mask of the pixel's byte from the pixel on,
-pa_rcont:               ; (or enter here after pa_open)
+; HL = the pixel after the run of fillable pixels that starts at pixel HL,
+; right after pa_open read pixel HL (A: mask of its byte from the pixel on).
+pa_rcont:
     ld b,c              ; B = pixels of the byte from it
 pa_rpx:
     add a,a
@@ -1143,30 +1096,25 @@ pa_rfx1:                ; B = bytes left from the other one (256: 0)
     jr pa_rfx
 pa_rfx43:
     ld c,a
-    ld a,b
-    add a,a
-    add a,a
-    sub 3
-    jr pa_rfx
+    ld a,3
+    jr pa_rfxk
 pa_rfx42:
     ld c,a
-    ld a,b
-    add a,a
-    add a,a
-    sub 2
-    jr pa_rfx
+    ld a,2
+    jr pa_rfxk
 pa_rfx41:
     ld c,a
-    ld a,b
-    add a,a
-    add a,a
-    dec a
-    jr pa_rfx
+    ld a,1
+    jr pa_rfxk
 pa_rfx40:
     ld c,a
+    xor a
+pa_rfxk:                ; the K-th of a group of four: 4 x B - K left
+    ld e,a
     ld a,b
     add a,a
     add a,a
+    sub e
 pa_rfx:                 ; a byte C of another value after L - B equal ones
     ld b,a
     ld e,l
@@ -1520,6 +1468,26 @@ pa_r2at:
     xor a
     ld (PA_I+1),a
     ret
+; A = pixel colour A repeated over a byte. Changes BC, DE.
+pa_rep:
+    ld c,a
+    ld a,(PA_BPP)
+    ld b,a
+    ld a,c
+pa_rep0:
+    ld d,a
+    ld a,b
+    cp 8
+    ld a,d
+    ret nc
+    ld e,b
+pa_rep1:
+    add a,a
+    dec e
+    jr nz,pa_rep1
+    or d
+    sla b
+    jr pa_rep0
 ; Carry clear when colour A may be filled. Changes F.
 pa_ok:
     push hl
