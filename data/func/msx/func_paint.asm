@@ -1039,116 +1039,16 @@ pa_rpart:
 pa_rend:
     ei
     ret
-pa_rfast:               ; SCREEN 5-8: bytes equal to PA_FILL at port speed,
-    push hl             ; four a loop (29 clocks a read: the VDP takes 14)
-    ld hl,(PA_BPR)
+pa_rfast:               ; SCREEN 5-8: bytes equal to PA_FILL at port speed
     ld de,(PA_I)
-    or a
-    sbc hl,de           ; HL = bytes left, 1 to 256
+    ld a,(PA_BPR)
+    sub e               ; bytes left (256: 0)
+    ld c,a
     ld a,(PA_FILL)
     ld d,a
-    ld c,$98
-    ld a,l
-    srl h
-    rra
-    srl a
-    ld e,a              ; E = groups of four
-    ld a,l
-    and 3
-    jr z,pa_rf4s
-    ld b,a              ; the others first
-pa_rf1:
-    in a,(c)
-    cp d
-    jr nz,pa_rfx1
-    djnz pa_rf1
-pa_rf4s:
-    ld b,e
-    inc b
-    dec b
-    jr z,pa_rfall
-pa_rf4:
-    in a,(c)
-    cp d
-    jr nz,pa_rfx40
-    in a,(c)
-    cp d
-    jr nz,pa_rfx41
-    in a,(c)
-    cp d
-    jr nz,pa_rfx42
-    in a,(c)
-    cp d
-    jr nz,pa_rfx43
-    djnz pa_rf4
-pa_rfall:
-    pop hl
-    ld hl,(GX_XMAX)
-    inc hl
-    ei
-    ret
-pa_rfx1:                ; B = bytes left from the other one (256: 0)
-    ld c,a
-    ld a,e
-    add a,a
-    add a,a
-    add a,b
-    jr pa_rfx
-pa_rfx43:
-    ld c,a
-    ld a,3
-    jr pa_rfxk
-pa_rfx42:
-    ld c,a
-    ld a,2
-    jr pa_rfxk
-pa_rfx41:
-    ld c,a
-    ld a,1
-    jr pa_rfxk
-pa_rfx40:
-    ld c,a
-    xor a
-pa_rfxk:                ; the K-th of a group of four: 4 x B - K left
-    ld e,a
-    ld a,b
-    add a,a
-    add a,a
-    sub e
-pa_rfx:                 ; a byte C of another value after L - B equal ones
-    ld b,a
-    ld e,l
-    ld a,e
-    sub b
-    ld e,a
-    ld d,0
-    ld a,(PA_SH)
-    or a
-    jr z,pa_rfsh
-pa_rfs:
-    sla e
-    rl d
-    dec a
-    jr nz,pa_rfs
-pa_rfsh:
-    pop hl
-    add hl,de
-    ld de,(PA_I)        ; PA_I after it
-    push hl
-    ld h,0
-    ld a,b
-    ld hl,(PA_BPR)
-    ld e,a
-    ld d,0
-    or a
-    jr nz,pa_rfb
-    inc d               ; (B was 0: 256 left)
-pa_rfb:
-    or a
-    sbc hl,de
-    inc hl
-    ld (PA_I),hl
-    pop hl
+    ld a,c
+    call pa_same
+    jp z,pa_rend        ; (HL is past the row then)
     ld a,c
     call pa_mask5
     ld c,a
@@ -1161,6 +1061,124 @@ pa_rfb:
     ld d,0
     add hl,de
     jp pa_rbytes
+; SCREEN 5-8: reads on over the bytes equal to D of the A bytes (256: 0)
+; from byte PA_I, whose first pixel is HL, four a loop (29 clocks a read:
+; the VDP takes 14). Zero flag set when all were equal: HL, PA_I past them;
+; else C = the other byte, HL = its first pixel, PA_I the byte after it.
+pa_same:
+    push hl
+    ld l,a
+    ld c,$98
+    or a
+    ld a,64             ; (256: 64 groups)
+    jr z,pa_sm4
+    ld a,l
+    rrca
+    rrca
+    and $3F
+pa_sm4:
+    ld e,a              ; E = groups of four
+    ld a,l
+    and 3
+    jr z,pa_smg
+    ld b,a              ; the others first
+pa_sm1:
+    in a,(c)
+    cp d
+    jr nz,pa_smx1
+    djnz pa_sm1
+pa_smg:
+    ld b,e
+    inc b
+    dec b
+    jr z,pa_small
+pa_sm4l:
+    in a,(c)
+    cp d
+    jr nz,pa_smx40
+    in a,(c)
+    cp d
+    jr nz,pa_smx41
+    in a,(c)
+    cp d
+    jr nz,pa_smx42
+    in a,(c)
+    cp d
+    jr nz,pa_smx43
+    djnz pa_sm4l
+pa_small:
+    ld e,l
+    ld d,0
+    ld a,l
+    or a
+    jr nz,pa_smn
+    inc d
+pa_smn:
+    pop hl
+    call pa_sadv
+    xor a
+    ret
+pa_smx1:                ; B = bytes left from the other one (256: 0)
+    ld c,a
+    ld a,e
+    add a,a
+    add a,a
+    add a,b
+    jr pa_smx
+pa_smx43:
+    ld c,a
+    ld a,3
+    jr pa_smk
+pa_smx42:
+    ld c,a
+    ld a,2
+    jr pa_smk
+pa_smx41:
+    ld c,a
+    ld a,1
+    jr pa_smk
+pa_smx40:
+    ld c,a
+    xor a
+pa_smk:                 ; the K-th of a group of four: 4 x B - K left
+    ld e,a
+    ld a,b
+    add a,a
+    add a,a
+    sub e
+pa_smx:
+    ld b,a
+    ld a,l
+    sub b
+    ld e,a              ; equal ones before it
+    ld d,0
+    pop hl
+    call pa_sadv
+    push hl
+    ld hl,(PA_I)
+    inc hl
+    ld (PA_I),hl
+    pop hl
+    or 1
+    ret
+; HL += DE bytes' pixels, PA_I += DE. Keeps BC.
+pa_sadv:
+    push hl
+    ld hl,(PA_I)
+    add hl,de
+    ld (PA_I),hl
+    pop hl
+    ld a,(PA_SH)
+    or a
+    jr z,pa_sadd
+pa_sash:
+    sla e
+    rl d
+    dec a
+    jr nz,pa_sash
+pa_sadd:
+    add hl,de
+    ret
 ; HL = the first fillable pixel of HL .. DE, or a pixel past DE.
 pa_skip:
     ld (PA_T),de
@@ -1231,61 +1249,21 @@ pa_sfsh:
     dec a
     jr nz,pa_sfsh
 pa_sfs:
-    ld de,(PA_I)
-    or a
-    sbc hl,de
-    inc hl              ; HL = bytes, 1 to 256
-    ld b,l
-    ld e,l
+    ld a,(PA_I)
+    cpl
+    add a,l
+    inc a
+    inc a               ; bytes: PA_T's - PA_I + 1 (256: 0)
+    pop hl
+    ld c,a
     ld a,(PA_NONE)
     ld d,a
-    ld c,$98
-pa_sf:
-    in a,(c)
-    cp d
-    jr nz,pa_sfx
-    djnz pa_sf
-    ld a,e              ; all of them: pixel HL past PA_T
-    ld hl,(PA_I)
-    ld d,0
-    or a
-    jr nz,pa_sfn
-    inc d
-pa_sfn:
-    ld e,a
-    add hl,de
-    ld (PA_I),hl
-    pop hl
-    call pa_sadv
-    jp pa_send
-pa_sfx:                 ; byte A of another value after E - B equal ones
-    ld c,a
-    ld a,e
-    sub b
-    ld e,a
-    ld d,0
-    ld hl,(PA_I)
-    add hl,de
-    inc hl
-    ld (PA_I),hl
-    pop hl
-    call pa_sadv
+    ld a,c
+    call pa_same
+    jp z,pa_send        ; (HL is past PA_T then)
     ld a,c
     call pa_mask5
     jp pa_snext
-; HL += DE pixels' bytes (DE x PA_PPB). Keeps BC.
-pa_sadv:
-    ld a,(PA_SH)
-    or a
-    jr z,pa_sadd
-pa_sash:
-    sla e
-    rl d
-    dec a
-    jr nz,pa_sash
-pa_sadd:
-    add hl,de
-    ret
 ; Starts reading row PA_Y at the byte of pixel HL: A = the byte's mask
 ; shifted so that the pixel is bit 7, C = pixels from it to the byte's end.
 ; SCREEN 5-8 read with interrupts disabled until the caller's EI.
