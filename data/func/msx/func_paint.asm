@@ -156,48 +156,14 @@ pa_nfree:
     inc a
     jr pa_free
 pa_freed:
-    ld c,a
-    ld a,(PA_BPP)
-    ld b,a
-    ld a,c
-pa_rep:                 ; repeat the colour over the byte
-    ld d,a
-    ld a,b
-    cp 8
-    ld a,d
-    jr nc,pa_repd
-    ld e,b
-pa_rep1:
-    add a,a
-    dec e
-    jr nz,pa_rep1
-    or d
-    sla b
-    jr pa_rep
-pa_repd:
+    call pa_rep
     ld (PA_FILL),a
     ld a,(PA_BORDER)
     ld (PA_BC),a
     ld a,(GX_COL)
     ld (PA_BC+1),a
-    ld a,(PA_BPP)       ; a byte of border pixels
-    ld b,a
-    ld a,(PA_BORDER)
-pa_rep2:
-    ld d,a
-    ld a,b
-    cp 8
-    ld a,d
-    jr nc,pa_rep2d
-    ld e,b
-pa_rep3:
-    add a,a
-    dec e
-    jr nz,pa_rep3
-    or d
-    sla b
-    jr pa_rep2
-pa_rep2d:
+    ld a,(PA_BORDER)    ; a byte of border pixels
+    call pa_rep
     ld (PA_NONE),a
     ld hl,$FFFF
     ld (PA_CROW),hl
@@ -315,8 +281,6 @@ pa_first:               ; the run through X1, which may reach left of it
     neg
     call pa_push
     jp pa_pushrun
-pa_runr:                ; the run from PA_L, of which HL is a pixel
-    call pa_right
 pa_rungot:
     ld (PA_X),hl
     call pa_fillrun
@@ -408,8 +372,29 @@ pa_fill3:
     sbc hl,de
     jr nz,pa_fill3
     ret
-pa_fill2:               ; SCREEN 2, 4: byte by byte
+pa_fill2:               ; SCREEN 2, 4: byte by byte, but those pa_r2l filled
     ld hl,(PA_L)
+    ld de,(PA_CROW)
+    ld a,d
+    inc a
+    jr z,pa_f2go
+    ld a,$FF
+    ld (PA_CROW+1),a
+    ld bc,(PA_X)        ; L .. PA_CROW - 1
+    push bc
+    ld (PA_X),de
+    or a
+    sbc hl,de
+    add hl,de
+    call c,pa_f2go
+    pop de
+    ld (PA_X),de
+    ld hl,(PA_BC)       ; PA_BC .. X - 1
+    or a
+    sbc hl,de
+    add hl,de
+    ret nc
+pa_f2go:
     ld (PA_I),hl
 pa_f2byte:
     ld hl,(PA_I)        ; pixels of this byte within the run: C
@@ -454,54 +439,65 @@ pa_f2r:
     inc a
     jp z,pa_f2whole
 pa_f2one:
-    ld a,h              ; colour byte
+    ld a,l              ; the colour byte: B
+    di
+    out ($99),a
+    ld a,h
     add a,$20
+    out ($99),a
+    ex (sp),hl          ; (the read takes up to 8 microseconds)
+    ex (sp),hl
+    in a,($98)
+    ld b,a
+    ld a,l              ; the pattern byte: D
+    out ($99),a
+    ld a,h
+    out ($99),a
+    ex (sp),hl
+    ex (sp),hl
+    in a,($98)
     ld d,a
-    ld e,l
-    ex de,hl
-    call vr_rdbyte
-    ex de,hl
-    ld b,a
+    ld a,b
     and 15
-    push bc
-    ld c,a
+    ld e,a              ; E = background
     ld a,(GX_COL)
-    cp c
-    pop bc
+    cp e
+    ld a,c
     jr nz,pa_f2set
-    call vr_rdbyte      ; the background colour: the bits go
-    ld b,a
-    ld a,c
-    cpl
-    and b
-    call vr_wrbyte
-    jp pa_f2next
+    cpl                 ; the background colour: the bits go
+    and d
+    jr pa_f2w
 pa_f2set:
-    ld a,c
-    inc a
-    jr z,pa_f2all
-    call vr_rdbyte
-    or c
-pa_f2all:
-    dec a               ; (A was $FF + 1 = 0 for a whole byte)
-    inc a
-    jr nz,pa_f2w
-    ld a,$FF
+    or d
 pa_f2w:
-    call vr_wrbyte
-    ld a,b              ; colour byte: fill colour over the background
-    and 15
-    ld c,a
-    ld a,(GX_COL)
+    ld d,a
+    ld a,l
+    out ($99),a
+    ld a,h
+    or $40
+    out ($99),a
+    ld a,d
+    out ($98),a
+    ld a,(GX_COL)       ; colour byte: fill colour over the background
+    cp e
+    jr z,pa_f2o
     rlca
     rlca
     rlca
     rlca
-    or c
+    or e
     cp b
-    jp z,pa_f2next
-    ex de,hl
-    call vr_wrbyte
+    jr z,pa_f2o
+    ld d,a
+    ld a,l
+    out ($99),a
+    ld a,h
+    add a,$60
+    out ($99),a
+    ld a,d
+    out ($98),a
+pa_f2o:
+    ei
 pa_f2next:
     ld hl,(PA_I)        ; next byte
     ld a,l
@@ -539,6 +535,8 @@ pa_f2whole:             ; whole bytes: B of them from pattern byte HL
     rlca
     rlca
     ld c,a              ; C = fill colour as foreground
+    ld a,(GX_COL)
+    ld e,a              ; E = fill colour
 pa_f2wl:
     ld a,l              ; the colour byte
     di
@@ -550,34 +548,33 @@ pa_f2wl:
     ex (sp),hl
     in a,($98)
     ld d,a
-    and 15
-    ld e,a
-    ld a,(GX_COL)       ; the pattern byte: clear on a background of the
-    cp e                ; fill colour, else set
-    ld a,0
-    jr z,pa_f2wp
-    dec a
-pa_f2wp:
-    push af
-    ld a,l
-    out ($99),a
+    ld a,l              ; the pattern byte: clear on a background of the
+    out ($99),a         ; fill colour, else set
     ld a,h
     or $40
     out ($99),a
-    pop af
+    ld a,d
+    and 15
+    cp e
+    jr z,pa_f2wclr
+    ld a,$FF
     out ($98),a
-    jr z,pa_f2wn
-    ld a,e              ; then the fill colour over the background
+    ld a,d              ; then the fill colour over the background
+    and 15
     or c
     cp d
     jr z,pa_f2wn
-    ld e,a
+    ld d,a
     ld a,l
     out ($99),a
     ld a,h
     add a,$60
     out ($99),a
-    ld a,e
+    ld a,d
+    out ($98),a
+    jp pa_f2wn
+pa_f2wclr:
+    xor a
     out ($98),a
 pa_f2wn:
     ei
@@ -790,16 +787,6 @@ pa_mno:
     or 1
     ret
 
-; Zero flag clear when pixel HL of row PA_Y may be filled. Keeps HL.
-pa_canx:
-    push hl
-    push de
-    ex de,hl
-    ld hl,(PA_Y)
-    call pa_pix
-    pop de
-    pop hl
-    ret
 ; As pa_can; SCREEN 5-8 wait for the engine only when it fills that row.
 pa_pix:
     ld a,(GX_MODE)
@@ -906,10 +893,9 @@ pa_lp3:
     dec c
     jr nz,pa_lp3
     jr pa_lpix
-; HL = the pixel after the run of fillable pixels that starts at pixel HL.
-pa_right:
-    call pa_open        ; A = mask of the pixel's byte from the pixel on,
-pa_rcont:               ; (or enter here after pa_open)
+; HL = the pixel after the run of fillable pixels that starts at pixel HL,
+; right after pa_open read pixel HL (A: mask of its byte from the pixel on).
+pa_rcont:
     ld b,c              ; B = pixels of the byte from it
 pa_rpx:
     add a,a
@@ -926,15 +912,15 @@ pa_rbytes:              ; whole bytes
     jp nc,pa_rend
     ld a,(GX_MODE)
     cp 5
-    jr nc,pa_rfast
+    jp nc,pa_rfast
     cp 3
-    jr z,pa_rgen
+    jp z,pa_rgen
     ld a,(PA_S2C+1)     ; SCREEN 2, 4: while the colour byte stays one whose
     ld c,a              ; colours may both be filled, its pattern is not read
     ld a,(PA_S2C+2)
     and c
     inc a
-    jr nz,pa_rgen
+    jp nz,pa_rgen
     push hl
     ld a,(PA_I)
     ld b,a
@@ -954,6 +940,65 @@ pa_rbytes:              ; whole bytes
     pop hl
     ld a,(PA_S2C)
     ld c,a
+    ld a,(PA_CROW+1)    ; the first such bytes of a run are filled as they
+    inc a               ; are read (PA_CROW .. PA_BC - 1: pa_fill2 skips
+    jr nz,pa_r2l        ; them); all their pixels are the run's
+    ld (PA_CROW),hl
+    ld a,c
+    and 15
+    ld l,a              ; L = background
+    ld a,(GX_COL)
+    cp l
+    ld h,0              ; background in the fill colour: pattern clear,
+    ld a,c              ; colours kept
+    jr z,pa_r2pf
+    ld a,(GX_COL)
+    rlca
+    rlca
+    rlca
+    rlca
+    or l
+    ld h,$FF
+pa_r2pf:
+    ld l,a              ; H = pattern byte, L = colour byte to write
+pa_r2f:
+    ld a,e
+    di
+    out ($99),a
+    ld a,d
+    out ($99),a
+    ex (sp),hl          ; (the read takes up to 8 microseconds)
+    ex (sp),hl
+    in a,($98)
+    cp c
+    jr nz,pa_r2fx
+    ld a,e              ; (accesses 60 clocks or more apart)
+    out ($99),a
+    ld a,d
+    add a,$20
+    out ($99),a
+    ld a,h
+    out ($98),a
+    ld a,e
+    out ($99),a
+    ld a,d
+    add a,$40
+    out ($99),a
+    ld a,l
+    out ($98),a
+    ei
+    ld a,e
+    add a,8
+    ld e,a
+    djnz pa_r2f
+    ld hl,256           ; the row's end
+    ld (PA_BC),hl
+    ret
+pa_r2fx:
+    ei
+    call pa_r2at
+    ld (PA_BC),hl
+    jp pa_rgen
 pa_r2l:
     ld a,e
     di
@@ -966,23 +1011,14 @@ pa_r2l:
     ei
     cp c
     jr nz,pa_r2x
-    ld a,l
-    add a,8
-    ld l,a
-    jr nc,pa_r2c
-    inc h
-pa_r2c:
     ld a,e
     add a,8
     ld e,a
     djnz pa_r2l
-    ret                 ; the row's end
+    ld hl,256           ; the row's end
+    ret
 pa_r2x:                 ; another colour byte: read as usual
-    ld a,32
-    sub b
-    ld (PA_I),a
-    xor a
-    ld (PA_I+1),a
+    call pa_r2at
 pa_rgen:
     call pa_next
     ld c,a
@@ -1004,59 +1040,15 @@ pa_rend:
     ei
     ret
 pa_rfast:               ; SCREEN 5-8: bytes equal to PA_FILL at port speed
-    push hl
-    ld hl,(PA_BPR)
     ld de,(PA_I)
-    or a
-    sbc hl,de
-    ld b,l              ; bytes left (256: 0)
-    ld e,l
+    ld a,(PA_BPR)
+    sub e               ; bytes left (256: 0)
+    ld c,a
     ld a,(PA_FILL)
     ld d,a
-    ld c,$98
-pa_rf:
-    in a,(c)
-    cp d
-    jr nz,pa_rfx
-    djnz pa_rf
-    pop hl
-    ld hl,(GX_XMAX)
-    inc hl
-    ei
-    ret
-pa_rfx:                 ; a byte of another value after E - B equal ones
-    ld c,a
-    ld a,e
-    sub b
-    ld e,a
-    ld d,0
-    ld a,(PA_SH)
-    or a
-    jr z,pa_rfsh
-pa_rfs:
-    sla e
-    rl d
-    dec a
-    jr nz,pa_rfs
-pa_rfsh:
-    pop hl
-    add hl,de
-    ld de,(PA_I)        ; PA_I after it
-    push hl
-    ld h,0
-    ld a,b
-    ld hl,(PA_BPR)
-    ld e,a
-    ld d,0
-    or a
-    jr nz,pa_rfb
-    inc d               ; (B was 0: 256 left)
-pa_rfb:
-    or a
-    sbc hl,de
-    inc hl
-    ld (PA_I),hl
-    pop hl
+    ld a,c
+    call pa_same
+    jp z,pa_rend        ; (HL is past the row then)
     ld a,c
     call pa_mask5
     ld c,a
@@ -1069,6 +1061,124 @@ pa_rfb:
     ld d,0
     add hl,de
     jp pa_rbytes
+; SCREEN 5-8: reads on over the bytes equal to D of the A bytes (256: 0)
+; from byte PA_I, whose first pixel is HL, four a loop (29 clocks a read:
+; the VDP takes 14). Zero flag set when all were equal: HL, PA_I past them;
+; else C = the other byte, HL = its first pixel, PA_I the byte after it.
+pa_same:
+    push hl
+    ld l,a
+    ld c,$98
+    or a
+    ld a,64             ; (256: 64 groups)
+    jr z,pa_sm4
+    ld a,l
+    rrca
+    rrca
+    and $3F
+pa_sm4:
+    ld e,a              ; E = groups of four
+    ld a,l
+    and 3
+    jr z,pa_smg
+    ld b,a              ; the others first
+pa_sm1:
+    in a,(c)
+    cp d
+    jr nz,pa_smx1
+    djnz pa_sm1
+pa_smg:
+    ld b,e
+    inc b
+    dec b
+    jr z,pa_small
+pa_sm4l:
+    in a,(c)
+    cp d
+    jr nz,pa_smx40
+    in a,(c)
+    cp d
+    jr nz,pa_smx41
+    in a,(c)
+    cp d
+    jr nz,pa_smx42
+    in a,(c)
+    cp d
+    jr nz,pa_smx43
+    djnz pa_sm4l
+pa_small:
+    ld e,l
+    ld d,0
+    ld a,l
+    or a
+    jr nz,pa_smn
+    inc d
+pa_smn:
+    pop hl
+    call pa_sadv
+    xor a
+    ret
+pa_smx1:                ; B = bytes left from the other one (256: 0)
+    ld c,a
+    ld a,e
+    add a,a
+    add a,a
+    add a,b
+    jr pa_smx
+pa_smx43:
+    ld c,a
+    ld a,3
+    jr pa_smk
+pa_smx42:
+    ld c,a
+    ld a,2
+    jr pa_smk
+pa_smx41:
+    ld c,a
+    ld a,1
+    jr pa_smk
+pa_smx40:
+    ld c,a
+    xor a
+pa_smk:                 ; the K-th of a group of four: 4 x B - K left
+    ld e,a
+    ld a,b
+    add a,a
+    add a,a
+    sub e
+pa_smx:
+    ld b,a
+    ld a,l
+    sub b
+    ld e,a              ; equal ones before it
+    ld d,0
+    pop hl
+    call pa_sadv
+    push hl
+    ld hl,(PA_I)
+    inc hl
+    ld (PA_I),hl
+    pop hl
+    or 1
+    ret
+; HL += DE bytes' pixels, PA_I += DE. Keeps BC.
+pa_sadv:
+    push hl
+    ld hl,(PA_I)
+    add hl,de
+    ld (PA_I),hl
+    pop hl
+    ld a,(PA_SH)
+    or a
+    jr z,pa_sadd
+pa_sash:
+    sla e
+    rl d
+    dec a
+    jr nz,pa_sash
+pa_sadd:
+    add hl,de
+    ret
 ; HL = the first fillable pixel of HL .. DE, or a pixel past DE.
 pa_skip:
     ld (PA_T),de
@@ -1105,7 +1215,11 @@ pa_sbytes:
     sbc hl,de
     pop hl
     jr nc,pa_send       ; (HL is past the row then)
+    ld a,(GX_MODE)
+    cp 5
+    jp nc,pa_sfast
     call pa_next
+pa_snext:
     ld c,a
     ld a,(PA_PPB)
     ld b,a
@@ -1123,6 +1237,33 @@ pa_sfound:              ; A, C as pa_open leaves them, for pa_rcont
     rra
     ld c,b
     ret
+pa_sfast:               ; SCREEN 5-8: bytes equal to PA_NONE at port speed,
+    push hl             ; up to the byte of pixel PA_T
+    ld hl,(PA_T)
+    ld a,(PA_SH)
+    or a
+    jr z,pa_sfs
+pa_sfsh:
+    srl h
+    rr l
+    dec a
+    jr nz,pa_sfsh
+pa_sfs:
+    ld a,(PA_I)
+    cpl
+    add a,l
+    inc a
+    inc a               ; bytes: PA_T's - PA_I + 1 (256: 0)
+    pop hl
+    ld c,a
+    ld a,(PA_NONE)
+    ld d,a
+    ld a,c
+    call pa_same
+    jp z,pa_send        ; (HL is past PA_T then)
+    ld a,c
+    call pa_mask5
+    jp pa_snext
 ; Starts reading row PA_Y at the byte of pixel HL: A = the byte's mask
 ; shifted so that the pixel is bit 7, C = pixels from it to the byte's end.
 ; SCREEN 5-8 read with interrupts disabled until the caller's EI.
@@ -1291,6 +1432,40 @@ pa_s2row:
     ld a,(PA_Y)
     and 7
     ret
+; PA_I, HL = the byte, the pixel of the colour byte that pa_r2l stopped at
+; with B bytes left.
+pa_r2at:
+    ld a,32
+    sub b
+    ld (PA_I),a
+    ld l,a
+    ld h,0
+    add hl,hl
+    add hl,hl
+    add hl,hl
+    xor a
+    ld (PA_I+1),a
+    ret
+; A = pixel colour A repeated over a byte. Changes BC, DE.
+pa_rep:
+    ld c,a
+    ld a,(PA_BPP)
+    ld b,a
+    ld a,c
+pa_rep0:
+    ld d,a
+    ld a,b
+    cp 8
+    ld a,d
+    ret nc
+    ld e,b
+pa_rep1:
+    add a,a
+    dec e
+    jr nz,pa_rep1
+    or d
+    sla b
+    jr pa_rep0
 ; Carry clear when colour A may be filled. Changes F.
 pa_ok:
     push hl
