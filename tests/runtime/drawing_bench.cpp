@@ -78,7 +78,7 @@ struct Bench {
     for (const char* name : {"s2_cell", "s2c_rc", "ci5_row", "ci5_step"})
       if (image.symbols.count(name))
         std::printf("    at %-12s %8llu\n", name, static_cast<unsigned long long>(profile[image.Address(name)]));
-    for (size_t i = 0; i < by.size() && i < 60; ++i)
+    for (size_t i = 0; i < by.size() && i < 30; ++i)
       std::printf("    %-16s %10llu\n", by[i].second.c_str(), static_cast<unsigned long long>(by[i].first));
     std::fill(profile.begin(), profile.end(), 0);
   }
@@ -136,20 +136,13 @@ int main(int argc, char** argv) {
     Time("SCREEN 2 B 100x100", b, 0.08);
     std::mt19937 random(7);
     uint64_t t = 0, pixels = 0;
-    uint64_t bt[5] = {}, bp[5] = {};
     b.Profile(true);
     for (int i = 0; i < 300; ++i) {
       int x1 = int(random() % 256), y1 = int(random() % 192), x2 = int(random() % 256), y2 = int(random() % 192);
-      uint64_t tt = b.Box("func_line_new", x1, y1, x2, y2, 15);
-      t += tt;
-      uint64_t px = uint64_t(std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1);
-      pixels += px;
-      double sl = double(std::abs(y2 - y1)) / (std::abs(x2 - x1) + 0.5);
-      int k = sl < 0.125 ? 0 : sl < 0.5 ? 1 : sl < 1 ? 2 : sl < 2 ? 3 : 4;
-      bt[k] += tt; bp[k] += px;
+      t += b.Box("func_line_new", x1, y1, x2, y2, 15);
+      pixels += uint64_t(std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1);
     }
     PerPixel("SCREEN 2 LINE random", t, pixels, 250);
-    for (int k = 0; k < 5; ++k) std::printf("  class %d: %llu T %llu px %.1f\n", k, (unsigned long long)bt[k], (unsigned long long)bp[k], double(bt[k]) / double(bp[k]));
     b.PrintProfile();
     b.Profile(false);
   }

@@ -163,6 +163,18 @@ ci5_begin:
     xor a
 ci5_fit:
     ld (CI_FIT),a
+    or a                ; the whole circle on the screen: bytes suffice
+    jp m,ci5_step
+    ld hl,(CI_CX)
+    ld de,(CI_Y)
+    or a
+    sbc hl,de
+    jp m,ci5_step       ; cx - r < 0
+    add hl,de
+    add hl,de
+    ld a,h
+    or a
+    jp z,cf_step        ; cx + r < 256
 ci5_step:
     ld hl,(CI_Y)        ; while x <= y (-1 to 16383: no overflow)
     ld de,(CI_X)
@@ -249,6 +261,143 @@ ln_negx:
     sub h
     ld d,a
     ret
+; The whole circle on the screen: x, y, the rows and columns are bytes
+; (y -1 at the end), the columns go into IY and their halves into B, L.
+cf_step:
+    ld a,(CI_X)
+    ld b,a
+    ld a,(CI_Y)
+    sub b               ; while x <= y (|x - y| < 128)
+    jp m,ci5_end
+    ld a,(CI_CX)        ; columns cx +- x
+    add a,b
+    rra                 ; carry: x odd
+    ld iyh,a
+    ld hl,(CI_EVEN)     ; even x: the high half
+    jr nc,cf_even
+    ld hl,(CI_ODD)
+cf_even:
+    ld a,(CI_CX)
+    sub b
+    rra
+    ld iyl,a
+    ld b,h
+    ld c,$99
+    ld a,(CI_Y)         ; rows cy - y, cy + y
+    ld e,a
+    ld a,(CI_CY)
+    sub e
+    call cf_row
+    ld a,(CI_Y)
+    ld e,a
+    ld a,(CI_CY)
+    add a,e
+    call cf_row
+    ld a,(CI_Y)         ; columns cx +- y
+    ld e,a
+    ld a,(CI_CX)
+    add a,e
+    rra
+    ld iyh,a
+    ld hl,(CI_EVEN)
+    jr nc,cf_even2
+    ld hl,(CI_ODD)
+cf_even2:
+    ld a,(CI_CX)
+    sub e
+    rra
+    ld iyl,a
+    ld b,h
+    ld a,(CI_X)         ; rows cy + x, cy - x
+    ld e,a
+    ld a,(CI_CY)
+    add a,e
+    call cf_row
+    ld a,(CI_X)
+    ld e,a
+    ld a,(CI_CY)
+    sub e
+    call cf_row
+    ld hl,(CI_D)
+    ld a,(CI_X)
+    ld e,a
+    ld d,0
+    bit 7,h
+    jr z,cf_inner
+    add hl,de           ; d < 0: d += 2x + 3
+    add hl,de
+    ld de,3
+    jr cf_next
+cf_inner:
+    ld a,(CI_Y)         ; d += 2(x - y) + 5, y -= 1
+    ld c,a
+    dec a
+    ld (CI_Y),a
+    ld a,e
+    sub c
+    ld e,a
+    sbc a,a
+    ld d,a
+    add hl,de
+    add hl,de
+    ld de,5
+cf_next:
+    add hl,de
+    ld (CI_D),hl
+    ld hl,CI_X
+    inc (hl)
+    jp cf_step
+; The points of the row A in the columns IYh, IYl (all on the screen); L =
+; the half of the byte that stays, B = the colour in the other, C = $99.
+; Keeps BC, L, IY.
+cf_row:
+    cp 127
+    jp z,ci5_r127
+    ld e,a
+    and $80             ; register 14 changes with y / 128
+    ld h,a
+    ld a,(CI_HALF)
+    cp h
+    di
+    call nz,ci5_r14
+    ld a,e              ; y x 128: H = y / 2, E = bit 7
+    rrca
+    ld e,a
+    and $3F
+    ld h,a
+    or $40
+    ld d,a              ; D = the high address byte for writing
+    ld a,e
+    and $80
+    ld e,a
+    ld a,iyh
+    or e
+    out (c),a
+    out (c),h           ; read
+    ex af,af'
+    in a,($98)          ; [>= 14]
+    and l
+    or b
+    ex af,af'
+    out (c),a
+    out (c),d           ; write
+    ex af,af'
+    out ($98),a
+    ld a,iyl
+    or e
+    out (c),a
+    out (c),h           ; read
+    ex af,af'
+    in a,($98)          ; [>= 14]
+    and l
+    or b
+    ex af,af'
+    out (c),a
+    out (c),d           ; write
+    ex af,af'
+    out ($98),a
+    ei
+    ret
 ; The columns cx + DE, cx - DE: H, L = their bytes in a line (bit 7 set:
 ; off the screen); C = the half of their byte that stays, B = the colour
 ; in the other half.
@@ -285,6 +434,8 @@ cq_b:
 ; on the screen); C = the half that stays, B = the colour in the other.
 ci5_row:
     ld a,l
+    cp 127
+    jr z,cir_127
     and $80             ; register 14 changes with y / 128
     ld h,a
     ld a,(CI_HALF)
@@ -331,6 +482,10 @@ ci5_row:
     out ($98),a
     ei
     ret
+cir_127:
+    ld l,c
+    ld c,$99
+    jp ci5_r127
 ; Register 14 for the half of the screen H (0: lines 0-127, $80: 128-).
 ci5_r14:
     ld a,h
@@ -351,6 +506,8 @@ ci5_rowc:
     ld a,l
     cp 212
     ret nc
+    cp 127
+    jr z,cir_127
     and $80
     ld h,a
     ld a,(CI_HALF)
@@ -402,4 +559,45 @@ circ_second:
     out ($98),a
 circ_done:
     ei
+    ret
+; Line 127 (in C = $99, L, B as in the rows): past the 16 KB's last byte
+; (reading its last but one prefetches it) the VDP counts register 14 up,
+; so each access sets register 14 first.
+ci5_r127:
+    di
+    ld a,iyh
+    call c127_point
+    ld a,iyl
+    call c127_point
+    ld a,$FF            ; register 14 unknown: the next row writes it
+    ld (CI_HALF),a
+    ei
+    ret
+c127_point:
+    or a
+    ret m               ; off the screen
+    or $80
+    ld e,a
+    call c127_r14
+    out (c),e
+    ld a,$3F
+    out (c),a           ; read
+    nop
+    nop
+    in a,($98)          ; [>= 19]
+    and l
+    or b
+    ld d,a
+    call c127_r14
+    out (c),e
+    ld a,$7F
+    out (c),a           ; write
+    ld a,d
+    out ($98),a
+    ret
+c127_r14:
+    ld a,(CI_R14)
+    out (c),a
+    ld a,$8E
+    out (c),a
     ret
