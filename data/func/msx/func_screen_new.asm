@@ -292,13 +292,9 @@ lf_rd:
     djnz lf_rd
     jp lf_rend
 lf_rd_byte:             ; into the next byte: the run ends at its edge
-    ld a,1
-    neg                 ; the run's mask: from bit IXl rightwards to bit A
-    ld iyl,a
-    ld a,ixl
+    ld a,ixl            ; the run's mask: from bit IXl rightwards to bit 0
     add a,a
     dec a
-    and iyl
     ld (hl),a
     call lf_flush
     ld a,(LF_CELL)      ; the next byte's cell, from this line
@@ -325,14 +321,9 @@ lf_rd_minor_e:          ; a line on in a cell with no pixels yet
 lf_rd_minor:            ; a line on: the run ends before this pixel
     add a,ixh
     ld e,a
-    ld a,c
+    ld a,ixl            ; the run's mask: from bit IXl rightwards to bit
+    sub c               ; 2C: 2 (IXl - C)
     add a,a
-    neg                 ; the run's mask: from bit IXl rightwards to bit A
-    ld iyl,a
-    ld a,ixl
-    add a,a
-    dec a
-    and iyl
     ld (hl),a
     inc l
     jr nz,lf_rd_same
@@ -353,13 +344,9 @@ lf_ru:
     djnz lf_ru
     jp lf_rend
 lf_ru_byte:             ; into the next byte: the run ends at its edge
-    ld a,1
-    neg                 ; the run's mask: from bit IXl rightwards to bit A
-    ld iyl,a
-    ld a,ixl
+    ld a,ixl            ; the run's mask: from bit IXl rightwards to bit 0
     add a,a
     dec a
-    and iyl
     ld (hl),a
     call lf_flush
     ld a,(LF_CELL)      ; the next byte's cell, from this line
@@ -387,14 +374,9 @@ lf_ru_minor_e:          ; a line on in a cell with no pixels yet
 lf_ru_minor:            ; a line on: the run ends before this pixel
     add a,ixh
     ld e,a
-    ld a,c
+    ld a,ixl            ; the run's mask: from bit IXl rightwards to bit
+    sub c               ; 2C: 2 (IXl - C)
     add a,a
-    neg                 ; the run's mask: from bit IXl rightwards to bit A
-    ld iyl,a
-    ld a,ixl
-    add a,a
-    dec a
-    and iyl
     ld (hl),a
     dec l
     bit 3,l
@@ -416,13 +398,8 @@ lf_ld:
     djnz lf_ld
     jp lf_lend
 lf_ld_byte:             ; into the next byte: the run ends at its edge
-    ld a,$80
-    add a,a             ; the run's mask: from bit IXl leftwards to bit A
-    dec a
-    ld iyl,a
-    ld a,ixl
+    ld a,ixl            ; the run's mask: from bit IXl leftwards to bit 7
     neg
-    and iyl
     ld (hl),a
     call lf_flush
     ld a,(LF_CELL)      ; the next byte's cell, from this line
@@ -449,14 +426,8 @@ lf_ld_minor_e:          ; a line on in a cell with no pixels yet
 lf_ld_minor:            ; a line on: the run ends before this pixel
     add a,ixh
     ld e,a
-    ld a,c
-    rrca
-    add a,a             ; the run's mask: from bit IXl leftwards to bit A
-    dec a
-    ld iyl,a
-    ld a,ixl
-    neg
-    and iyl
+    ld a,c              ; the run's mask: from bit IXl leftwards to bit
+    sub ixl             ; C / 2: C - IXl
     ld (hl),a
     inc l
     jr nz,lf_ld_same
@@ -477,13 +448,8 @@ lf_lu:
     djnz lf_lu
     jp lf_lend
 lf_lu_byte:             ; into the next byte: the run ends at its edge
-    ld a,$80
-    add a,a             ; the run's mask: from bit IXl leftwards to bit A
-    dec a
-    ld iyl,a
-    ld a,ixl
+    ld a,ixl            ; the run's mask: from bit IXl leftwards to bit 7
     neg
-    and iyl
     ld (hl),a
     call lf_flush
     ld a,(LF_CELL)      ; the next byte's cell, from this line
@@ -511,14 +477,8 @@ lf_lu_minor_e:          ; a line on in a cell with no pixels yet
 lf_lu_minor:            ; a line on: the run ends before this pixel
     add a,ixh
     ld e,a
-    ld a,c
-    rrca
-    add a,a             ; the run's mask: from bit IXl leftwards to bit A
-    dec a
-    ld iyl,a
-    ld a,ixl
-    neg
-    and iyl
+    ld a,c              ; the run's mask: from bit IXl leftwards to bit
+    sub ixl             ; C / 2: C - IXl
     ld (hl),a
     dec l
     bit 3,l
@@ -1564,11 +1524,10 @@ s2_cell:
     ld hl,S2_BUF
     or l
     ld l,a
-s2c_rc:                 ; [>= 33]
-    in a,($98)
-    ld (hl),a
-    inc l
-    djnz s2c_rc
+    ld c,$98
+s2c_rc:                 ; [29]
+    ini
+    jp nz,s2c_rc
     ld a,e
     out ($99),a
     ld a,d
