@@ -75,7 +75,7 @@ struct Bench {
       if (sum) by.push_back({sum, labels[i].second});
     }
     std::sort(by.rbegin(), by.rend());
-    for (const char* name : {"s2_cell", "s2_one", "s2c_rc", "lf_flush", "ci5_row", "ci5_step"})
+    for (const char* name : {"s2_cell", "s2c_rc", "lf_flush", "cf_row", "cf_step"})
       if (image.symbols.count(name))
         std::printf("    at %-12s %8llu\n", name, static_cast<unsigned long long>(profile[image.Address(name)]));
     for (size_t i = 0; i < by.size() && i < 30; ++i)

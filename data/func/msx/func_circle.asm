@@ -12,12 +12,6 @@ CI_Y EQU GX_W+6         ; 2
 CI_D EQU GX_W+8         ; 2: decision value
 CI_R14 EQU GX_W+10      ; 1: SCREEN 5: register 14 of the page's first line
 CI_COL EQU GX_W+11      ; 1: the colour in both halves of a byte
-CI_COLA EQU GX_W+12     ; 2: SCREEN 5: bytes of the columns cx -+ x in a line
-CI_COLB EQU GX_W+21     ; 2: ... and of cx -+ y
-CI_KEEPA EQU GX_W+23    ; 2: their halves: the one that stays, the colour
-CI_KEEPB EQU GX_W+25    ; 2
-CI_OFF EQU GX_W+27      ; 1: bit 7: a column of cx +- x or a row off the screen
-CI_FIT EQU GX_W+28      ; 1: bit 7: a row of the circle off the screen
 CI_HALF EQU GX_W+16     ; 1: y and $80 of the last row ($FF: none yet)
 CI_EVEN EQU GX_W+17     ; 2: CI_KEEP, CI_SET of an even x ...
 CI_ODD EQU GX_W+19      ; 2: ... and of an odd one
@@ -120,7 +114,6 @@ ci_two:                 ; (cx + BC, HL) and (cx - BC, HL)
 ci5_begin:
     call gx_cmdwait
     push iy
-    push ix
     ld a,(GX_PAGE)      ; a page is 32 KB: register 14 = page x 2 + y / 128
     add a,a
     ld (CI_R14),a
@@ -148,25 +141,17 @@ ci5_begin:
     ld (CI_ODD+1),a
     ld a,$FF
     ld (CI_HALF),a
-    ld hl,(CI_CY)       ; CI_OFF bit 7: some row may be off the screen
+    ld hl,(CI_CY)       ; the whole circle on the screen: bytes suffice
     ld de,(CI_Y)
     or a
     sbc hl,de
-    ld a,h              ; cy - r < 0
-    jp m,ci5_fit
+    jp m,ci5_step       ; cy - r < 0
     add hl,de
     add hl,de
-    ld de,212
-    sbc hl,de           ; cy + r >= 212 (no carry left: cy - r >= 0)
-    ld a,$80
-    jr nc,ci5_fit
-    xor a
-ci5_fit:
-    ld (CI_FIT),a
-    or a                ; the whole circle on the screen: bytes suffice
-    jp m,ci5_step
+    ld bc,212
+    sbc hl,bc
+    jr nc,ci5_step      ; cy + r >= 212
     ld hl,(CI_CX)
-    ld de,(CI_Y)
     or a
     sbc hl,de
     jp m,ci5_step       ; cx - r < 0
@@ -181,30 +166,15 @@ ci5_step:
     or a
     sbc hl,de
     jp m,ci5_end
-    call ci5_cols       ; columns cx +- x
-    ld (CI_COLA),hl
-    ld (CI_KEEPA),bc
-    ld a,(CI_FIT)
-    or l
-    or h
-    ld (CI_OFF),a
-    ld de,(CI_Y)
-    call ci5_cols       ; columns cx +- y
-    ld (CI_COLB),hl
-    ld (CI_KEEPB),bc
-    ld a,(CI_OFF)
-    or l
-    or h
-    ld ix,ci5_row       ; all four columns on the screen
-    jp p,ci5_rows
-    ld ix,ci5_rowc
-ci5_rows:               ; rows cy - y, cy + y, cy + x, cy - x: register 14
-    ld iy,(CI_COLA)     ; changes at most twice a step
-    ld bc,(CI_KEEPA)
+    call ci5_cols       ; rows cy - y, cy + y in the columns cx +- x
+    push hl
+    pop iy
     ld de,(CI_Y)
     call ci5_pair
-    ld iy,(CI_COLB)
-    ld bc,(CI_KEEPB)
+    ld de,(CI_Y)        ; rows cy + x, cy - x in the columns cx +- y:
+    call ci5_cols       ; register 14 changes at most twice a step
+    push hl
+    pop iy
     ld hl,(CI_X)
     call ln_negx
     call ci5_pair
@@ -234,7 +204,6 @@ ci5_next:
     ld (CI_X),hl
     jp ci5_step
 ci5_end:
-    pop ix
     pop iy
     jp vw_r14zero
 ; The rows cy - DE and cy + DE in the columns IY (C = the half that stays,
@@ -245,13 +214,12 @@ ci5_pair:
     sbc hl,de
     push bc
     push de
-    call ci5_via
+    call ci5_rowc
     pop de
     pop bc
     ld hl,(CI_CY)
     add hl,de
-ci5_via:
-    jp (ix)
+    jp ci5_rowc
 ; DE = -HL.
 ln_negx:
     xor a
@@ -430,58 +398,6 @@ cq_b:
     ex af,af'
     ld h,a
     ret
-; The points of the row HL (on the screen) in the columns IYh, IYl (both
-; on the screen); C = the half that stays, B = the colour in the other.
-ci5_row:
-    ld a,l
-    cp 127
-    jr z,cir_127
-    and $80             ; register 14 changes with y / 128
-    ld h,a
-    ld a,(CI_HALF)
-    cp h
-    di
-    call nz,ci5_r14
-    ld a,l              ; y x 128: H = y / 2, E = bit 7
-    rrca
-    ld e,a
-    and $3F
-    ld h,a
-    or $40
-    ld d,a              ; D = the high address byte for writing
-    ld a,e
-    and $80
-    ld e,a
-    ld l,c
-    ld c,$99
-    ld a,iyh
-    or e
-    out (c),a
-    out (c),h           ; read
-    ex af,af'
-    in a,($98)          ; [>= 14]
-    and l
-    or b
-    ex af,af'
-    out (c),a
-    out (c),d           ; write
-    ex af,af'
-    out ($98),a
-    ld a,iyl
-    or e
-    out (c),a
-    out (c),h           ; read
-    ex af,af'
-    in a,($98)          ; [>= 14]
-    and l
-    or b
-    ex af,af'
-    out (c),a
-    out (c),d           ; write
-    ex af,af'
-    out ($98),a
-    ei
-    ret
 cir_127:
     ld l,c
     ld c,$99
@@ -498,7 +414,9 @@ ci5_r14:
     ld a,$8E
     out ($99),a
     ret
-; The same when the row or a column may be off the screen.
+; The points of the row HL when on the screen, in the columns IYh, IYl
+; (bit 7 set: off the screen); C = the half of the byte that stays, B = the
+; colour in the other.
 ci5_rowc:
     ld a,h
     or a

@@ -1510,9 +1510,6 @@ s2r8_b7:
 ; the colour S2_C in the pixels S2_MSK + line (line = its number in the
 ; cell), by the MSX rule; IYh = B. Changes AF, BC, HL.
 s2_cell:
-    dec b
-    jr z,s2_one
-    inc b
     ld a,e
     di
     out ($99),a
@@ -1592,58 +1589,6 @@ s2c_wp:
 s2c_wc:
     outi
     jp nz,s2c_wc
-    ei
-    ret
-; One line: no loops, no buffers.
-s2_one:
-    ld a,e
-    di
-    out ($99),a
-    ld a,d
-    add a,$20
-    out ($99),a         ; the colour, read
-    ld a,e
-    and 7
-    ld hl,S2_MSK
-    or l
-    ld l,a              ; HL = the line's pixels
-    ld a,(S2_C)
-    ld c,a
-    in a,($98)          ; [>= 29]
-    ld b,a
-    ld a,e
-    out ($99),a
-    ld a,d
-    out ($99),a         ; the pattern, read
-    ld a,b
-    xor c
-    and 15
-    jr z,s2o_bg
-    xor c               ; set: the colour in front
-    ld b,a
-    in a,($98)          ; [>= 29]
-    or (hl)
-    jr s2o_write
-s2o_bg:                 ; the background colour: the bits go
-    in a,($98)
-    or (hl)
-    xor (hl)
-s2o_write:
-    ld l,a
-    ld a,e
-    out ($99),a
-    ld a,d
-    or $40
-    out ($99),a         ; the pattern
-    ld a,l
-    out ($98),a         ; [>= 29]
-    ld a,e
-    out ($99),a
-    ld a,d
-    add a,$60
-    out ($99),a         ; the colour
-    ld a,b
-    out ($98),a         ; [>= 29]
     ei
     ret
 ; SCREEN 2 and 4 outline without an operation: the top and bottom sides as
