@@ -176,7 +176,7 @@ ci5_step:
     push hl
     pop iy
     ld hl,(CI_X)
-    call ln_negx
+    call ci5_neg
     call ci5_pair
     ld hl,(CI_D)
     ld de,(CI_X)
@@ -221,7 +221,7 @@ ci5_pair:
     add hl,de
     jp ci5_rowc
 ; DE = -HL.
-ln_negx:
+ci5_neg:
     xor a
     sub l
     ld e,a
