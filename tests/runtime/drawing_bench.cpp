@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tests/runtime/runtime_image.h"
 #include "tests/runtime/vdp_model.h"
@@ -18,6 +20,7 @@ namespace {
 using namespace runtime_bench;
 
 constexpr double kHz = 3579545.0;
+bool g_profile = false;  // --profile: T-states by label of the lines and circles
 
 struct Bench {
   Z80Machine machine;
@@ -57,6 +60,29 @@ struct Bench {
     msx = r.tstates + r.m1;
     return r.tstates;
   }
+  void Profile(bool on) { machine.SetProfile(on && g_profile ? &profile : nullptr); }
+  // The T-states counted since Profile(true), summed by label, largest first.
+  void PrintProfile() {
+    if (!g_profile) return;
+    std::vector<std::pair<uint16_t, std::string>> labels;
+    for (const auto& [name, address] : image.symbols) labels.push_back({address, name});
+    std::sort(labels.begin(), labels.end());
+    std::vector<std::pair<uint64_t, std::string>> by;
+    for (size_t i = 0; i < labels.size(); ++i) {
+      uint64_t sum = 0;
+      uint32_t end = i + 1 < labels.size() ? labels[i + 1].first : 0x10000;
+      for (uint32_t a = labels[i].first; a < end; ++a) sum += profile[a];
+      if (sum) by.push_back({sum, labels[i].second});
+    }
+    std::sort(by.rbegin(), by.rend());
+    for (const char* name : {"s2_cell", "s2c_rc", "lf_flush", "cf_row", "cf_step"})
+      if (image.symbols.count(name))
+        std::printf("    at %-12s %8llu\n", name, static_cast<unsigned long long>(profile[image.Address(name)]));
+    for (size_t i = 0; i < by.size() && i < 30; ++i)
+      std::printf("    %-16s %10llu\n", by[i].second.c_str(), static_cast<unsigned long long>(by[i].first));
+    std::fill(profile.begin(), profile.end(), 0);
+  }
+  std::vector<uint64_t> profile = std::vector<uint64_t>(0x10000);
   uint64_t Box(const char* label, int x1, int y1, int x2, int y2, int colour) {
     Registers in;
     in.ix = uint16_t(x1);
@@ -85,7 +111,8 @@ void PerPixel(const std::string& what, uint64_t tstates, uint64_t pixels, double
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  g_profile = argc > 1 && std::strcmp(argv[1], "--profile") == 0;
   const RuntimeImage& image = FullLibrary();
   if (!image.error.empty()) {
     std::fprintf(stderr, "%s\n", image.error.c_str());
@@ -109,12 +136,15 @@ int main() {
     Time("SCREEN 2 B 100x100", b, 0.08);
     std::mt19937 random(7);
     uint64_t t = 0, pixels = 0;
+    b.Profile(true);
     for (int i = 0; i < 300; ++i) {
       int x1 = int(random() % 256), y1 = int(random() % 192), x2 = int(random() % 256), y2 = int(random() % 192);
       t += b.Box("func_line_new", x1, y1, x2, y2, 15);
       pixels += uint64_t(std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1);
     }
     PerPixel("SCREEN 2 LINE random", t, pixels, 250);
+    b.PrintProfile();
+    b.Profile(false);
   }
   for (int mode : {5, 8}) {
     Bench b(image, mode);
@@ -127,6 +157,7 @@ int main() {
   {
     Bench b(image, 5);
     uint64_t t = 0, pixels = 0;
+    b.Profile(true);
     for (int r = 5; r < 100; r += 7) {
       b.machine.PokeWord(0xFCB9, 106);
       Registers in;
@@ -147,6 +178,7 @@ int main() {
       pixels += n;
     }
     PerPixel("SCREEN 5 CIRCLE r 5-96", t, pixels, 300);
+    b.PrintProfile();
   }
   return 0;
 }

@@ -129,14 +129,20 @@ TEST_F(FastDrawTest, Screen2LinesByCells) {
 }
 
 // SCREEN 5 circles go straight into VRAM: on every page, across line 128
-// (register 14 changes there), clipped; register 14 is 0 again after.
+// (register 14 changes there), clipped; register 14 is 0 again after. The
+// circles wholly on the screen take a loop of their own: touching each
+// edge, odd and even centres, one pixel past an edge (the clipped loop).
+// Reading the last bytes of line 127 counts register 14 up in the VDP.
 TEST_F(FastDrawTest, Screen5CirclesOnEveryPage) {
   for (int page = 0; page < 4; ++page) {
     Watched(1, 5, 40 + page);
     M().Poke(kAcpage, uint8_t(page));
     model_.page = page;
     int colour = page + 3;
-    for (Box c : {Box{128, 128, 60, 0}, {10, 200, 30, 0}, {250, 5, 12, 0}, {128, 106, 150, 0}, {77, 127, 1, 0}}) {
+    for (Box c : {Box{128, 128, 60, 0}, {10, 200, 30, 0}, {250, 5, 12, 0}, {128, 106, 150, 0}, {77, 127, 1, 0},
+                  {105, 106, 105, 0}, {150, 105, 105, 0}, {131, 60, 20, 0}, {3, 150, 3, 0}, {106, 106, 106, 0},
+                  {149, 106, 106, 0}, {200, 128, 0, 0}, {33, 127, 9, 0}, {255, 127, 0, 0}, {254, 127, 0, 0},
+                  {191, 127, 64, 0}, {234, 106, 21, 0}, {240, 127, 40, 0}}) {
       M().PokeWord(kGrpacy, uint16_t(c.y1));
       Registers in;
       in.de = uint16_t(c.x1);

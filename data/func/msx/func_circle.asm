@@ -12,10 +12,7 @@ CI_Y EQU GX_W+6         ; 2
 CI_D EQU GX_W+8         ; 2: decision value
 CI_R14 EQU GX_W+10      ; 1: SCREEN 5: register 14 of the page's first line
 CI_COL EQU GX_W+11      ; 1: the colour in both halves of a byte
-CI_KEEP EQU GX_W+12     ; 1: the half of the byte that stays ...
-CI_SET EQU GX_W+13      ; 1: ... and the colour in the other half
-CI_XS EQU GX_W+14       ; 2: bytes of the columns cx - d and cx + d in a line
-CI_R14W EQU GX_W+16     ; 1: register 14 as last written ($FF: not yet)
+CI_HALF EQU GX_W+16     ; 1: y and $80 of the last row ($FF: none yet)
 CI_EVEN EQU GX_W+17     ; 2: CI_KEEP, CI_SET of an even x ...
 CI_ODD EQU GX_W+19      ; 2: ... and of an odd one
 func_circle:
@@ -111,9 +108,12 @@ ci_two:                 ; (cx + BC, HL) and (cx - BC, HL)
     ret
 ; SCREEN 5: each point read and written through the VRAM ports. The two
 ; points of a row share their address's upper part, and both have the same
-; half of their byte (their x differ by an even number).
+; half of their byte (their x differ by an even number). IYl, IYh: the
+; bytes of the columns cx - u and cx + u in a line (bit 7 set: off the
+; screen).
 ci5_begin:
     call gx_cmdwait
+    push iy
     ld a,(GX_PAGE)      ; a page is 32 KB: register 14 = page x 2 + y / 128
     add a,a
     ld (CI_R14),a
@@ -140,20 +140,44 @@ ci5_begin:
     ld a,b
     ld (CI_ODD+1),a
     ld a,$FF
-    ld (CI_R14W),a
-ci5_step:
-    ld hl,(CI_Y)        ; while x <= y
-    ld de,(CI_X)
-    call gx_scmp
-    jp c,vw_r14zero
-    ld de,(CI_X)        ; rows cy +- y, points cx +- x
-    call ci5_cols
+    ld (CI_HALF),a
+    ld hl,(CI_CY)       ; the whole circle on the screen: bytes suffice
     ld de,(CI_Y)
-    call ci5_rows
-    ld de,(CI_Y)        ; rows cy +- x, points cx +- y
-    call ci5_cols
+    or a
+    sbc hl,de
+    jp m,ci5_step       ; cy - r < 0
+    add hl,de
+    add hl,de
+    ld bc,212
+    sbc hl,bc
+    jr nc,ci5_step      ; cy + r >= 212
+    ld hl,(CI_CX)
+    or a
+    sbc hl,de
+    jp m,ci5_step       ; cx - r < 0
+    add hl,de
+    add hl,de
+    ld a,h
+    or a
+    jp z,cf_step        ; cx + r < 256
+ci5_step:
+    ld hl,(CI_Y)        ; while x <= y (-1 to 16383: no overflow)
     ld de,(CI_X)
-    call ci5_rows
+    or a
+    sbc hl,de
+    jp m,ci5_end
+    call ci5_cols       ; rows cy - y, cy + y in the columns cx +- x
+    push hl
+    pop iy
+    ld de,(CI_Y)
+    call ci5_pair
+    ld de,(CI_Y)        ; rows cy + x, cy - x in the columns cx +- y:
+    call ci5_cols       ; register 14 changes at most twice a step
+    push hl
+    pop iy
+    ld hl,(CI_X)
+    call ci5_neg
+    call ci5_pair
     ld hl,(CI_D)
     ld de,(CI_X)
     bit 7,h
@@ -179,125 +203,319 @@ ci5_next:
     inc hl
     ld (CI_X),hl
     jp ci5_step
-; The columns cx + DE and cx - DE: CI_XS = their bytes in a line (bit 7
-; set: off the screen); CI_KEEP, CI_SET for their half.
+ci5_end:
+    pop iy
+    jp vw_r14zero
+; The rows cy - DE and cy + DE in the columns IY (C = the half that stays,
+; B = the colour in the other).
+ci5_pair:
+    ld hl,(CI_CY)
+    or a
+    sbc hl,de
+    push bc
+    push de
+    call ci5_rowc
+    pop de
+    pop bc
+    ld hl,(CI_CY)
+    add hl,de
+    jp ci5_rowc
+; DE = -HL.
+ci5_neg:
+    xor a
+    sub l
+    ld e,a
+    sbc a,a
+    sub h
+    ld d,a
+    ret
+; The whole circle on the screen: x, y, the rows and columns are bytes
+; (y -1 at the end), the columns go into IY and their halves into B, L.
+cf_step:
+    ld a,(CI_X)
+    ld b,a
+    ld a,(CI_Y)
+    sub b               ; while x <= y (|x - y| < 128)
+    jp m,ci5_end
+    ld a,(CI_CX)        ; columns cx +- x
+    add a,b
+    rra                 ; carry: x odd
+    ld iyh,a
+    ld hl,(CI_EVEN)     ; even x: the high half
+    jr nc,cf_even
+    ld hl,(CI_ODD)
+cf_even:
+    ld a,(CI_CX)
+    sub b
+    rra
+    ld iyl,a
+    ld b,h
+    ld c,$99
+    ld a,(CI_Y)         ; rows cy - y, cy + y
+    ld e,a
+    ld a,(CI_CY)
+    sub e
+    call cf_row
+    ld a,(CI_Y)
+    ld e,a
+    ld a,(CI_CY)
+    add a,e
+    call cf_row
+    ld a,(CI_Y)         ; columns cx +- y
+    ld e,a
+    ld a,(CI_CX)
+    add a,e
+    rra
+    ld iyh,a
+    ld hl,(CI_EVEN)
+    jr nc,cf_even2
+    ld hl,(CI_ODD)
+cf_even2:
+    ld a,(CI_CX)
+    sub e
+    rra
+    ld iyl,a
+    ld b,h
+    ld a,(CI_X)         ; rows cy + x, cy - x
+    ld e,a
+    ld a,(CI_CY)
+    add a,e
+    call cf_row
+    ld a,(CI_X)
+    ld e,a
+    ld a,(CI_CY)
+    sub e
+    call cf_row
+    ld hl,(CI_D)
+    ld a,(CI_X)
+    ld e,a
+    ld d,0
+    bit 7,h
+    jr z,cf_inner
+    add hl,de           ; d < 0: d += 2x + 3
+    add hl,de
+    ld de,3
+    jr cf_next
+cf_inner:
+    ld a,(CI_Y)         ; d += 2(x - y) + 5, y -= 1
+    ld c,a
+    dec a
+    ld (CI_Y),a
+    ld a,e
+    sub c
+    ld e,a
+    sbc a,a
+    ld d,a
+    add hl,de
+    add hl,de
+    ld de,5
+cf_next:
+    add hl,de
+    ld (CI_D),hl
+    ld hl,CI_X
+    inc (hl)
+    jp cf_step
+; The points of the row A in the columns IYh, IYl (all on the screen); L =
+; the half of the byte that stays, B = the colour in the other, C = $99.
+; Keeps BC, L, IY.
+cf_row:
+    cp 127
+    jp z,ci5_r127
+    ld e,a
+    and $80             ; register 14 changes with y / 128
+    ld h,a
+    ld a,(CI_HALF)
+    cp h
+    di
+    call nz,ci5_r14
+    ld a,e              ; y x 128: H = y / 2, E = bit 7
+    rrca
+    ld e,a
+    and $3F
+    ld h,a
+    or $40
+    ld d,a              ; D = the high address byte for writing
+    ld a,e
+    and $80
+    ld e,a
+    ld a,iyh
+    or e
+    out (c),a
+    out (c),h           ; read
+    ex af,af'
+    in a,($98)          ; [>= 14]
+    and l
+    or b
+    ex af,af'
+    out (c),a
+    out (c),d           ; write
+    ex af,af'
+    out ($98),a
+    ld a,iyl
+    or e
+    out (c),a
+    out (c),h           ; read
+    ex af,af'
+    in a,($98)          ; [>= 14]
+    and l
+    or b
+    ex af,af'
+    out (c),a
+    out (c),d           ; write
+    ex af,af'
+    out ($98),a
+    ei
+    ret
+; The columns cx + DE, cx - DE: H, L = their bytes in a line (bit 7 set:
+; off the screen); C = the half of their byte that stays, B = the colour
+; in the other half.
 ci5_cols:
     ld hl,(CI_CX)
     add hl,de
     ld a,l
-    srl a
+    srl a               ; carry: x odd
     inc h
     dec h
-    jr z,cic_a
+    jr z,cq_a
     ld a,$80
-cic_a:
-    ld (CI_XS+1),a
+cq_a:
+    ld bc,(CI_EVEN)     ; even x: the high half
+    jr nc,cq_even
+    ld bc,(CI_ODD)
+cq_even:
     ld hl,(CI_CX)
     or a
     sbc hl,de
+    ex af,af'
     ld a,l
     srl a
     inc h
     dec h
-    jr z,cic_b
+    jr z,cq_b
     ld a,$80
-cic_b:
-    ld (CI_XS),a
-    ld a,l
-    rra
-    ld hl,(CI_EVEN)     ; even x: the high half
-    jr nc,cic_even
-    ld hl,(CI_ODD)
-cic_even:
-    ld (CI_KEEP),hl
+cq_b:
+    ld l,a
+    ex af,af'
+    ld h,a
     ret
-; The rows cy + DE and cy - DE, in the columns of ci5_cols.
-ci5_rows:
-    ld hl,(CI_CY)
-    add hl,de
-    push de
-    call ci5_row
-    pop de
-    ld hl,(CI_CY)
-    or a
-    sbc hl,de
-; The points of the row HL when on the screen, in the bytes CI_XS (bit 7
-; set: none).
-ci5_row:
+cir_127:
+    ld l,c
+    ld c,$99
+    jp ci5_r127
+; Register 14 for the half of the screen H (0: lines 0-127, $80: 128-).
+ci5_r14:
+    ld a,h
+    ld (CI_HALF),a
+    rlca
+    ld h,a
+    ld a,(CI_R14)       ; the page's first line ...
+    add a,h             ; ... + y / 128
+    out ($99),a
+    ld a,$8E
+    out ($99),a
+    ret
+; The points of the row HL when on the screen, in the columns IYh, IYl
+; (bit 7 set: off the screen); C = the half of the byte that stays, B = the
+; colour in the other.
+ci5_rowc:
     ld a,h
     or a
     ret nz
     ld a,l
     cp 212
     ret nc
-    rlca                ; register 14: y / 128 ...
-    and 1
-    ld b,a
-    ld a,(CI_R14)       ; ... on the page
-    add a,b
-    ld b,a
-    ld a,(CI_R14W)
-    cp b
+    cp 127
+    jr z,cir_127
+    and $80
+    ld h,a
+    ld a,(CI_HALF)
+    cp h
     di
-    jr z,cir_r14
-    ld a,b
-    ld (CI_R14W),a
-    out ($99),a
-    ld a,$8E
-    out ($99),a
-cir_r14:
-    ld a,l              ; y x 128: H = y / 2, L = bit 7
+    call nz,ci5_r14
+    ld a,l
     rrca
-    ld l,a
+    ld e,a
     and $3F
     ld h,a
     or $40
-    ld d,a              ; D = the high address byte for writing
-    ld a,l
+    ld d,a
+    ld a,e
     and $80
-    ld l,a
-    ld bc,(CI_KEEP)     ; B = the colour in its half, C = the half that stays
-    ld a,(CI_XS+1)
-    or a
-    jp m,cir_second
-    or l
     ld e,a
-    out ($99),a
-    ld a,h
-    out ($99),a         ; read
-    nop
-    nop
-    in a,($98)          ; [>= 19]
-    and c
+    ld l,c
+    ld c,$99
+    ld a,iyh
+    or a
+    jp m,circ_second
+    or e
+    out (c),a
+    out (c),h           ; read
+    ex af,af'
+    in a,($98)          ; [>= 14]
+    and l
     or b
     ex af,af'
-    ld a,e
-    out ($99),a
-    ld a,d
-    out ($99),a         ; write
+    out (c),a
+    out (c),d           ; write
     ex af,af'
     out ($98),a
-cir_second:
-    ld a,(CI_XS)
+circ_second:
+    ld a,iyl
     or a
-    jp m,cir_done
-    or l
-    ld e,a
-    out ($99),a
-    ld a,h
-    out ($99),a         ; read
-    nop
-    nop
-    in a,($98)          ; [>= 19]
-    and c
+    jp m,circ_done
+    or e
+    out (c),a
+    out (c),h           ; read
+    ex af,af'
+    in a,($98)          ; [>= 14]
+    and l
     or b
     ex af,af'
-    ld a,e
-    out ($99),a
-    ld a,d
-    out ($99),a         ; write
+    out (c),a
+    out (c),d           ; write
     ex af,af'
     out ($98),a
-cir_done:
+circ_done:
     ei
+    ret
+; Line 127 (in C = $99, L, B as in the rows): past the 16 KB's last byte
+; (reading its last but one prefetches it) the VDP counts register 14 up,
+; so each access sets register 14 first.
+ci5_r127:
+    di
+    ld a,iyh
+    call c127_point
+    ld a,iyl
+    call c127_point
+    ld a,$FF            ; register 14 unknown: the next row writes it
+    ld (CI_HALF),a
+    ei
+    ret
+c127_point:
+    or a
+    ret m               ; off the screen
+    or $80
+    ld e,a
+    call c127_r14
+    out (c),e
+    ld a,$3F
+    out (c),a           ; read
+    nop
+    nop
+    in a,($98)          ; [>= 19]
+    and l
+    or b
+    ld d,a
+    call c127_r14
+    out (c),e
+    ld a,$7F
+    out (c),a           ; write
+    ld a,d
+    out ($98),a
+    ret
+c127_r14:
+    ld a,(CI_R14)
+    out (c),a
+    ld a,$8E
+    out (c),a
     ret

@@ -292,13 +292,9 @@ lf_rd:
     djnz lf_rd
     jp lf_rend
 lf_rd_byte:             ; into the next byte: the run ends at its edge
-    ld a,1
-    neg                 ; the run's mask: from bit IXl rightwards to bit A
-    ld iyl,a
-    ld a,ixl
+    ld a,ixl            ; the run's mask: from bit IXl rightwards to bit 0
     add a,a
     dec a
-    and iyl
     ld (hl),a
     call lf_flush
     ld a,(LF_CELL)      ; the next byte's cell, from this line
@@ -325,14 +321,9 @@ lf_rd_minor_e:          ; a line on in a cell with no pixels yet
 lf_rd_minor:            ; a line on: the run ends before this pixel
     add a,ixh
     ld e,a
-    ld a,c
+    ld a,ixl            ; the run's mask: from bit IXl rightwards to bit
+    sub c               ; 2C: 2 (IXl - C)
     add a,a
-    neg                 ; the run's mask: from bit IXl rightwards to bit A
-    ld iyl,a
-    ld a,ixl
-    add a,a
-    dec a
-    and iyl
     ld (hl),a
     inc l
     jr nz,lf_rd_same
@@ -353,13 +344,9 @@ lf_ru:
     djnz lf_ru
     jp lf_rend
 lf_ru_byte:             ; into the next byte: the run ends at its edge
-    ld a,1
-    neg                 ; the run's mask: from bit IXl rightwards to bit A
-    ld iyl,a
-    ld a,ixl
+    ld a,ixl            ; the run's mask: from bit IXl rightwards to bit 0
     add a,a
     dec a
-    and iyl
     ld (hl),a
     call lf_flush
     ld a,(LF_CELL)      ; the next byte's cell, from this line
@@ -387,14 +374,9 @@ lf_ru_minor_e:          ; a line on in a cell with no pixels yet
 lf_ru_minor:            ; a line on: the run ends before this pixel
     add a,ixh
     ld e,a
-    ld a,c
+    ld a,ixl            ; the run's mask: from bit IXl rightwards to bit
+    sub c               ; 2C: 2 (IXl - C)
     add a,a
-    neg                 ; the run's mask: from bit IXl rightwards to bit A
-    ld iyl,a
-    ld a,ixl
-    add a,a
-    dec a
-    and iyl
     ld (hl),a
     dec l
     bit 3,l
@@ -416,13 +398,8 @@ lf_ld:
     djnz lf_ld
     jp lf_lend
 lf_ld_byte:             ; into the next byte: the run ends at its edge
-    ld a,$80
-    add a,a             ; the run's mask: from bit IXl leftwards to bit A
-    dec a
-    ld iyl,a
-    ld a,ixl
+    ld a,ixl            ; the run's mask: from bit IXl leftwards to bit 7
     neg
-    and iyl
     ld (hl),a
     call lf_flush
     ld a,(LF_CELL)      ; the next byte's cell, from this line
@@ -449,14 +426,8 @@ lf_ld_minor_e:          ; a line on in a cell with no pixels yet
 lf_ld_minor:            ; a line on: the run ends before this pixel
     add a,ixh
     ld e,a
-    ld a,c
-    rrca
-    add a,a             ; the run's mask: from bit IXl leftwards to bit A
-    dec a
-    ld iyl,a
-    ld a,ixl
-    neg
-    and iyl
+    ld a,c              ; the run's mask: from bit IXl leftwards to bit
+    sub ixl             ; C / 2: C - IXl
     ld (hl),a
     inc l
     jr nz,lf_ld_same
@@ -477,13 +448,8 @@ lf_lu:
     djnz lf_lu
     jp lf_lend
 lf_lu_byte:             ; into the next byte: the run ends at its edge
-    ld a,$80
-    add a,a             ; the run's mask: from bit IXl leftwards to bit A
-    dec a
-    ld iyl,a
-    ld a,ixl
+    ld a,ixl            ; the run's mask: from bit IXl leftwards to bit 7
     neg
-    and iyl
     ld (hl),a
     call lf_flush
     ld a,(LF_CELL)      ; the next byte's cell, from this line
@@ -511,14 +477,8 @@ lf_lu_minor_e:          ; a line on in a cell with no pixels yet
 lf_lu_minor:            ; a line on: the run ends before this pixel
     add a,ixh
     ld e,a
-    ld a,c
-    rrca
-    add a,a             ; the run's mask: from bit IXl leftwards to bit A
-    dec a
-    ld iyl,a
-    ld a,ixl
-    neg
-    and iyl
+    ld a,c              ; the run's mask: from bit IXl leftwards to bit
+    sub ixl             ; C / 2: C - IXl
     ld (hl),a
     dec l
     bit 3,l
@@ -1387,228 +1347,165 @@ s2_run8:
     ld a,d
     add a,$20
     out ($99),a         ; the colours, read
-    ld ixl,b
-    ld iyh,0
+    ld a,b
+    add a,a
+    add a,a
+    add a,a
+    ld ixl,a            ; the bytes
+    ld b,a
     ld hl,S2_BUF
-    ld a,(S2_C)
-    ld c,a
-s2r8_rd:                ; [>= 51]: new colours; IYh counts the backgrounds
-    in a,($98)
-    ld (hl),a
-    xor c
-    and 15
-    jr z,s2r8_e0
-    xor c               ; the colour in front
-    ld (hl),a
-s2r8_k0:
-    inc l
-    in a,($98)
-    ld (hl),a
-    xor c
-    and 15
-    jr z,s2r8_e1
-    xor c               ; the colour in front
-    ld (hl),a
-s2r8_k1:
-    inc l
-    in a,($98)
-    ld (hl),a
-    xor c
-    and 15
-    jr z,s2r8_e2
-    xor c               ; the colour in front
-    ld (hl),a
-s2r8_k2:
-    inc l
-    in a,($98)
-    ld (hl),a
-    xor c
-    and 15
-    jr z,s2r8_e3
-    xor c               ; the colour in front
-    ld (hl),a
-s2r8_k3:
-    inc l
-    in a,($98)
-    ld (hl),a
-    xor c
-    and 15
-    jr z,s2r8_e4
-    xor c               ; the colour in front
-    ld (hl),a
-s2r8_k4:
-    inc l
-    in a,($98)
-    ld (hl),a
-    xor c
-    and 15
-    jr z,s2r8_e5
-    xor c               ; the colour in front
-    ld (hl),a
-s2r8_k5:
-    inc l
-    in a,($98)
-    ld (hl),a
-    xor c
-    and 15
-    jr z,s2r8_e6
-    xor c               ; the colour in front
-    ld (hl),a
-s2r8_k6:
-    inc l
-    in a,($98)
-    ld (hl),a
-    xor c
-    and 15
-    jr z,s2r8_e7
-    xor c               ; the colour in front
-    ld (hl),a
-s2r8_k7:
-    inc l
-    djnz s2r8_rd
-    jr s2r8_read
-s2r8_e0:
-    inc iyh
-    jp s2r8_k0
-s2r8_e1:
-    inc iyh
-    jp s2r8_k1
-s2r8_e2:
-    inc iyh
-    jp s2r8_k2
-s2r8_e3:
-    inc iyh
-    jp s2r8_k3
-s2r8_e4:
-    inc iyh
-    jp s2r8_k4
-s2r8_e5:
-    inc iyh
-    jp s2r8_k5
-s2r8_e6:
-    inc iyh
-    jp s2r8_k6
-s2r8_e7:
-    inc iyh
-    jp s2r8_k7
-s2r8_read:
+    ld c,$98
+s2r8_rd:                ; [29]
+    ini
+    jp nz,s2r8_rd
     ld a,e
     out ($99),a
     ld a,d
     or $40
     out ($99),a         ; the patterns
+    push de
     ld a,ixl
-    add a,a
-    add a,a
-    add a,a
-    ld b,a              ; the bytes
-    ld a,iyh
-    or a
-    ld a,$FF
-    jr z,s2r8_same      ; no background in the colour: all set
-    ld a,iyh
-    cp b
-    ld a,0
-    jr z,s2r8_same      ; all in the background: all clear, no colour changes
-    ld b,ixl
+    rrca
+    rrca
+    rrca
+    ld b,a              ; eights
+    ld a,(S2_C)
+    ld c,a
+    ld de,$FF0F
+    ld iyh,0            ; IYh counts the backgrounds
     ld hl,S2_BUF
-s2r8_pat:               ; [51]: $FF unless the background is the colour
-    ld a,(hl)
+s2r8_pat:               ; [>= 52]: set: $FF, the colour in front;
+    ld a,(hl)           ; background the colour: clear, the colour stays
     xor c
-    and 15
-    add a,$FF
-    sbc a,a
+    and e
+    jr z,s2r8_b0
+    xor c
+    ld (hl),a
+    ld a,d
     out ($98),a
+s2r8_k0:
     inc l
     ld a,(hl)
     xor c
-    and 15
-    add a,$FF
-    sbc a,a
+    and e
+    jr z,s2r8_b1
+    xor c
+    ld (hl),a
+    ld a,d
     out ($98),a
+s2r8_k1:
     inc l
     ld a,(hl)
     xor c
-    and 15
-    add a,$FF
-    sbc a,a
+    and e
+    jr z,s2r8_b2
+    xor c
+    ld (hl),a
+    ld a,d
     out ($98),a
+s2r8_k2:
     inc l
     ld a,(hl)
     xor c
-    and 15
-    add a,$FF
-    sbc a,a
+    and e
+    jr z,s2r8_b3
+    xor c
+    ld (hl),a
+    ld a,d
     out ($98),a
+s2r8_k3:
     inc l
     ld a,(hl)
     xor c
-    and 15
-    add a,$FF
-    sbc a,a
+    and e
+    jr z,s2r8_b4
+    xor c
+    ld (hl),a
+    ld a,d
     out ($98),a
+s2r8_k4:
     inc l
     ld a,(hl)
     xor c
-    and 15
-    add a,$FF
-    sbc a,a
+    and e
+    jr z,s2r8_b5
+    xor c
+    ld (hl),a
+    ld a,d
     out ($98),a
+s2r8_k5:
     inc l
     ld a,(hl)
     xor c
-    and 15
-    add a,$FF
-    sbc a,a
+    and e
+    jr z,s2r8_b6
+    xor c
+    ld (hl),a
+    ld a,d
     out ($98),a
+s2r8_k6:
     inc l
     ld a,(hl)
     xor c
-    and 15
-    add a,$FF
-    sbc a,a
+    and e
+    jr z,s2r8_b7
+    xor c
+    ld (hl),a
+    ld a,d
     out ($98),a
+s2r8_k7:
     inc l
     djnz s2r8_pat
+    pop de
+    ld a,iyh
+    cp ixl
+    jr z,s2r8_done      ; all in the background: the colours stay
     ld a,e
     out ($99),a
     ld a,d
     add a,$60
     out ($99),a         ; the colours
-    ld a,ixl
-    add a,a
-    add a,a
-    add a,a
-    ld b,a
-s2r8_colours:
+    ld b,ixl
     ld hl,S2_BUF
     ld c,$98
 s2r8_col:               ; [29]
     outi
     jp nz,s2r8_col
+s2r8_done:
     ei
     ret
-s2r8_same:              ; [31] every pattern byte A
+s2r8_b0:
     out ($98),a
-    nop
-    djnz s2r8_same
-    ld b,a
-    ld a,e
-    out ($99),a
-    ld a,d
-    add a,$60
-    out ($99),a         ; the colours
-    ld a,b
-    or a
-    ei
-    ret z               ; in the background: they stay
-    di
-    ld a,ixl
-    add a,a
-    add a,a
-    add a,a
-    ld b,a
-    jr s2r8_colours
+    inc iyh
+    jp s2r8_k0
+s2r8_b1:
+    out ($98),a
+    inc iyh
+    jp s2r8_k1
+s2r8_b2:
+    out ($98),a
+    inc iyh
+    jp s2r8_k2
+s2r8_b3:
+    out ($98),a
+    inc iyh
+    jp s2r8_k3
+s2r8_b4:
+    out ($98),a
+    inc iyh
+    jp s2r8_k4
+s2r8_b5:
+    out ($98),a
+    inc iyh
+    jp s2r8_k5
+s2r8_b6:
+    out ($98),a
+    inc iyh
+    jp s2r8_k6
+s2r8_b7:
+    out ($98),a
+    inc iyh
+    jp s2r8_k7
 ; Lines B (1-8) of the pattern byte DE on (all in one character cell) take
 ; the colour S2_C in the pixels S2_MSK + line (line = its number in the
 ; cell), by the MSX rule; IYh = B. Changes AF, BC, HL.
@@ -1624,11 +1521,10 @@ s2_cell:
     ld hl,S2_BUF
     or l
     ld l,a
-s2c_rc:                 ; [>= 33]
-    in a,($98)
-    ld (hl),a
-    inc l
-    djnz s2c_rc
+    ld c,$98
+s2c_rc:                 ; [29]
+    ini
+    jp nz,s2c_rc
     ld a,e
     out ($99),a
     ld a,d
