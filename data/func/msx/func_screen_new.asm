@@ -260,6 +260,11 @@ lf_runl:
     and iyl
     ld (hl),a
     ret
+lf_nextl:               ; the next byte's cell leftwards, from this line
+    ld a,-8
+    jr lf_xcell
+lf_nextr:               ; the same rightwards
+    ld a,8
 lf_xcell:               ; the cell A bytes on (8 or -8), empty
     push hl
     ld hl,LF_CELL
@@ -297,11 +302,7 @@ lf_rd_byte:             ; into the next byte: the run ends at its edge
     dec a
     ld (hl),a
     call lf_flush
-    ld a,(LF_CELL)      ; the next byte's cell, from this line
-    add a,8
-    ld (LF_CELL),a
-    ld a,l
-    ld (LF_ENT),a
+    call lf_nextr
     ld ixl,c
     ld a,e
     sub d
@@ -349,11 +350,7 @@ lf_ru_byte:             ; into the next byte: the run ends at its edge
     dec a
     ld (hl),a
     call lf_flush
-    ld a,(LF_CELL)      ; the next byte's cell, from this line
-    add a,8
-    ld (LF_CELL),a
-    ld a,l
-    ld (LF_ENT),a
+    call lf_nextr
     ld ixl,c
     ld a,e
     sub d
@@ -402,11 +399,7 @@ lf_ld_byte:             ; into the next byte: the run ends at its edge
     neg
     ld (hl),a
     call lf_flush
-    ld a,(LF_CELL)      ; the next byte's cell, from this line
-    sub 8
-    ld (LF_CELL),a
-    ld a,l
-    ld (LF_ENT),a
+    call lf_nextl
     ld ixl,c
     ld a,e
     sub d
@@ -452,11 +445,7 @@ lf_lu_byte:             ; into the next byte: the run ends at its edge
     neg
     ld (hl),a
     call lf_flush
-    ld a,(LF_CELL)      ; the next byte's cell, from this line
-    sub 8
-    ld (LF_CELL),a
-    ld a,l
-    ld (LF_ENT),a
+    call lf_nextl
     ld ixl,c
     ld a,e
     sub d
@@ -511,11 +500,7 @@ lf_dr_byte:             ; into the next byte: the cell up to the line before
     dec l
     call lf_flush
     inc l
-    ld a,(LF_CELL)      ; the next byte's cell, from this line
-    add a,8
-    ld (LF_CELL),a
-    ld a,l
-    ld (LF_ENT),a
+    call lf_nextr
     djnz lf_dr
     jp lf_yend
 lf_dr_cross:            ; into the next cell row
@@ -533,11 +518,7 @@ lf_dr_minor_e:
     ld e,a
     rrc c
     jr nc,lf_dr_keep
-    ld a,(LF_CELL)      ; the next byte's cell, from this line
-    add a,8
-    ld (LF_CELL),a
-    ld a,l
-    ld (LF_ENT),a
+    call lf_nextr
 lf_dr_keep:
     djnz lf_dr
     jp lf_yend
@@ -562,11 +543,7 @@ lf_dl_byte:             ; into the next byte: the cell up to the line before
     dec l
     call lf_flush
     inc l
-    ld a,(LF_CELL)      ; the next byte's cell, from this line
-    sub 8
-    ld (LF_CELL),a
-    ld a,l
-    ld (LF_ENT),a
+    call lf_nextl
     djnz lf_dl
     jp lf_yend
 lf_dl_cross:            ; into the next cell row
@@ -584,11 +561,7 @@ lf_dl_minor_e:
     ld e,a
     rlc c
     jr nc,lf_dl_keep
-    ld a,(LF_CELL)      ; the next byte's cell, from this line
-    sub 8
-    ld (LF_CELL),a
-    ld a,l
-    ld (LF_ENT),a
+    call lf_nextl
 lf_dl_keep:
     djnz lf_dl
     jp lf_yend
@@ -614,11 +587,7 @@ lf_ur_byte:             ; into the next byte: the cell up to the line before
     inc l
     call lf_flush
     dec l
-    ld a,(LF_CELL)      ; the next byte's cell, from this line
-    add a,8
-    ld (LF_CELL),a
-    ld a,l
-    ld (LF_ENT),a
+    call lf_nextr
     djnz lf_ur
     jp lf_yend
 lf_ur_cross:            ; into the next cell row
@@ -636,11 +605,7 @@ lf_ur_minor_e:
     ld e,a
     rrc c
     jr nc,lf_ur_keep
-    ld a,(LF_CELL)      ; the next byte's cell, from this line
-    add a,8
-    ld (LF_CELL),a
-    ld a,l
-    ld (LF_ENT),a
+    call lf_nextr
 lf_ur_keep:
     djnz lf_ur
     jp lf_yend
@@ -666,11 +631,7 @@ lf_ul_byte:             ; into the next byte: the cell up to the line before
     inc l
     call lf_flush
     dec l
-    ld a,(LF_CELL)      ; the next byte's cell, from this line
-    sub 8
-    ld (LF_CELL),a
-    ld a,l
-    ld (LF_ENT),a
+    call lf_nextl
     djnz lf_ul
     jp lf_yend
 lf_ul_cross:            ; into the next cell row
@@ -688,11 +649,7 @@ lf_ul_minor_e:
     ld e,a
     rlc c
     jr nc,lf_ul_keep
-    ld a,(LF_CELL)      ; the next byte's cell, from this line
-    sub 8
-    ld (LF_CELL),a
-    ld a,l
-    ld (LF_ENT),a
+    call lf_nextl
 lf_ul_keep:
     djnz lf_ul
     jp lf_yend
@@ -1339,7 +1296,7 @@ s2r_col:
     pop de
     ret
 ; B (1-4) times 8 whole pattern bytes from DE on, in a row, as s2_run;
-; unrolled by 8. Keeps DE, IXh.
+; unrolled by 4. Keeps DE, IXh.
 s2_run8:
     ld a,e
     di
@@ -1367,8 +1324,7 @@ s2r8_rd:                ; [29]
     ld a,ixl
     rrca
     rrca
-    rrca
-    ld b,a              ; eights
+    ld b,a              ; fours
     ld a,(S2_C)
     ld c,a
     ld de,$FF0F
@@ -1415,46 +1371,6 @@ s2r8_k2:
     out ($98),a
 s2r8_k3:
     inc l
-    ld a,(hl)
-    xor c
-    and e
-    jr z,s2r8_b4
-    xor c
-    ld (hl),a
-    ld a,d
-    out ($98),a
-s2r8_k4:
-    inc l
-    ld a,(hl)
-    xor c
-    and e
-    jr z,s2r8_b5
-    xor c
-    ld (hl),a
-    ld a,d
-    out ($98),a
-s2r8_k5:
-    inc l
-    ld a,(hl)
-    xor c
-    and e
-    jr z,s2r8_b6
-    xor c
-    ld (hl),a
-    ld a,d
-    out ($98),a
-s2r8_k6:
-    inc l
-    ld a,(hl)
-    xor c
-    and e
-    jr z,s2r8_b7
-    xor c
-    ld (hl),a
-    ld a,d
-    out ($98),a
-s2r8_k7:
-    inc l
     djnz s2r8_pat
     pop de
     ld a,iyh
@@ -1490,22 +1406,6 @@ s2r8_b3:
     out ($98),a
     inc iyh
     jp s2r8_k3
-s2r8_b4:
-    out ($98),a
-    inc iyh
-    jp s2r8_k4
-s2r8_b5:
-    out ($98),a
-    inc iyh
-    jp s2r8_k5
-s2r8_b6:
-    out ($98),a
-    inc iyh
-    jp s2r8_k6
-s2r8_b7:
-    out ($98),a
-    inc iyh
-    jp s2r8_k7
 ; Lines B (1-8) of the pattern byte DE on (all in one character cell) take
 ; the colour S2_C in the pixels S2_MSK + line (line = its number in the
 ; cell), by the MSX rule; IYh = B. Changes AF, BC, HL.
