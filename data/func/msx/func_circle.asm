@@ -47,6 +47,10 @@ ci_step:
     ld bc,(CI_Y)
     ld de,(CI_X)
     call ci_four
+    call ci_next
+    jr ci_step
+; The next midpoint step: d, y and x (x += 1) of the next point.
+ci_next:
     ld hl,(CI_D)
     ld de,(CI_X)
     bit 7,h
@@ -54,7 +58,7 @@ ci_step:
     add hl,de           ; d < 0: d += 2x + 3
     add hl,de
     ld de,3
-    jr ci_next
+    jr ci_nextd
 ci_inner:
     ex de,hl            ; d += 2(x - y) + 5, y -= 1
     ld bc,(CI_Y)
@@ -65,13 +69,13 @@ ci_inner:
     dec bc
     ld (CI_Y),bc
     ld de,5
-ci_next:
+ci_nextd:
     add hl,de
     ld (CI_D),hl
     ld hl,(CI_X)
     inc hl
     ld (CI_X),hl
-    jr ci_step
+    ret
 ; The four points (cx +- BC, cy +- DE).
 ci_four:
     ld hl,(CI_CY)
@@ -178,30 +182,7 @@ ci5_step:
     ld hl,(CI_X)
     call ci5_neg
     call ci5_pair
-    ld hl,(CI_D)
-    ld de,(CI_X)
-    bit 7,h
-    jr z,ci5_inner
-    add hl,de           ; d < 0: d += 2x + 3
-    add hl,de
-    ld de,3
-    jr ci5_next
-ci5_inner:
-    ex de,hl            ; d += 2(x - y) + 5, y -= 1
-    ld bc,(CI_Y)
-    or a
-    sbc hl,bc
-    add hl,hl
-    add hl,de
-    dec bc
-    ld (CI_Y),bc
-    ld de,5
-ci5_next:
-    add hl,de
-    ld (CI_D),hl
-    ld hl,(CI_X)
-    inc hl
-    ld (CI_X),hl
+    call ci_next
     jp ci5_step
 ci5_end:
     pop iy

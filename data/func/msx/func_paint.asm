@@ -1021,6 +1021,7 @@ pa_r2x:                 ; another colour byte: read as usual
     call pa_r2at
 pa_rgen:
     call pa_next
+pa_rgot:                ; A = the mask of the fillable pixels of the byte
     ld c,a
     ld a,(PA_FULL)
     cp c
@@ -1051,16 +1052,7 @@ pa_rfast:               ; SCREEN 5-8: bytes equal to PA_FILL at port speed
     jp z,pa_rend        ; (HL is past the row then)
     ld a,c
     call pa_mask5
-    ld c,a
-    ld a,(PA_FULL)
-    cp c
-    ld a,c
-    jp nz,pa_rpart
-    ld a,(PA_PPB)
-    ld e,a
-    ld d,0
-    add hl,de
-    jp pa_rbytes
+    jp pa_rgot
 ; SCREEN 5-8: reads on over the bytes equal to D of the A bytes (256: 0)
 ; from byte PA_I, whose first pixel is HL, four a loop (29 clocks a read:
 ; the VDP takes 14). Zero flag set when all were equal: HL, PA_I past them;
