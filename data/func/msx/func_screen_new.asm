@@ -1158,17 +1158,31 @@ bfs_tail:
     ld b,a
     call s2_run8
     jp bfs_next
-bfs_cells:              ; some lines of each byte
+bfs_cells:              ; some lines of each byte: cells with every pixel
+    push ix             ; set in the band's masks (s2_cell uses them up)
+    ld ixh,e
+    ex de,hl            ; DE = the first byte
+bfsc_cell:
+    ld a,e
+    and 7
+    ld hl,S2_MSK
+    or l
+    ld l,a
     ld a,(BF_LN)
     ld b,a
-    push de
-    call s2_run
-    pop de
-    ld a,l
+bfsc_mask:
+    ld (hl),$FF
+    inc l
+    djnz bfsc_mask
+    ld b,a
+    ld iyh,b
+    call s2_cell
+    ld a,e
     add a,8
-    ld l,a
-    dec e
-    jr nz,bfs_cells
+    ld e,a
+    dec ixh
+    jr nz,bfsc_cell
+    pop ix
 bfs_next:
     ld a,iyl
     ld b,a
@@ -1230,73 +1244,11 @@ s2_colour:
     or b
     ld (S2_C),a
     ret
-; B (1-24) whole pattern bytes from HL on, in a row, take the colour S2_C
-; by the MSX rule: a byte whose background is the colour clears, any other
-; is set and the colour becomes its foreground. Keeps HL, DE. The TMS9918
-; needs 29 T-states (M1 waits counted) between VRAM accesses.
-s2_run:
-    push de
-    push hl
-    push bc
-    ld a,l
-    di
-    out ($99),a
-    ld a,h
-    add a,$20
-    out ($99),a         ; the colours, read
-    ld hl,S2_BUF
-    ld a,(S2_C)
-    ld c,a
-s2r_rd:                 ; [>= 38]
-    in a,($98)
-    ld e,a
-    xor c
-    and 15
-    jr z,s2r_keep
-    xor c               ; the colour in front
-    ld e,a
-s2r_keep:
-    ld (hl),e
-    inc l
-    djnz s2r_rd
-    pop de              ; D = count
-    pop hl
-    push hl
-    ld a,l
-    out ($99),a
-    ld a,h
-    or $40
-    out ($99),a         ; the patterns
-    ld b,d
-    ld hl,S2_BUF
-s2r_pat:
-    ld a,(hl)
-    xor c
-    and 15
-    add a,$FF
-    sbc a,a             ; $FF unless the background is the colour
-    out ($98),a
-    inc l
-    djnz s2r_pat
-    pop hl
-    push hl
-    ld a,l
-    out ($99),a
-    ld a,h
-    add a,$60
-    out ($99),a         ; the colours
-    ld b,d
-    ld hl,S2_BUF
-    ld c,$98
-s2r_col:
-    outi
-    jp nz,s2r_col
-    ei
-    pop hl
-    pop de
-    ret
-; B (1-4) times 8 whole pattern bytes from DE on, in a row, as s2_run;
-; unrolled by 4. Keeps DE, IXh.
+; B (1-4) times 8 whole pattern bytes from DE on, in a row, take the colour
+; S2_C by the MSX rule: a byte whose background is the colour clears, any
+; other is set and the colour becomes its foreground. Unrolled by 4. Keeps
+; DE, IXh. The TMS9918 needs 29 T-states (M1 waits counted) between VRAM
+; accesses.
 s2_run8:
     ld a,e
     di
