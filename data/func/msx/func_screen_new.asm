@@ -260,6 +260,18 @@ lf_runl:
     and iyl
     ld (hl),a
     ret
+lf_byter:               ; the run from bit IXl rightwards to bit 0 ends the
+    ld a,ixl            ; line's mask; the cell of the byte to the right
+    add a,a
+    dec a
+    ld (hl),a
+    call lf_flush
+    jr lf_nextr
+lf_bytel:               ; the same leftwards to bit 7
+    ld a,ixl
+    neg
+    ld (hl),a
+    call lf_flush
 lf_nextl:               ; the next byte's cell leftwards, from this line
     ld a,-8
     jr lf_xcell
@@ -275,12 +287,23 @@ lf_enter:               ; the cell's first line is the current one
     ld a,l
     ld (LF_ENT),a
     ret
+lf_down:                ; x major: the next line, in the cell row below
+    inc l               ; after the cell's last line
+    ret nz
+    dec l
+    call lf_flush
 lfy_down:               ; the first line of the cell row below
     ld a,(LF_CELL+1)
     inc a
     ld (LF_CELL+1),a
     ld hl,S2_MSK
     jr lf_enter
+lf_up:                  ; x major: the line above, in the cell row above
+    dec l               ; before the cell's first line
+    bit 3,l
+    ret nz
+    inc l
+    call lf_flush
 lfy_up:                 ; the last line of the cell row above
     ld a,(LF_CELL+1)
     dec a
@@ -297,12 +320,7 @@ lf_rd:
     djnz lf_rd
     jp lf_rend
 lf_rd_byte:             ; into the next byte: the run ends at its edge
-    ld a,ixl            ; the run's mask: from bit IXl rightwards to bit 0
-    add a,a
-    dec a
-    ld (hl),a
-    call lf_flush
-    call lf_nextr
+    call lf_byter
     ld ixl,c
     ld a,e
     sub d
@@ -326,12 +344,7 @@ lf_rd_minor:            ; a line on: the run ends before this pixel
     sub c               ; 2C: 2 (IXl - C)
     add a,a
     ld (hl),a
-    inc l
-    jr nz,lf_rd_same
-    dec l
-    call lf_flush
-    call lfy_down
-lf_rd_same:
+    call lf_down
     ld ixl,c
     djnz lf_rd
     jp lf_rend
@@ -345,12 +358,7 @@ lf_ru:
     djnz lf_ru
     jp lf_rend
 lf_ru_byte:             ; into the next byte: the run ends at its edge
-    ld a,ixl            ; the run's mask: from bit IXl rightwards to bit 0
-    add a,a
-    dec a
-    ld (hl),a
-    call lf_flush
-    call lf_nextr
+    call lf_byter
     ld ixl,c
     ld a,e
     sub d
@@ -375,13 +383,7 @@ lf_ru_minor:            ; a line on: the run ends before this pixel
     sub c               ; 2C: 2 (IXl - C)
     add a,a
     ld (hl),a
-    dec l
-    bit 3,l
-    jr nz,lf_ru_same
-    inc l
-    call lf_flush
-    call lfy_up
-lf_ru_same:
+    call lf_up
     ld ixl,c
     djnz lf_ru
     jp lf_rend
@@ -395,11 +397,7 @@ lf_ld:
     djnz lf_ld
     jp lf_lend
 lf_ld_byte:             ; into the next byte: the run ends at its edge
-    ld a,ixl            ; the run's mask: from bit IXl leftwards to bit 7
-    neg
-    ld (hl),a
-    call lf_flush
-    call lf_nextl
+    call lf_bytel
     ld ixl,c
     ld a,e
     sub d
@@ -422,12 +420,7 @@ lf_ld_minor:            ; a line on: the run ends before this pixel
     ld a,c              ; the run's mask: from bit IXl leftwards to bit
     sub ixl             ; C / 2: C - IXl
     ld (hl),a
-    inc l
-    jr nz,lf_ld_same
-    dec l
-    call lf_flush
-    call lfy_down
-lf_ld_same:
+    call lf_down
     ld ixl,c
     djnz lf_ld
     jp lf_lend
@@ -441,11 +434,7 @@ lf_lu:
     djnz lf_lu
     jp lf_lend
 lf_lu_byte:             ; into the next byte: the run ends at its edge
-    ld a,ixl            ; the run's mask: from bit IXl leftwards to bit 7
-    neg
-    ld (hl),a
-    call lf_flush
-    call lf_nextl
+    call lf_bytel
     ld ixl,c
     ld a,e
     sub d
@@ -469,13 +458,7 @@ lf_lu_minor:            ; a line on: the run ends before this pixel
     ld a,c              ; the run's mask: from bit IXl leftwards to bit
     sub ixl             ; C / 2: C - IXl
     ld (hl),a
-    dec l
-    bit 3,l
-    jr nz,lf_lu_same
-    inc l
-    call lf_flush
-    call lfy_up
-lf_lu_same:
+    call lf_up
     ld ixl,c
     djnz lf_lu
     jp lf_lend
@@ -517,9 +500,7 @@ lf_dr_minor_e:
     add a,ixh
     ld e,a
     rrc c
-    jr nc,lf_dr_keep
-    call lf_nextr
-lf_dr_keep:
+    call c,lf_nextr
     djnz lf_dr
     jp lf_yend
 lf_dl:
@@ -560,9 +541,7 @@ lf_dl_minor_e:
     add a,ixh
     ld e,a
     rlc c
-    jr nc,lf_dl_keep
-    call lf_nextl
-lf_dl_keep:
+    call c,lf_nextl
     djnz lf_dl
     jp lf_yend
 lf_ur:
@@ -604,9 +583,7 @@ lf_ur_minor_e:
     add a,ixh
     ld e,a
     rrc c
-    jr nc,lf_ur_keep
-    call lf_nextr
-lf_ur_keep:
+    call c,lf_nextr
     djnz lf_ur
     jp lf_yend
 lf_ul:
@@ -648,9 +625,7 @@ lf_ul_minor_e:
     add a,ixh
     ld e,a
     rlc c
-    jr nc,lf_ul_keep
-    call lf_nextl
-lf_ul_keep:
+    call c,lf_nextl
     djnz lf_ul
     jp lf_yend
 ; The cell's lines from LF_ENT to HL (either order) take their masks.
