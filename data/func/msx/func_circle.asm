@@ -123,26 +123,16 @@ ci5_begin:
     ld (CI_R14),a
     ld a,(GX_COL)
     and 15
-    ld b,a
+    ld h,a
+    ld l,$F0
+    ld (CI_ODD),hl      ; odd x: the high half stays, the low one is set
     rlca
     rlca
     rlca
     rlca
-    or b
-    ld c,a
-    and $F0
-    ld b,a
-    ld a,$0F
-    ld (CI_EVEN),a      ; even x: the low half stays, the high one is set
-    ld a,b
-    ld (CI_EVEN+1),a
-    ld a,c
-    and $0F
-    ld b,a
-    ld a,$F0
-    ld (CI_ODD),a
-    ld a,b
-    ld (CI_ODD+1),a
+    ld h,a
+    ld l,$0F
+    ld (CI_EVEN),hl     ; even x: the low half stays, the high one is set
     ld a,$FF
     ld (CI_HALF),a
     ld hl,(CI_CY)       ; the whole circle on the screen: bytes suffice

@@ -290,6 +290,7 @@ lf_enter:               ; the cell's first line is the current one
 lf_down:                ; x major: the next line, in the cell row below
     inc l               ; after the cell's last line
     ret nz
+lf_downf:               ; the cell ends with the line before
     dec l
     call lf_flush
 lfy_down:               ; the first line of the cell row below
@@ -302,6 +303,7 @@ lf_up:                  ; x major: the line above, in the cell row above
     dec l               ; before the cell's first line
     bit 3,l
     ret nz
+lf_upf:                 ; the cell ends with the line after
     inc l
     call lf_flush
 lfy_up:                 ; the last line of the cell row above
@@ -487,9 +489,7 @@ lf_dr_byte:             ; into the next byte: the cell up to the line before
     djnz lf_dr
     jp lf_yend
 lf_dr_cross:            ; into the next cell row
-    dec l
-    call lf_flush
-    call lfy_down
+    call lf_downf
     ld a,e
     sub d
     jr c,lf_dr_minor_e
@@ -528,9 +528,7 @@ lf_dl_byte:             ; into the next byte: the cell up to the line before
     djnz lf_dl
     jp lf_yend
 lf_dl_cross:            ; into the next cell row
-    dec l
-    call lf_flush
-    call lfy_down
+    call lf_downf
     ld a,e
     sub d
     jr c,lf_dl_minor_e
@@ -570,9 +568,7 @@ lf_ur_byte:             ; into the next byte: the cell up to the line before
     djnz lf_ur
     jp lf_yend
 lf_ur_cross:            ; into the next cell row
-    inc l
-    call lf_flush
-    call lfy_up
+    call lf_upf
     ld a,e
     sub d
     jr c,lf_ur_minor_e
@@ -612,9 +608,7 @@ lf_ul_byte:             ; into the next byte: the cell up to the line before
     djnz lf_ul
     jp lf_yend
 lf_ul_cross:            ; into the next cell row
-    inc l
-    call lf_flush
-    call lfy_up
+    call lf_upf
     ld a,e
     sub d
     jr c,lf_ul_minor_e
