@@ -318,7 +318,9 @@ lf_rd:
     ld a,e
     sub d
     jr c,lf_rd_minor
+lf_rd_e:
     ld e,a
+lf_rd_nx:
     djnz lf_rd
     jp lf_rend
 lf_rd_byte:             ; into the next byte: the run ends at its edge
@@ -327,9 +329,7 @@ lf_rd_byte:             ; into the next byte: the run ends at its edge
     ld a,e
     sub d
     jr c,lf_rd_minor_e
-    ld e,a
-    djnz lf_rd
-    jp lf_rend
+    jr lf_rd_e
 lf_rd_minor_e:          ; a line on in a cell with no pixels yet
     add a,ixh
     ld e,a
@@ -337,8 +337,7 @@ lf_rd_minor_e:          ; a line on in a cell with no pixels yet
     call z,lfy_down
     ld a,l
     ld (LF_ENT),a
-    djnz lf_rd
-    jp lf_rend
+    jr lf_rd_nx
 lf_rd_minor:            ; a line on: the run ends before this pixel
     add a,ixh
     ld e,a
@@ -356,7 +355,9 @@ lf_ru:
     ld a,e
     sub d
     jr c,lf_ru_minor
+lf_ru_e:
     ld e,a
+lf_ru_nx:
     djnz lf_ru
     jp lf_rend
 lf_ru_byte:             ; into the next byte: the run ends at its edge
@@ -365,9 +366,7 @@ lf_ru_byte:             ; into the next byte: the run ends at its edge
     ld a,e
     sub d
     jr c,lf_ru_minor_e
-    ld e,a
-    djnz lf_ru
-    jp lf_rend
+    jr lf_ru_e
 lf_ru_minor_e:          ; a line on in a cell with no pixels yet
     add a,ixh
     ld e,a
@@ -376,8 +375,7 @@ lf_ru_minor_e:          ; a line on in a cell with no pixels yet
     call z,lfy_up
     ld a,l
     ld (LF_ENT),a
-    djnz lf_ru
-    jp lf_rend
+    jr lf_ru_nx
 lf_ru_minor:            ; a line on: the run ends before this pixel
     add a,ixh
     ld e,a
@@ -395,7 +393,9 @@ lf_ld:
     ld a,e
     sub d
     jr c,lf_ld_minor
+lf_ld_e:
     ld e,a
+lf_ld_nx:
     djnz lf_ld
     jp lf_lend
 lf_ld_byte:             ; into the next byte: the run ends at its edge
@@ -404,9 +404,7 @@ lf_ld_byte:             ; into the next byte: the run ends at its edge
     ld a,e
     sub d
     jr c,lf_ld_minor_e
-    ld e,a
-    djnz lf_ld
-    jp lf_lend
+    jr lf_ld_e
 lf_ld_minor_e:          ; a line on in a cell with no pixels yet
     add a,ixh
     ld e,a
@@ -414,8 +412,7 @@ lf_ld_minor_e:          ; a line on in a cell with no pixels yet
     call z,lfy_down
     ld a,l
     ld (LF_ENT),a
-    djnz lf_ld
-    jp lf_lend
+    jr lf_ld_nx
 lf_ld_minor:            ; a line on: the run ends before this pixel
     add a,ixh
     ld e,a
@@ -432,7 +429,9 @@ lf_lu:
     ld a,e
     sub d
     jr c,lf_lu_minor
+lf_lu_e:
     ld e,a
+lf_lu_nx:
     djnz lf_lu
     jp lf_lend
 lf_lu_byte:             ; into the next byte: the run ends at its edge
@@ -441,9 +440,7 @@ lf_lu_byte:             ; into the next byte: the run ends at its edge
     ld a,e
     sub d
     jr c,lf_lu_minor_e
-    ld e,a
-    djnz lf_lu
-    jp lf_lend
+    jr lf_lu_e
 lf_lu_minor_e:          ; a line on in a cell with no pixels yet
     add a,ixh
     ld e,a
@@ -452,8 +449,7 @@ lf_lu_minor_e:          ; a line on in a cell with no pixels yet
     call z,lfy_up
     ld a,l
     ld (LF_ENT),a
-    djnz lf_lu
-    jp lf_lend
+    jr lf_lu_nx
 lf_lu_minor:            ; a line on: the run ends before this pixel
     add a,ixh
     ld e,a
@@ -471,7 +467,9 @@ lf_dr:
     ld a,e
     sub d
     jr c,lf_dr_minor
+lf_dr_e:
     ld e,a
+lf_dr_nx:
     djnz lf_dr
     jp lf_yend
 lf_dr_minor:
@@ -486,23 +484,19 @@ lf_dr_byte:             ; into the next byte: the cell up to the line before
     call lf_flush
     inc l
     call lf_nextr
-    djnz lf_dr
-    jp lf_yend
+    jr lf_dr_nx
 lf_dr_cross:            ; into the next cell row
     call lf_downf
     ld a,e
     sub d
     jr c,lf_dr_minor_e
-    ld e,a
-    djnz lf_dr
-    jp lf_yend
+    jr lf_dr_e
 lf_dr_minor_e:
     add a,ixh
     ld e,a
     rrc c
     call c,lf_nextr
-    djnz lf_dr
-    jp lf_yend
+    jr lf_dr_nx
 lf_dl:
     ld (hl),c
     inc l
@@ -510,7 +504,9 @@ lf_dl:
     ld a,e
     sub d
     jr c,lf_dl_minor
+lf_dl_e:
     ld e,a
+lf_dl_nx:
     djnz lf_dl
     jp lf_yend
 lf_dl_minor:
@@ -525,23 +521,19 @@ lf_dl_byte:             ; into the next byte: the cell up to the line before
     call lf_flush
     inc l
     call lf_nextl
-    djnz lf_dl
-    jp lf_yend
+    jr lf_dl_nx
 lf_dl_cross:            ; into the next cell row
     call lf_downf
     ld a,e
     sub d
     jr c,lf_dl_minor_e
-    ld e,a
-    djnz lf_dl
-    jp lf_yend
+    jr lf_dl_e
 lf_dl_minor_e:
     add a,ixh
     ld e,a
     rlc c
     call c,lf_nextl
-    djnz lf_dl
-    jp lf_yend
+    jr lf_dl_nx
 lf_ur:
     ld (hl),c
     dec l
@@ -550,7 +542,9 @@ lf_ur:
     ld a,e
     sub d
     jr c,lf_ur_minor
+lf_ur_e:
     ld e,a
+lf_ur_nx:
     djnz lf_ur
     jp lf_yend
 lf_ur_minor:
@@ -565,23 +559,19 @@ lf_ur_byte:             ; into the next byte: the cell up to the line before
     call lf_flush
     dec l
     call lf_nextr
-    djnz lf_ur
-    jp lf_yend
+    jr lf_ur_nx
 lf_ur_cross:            ; into the next cell row
     call lf_upf
     ld a,e
     sub d
     jr c,lf_ur_minor_e
-    ld e,a
-    djnz lf_ur
-    jp lf_yend
+    jr lf_ur_e
 lf_ur_minor_e:
     add a,ixh
     ld e,a
     rrc c
     call c,lf_nextr
-    djnz lf_ur
-    jp lf_yend
+    jr lf_ur_nx
 lf_ul:
     ld (hl),c
     dec l
@@ -590,7 +580,9 @@ lf_ul:
     ld a,e
     sub d
     jr c,lf_ul_minor
+lf_ul_e:
     ld e,a
+lf_ul_nx:
     djnz lf_ul
     jp lf_yend
 lf_ul_minor:
@@ -605,23 +597,19 @@ lf_ul_byte:             ; into the next byte: the cell up to the line before
     call lf_flush
     dec l
     call lf_nextl
-    djnz lf_ul
-    jp lf_yend
+    jr lf_ul_nx
 lf_ul_cross:            ; into the next cell row
     call lf_upf
     ld a,e
     sub d
     jr c,lf_ul_minor_e
-    ld e,a
-    djnz lf_ul
-    jp lf_yend
+    jr lf_ul_e
 lf_ul_minor_e:
     add a,ixh
     ld e,a
     rlc c
     call c,lf_nextl
-    djnz lf_ul
-    jp lf_yend
+    jr lf_ul_nx
 ; The cell's lines from LF_ENT to HL (either order) take their masks.
 ; Keeps BC, DE, HL (in the other register set meanwhile).
 lf_flush:
