@@ -287,6 +287,15 @@ lf_enter:               ; the cell's first line is the current one
     ld a,l
     ld (LF_ENT),a
     ret
+lf_downe:               ; x major: the next line, in a cell not drawn yet
+    inc l
+    jr z,lfy_down
+    jr lf_enter
+lf_upe:                 ; the same upwards
+    dec l
+    bit 3,l
+    jr z,lfy_up
+    jr lf_enter
 lf_down:                ; x major: the next line, in the cell row below
     inc l               ; after the cell's last line
     ret nz
@@ -333,10 +342,7 @@ lf_rd_byte:             ; into the next byte: the run ends at its edge
 lf_rd_minor_e:          ; a line on in a cell with no pixels yet
     add a,ixh
     ld e,a
-    inc l
-    call z,lfy_down
-    ld a,l
-    ld (LF_ENT),a
+    call lf_downe
     jr lf_rd_nx
 lf_rd_minor:            ; a line on: the run ends before this pixel
     add a,ixh
@@ -370,11 +376,7 @@ lf_ru_byte:             ; into the next byte: the run ends at its edge
 lf_ru_minor_e:          ; a line on in a cell with no pixels yet
     add a,ixh
     ld e,a
-    dec l
-    bit 3,l
-    call z,lfy_up
-    ld a,l
-    ld (LF_ENT),a
+    call lf_upe
     jr lf_ru_nx
 lf_ru_minor:            ; a line on: the run ends before this pixel
     add a,ixh
@@ -408,10 +410,7 @@ lf_ld_byte:             ; into the next byte: the run ends at its edge
 lf_ld_minor_e:          ; a line on in a cell with no pixels yet
     add a,ixh
     ld e,a
-    inc l
-    call z,lfy_down
-    ld a,l
-    ld (LF_ENT),a
+    call lf_downe
     jr lf_ld_nx
 lf_ld_minor:            ; a line on: the run ends before this pixel
     add a,ixh
@@ -444,11 +443,7 @@ lf_lu_byte:             ; into the next byte: the run ends at its edge
 lf_lu_minor_e:          ; a line on in a cell with no pixels yet
     add a,ixh
     ld e,a
-    dec l
-    bit 3,l
-    call z,lfy_up
-    ld a,l
-    ld (LF_ENT),a
+    call lf_upe
     jr lf_lu_nx
 lf_lu_minor:            ; a line on: the run ends before this pixel
     add a,ixh
