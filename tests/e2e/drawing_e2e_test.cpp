@@ -42,9 +42,7 @@ Dump RunCartridge(const std::string& fixture, const std::string& machine, int se
     std::ofstream out(tcl);
     out << "ext debugdevice\nset debugoutput {" << log.string() << "}\n"
         << "proc extra_dump {f} {\n";
-    for (auto [start, length] : ranges)
-      out << "  binary scan [debug read_block VRAM " << start << " " << length
-          << "] H* hex\n  puts $f \"vram: $hex\"\n";
+    out << e2e::VramDumpLines(ranges);
     out << "}\n";
   }
   int code = e2e::RunShell("'" + e2e::Runner() + "' --machine " + machine + " --tcl '" + tcl.string() + "' '" + rom +
@@ -55,11 +53,7 @@ Dump RunCartridge(const std::string& fixture, const std::string& machine, int se
   std::string line;
   std::string shown;
   while (std::getline(lines, line)) {
-    if (line.rfind("vram: ", 0) != 0) {
-      if (line.rfind("text: ", 0) != 0) shown += line + "\n";
-      continue;
-    }
-    for (size_t i = 6; i + 1 < line.size(); i += 2) dump.vram.push_back(uint8_t(std::stoi(line.substr(i, 2), nullptr, 16)));
+    if (!e2e::ReadVramLine(line, dump.vram) && line.rfind("text: ", 0) != 0) shown += line + "\n";
   }
   std::ifstream debug(log);
   std::stringstream text;
@@ -68,19 +62,6 @@ Dump RunCartridge(const std::string& fixture, const std::string& machine, int se
   dump.output = shown;
   fs::remove_all(folder);
   return dump;
-}
-
-// Index of the first differing byte, or -1; the first few differences go
-// to the log.
-int FirstDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
-  if (got.size() != want.size()) return 0;
-  int first = -1, shown = 0;
-  for (size_t i = 0; i < got.size(); ++i) {
-    if (got[i] == want[i]) continue;
-    if (first < 0) first = int(i);
-    if (shown++ < 8) ADD_FAILURE() << "byte " << i << ": " << int(got[i]) << ", model " << int(want[i]);
-  }
-  return first;
 }
 
 TEST(DrawingCartridge, Screen5OnMsx2) {
@@ -106,7 +87,7 @@ TEST(DrawingCartridge, Screen5OnMsx2) {
   page0.Copy(10, 10, 100, 50, 1, 150, 150, 0, 2);
   std::vector<uint8_t> want(vram.begin(), vram.begin() + kPage);
   want.insert(want.end(), vram.begin() + 0x8000, vram.begin() + 0x8000 + kPage);
-  int at = FirstDifference(dump.vram, want);
+  int at = e2e::FirstDifference(dump.vram, want);
   EXPECT_EQ(at, -1) << "VRAM " << (at < kPage ? at : at - kPage + 0x8000) << " of " << dump.vram.size() << " bytes";
 }
 
@@ -128,7 +109,7 @@ TEST(DrawingCartridge, Screen2OnMsx1) {
   screen.Paint(50, 140, 9, 9);
   std::vector<uint8_t> want(vram.begin(), vram.begin() + 0x1800);
   want.insert(want.end(), vram.begin() + 0x2000, vram.begin() + 0x3800);
-  int at = FirstDifference(dump.vram, want);
+  int at = e2e::FirstDifference(dump.vram, want);
   EXPECT_EQ(at, -1) << "VRAM " << (at < 0x1800 ? at : at - 0x1800 + 0x2000) << " of " << dump.vram.size() << " bytes";
 }
 

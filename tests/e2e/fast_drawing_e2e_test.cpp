@@ -41,9 +41,7 @@ CartridgeRun RunFixture(const std::string& fixture, const std::string& machine, 
   {
     std::ofstream out(tcl);
     out << "set too_fast_vram_access real\nproc extra_dump {f} {\n";
-    for (auto [start, length] : ranges)
-      out << "  binary scan [debug read_block VRAM " << start << " " << length
-          << "] H* hex\n  puts $f \"vram: $hex\"\n";
+    out << e2e::VramDumpLines(ranges);
     out << "}\n";
   }
   int code = e2e::RunShell("'" + e2e::Runner() + "' --machine " + machine + " --tcl '" + tcl.string() + "' '" + rom +
@@ -53,10 +51,7 @@ CartridgeRun RunFixture(const std::string& fixture, const std::string& machine, 
   std::istringstream lines(run.output);
   std::string line;
   while (std::getline(lines, line)) {
-    bool vram = line.rfind("vram: ", 0) == 0, peek = line.rfind("peek: ", 0) == 0;
-    if (vram)
-      for (size_t i = 6; i + 1 < line.size(); i += 2) run.vram.push_back(uint8_t(std::stoi(line.substr(i, 2), nullptr, 16)));
-    if (peek) {
+    if (!e2e::ReadVramLine(line, run.vram) && line.rfind("peek: ", 0) == 0) {
       std::istringstream bytes(line.substr(6));
       std::string b;
       while (bytes >> b) run.ram.push_back(uint8_t(std::stoi(b, nullptr, 16)));
@@ -64,17 +59,6 @@ CartridgeRun RunFixture(const std::string& fixture, const std::string& machine, 
   }
   fs::remove_all(folder);
   return run;
-}
-
-int FirstDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
-  if (got.size() != want.size()) return 0;
-  int first = -1, shown = 0;
-  for (size_t i = 0; i < got.size(); ++i) {
-    if (got[i] == want[i]) continue;
-    if (first < 0) first = int(i);
-    if (shown++ < 8) ADD_FAILURE() << "byte " << i << ": " << int(got[i]) << ", model " << int(want[i]);
-  }
-  return first;
 }
 
 // Interrupts (50 a second) of time k, printed beside the goal; a bound far
@@ -129,7 +113,7 @@ TEST(FastDrawingCartridge, Screen2BoxesAndLinesOnMsx1) {
   }
   std::vector<uint8_t> want(vram.begin(), vram.begin() + 0x1800);
   want.insert(want.end(), vram.begin() + 0x2000, vram.begin() + 0x3800);
-  int at = FirstDifference(run.vram, want);
+  int at = e2e::FirstDifference(run.vram, want);
   EXPECT_EQ(at, -1) << "VRAM " << (at < 0x1800 ? at : at - 0x1800 + 0x2000) << " of " << run.vram.size() << " bytes";
 
   EXPECT_LT(Millis(run, 0, "SCREEN 2 BF 256x192", 250), 500);
@@ -158,7 +142,7 @@ TEST(FastDrawingCartridge, Screen5BoxesAndCirclesOnMsx2) {
     ScreenModel::CirclePoints(128, 106, r, [&](int, int) { ++pixels; });
   }
   std::vector<uint8_t> want(vram.begin(), vram.begin() + kPage);
-  int at = FirstDifference(run.vram, want);
+  int at = e2e::FirstDifference(run.vram, want);
   EXPECT_EQ(at, -1) << "VRAM " << at << " of " << run.vram.size() << " bytes";
 
   EXPECT_LT(Millis(run, 0, "SCREEN 5 BF 256x212 (HMMV)", 100), 200);

@@ -45,9 +45,7 @@ Painting RunPainting(const std::string& fixture, const std::string& machine, con
         << "debug set_watchpoint write_mem 0xC010 {} {lappend ::paint_times $::wp_last_value [machine_info time]}\n"
         << "proc extra_dump {f} {\n"
         << "  foreach {n t} $::paint_times { puts $f \"time: $n $t\" }\n";
-    for (auto [start, length] : ranges)
-      out << "  binary scan [debug read_block VRAM " << start << " " << length
-          << "] H* hex\n  puts $f \"vram: $hex\"\n";
+    out << e2e::VramDumpLines(ranges);
     out << "}\n";
   }
   int code = e2e::RunShell("'" + e2e::Runner() + "' --machine " + machine + " --tcl '" + tcl.string() + "' '" + rom +
@@ -61,9 +59,8 @@ Painting RunPainting(const std::string& fixture, const std::string& machine, con
       int n = 0;
       double t = 0;
       if (std::sscanf(line.c_str() + 6, "%d %lf", &n, &t) == 2) run.times[n] = t;
-    } else if (line.rfind("vram: ", 0) == 0) {
-      for (size_t i = 6; i + 1 < line.size(); i += 2)
-        run.vram.push_back(uint8_t(std::stoi(line.substr(i, 2), nullptr, 16)));
+    } else {
+      e2e::ReadVramLine(line, run.vram);
     }
   }
   fs::remove_all(folder);
@@ -74,17 +71,6 @@ double Millis(const Painting& run, int from, int to) {
   auto a = run.times.find(from), b = run.times.find(to);
   if (a == run.times.end() || b == run.times.end()) return -1;
   return (b->second - a->second) * 1000.0;
-}
-
-int FirstDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
-  if (got.size() != want.size()) return 0;
-  int first = -1, shown = 0;
-  for (size_t i = 0; i < got.size(); ++i) {
-    if (got[i] == want[i]) continue;
-    if (first < 0) first = int(i);
-    if (shown++ < 8) ADD_FAILURE() << "byte " << i << ": " << int(got[i]) << ", model " << int(want[i]);
-  }
-  return first;
 }
 
 TEST(PaintCartridge, Screen5OnMsx2) {
@@ -108,7 +94,7 @@ TEST(PaintCartridge, Screen5OnMsx2) {
   std::vector<uint8_t> want;
   for (int page = 0; page < 3; ++page)
     want.insert(want.end(), vram.begin() + page * 0x8000, vram.begin() + page * 0x8000 + kPage);
-  int at = FirstDifference(run.vram, want);
+  int at = e2e::FirstDifference(run.vram, want);
   EXPECT_EQ(at, -1) << "page " << at / kPage << " byte " << at % kPage;
   std::printf("PAINT SCREEN 5 (openMSX): radius-30 disc %.1f ms (goal about 45), full screen in a frame %.1f ms "
               "(goal about 560), comb of one-pixel columns %.1f ms\n",
@@ -127,7 +113,7 @@ TEST(PaintCartridge, Screen2OnMsx1) {
   screen.Paint(128, 96, 9, 9);
   std::vector<uint8_t> want(vram.begin(), vram.begin() + 0x1800);
   want.insert(want.end(), vram.begin() + 0x2000, vram.begin() + 0x3800);
-  int at = FirstDifference(run.vram, want);
+  int at = e2e::FirstDifference(run.vram, want);
   EXPECT_EQ(at, -1) << "VRAM byte " << at;
   double disc = Millis(run, 1, 2), box60 = Millis(run, 2, 3), box = Millis(run, 3, 4), full = Millis(run, 5, 6);
   std::printf("PAINT SCREEN 2 (openMSX): radius-30 disc %.1f ms = %.2f x a 60x60 BF (%.1f ms; goal within 3), "
