@@ -38,12 +38,12 @@ String BuildEmulatorCommandLine(const String& imagePath) {
   launch.program = Column(g_emulPath, s);
   if constexpr (core::g_platformMac) launch.program += u"/" + Column(g_emulAddPath, s);
   launch.imagePath = imagePath;
-  String options;
+  String options, note;
   if (core::g_target == 0 || core::g_target == 1) {
     bool rom = core::g_target == 0;
     launch.optionsBefore = Column(rom ? g_emulRomOptions1 : g_emulDiskOptions1, s);
     launch.optionsAfter = Column(rom ? g_emulRomOptions2 : g_emulDiskOptions2, s);
-    String mapper = core::CartridgeMapperOptions(launch.program, launch.optionsBefore, launch.optionsAfter);
+    String mapper = core::CartridgeMapperOptions(launch.program, launch.optionsBefore, launch.optionsAfter, &note);
     options = launch.optionsBefore + u" " + imagePath + u" " + (mapper.empty() ? String() : mapper + u" ") +
               launch.optionsAfter;
   } else {
@@ -52,8 +52,6 @@ String BuildEmulatorCommandLine(const String& imagePath) {
   g_emulatorLaunch = launch;
   core::g_emulatorCommandLine = launch.program + u" " + options;
   core::ConsolePrint(u"LAUNCH EMULATOR... (" + Column(g_emulName, s) + u")" + core::g_crlf);
-  String note;
-  core::CartridgeMapperOptions(launch.program, launch.optionsBefore, launch.optionsAfter, &note);
   if (!note.empty()) core::ConsolePrint(note);
   return core::g_emulatorCommandLine;
 }

@@ -49,29 +49,6 @@ int FixupCount() { return std::clamp(g_fixupCount, 0, static_cast<int>(g_fixupPa
 
 }  // namespace
 
-int ApplyNamedPageFixups() {
-  int failures = 0;
-  for (int i = 0; i < FixupCount(); ++i) {
-    const String& name = g_fixupLabelNames[i];
-    if (ApplyOne(i, [&](int slot) { return g_pageLabelNames[slot] == name; })) continue;
-    ReportUnresolved(i, name, g_fixupPages[i]);
-    ++failures;
-  }
-  return failures;
-}
-
-int ApplyNumberedPageFixups() {
-  int failures = 0;
-  for (int i = 0; i < FixupCount(); ++i) {
-    int number = g_fixupLabelNumbers[i];
-    if (ApplyOne(i, [&](int slot) { return g_pageLabelNames[slot].empty() && g_pageLabelNumbers[slot] == number; }))
-      continue;
-    ReportUnresolved(i, core::IntToText(number), g_fixupPages[i]);
-    ++failures;
-  }
-  return failures;
-}
-
 int ApplyPageFixups() {
   int failures = 0;
   for (int i = 0; i < FixupCount(); ++i) {

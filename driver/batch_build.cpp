@@ -293,9 +293,9 @@ bool LoadPageSource(const std::string& path, String& normalised, MessagePrinter 
 void AssemblePage(const String& assembly, int page, const std::string& path, MessagePrinter print) {
   String suffix = page == 0 ? String() : u"_" + IntToText(page);
   if (g_saveAsmOnRun) {
-    String path = AsmFilePath(suffix);
-    if (path.empty()) print(u"ERROR: cannot write the generated assembly: no project file" + g_crlf);
-    else s_generatedAssembly.push_back({path, assembly});
+    String asmPath = AsmFilePath(suffix);
+    if (asmPath.empty()) print(u"ERROR: cannot write the generated assembly: no project file" + g_crlf);
+    else s_generatedAssembly.push_back({asmPath, assembly});
   }
   assembler::g_asmSourceText = assembly;
   assembler::g_codeStartAddress = 0x4000;

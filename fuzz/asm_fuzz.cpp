@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_asmSourceText = text;
   AssembleProgram();
   g_asmMeasureOnly = false;
-  if (core::g_labelMode == 1) ApplyNamedPageFixups();
-  else ApplyNumberedPageFixups();
+  ApplyPageFixups();
   OptimiseAssembly(text);
   return 0;
 }

@@ -38,7 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   assembler::g_asmPageWindowOnly = true;
   assembler::AssembleProgram();
   assembler::g_asmPageWindowOnly = false;
-  if (core::g_labelMode == 1) assembler::ApplyNamedPageFixups();
-  else assembler::ApplyNumberedPageFixups();
+  assembler::ApplyPageFixups();
   return 0;
 }

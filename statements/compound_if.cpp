@@ -13,6 +13,7 @@
 #include "core/text_helpers.h"
 #include "core/type_codes.h"
 #include "expr/entry_points.h"
+#include "expr/step_lines.h"
 #include "expr/step_types.h"
 #include "statements/compare.h"
 #include "statements/conditions.h"
@@ -267,7 +268,7 @@ String CompileStep(const Step& step) {
         break;
       }
     if (leftOperand.empty()) {
-      core::ReportErrorText(u"Expression too complex");
+      expr::ReportExpressionTooComplex();
       return String();
     }
     leftCode = expr::CompileAssignment(leftOperand + u"=" + step.left.text);

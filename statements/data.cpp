@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/directives.h"
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/language_tables.h"
@@ -177,21 +178,14 @@ bool HasUnclosedQuote(const String& text) {
 
 String CompileDataBytesStatement(const String& line) {
   if (!BeginsWithToken(line, kDataBytesToken)) return String();
-  String out, list;
-  int count = 0;
-  auto flush = [&] { out += u"defb " + core::StripEnclosingChar(list, u",") + core::g_crlf; };
+  std::string bytes;
   for (const String& value : Values(ArgumentText(line, kDataBytesToken))) {
     std::optional<Bytes> b = ByteBytes(value);
     if (!b) return String();
-    list += core::IntToText((*b)[0]) + u",";
-    // A long table goes over several lines: one assembler line holds only so many.
-    if (++count % kItemsPerDefbLine == 0) {
-      flush();
-      list.clear();
-    }
+    bytes.push_back(static_cast<char>((*b)[0]));
   }
-  if (!list.empty() || out.empty()) flush();
-  return out;
+  // A long table goes over several lines: one assembler line holds only so many.
+  return core::DefbLinesOfBytes(bytes);
 }
 
 String CompileDataIntsStatement(const String& line) {

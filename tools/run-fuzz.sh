@@ -29,7 +29,7 @@ run() {  # target seconds
     for f in examples/*/*.msxproj tests/e2e/projects/*/*.msxproj; do cp "$f" "$corpus/$(echo "$f" | tr / _)"; done
     extra=(-dict=fuzz/page.dict -detect_leaks=0)
   fi
-  # stdout carries the assembler's "ERR" lines: closed. Crashes leave crash-*
+  # stdout carries the builds' messages: closed. Crashes leave crash-*
   # files in the current folder and a non-zero exit status.
   VORLANE_DATA="$PWD/build-fuzz/data" "./build-fuzz/fuzz/$1" "$corpus" \
     -max_total_time="$2" -max_len=4096 -timeout=60 -rss_limit_mb=4096 -close_fd_mask=1 -print_final_stats=1 "${extra[@]}"

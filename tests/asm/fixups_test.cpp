@@ -30,20 +30,20 @@ class Fixups : public ::testing::Test {
 
 TEST_F(Fixups, NamedLabelGetsItsAddress) {
   Build(1, "NOP\nNOP\nLAB_DrawMap: RET", "ld hl,$0000   ;REPLACE 1@DrawMap\ncall $CA20");
-  EXPECT_EQ(ApplyNamedPageFixups(), 0);
+  EXPECT_EQ(ApplyPageFixups(), 0);
   EXPECT_EQ(Hex(ImageBytes(0, 0x4000, 3)), "21 02 40");
   EXPECT_FALSE(core::g_buildFailed);
 }
 
 TEST_F(Fixups, NumberedLabelGetsItsAddress) {
   Build(0, "LAB10: NOP\nLAB20: NOP", "ld hl,$0000 ;REPLACE 1@20\nld hl,$0000 ;REPLACE 1@10");
-  EXPECT_EQ(ApplyNumberedPageFixups(), 0);
+  EXPECT_EQ(ApplyPageFixups(), 0);
   EXPECT_EQ(Hex(ImageBytes(0, 0x4000, 6)), "21 01 40 21 00 40");
 }
 
 TEST_F(Fixups, MissingLabelOrPageIsABuildError) {
   Build(1, "LAB_Here: RET", "ld hl,$0000 ;REPLACE 1@Elsewhere\nld hl,$0000 ;REPLACE 7@Here\nld hl,$0000 ;REPLACE 99@Here");
-  EXPECT_EQ(ApplyNamedPageFixups(), 3);
+  EXPECT_EQ(ApplyPageFixups(), 3);
   EXPECT_EQ(Hex(ImageBytes(0, 0x4000, 9)), "21 00 00 21 00 00 21 00 00");
   EXPECT_EQ(g_asmErrors,
             u"-->  Elsewhere ---> Label not exist in page 1\r\n"
@@ -52,7 +52,7 @@ TEST_F(Fixups, MissingLabelOrPageIsABuildError) {
   EXPECT_TRUE(core::g_buildFailed);
 
   Build(0, "LAB10: NOP", "ld hl,$0000 ;REPLACE 1@11");
-  EXPECT_EQ(ApplyNumberedPageFixups(), 1);
+  EXPECT_EQ(ApplyPageFixups(), 1);
   EXPECT_EQ(g_asmErrors, u"-->  11 ---> Label not exist in page 1\r\n");
 }
 
@@ -62,7 +62,7 @@ TEST_F(Fixups, PositionOutsideTheImageIsNotWritten) {
   g_fixupPages[0] = 1;
   g_fixupLabelNames[0] = u"Here";
   g_fixupPositions[0] = static_cast<int>(g_memoryImage.size()) - 1;
-  EXPECT_EQ(ApplyNamedPageFixups(), 1);
+  EXPECT_EQ(ApplyPageFixups(), 1);
 }
 
 }  // namespace

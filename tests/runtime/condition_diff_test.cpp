@@ -283,7 +283,8 @@ TEST_F(ConditionDiffTest, RandomConditionsMatchTheHostBothWays) {
     SetUp();
     statements::ResetStatementBuildState();
     String code = statements::CompileIfStatement(u"_*if*_ " + platform::WidenBytes(condition) + u" _*then*_");
-    code += u"ld a,1\r\nld ($9FF0),a\r\n" + statements::CompileEndIfStatement(u"_*endif*_");
+    code += u"ld a,1\r\nld (" + platform::WidenBytes(std::to_string(kFlagCell)) + u"),a\r\n" +
+            statements::CompileEndIfStatement(u"_*endif*_");
     ASSERT_FALSE(core::g_compileErrorFlag) << condition << "\n" << platform::NarrowToBytes(core::g_consoleText.text);
     for (bool optimised : {false, true}) {
       const String text = optimised ? assembler::OptimiseAssembly(code) : code;

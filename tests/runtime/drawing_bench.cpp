@@ -48,8 +48,7 @@ struct Bench {
     int nx = vdp.reg[40] | (vdp.reg[41] << 8), ny = vdp.reg[42] | (vdp.reg[43] << 8);
     int mode = vdp.bitmapMode;
     int perByte = mode == 8 ? 1 : mode == 6 ? 4 : 2;
-    if (cmd == 12) engineClocks += 9.9 * nx * ny;  // HMMV: NX counts pixels, filled by bytes
-    if (cmd == 12) engineClocks -= 9.9 * nx * ny * (perByte - 1) / perByte;
+    if (cmd == 12) engineClocks += 9.9 * nx * ny / perByte;  // HMMV: NX counts pixels, filled by bytes
     if (cmd == 8) engineClocks += 9.9 * 4.1 * nx * ny / perByte;  // LMMV
     if (cmd == 7) engineClocks += 28.7 * (nx + 1);
     if (cmd == 5) engineClocks += 446;
@@ -165,17 +164,7 @@ int main(int argc, char** argv) {
       in.hl = uint16_t(r);
       in.af = 0x0700;
       t += b.Call("func_circle", in);
-      uint64_t n = 0;
-      for (int x = 0, y = r, d = 1 - r; x <= y; ++x) {  // the midpoint steps: eight points each
-        n += 8;
-        if (d < 0) {
-          d += 2 * x + 3;
-        } else {
-          d += 2 * (x - y) + 5;
-          --y;
-        }
-      }
-      pixels += n;
+      ScreenModel::CirclePoints(128, 106, r, [&](int, int) { ++pixels; });
     }
     PerPixel("SCREEN 5 CIRCLE r 5-96", t, pixels, 300);
     b.PrintProfile();
