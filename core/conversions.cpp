@@ -15,7 +15,7 @@ String Unquote(const String& text) {
   return s;
 }
 
-static int HexDigitValue(char16_t c) {
+int HexDigitValue(char16_t c) {
   if (c >= u'0' && c <= u'9') return c - u'0';
   if (c >= u'A' && c <= u'F') return c - u'A' + 10;
   if (c >= u'a' && c <= u'f') return c - u'a' + 10;

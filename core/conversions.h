@@ -9,6 +9,8 @@ namespace core {
 
 // Without one leading and (then) one trailing double quote.
 String Unquote(const String& text);
+// 0-15 for a hexadecimal digit of either case, -1 for anything else.
+int HexDigitValue(char16_t c);
 // Hexadecimal digits, most significant first, wrapping in 32 bits. A character
 // that is no digit counts as the digit before it (0 when there is none).
 int32_t HexTextToInt(const String& text);

@@ -72,12 +72,6 @@ bool IsWordChar(char16_t c) {
   return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-int HexDigit(char16_t c) {
-  if (c >= u'0' && c <= u'9') return c - u'0';
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  return -1;
-}
 
 void AddRange(std::vector<std::pair<int, int>>& ranges, int first, int end) { ranges.push_back({first, end}); }
 
@@ -270,7 +264,7 @@ std::vector<std::pair<int, int>> FixedMemoryTouched(const String& assembly) {
       if (word[0] == u'$' && word.size() > 1) {
         value = 0;
         for (size_t d = 1; d < word.size() && value >= 0; ++d)
-          value = HexDigit(word[d]) < 0 ? -1 : value * 16 + HexDigit(word[d]);
+          value = HexDigitValue(word[d]) < 0 ? -1 : value * 16 + HexDigitValue(word[d]);
       } else if (IsDigit(word[0])) {
         value = 0;
         for (char16_t d : word) value = IsDigit(d) && value <= 0xFFFF ? value * 10 + (d - u'0') : -1;

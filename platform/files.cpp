@@ -158,58 +158,53 @@ std::string FollowLinks(const std::string& path) {
   return std::string();
 }
 
-bool WriteFileBytes(const std::string& linkedPath, std::string_view bytes) {
-  // The new file replaces the file a link points to, not the link.
-  std::string path = FollowLinks(linkedPath);
-  if (path.empty()) return false;
+// The mode a new file gets: 0666 less the process's umask.
+static mode_t NewFileMode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Writes the bytes, synced, to a new temporary file beside path with the
+// mode (mkstemp would make it private); its name goes to name. Nothing is
+// left behind when it fails.
+static bool WriteTemporaryBeside(const std::string& path, std::string_view bytes, mode_t mode, std::vector<char>& name) {
   std::string folder = FolderOfPath(path);
   std::string pattern = (folder.empty() ? std::string() : folder + "/") + "." + FileNameOfPath(path) + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
+  name.assign(pattern.begin(), pattern.end());
   name.push_back('\0');
   FileDescriptor fd(::mkstemp(name.data()));
   if (fd.get() < 0) return false;
-  // mkstemp makes the file private: give it the mode a new file would get, or
-  // the replaced file's mode.
-  struct stat old;
-  mode_t mode;
-  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    mode = old.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
   bool ok = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
   ok = ::close(fd.release()) == 0 && ok;
-  if (ok && ::rename(name.data(), path.c_str()) == 0) return true;
+  if (!ok) ::unlink(name.data());
+  return ok;
+}
+
+bool WriteFileBytes(const std::string& linkedPath, std::string_view bytes) {
+  // The new file replaces the file a link points to, not the link, and
+  // keeps the replaced file's mode.
+  std::string path = FollowLinks(linkedPath);
+  if (path.empty()) return false;
+  struct stat old;
+  mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 07777 : NewFileMode();
+  std::vector<char> name;
+  if (!WriteTemporaryBeside(path, bytes, mode, name)) return false;
+  if (::rename(name.data(), path.c_str()) == 0) return true;
   ::unlink(name.data());
   return false;
 }
 
 bool WriteNewFileBytes(const std::string& path, std::string_view bytes, bool& exists) {
   exists = false;
-  std::string folder = FolderOfPath(path);
-  std::string pattern = (folder.empty() ? std::string() : folder + "/") + "." + FileNameOfPath(path) + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  FileDescriptor fd(::mkstemp(name.data()));
-  if (fd.get() < 0) return false;
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  bool ok = ::fchmod(fd.get(), 0666 & ~mask) == 0 && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-  ok = ::close(fd.release()) == 0 && ok;
+  std::vector<char> name;
+  if (!WriteTemporaryBeside(path, bytes, NewFileMode(), name)) return false;
   // Renamed or linked only where no entry is: an existing file stays.
-  if (ok) {
-    int done = ::renameat2(AT_FDCWD, name.data(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
-    if (done != 0 && (errno == EINVAL || errno == ENOSYS)) done = ::link(name.data(), path.c_str());
-    if (done == 0) {
-      ::unlink(name.data());  // left only after link
-      return true;
-    }
-    exists = errno == EEXIST;
-  }
-  ::unlink(name.data());
-  return false;
+  int done = ::renameat2(AT_FDCWD, name.data(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+  if (done != 0 && (errno == EINVAL || errno == ENOSYS)) done = ::link(name.data(), path.c_str());
+  if (done != 0) exists = errno == EEXIST;
+  ::unlink(name.data());  // left only after link or a failure
+  return done == 0;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -211,19 +211,28 @@ TEST_F(CommandLineBuild, OptionFileWithOneOptionPerLine) {
   EXPECT_NE(Program({Path("missing.txt")}).out.find("File not found"), std::string::npos);
 }
 
+// Builds the project in this process with "Save .ASM File when RUN" on;
+// standard output goes to out. The switches are off again afterwards.
+driver::BatchResult BuildSavingAssembly(const std::string& project, std::string& out) {
+  core::g_batchMode = true;
+  core::g_saveAsmOnRun = true;
+  core::g_cmdProjectFile = platform::WidenBytes(project);
+  ::testing::internal::CaptureStdout();
+  driver::BatchResult result = driver::BuildProjectBatch();
+  out = ::testing::internal::GetCapturedStdout();
+  core::g_batchMode = false;
+  core::g_saveAsmOnRun = false;
+  return result;
+}
+
 TEST_F(CommandLineBuild, SavedAssemblyOfEveryPage) {
   Write("page2.msxproj", "Other:\r\n  Return\r\n");
   Write("three.msxproj", "#Imports 1,\"page1.msxproj\"\r\n#Imports 2,\"page2.msxproj\"\r\nDim M As Byte\r\n"
                          "Dim P As Byte\r\nS: Goto S\r\n");
   driver::InitGlobals();
   assembler::LoadInstructionAndKeyTables();
-  core::g_batchMode = true;
-  core::g_saveAsmOnRun = true;
-  core::g_cmdProjectFile = platform::WidenBytes(Path("three.msxproj"));
-  ::testing::internal::CaptureStdout();
-  driver::BatchResult result = driver::BuildProjectBatch();
-  std::string out = ::testing::internal::GetCapturedStdout();
-  core::g_batchMode = false;
+  std::string out;
+  driver::BatchResult result = BuildSavingAssembly(Path("three.msxproj"), out);
   EXPECT_EQ(result, driver::BatchResult::Built) << out;
   for (const char* name : {"three.asm", "three_1.asm", "three_2.asm"}) EXPECT_TRUE(fs::exists(Path(name))) << name;
   EXPECT_EQ(Read("three_2.asm").find("org 2x4000"), Read("three_2.asm").find("org "));
@@ -259,14 +268,8 @@ TEST_F(CommandLineBuild, SavedAssemblyNeverReplacesAnInput) {
     Write("three.msxproj", "#Imports 1,\"page1.msxproj\"\r\n#Imports 2,\"page2.msxproj\"\r\nDim M As Byte\r\n"
                            "Dim P As Byte\r\nS:\r\n" + c.includes + "  Goto S\r\n");
     platform::ClearLoadedFiles();
-    core::g_batchMode = true;
-    core::g_saveAsmOnRun = true;
-    core::g_cmdProjectFile = platform::WidenBytes(Path("three.msxproj"));
-    ::testing::internal::CaptureStdout();
-    driver::BatchResult result = driver::BuildProjectBatch();
-    std::string out = ::testing::internal::GetCapturedStdout();
-    core::g_batchMode = false;
-    core::g_saveAsmOnRun = false;
+    std::string out;
+    driver::BatchResult result = BuildSavingAssembly(Path("three.msxproj"), out);
     EXPECT_EQ(result, driver::BatchResult::Built) << out;
     for (const std::string& name : c.kept) EXPECT_EQ(Read(name), "; mine\r\n") << name;
     for (const std::string& name : c.generated) EXPECT_NE(Read(name).find("org "), std::string::npos) << name;
