@@ -26,18 +26,26 @@ AsmLineOrigin OriginOf(int line) {
   return LoaderOrigin();
 }
 
+AsmError PlaceOf(const AsmLineOrigin& origin) {
+  AsmError e{String(), origin.sourceLine, String(), origin.fileLine};
+  if (origin.file >= 0 && origin.file < static_cast<int>(g_asmOriginFiles.size()))
+    e.file = g_asmOriginFiles[static_cast<size_t>(origin.file)];
+  return e;
+}
+
 void Record(const String& message, int line, const AsmLineOrigin& origin) {
   g_assemblySucceeded = false;
   if (g_asmPassNumber != 2) return;
   g_asmErrors += u"-->  " + message + u" in " + core::IntToText(line) + u"\r\n";
-  AsmError e{message, origin.sourceLine, String(), origin.fileLine};
-  if (origin.file >= 0 && origin.file < static_cast<int>(g_asmOriginFiles.size()))
-    e.file = g_asmOriginFiles[static_cast<size_t>(origin.file)];
+  AsmError e = PlaceOf(origin);
+  e.message = message;
   g_asmErrorList.push_back(std::move(e));
   core::g_buildFailed = true;
 }
 
 }  // namespace
+
+AsmError PlaceOfStatement(int line) { return PlaceOf(OriginOf(line)); }
 
 void RecordAssemblyError(const String& message, int line) { Record(message, line, OriginOf(line)); }
 

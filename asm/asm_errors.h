@@ -1,6 +1,7 @@
 #pragma once
 // The assembler's error list: one line "-->  message in index" per error of
 // pass 2; errors of pass 1 only clear the success flag.
+#include "asm/asm_state.h"
 #include "platform/text.h"
 
 namespace assembler {
@@ -31,6 +32,8 @@ inline constexpr char16_t kBytesWrittenTwice[] = u" ---> Writes over bytes alrea
 // mnemonic [op1][,op2]
 String FormatInstruction(const String& mnemonic, const String& op1, const String& op2);
 void RecordAssemblyError(const String& message, int line);
+// The source line and file of statement line, without a message.
+AsmError PlaceOfStatement(int line);
 // Keeps an error found before pass 2 for pass 2 to list (clears the success
 // flag at once).
 void DeferAssemblyError(const String& message, int line);

@@ -88,13 +88,8 @@ void RecordFixup(const String& comment) {
   g_fixupLabelNumbers[i] = core::ReadDecimalPrefix(target[1].substr(0, 64));
   g_fixupLabelNames[i] = core::Trim(target[1]);
   g_fixupPositions[i] = core::g_currentPage * kPagesOffset + g_asmPc + 1;
-  const AsmLineOrigin origin = g_asmLineIndex < static_cast<int>(g_asmLineOrigins.size())
-                                   ? g_asmLineOrigins[static_cast<size_t>(g_asmLineIndex)]
-                                   : AsmLineOrigin();
-  AsmError& from = g_fixupOrigins[i];
-  from = AsmError{String(), origin.sourceLine, String(), origin.fileLine, core::g_currentPage};
-  if (origin.file >= 0 && origin.file < static_cast<int>(g_asmOriginFiles.size()))
-    from.file = g_asmOriginFiles[static_cast<size_t>(origin.file)];
+  g_fixupOrigins[i] = PlaceOfStatement(g_asmLineIndex);
+  g_fixupOrigins[i].page = core::g_currentPage;
 }
 
 void TreatComment(const String& comment) {
