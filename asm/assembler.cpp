@@ -158,12 +158,9 @@ void RunPass(int pass) {
   g_asmErrorList.clear();
   g_asmPassCounter = g_asmPassNumber = pass;
   g_asmPc = g_codeStartAddress;
-  BeginEncoderPass();
+  BeginEncoderPass(pass);
   RestorePassStart();
-  if (pass == 2) {
-    BeginDeferredErrors();
-    BeginWrittenBytes();
-  }
+  if (pass == 2) BeginDeferredErrors();
   for (int i = 0; i < g_asmLineCount; ++i) AssembleLine(i);
   if (pass == 2) FlushDeferredErrors(INT_MAX);
   g_asmLength = g_asmPc - g_codeStartAddress;

@@ -213,15 +213,15 @@ void NoteWrittenByte(size_t index, int address) {
 }
 }  // namespace
 
-void BeginWrittenBytes() {
-  s_byteWriter.assign(g_memoryImage.size(), 0);
-  s_overwriteReported = false;
-}
-
 // Once per pass: a page far too long would otherwise list every line.
 static bool s_windowLeft = false;
 
-void BeginEncoderPass() { s_windowLeft = false; }
+void BeginEncoderPass(int pass) {
+  s_windowLeft = false;
+  if (pass != 2) return;
+  s_byteWriter.assign(g_memoryImage.size(), 0);
+  s_overwriteReported = false;
+}
 
 bool PokeImageByte(int pageOffset, int address, int value) {
   if (g_asmPageWindowOnly && (address < kPageSize || address >= 2 * kPageSize)) {

@@ -18,8 +18,9 @@ int FindOpcodeEntry(int mnemonicId, int kind1, int kind2);
 // returns its length; pass 2 writes the bytes.
 int EncodeInstruction(const String& mnemonic, const String& op1, const String& op2);
 
-// Starts a pass: no byte has left the page's window yet.
-void BeginEncoderPass();
+// Starts a pass: no byte has left the page's window yet; in pass 2 no byte
+// has been written either.
+void BeginEncoderPass(int pass);
 // Starts a statement that writes into the image: the text names it in
 // range and image errors.
 void BeginImageStatement(const String& text);
@@ -34,8 +35,6 @@ int GetLowByte(int v);
 // statement of the same assembly wrote is an error (code written over
 // code), reported once per pass.
 bool PokeImageByte(int pageOffset, int address, int value);
-// Forgets which statements wrote which bytes: called as pass 2 starts.
-void BeginWrittenBytes();
 // Word after an ED-prefixed opcode, at g_asmPc + 2 and + 3.
 void WriteEdWordOperand(int kind1, int kind2, int value);
 // Byte or word after an unprefixed opcode.
