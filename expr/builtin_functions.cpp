@@ -45,15 +45,6 @@ String Step::Hi() const {
   return core::IntToText(b[3] * 256 + b[2]);
 }
 
-namespace {
-bool WrittenFits(const String& literal, int least, int most) {
-  int value = core::ReadDecimalPrefix(literal);
-  if (value >= least && value <= most) return true;
-  core::ReportErrorText(u"Value out of range: " + literal);
-  return false;
-}
-}  // namespace
-
 void LoadHL(Step& s) {
   switch (s.argType) {
     case kByteType: s.Emit({u"ld a,(" + s.arg + u")", u"ld l,a", u"ld h,0"}); break;
@@ -77,7 +68,7 @@ void LoadA(Step& s) {
       break;
     case kNumber:
       // A byte argument written larger is refused here, not by the assembler.
-      if (!WrittenFits(s.literal, -128, 255)) break;
+      if (!WrittenNumberFits(s.literal, -128, 255)) break;
       s.Emit({u"ld a," + s.N()});
       break;
     default: break;

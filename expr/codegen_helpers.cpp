@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/conversions.h"
+#include "core/errors.h"
 #include "core/format.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
@@ -10,6 +11,13 @@
 #include "expr/literals.h"
 
 namespace expr {
+
+bool WrittenNumberFits(const String& literal, int least, int most) {
+  int value = core::ReadDecimalPrefix(literal);
+  if (value >= least && value <= most) return true;
+  core::ReportErrorText(u"Value out of range: " + literal);
+  return false;
+}
 
 bool IsNumericType(int type) { return type == kByteType || type == kIntType || type == kFloatType; }
 

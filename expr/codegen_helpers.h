@@ -17,6 +17,9 @@ using core::kStringType;
 
 // The type is BYTE, INT or FLOAT.
 bool IsNumericType(int type);
+// A written number's whole part lies in [least, most]; otherwise the
+// "Value out of range" error is reported and the answer is false.
+bool WrittenNumberFits(const String& literal, int least, int most);
 
 // Some character is "," or ".": the literal is read as a float.
 bool HasDecimalSeparator(const String& text);

@@ -98,12 +98,8 @@ std::optional<String> RegisterLiteral(const String& literal, int least, int most
     core::ReportError(1);
     return std::nullopt;
   }
-  int value = core::ReadDecimalPrefix(literal);
-  if (value < least || value > most) {
-    core::ReportErrorText(u"Value out of range: " + literal);
-    return std::nullopt;
-  }
-  return core::Contains(literal, u".") ? core::IntToText(value) : literal;
+  if (!WrittenNumberFits(literal, least, most)) return std::nullopt;
+  return core::Contains(literal, u".") ? core::IntToText(core::ReadDecimalPrefix(literal)) : literal;
 }
 
 // The code of each step of the assignment, in order.
