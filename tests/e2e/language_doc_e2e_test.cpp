@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"numbers", "", "[12]\n-3\n1\n44\n3.5\n"},
                       RunCase{"tables", "", "60\nMSX\n"},
                       RunCase{"conditions", "", "F1\nT2\nT3\n"},
-                      RunCase{"lines", "", "ONE\n\nTWO\n1500\n0.0025\n"},
+                      RunCase{"lines", "", "ONE\n\nTWO\n1500\n0.0025\n255\n"},
                       RunCase{"pages", "--romtype KonamiSCC", "PAGE 0\nPAGE 1\nBACK\n"},
                       RunCase{"segments", "--machine C-BIOS_MSX2", "11\n22\n"}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
