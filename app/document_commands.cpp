@@ -33,10 +33,15 @@ bool SaveDocument(editor::c_Mytextbox& box) {
   return true;
 }
 
+// The same file however either path is spelt: relative, with "./", through a link.
+bool ShowsFile(const editor::c_Mytextbox& box, const String& path) {
+  return box.path == path || platform::SameFile(Bytes(box.path), Bytes(path));
+}
+
 bool IsOpen(const String& path) {
   for (editor::c_Sheet* sheet : editor::g_sheetList)
     for (auto& d : sheet->documents)
-      if (d->path == path) return true;
+      if (ShowsFile(*d, path)) return true;
   return false;
 }
 
@@ -71,7 +76,7 @@ void NewFileDialog() {
     // Tabs that already show the file show what is on disk now.
     for (editor::c_Sheet* s : editor::g_sheetList)
       for (auto& d : s->documents)
-        if (d->path == path) {
+        if (ShowsFile(*d, path)) {
           d->SetText(content);
           d->modified = 0;
           d->topLine = 0;
@@ -116,17 +121,22 @@ bool ConfirmSaveAllOnQuit() {
   return true;
 }
 
+editor::c_Mytextbox* FindOpenDocument(const editor::c_Sheet& sheet, const String& path) {
+  for (auto& d : sheet.documents)
+    if (ShowsFile(*d, path)) return d.get();
+  return nullptr;
+}
+
 void OpenDocumentFile(const String& path) {
   editor::c_Sheet* sheet = editor::g_editorSheets[0];
   if (!sheet) return;
-  bool found = false;
-  for (auto& d : sheet->documents)
-    if (d->path == path) {
-      sheet->activeDocumentId = d->documentId;
-      MoveCursorToStart(*d);
-      found = true;
-    }
-  if (!found) sheet->OpenDocument(path);
+  editor::c_Mytextbox* open = FindOpenDocument(*sheet, path);
+  if (!open) {
+    sheet->OpenDocument(path);
+    return;
+  }
+  sheet->activeDocumentId = open->documentId;
+  MoveCursorToStart(*open);
 }
 
 void AddRecentFile(const String& path) {

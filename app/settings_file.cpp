@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <system_error>
 #include <vector>
 
@@ -61,14 +60,13 @@ class SettingsReader {
       if (key == kEmulatorKeys[c]) return SetEmulatorColumn(c, value);
     editor::c_Sheet* sheet = editor::g_editorSheets[0];
     if (key == u"fileproj") {
-      if (sheet) ReopenDocument(value);
+      if (sheet) ReopenDocument(*sheet, value);
     } else if (key == u"mainproj") {
       if (!sheet) return;
-      for (auto& d : sheet->documents)
-        if (d->path == value || platform::SameFile(platform::NarrowToBytes(d->path), platform::NarrowToBytes(value))) {
-          editor::g_mainProjectBox = d.get();
-          editor::g_mainProjectId = d->documentId;
-        }
+      if (editor::c_Mytextbox* d = FindOpenDocument(*sheet, value)) {
+        editor::g_mainProjectBox = d;
+        editor::g_mainProjectId = d->documentId;
+      }
     } else if (key == u"history") {
       history_.push_back(value);
     } else if (key == u"nextemul") {
@@ -121,12 +119,12 @@ class SettingsReader {
   }
 
   // One document at a time, its size known before a byte of it is read.
-  void ReopenDocument(const String& path) {
+  void ReopenDocument(const editor::c_Sheet& sheet, const String& path) {
     std::string bytes = platform::NarrowToBytes(path);
     struct stat st;
     if (bytes.empty() || ::stat(bytes.c_str(), &st) != 0) return Skip(path, u"not found");
     if (!S_ISREG(st.st_mode)) return Skip(path, u"not a regular file");
-    if (!opened_.insert({st.st_dev, st.st_ino}).second) return;  // open already
+    if (FindOpenDocument(sheet, path)) return;  // listed under another spelling before
     auto size = static_cast<uintmax_t>(st.st_size);
     if (size > kMaxListedDocumentBytes) return Skip(path, u"larger than 4 MB");
     if (reopened_ >= kMaxListedDocuments)
@@ -193,7 +191,6 @@ class SettingsReader {
   int slot_ = 0;
   bool tableStarted_ = false;
   std::vector<String> history_;
-  std::set<std::pair<dev_t, ino_t>> opened_;
   uintmax_t openedBytes_ = 0;
   int reopened_ = 0, skipped_ = 0;
 };

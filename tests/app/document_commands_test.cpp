@@ -116,6 +116,36 @@ TEST_F(DocumentCommands, OpeningAFile) {
   EXPECT_EQ(box.GetText(), u"changed text\r\n");
   EXPECT_EQ(box.modified, 1);
   EXPECT_EQ(g_recentFiles[0], box.path);
+
+  // The same file under another spelling is the same tab.
+  fs::create_symlink(dir_ / "a.msxproj", dir_ / "link.msxproj");
+  const String spellings[] = {Path("./a.msxproj"), Path("link.msxproj"),
+                              platform::WidenBytes(fs::relative(dir_ / "a.msxproj").string())};
+  for (const String& spelling : spellings) {
+    Sheet().activeDocumentId = Doc(1).documentId;
+    box.cursor = box.anchor = 3;
+    OpenDocumentFile(spelling);
+    EXPECT_EQ(Sheet().documents.size(), 2u) << platform::NarrowToBytes(spelling);
+    EXPECT_EQ(Sheet().activeDocumentId, box.documentId) << platform::NarrowToBytes(spelling);
+    EXPECT_EQ(box.cursor, 0);
+    EXPECT_EQ(FindOpenDocument(Sheet(), spelling), &box);
+  }
+  EXPECT_EQ(FindOpenDocument(Sheet(), Path("c.msxproj")), nullptr);
+}
+
+// A new file over an open one, spelt otherwise, still says that it is open
+// and empties its tab.
+TEST_F(DocumentCommands, NewFileOverAnOpenFileSpeltOtherwise) {
+  c_Mytextbox& box = OpenModified("a.msxproj", u"changed\r\n");
+  requester.answer = Path("./a.msxproj");
+  boxes.answers = {1};
+  NewFileDialog();
+  ASSERT_EQ(boxes.confirms.size(), 1u);
+  EXPECT_NE(boxes.confirms[0].second.find(u"is open and will be replaced"), String::npos);
+  String content = NewFileContent(requester.answer);
+  EXPECT_EQ(Read(box.path), platform::NarrowToBytes(content));
+  EXPECT_EQ(box.GetText(), content);
+  EXPECT_EQ(box.modified, 0);
 }
 
 TEST_F(DocumentCommands, RecentListOrder) {

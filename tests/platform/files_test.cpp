@@ -72,6 +72,33 @@ TEST_F(FileWriter, WritingThroughALinkReplacesItsTarget) {
   }
 }
 
+// One file however its path is spelt; two files of the same content are two.
+TEST_F(FileWriter, SameFileFollowsTheEntryNotTheSpelling) {
+  constexpr auto kPrivate = fs::perms::owner_read | fs::perms::owner_write;
+  Write("store/a.msxproj", "same", kPrivate);
+  Write("store/b.msxproj", "same", kPrivate);
+  fs::create_symlink("../store/a.msxproj", dir_ / "links" / "a.msxproj");
+  const std::string a = Path("store/a.msxproj");
+  const struct {
+    std::string other;
+    bool same;
+  } cases[] = {
+      {a, true},
+      {fs::relative(a).string(), true},
+      {Path("links/../store/./a.msxproj"), true},
+      {Path("links/a.msxproj"), true},
+      {Path("store/b.msxproj"), false},
+      {Path("store/missing.msxproj"), false},
+      {Path("store"), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::SameFile(a, c.other), c.same) << c.other;
+    EXPECT_EQ(platform::SameFile(c.other, a), c.same) << c.other;
+  }
+  // A path that names nothing is no file, not even itself.
+  EXPECT_FALSE(platform::SameFile(Path("store/missing.msxproj"), Path("store/missing.msxproj")));
+}
+
 TEST_F(FileWriter, ADanglingLinkGetsItsFileAndALoopIsRefused) {
   fs::create_symlink("../store/new.txt", dir_ / "links" / "dangling");
   ASSERT_TRUE(platform::WriteFileBytes(Path("links/dangling"), "made"));
