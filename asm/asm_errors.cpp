@@ -47,6 +47,11 @@ void Record(const String& message, int line, const AsmLineOrigin& origin) {
 
 AsmError PlaceOfStatement(int line) { return PlaceOf(OriginOf(line)); }
 
+String IncludedFileOfStatement(int line) {
+  AsmLineOrigin origin = OriginOf(line);
+  return origin.included ? PlaceOf(origin).file : String();
+}
+
 void RecordAssemblyError(const String& message, int line) { Record(message, line, OriginOf(line)); }
 
 void DeferAssemblyError(const String& message, int line) {

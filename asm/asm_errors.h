@@ -34,6 +34,9 @@ String FormatInstruction(const String& mnemonic, const String& op1, const String
 void RecordAssemblyError(const String& message, int line);
 // The source line and file of statement line, without a message.
 AsmError PlaceOfStatement(int line);
+// The #INCLUDE file that statement line was read from; "" for the assembled
+// text itself and the files its marks name.
+String IncludedFileOfStatement(int line);
 // Keeps an error found before pass 2 for pass 2 to list (clears the success
 // flag at once).
 void DeferAssemblyError(const String& message, int line);

@@ -58,9 +58,10 @@ extern std::unordered_map<String, int> g_symbolIndex;
 // Where a statement came from: the source line that the generated code
 // marks (";@@LINE"), and the file and line the statement was read from.
 struct AsmLineOrigin {
-  int sourceLine = 0;  // 0: no source line marked
-  int file = -1;       // index into g_asmOriginFiles; -1: g_asmSourceText itself
-  int fileLine = 0;    // from 1
+  int sourceLine = 0;     // 0: no source line marked
+  int file = -1;          // index into g_asmOriginFiles; -1: g_asmSourceText itself
+  int fileLine = 0;       // from 1
+  bool included = false;  // file is an #INCLUDE of the assembly text, not marked text
 };
 extern std::vector<AsmLineOrigin> g_asmLineOrigins;  // per entry of g_asmLines
 extern std::vector<String> g_asmOriginFiles;

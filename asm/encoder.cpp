@@ -9,7 +9,6 @@
 #include "asm/asm_state.h"
 #include "asm/instruction_tables.h"
 #include "asm/operands.h"
-#include "asm/source_loader.h"
 #include "core/globals.h"
 #include "core/text_helpers.h"
 
@@ -202,7 +201,7 @@ void NoteWrittenByte(size_t index, int address) {
   if (writer != 0 && writer != self && !s_overwriteReported) {
     // Once per pass: an ORG over a whole page would otherwise list every line.
     s_overwriteReported = true;
-    String file = SourceFileOfStatement(g_asmLineIndex);
+    String file = IncludedFileOfStatement(g_asmLineIndex);
     char hex[8];
     std::snprintf(hex, sizeof hex, "$%04X", static_cast<unsigned>(address) & 0xFFFF);
     RecordAssemblyError(s_statement.text + kBytesWrittenTwice + platform::WidenBytes(hex) +

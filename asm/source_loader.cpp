@@ -1,7 +1,6 @@
 #include "asm/source_loader.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -84,19 +83,6 @@ bool s_lineOverflowReported = false;
 // The place of the line being read.
 AsmLineOrigin s_origin;
 
-// From which statement index on the statements come from which file, in
-// order; the text itself has the empty name.
-struct Origin {
-  int first;
-  String file;
-};
-std::vector<Origin> s_origins;
-
-void MarkOrigin(const String& file) {
-  if (!s_origins.empty() && s_origins.back().first == g_asmLineCount) s_origins.back().file = file;
-  else s_origins.push_back({g_asmLineCount, file});
-}
-
 void AppendStatement(const String& statement) {
   if (g_asmLineCount < static_cast<int>(g_asmLines.size())) {
     size_t at = static_cast<size_t>(g_asmLineCount);
@@ -121,10 +107,7 @@ void IncludeFile(const String& result) {
     return;
   }
   g_asmIncludedFiles[g_asmIncludedFileCount++] = name;
-  String parent = s_origins.empty() ? String() : s_origins.back().file;
-  MarkOrigin(name);
   LoadAssemblySource(name, 1);
-  MarkOrigin(parent);
 }
 
 void TreatLine(const String& rawLine) {
@@ -194,11 +177,6 @@ bool FollowSourceMark(const String& line, std::vector<AsmLineOrigin>& outer) {
 
 }  // namespace
 
-String SourceFileOfStatement(int index) {
-  auto after = std::upper_bound(s_origins.begin(), s_origins.end(), index,
-                                [](int i, const Origin& o) { return i < o.first; });
-  return after == s_origins.begin() ? String() : std::prev(after)->file;
-}
 AsmLineOrigin LoaderOrigin() { return s_origin; }
 
 bool TogglesQuote(const String& line, size_t i, bool quoted) {
@@ -216,8 +194,6 @@ void LoadAssemblySource(const String& file, int nested) {
   if (nested == 0) {
     text = g_asmSourceText;
     s_lineOverflowReported = false;
-    s_origins.clear();
-    MarkOrigin(String());
     s_origin = AsmLineOrigin();
   } else {
     if (file.empty()) return;
@@ -234,6 +210,7 @@ void LoadAssemblySource(const String& file, int nested) {
     // The included file's lines keep the source line of the statement that
     // included it.
     s_origin.file = OriginFileIndex(file);
+    s_origin.included = true;
   }
   s_origin.fileLine = 0;
   int textLine = 0;

@@ -8,9 +8,6 @@ namespace assembler {
 // nested 0 loads g_asmSourceText; nested 1 loads the named file of the data
 // folder (or the path itself when absolute).
 void LoadAssemblySource(const String& file, int nested);
-// The included file that a statement of the array came from; "" for the
-// text given to the assembler itself.
-String SourceFileOfStatement(int index);
 
 struct AsmLineOrigin;
 // Where the loader is reading: the place of an include that failed to load.

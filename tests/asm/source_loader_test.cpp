@@ -129,16 +129,29 @@ TEST_F(SourceIncludes, MissingFileIsAnError) {
   EXPECT_EQ(a.errors, Lines{"-->  /dev/zero ---> Include file is not a regular file in 0"});
 }
 
-// Code written over code names the included file that writes it.
+// Code written over code names the included file that writes it; text that
+// the generated code marks as another file's is named by the error's place.
 TEST_F(SourceIncludes, WritingOverEarlierBytesNamesTheIncludedFile) {
   asm_test::DataFolderOverride data(folder_);
   Write("over.asm", "NOP\norg $4000\nDB 1,2\n");
   Write("fine.asm", "org $4010\nNOP\n");
-  asm_test::ResetAssembler();
-  asm_test::Assembly a = asm_test::Assemble("LD A,1\n#include fine.asm\n#include over.asm\nNOP");
-  EXPECT_FALSE(a.succeeded);
-  EXPECT_EQ(a.errors,
-            Lines{"-->  DB 1,2 ---> Writes over bytes already written at $4000 (file over.asm) in 5"});
+  const struct {
+    const char* source;
+    const char* error;
+  } cases[] = {
+      {"LD A,1\n#include fine.asm\n#include over.asm\nNOP",
+       "-->  DB 1,2 ---> Writes over bytes already written at $4000 (file over.asm) in 5"},
+      {"LD A,1\n;@@FILE my.asm\norg $4000\nDB 1\n;@@END\nNOP",
+       "-->  DB 1 ---> Writes over bytes already written at $4000 in 2"},
+      {";@@FILE my.asm\nLD A,1\n#include over.asm\n;@@END",
+       "-->  DB 1,2 ---> Writes over bytes already written at $4000 (file over.asm) in 3"},
+  };
+  for (const auto& c : cases) {
+    asm_test::ResetAssembler();
+    asm_test::Assembly a = asm_test::Assemble(c.source);
+    EXPECT_FALSE(a.succeeded) << c.source;
+    EXPECT_EQ(a.errors, Lines{c.error}) << c.source;
+  }
 }
 
 TEST(SourceLoaderCapacity, TooManyStatementsStopAtTheLimit) {
