@@ -16,7 +16,7 @@ int g_anonLabelCount;
 platform::Table<String> g_pageLabelNames;
 platform::Table<int> g_pageLabelAddresses, g_pageLabelNumbers;
 std::vector<int> g_pageLabelCounts, g_pageLengths;
-platform::Table<int> g_fixupPages, g_fixupLabelNumbers, g_fixupPositions;
+platform::Table<int> g_fixupPages, g_fixupPositions;
 platform::Table<String> g_fixupLabelNames;
 int g_fixupCount;
 std::vector<String> g_keyNames, g_keyCodes;
@@ -56,7 +56,6 @@ void InitAssemblerGlobals() {
   Create(g_pageLabelCounts, kPageCount);
   Create(g_pageLengths, kPageCount);
   Create(g_fixupPages, kFixupCapacity);
-  Create(g_fixupLabelNumbers, kFixupCapacity);
   Create(g_fixupPositions, kFixupCapacity);
   Create(g_fixupLabelNames, kFixupCapacity);
   Create(g_fixupOrigins, kFixupCapacity);

@@ -37,7 +37,7 @@ extern int g_anonLabelCount;
 extern platform::Table<String> g_pageLabelNames;
 extern platform::Table<int> g_pageLabelAddresses, g_pageLabelNumbers;
 extern std::vector<int> g_pageLabelCounts, g_pageLengths;
-extern platform::Table<int> g_fixupPages, g_fixupLabelNumbers, g_fixupPositions;
+extern platform::Table<int> g_fixupPages, g_fixupPositions;
 extern platform::Table<String> g_fixupLabelNames;
 extern int g_fixupCount;
 extern std::vector<String> g_keyNames, g_keyCodes;

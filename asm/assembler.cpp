@@ -85,7 +85,6 @@ void RecordFixup(const String& comment) {
                                g_asmLineIndex);
   int i = g_fixupCount++;
   g_fixupPages[i] = core::ReadDecimalPrefix(target[0].substr(0, 64));
-  g_fixupLabelNumbers[i] = core::ReadDecimalPrefix(target[1].substr(0, 64));
   g_fixupLabelNames[i] = core::Trim(target[1]);
   g_fixupPositions[i] = core::g_currentPage * kPagesOffset + g_asmPc + 1;
   g_fixupOrigins[i] = PlaceOfStatement(g_asmLineIndex);

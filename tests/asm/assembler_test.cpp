@@ -196,7 +196,7 @@ TEST_F(TwoPass, FixupRequests) {
   EXPECT_EQ(a.errors, Lines{});
   ASSERT_EQ(g_fixupCount, 1);
   EXPECT_EQ(g_fixupPages[0], 2);
-  EXPECT_EQ(g_fixupLabelNumbers[0], 9);
+  EXPECT_EQ(g_fixupLabelNames[0], u"9");
   EXPECT_EQ(g_fixupPositions[0], 0x4124);
 
   core::g_labelMode = 1;
