@@ -107,8 +107,7 @@ String DataPointerStart(bool hasData) {
 
 // The body of the page: every line compiled, label lines turned into labels.
 // The code of each line goes into code (for the interrupt routines' wrappers).
-String CompileBody(const String& source, std::vector<String>& code) {
-  std::vector<String> lines = SplitLines(source);
+String CompileBody(const std::vector<String>& lines, std::vector<String>& code) {
   code.assign(lines.size(), String());
   struct OpenFor {
     int stackBefore, sourceLine;
@@ -189,11 +188,12 @@ String GenerateProgramAssembly(const String& source) {
   // declarations continue after theirs.
   g_nextVariableOffset = g_currentPage == 0 ? 0 : g_variableAreaLength;
   ProgramFrame();
+  const std::vector<String> lines = SplitLines(source);
   std::vector<String> code;
-  String body = CompileBody(source, code);
+  String body = CompileBody(lines, code);
   // The main page ends in a loop of its own, not in the library code after it.
   if (g_currentPage == 0) body += SourceLineMark(0) + MainPageEndCode();
-  if (!g_compileErrorFlag) body += InterruptWrappersAfterBody(SplitLines(source), code);
+  if (!g_compileErrorFlag) body += InterruptWrappersAfterBody(lines, code);
   g_variableAreaLength = g_nextVariableOffset;
   g_nextVariableOffset = 0;
   // Only the frame holds placeholders: a long body is not copied once per fill.
