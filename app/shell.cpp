@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <tuple>
 
 #include "app/build_run.h"
 #include "app/console_window.h"
@@ -99,24 +100,18 @@ void KeepTypingFromPanes() {
 }
 
 // The documents' keyboard while the mouse belongs to something above them.
+// Only the mouse is put aside and back: the rest of the input (keys, typed
+// text) is the documents' to take.
 void UpdateSheetsWithoutMouse() {
   editor::InputState& in = editor::g_input;
-  const editor::InputState saved = in;
-  in.mouseClicked = false;
-  in.mouseClicks = 0;
-  in.mouseDown = false;
-  in.mouseHeldFrames = 0;
-  in.mouseWheel = 0;
-  in.mouseX = in.prevMouseX = -100000;
-  in.mouseY = in.prevMouseY = -100000;
+  auto mouse = std::tie(in.mouseClicked, in.mouseClicks, in.mouseDown, in.mouseHeldFrames, in.mouseWheel, in.mouseX,
+                        in.prevMouseX, in.mouseY, in.prevMouseY);
+  using MouseFields = std::tuple<bool, int, bool, int, int, int, int, int, int>;
+  const MouseFields saved = mouse;
+  constexpr int kNowhere = -100000;
+  mouse = MouseFields{false, 0, false, 0, 0, kNowhere, kNowhere, kNowhere, kNowhere};
   editor::UpdateAllSheets();
-  in.mouseClicked = saved.mouseClicked;
-  in.mouseClicks = saved.mouseClicks;
-  in.mouseDown = saved.mouseDown;
-  in.mouseHeldFrames = saved.mouseHeldFrames;
-  in.mouseWheel = saved.mouseWheel;
-  in.mouseX = saved.mouseX, in.prevMouseX = saved.prevMouseX;
-  in.mouseY = saved.mouseY, in.prevMouseY = saved.prevMouseY;
+  mouse = saved;
 }
 
 bool PressTaken() { return editor::g_input.pressTaken && editor::g_input.mouseDown; }
