@@ -145,16 +145,14 @@ String CompileAssignment(const String& text) {
   for (size_t i = 0; i + 1 < pieces.size(); ++i) indexCode += pieces[i];
   if (!CodeNamesScratchCell(indexCode, source)) return Joined(pieces);
   const String prefix = source.substr(0, 6);
-  const int cells = prefix == u"VARSTR" ? 6 : 8;
-  for (int k = 0; k < cells; ++k) {
-    const String cell = prefix + core::IntToText(k);
-    if (cell == source || CodeNamesScratchCell(indexCode, cell)) continue;
-    String code = Joined(CompileSteps(cell + u"=" + source));
-    code += Joined(CompileSteps(target + u"=" + cell));
-    return core::g_compileErrorFlag ? String() : code;
-  }
-  ReportExpressionTooComplex();
-  return String();
+  std::vector<String> cells;
+  for (int k = 0; k < (prefix == u"VARSTR" ? 6 : 8); ++k)
+    if (String cell = prefix + core::IntToText(k); cell != source) cells.push_back(cell);
+  const String cell = FirstFreeScratchCell(cells, indexCode);
+  if (cell.empty()) return String();
+  String code = Joined(CompileSteps(cell + u"=" + source));
+  code += Joined(CompileSteps(target + u"=" + cell));
+  return core::g_compileErrorFlag ? String() : code;
 }
 
 String CompileExpressionToA(const String& expression) {
@@ -213,6 +211,13 @@ bool CodeNamesScratchCell(const String& code, const String& cell) {
   for (int i = 0; i < size; ++i)
     if (core::Contains(code, u"$" + core::FormatHex4(address + i))) return true;
   return false;
+}
+
+String FirstFreeScratchCell(const std::vector<String>& cells, const String& code) {
+  for (const String& cell : cells)
+    if (!CodeNamesScratchCell(code, cell)) return cell;
+  ReportExpressionTooComplex();
+  return String();
 }
 
 }  // namespace expr

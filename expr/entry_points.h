@@ -1,5 +1,7 @@
 #pragma once
 // The entries through which statement compilers turn expressions into code.
+#include <vector>
+
 #include "platform/text.h"
 
 namespace expr {
@@ -14,5 +16,8 @@ String CompileExpressionToHL(const String& expression);
 // Whether generated code names any byte of the scratch cell (VARINT3, ...; a
 // string buffer by its start): code that does not name a cell leaves it alone.
 bool CodeNamesScratchCell(const String& code, const String& cell);
+// The first of the cells, in their order, that the code does not name; when
+// it names them all the expression is too complex (reported, "" returned).
+String FirstFreeScratchCell(const std::vector<String>& cells, const String& code);
 
 }  // namespace expr

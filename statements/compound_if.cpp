@@ -13,7 +13,6 @@
 #include "core/text_helpers.h"
 #include "core/type_codes.h"
 #include "expr/entry_points.h"
-#include "expr/step_lines.h"
 #include "expr/step_types.h"
 #include "statements/compare.h"
 #include "statements/conditions.h"
@@ -261,16 +260,8 @@ String CompileStep(const Step& step) {
   }
   String leftOperand = step.left.text, leftCode;
   if (step.left.cellType != 0) {
-    leftOperand.clear();
-    for (const String& cell : LeftCells(step.left.cellType))
-      if (!expr::CodeNamesScratchCell(rightCode, cell)) {
-        leftOperand = cell;
-        break;
-      }
-    if (leftOperand.empty()) {
-      expr::ReportExpressionTooComplex();
-      return String();
-    }
+    leftOperand = expr::FirstFreeScratchCell(LeftCells(step.left.cellType), rightCode);
+    if (leftOperand.empty()) return String();
     leftCode = expr::CompileAssignment(leftOperand + u"=" + step.left.text);
   }
   if (core::g_compileErrorFlag) return String();
