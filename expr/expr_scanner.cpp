@@ -237,8 +237,8 @@ bool EncodeCalls() {
   return true;
 }
 
-// The index of the ")" that closes the "(" at open, outside quotes; npos
-// when it is never closed.
+}  // namespace
+
 size_t ClosingParenthesis(const String& text, size_t open) {
   int depth = 0;
   bool quoted = false;
@@ -251,8 +251,6 @@ size_t ClosingParenthesis(const String& text, size_t open) {
   }
   return String::npos;
 }
-
-}  // namespace
 
 String WithoutEnclosingParentheses(const String& expression) {
   String e = core::Trim(expression);

@@ -14,5 +14,8 @@ bool ScanExpression(const String& expression);
 // many pairs: "((B))" is "B", "(B)*(C)" and "()" stay as they are. Blanks
 // around it go.
 String WithoutEnclosingParentheses(const String& expression);
+// The index of the ")" that closes the "(" at open, outside double quotes;
+// npos when it is never closed.
+size_t ClosingParenthesis(const String& text, size_t open);
 
 }  // namespace expr

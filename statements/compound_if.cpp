@@ -13,6 +13,7 @@
 #include "core/text_helpers.h"
 #include "core/type_codes.h"
 #include "expr/entry_points.h"
+#include "expr/expr_scanner.h"
 #include "expr/step_types.h"
 #include "statements/compare.h"
 #include "statements/conditions.h"
@@ -135,16 +136,7 @@ bool IsStringSide(const String& side, int trialType) {
 // NAME(index) alone: a side such as IA(0)+0.5 only starts with an element,
 // and its type is that of its whole expression.
 bool IsOneElement(const String& side) {
-  if (!core::IsArrayAccess(side) || side.empty() || side.back() != u')') return false;
-  int depth = 0;
-  bool quoted = false;
-  for (size_t i = side.find(u'('); i < side.size(); ++i) {
-    if (side[i] == u'"') quoted = !quoted;
-    if (quoted) continue;
-    if (side[i] == u'(') ++depth;
-    if (side[i] == u')' && --depth == 0) return i + 1 == side.size();
-  }
-  return false;
+  return core::IsArrayAccess(side) && expr::ClosingParenthesis(side, side.find(u'(')) + 1 == side.size();
 }
 
 SideClass Classify(const String& side, int trialType) {
