@@ -65,6 +65,19 @@ TEST_F(Assignment, ElementTargetsTakeComputedValuesThroughTheirScratch) {
   ExpectCode(u"T(5)=SQR(F)", [] { return Call(u"VARINT5", u"F", u"SQR") + Move(u"T(5)", u"VARINT5"); });
 }
 
+// A value waiting in a scratch cell that the element's index code uses moves
+// first to the first cell of its kind that code leaves alone.
+TEST_F(Assignment, AWaitingValueMovesOutOfTheIndexCodesWay) {
+  ExpectCode(u"T(I+1)=VARINT7", [] {
+    return Move(u"VARINT0", u"VARINT7") + Op(u"VARINT7", u"I", u"+", u"1") + Move(u"T(VARINT7)", u"VARINT0");
+  });
+  ExpectCode(u"T(A*B+1)=VARINT7", [] {
+    return Move(u"VARINT1", u"VARINT7") + Op(u"VARINT0", u"A", u"*", u"B") + Op(u"VARINT7", u"VARINT0", u"+", u"1") +
+           Move(u"T(VARINT7)", u"VARINT1");
+  });
+  ExpectCode(u"T(I+1)=VARINT0", [] { return Op(u"VARINT7", u"I", u"+", u"1") + Move(u"T(VARINT7)", u"VARINT0"); });
+}
+
 TEST_F(Assignment, BlanksOutsideQuotesDoNotCount) {
   core::g_labelCounter = 0;
   String plain = CompileAssignment(u"A=B+1");
