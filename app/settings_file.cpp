@@ -124,7 +124,7 @@ class SettingsReader {
     struct stat st;
     if (bytes.empty() || ::stat(bytes.c_str(), &st) != 0) return Skip(path, u"not found");
     if (!S_ISREG(st.st_mode)) return Skip(path, u"not a regular file");
-    if (FindOpenDocument(sheet, path)) return;  // listed under another spelling before
+    if (FindOpenDocument(sheet, path)) return;  // open already, perhaps spelt otherwise
     auto size = static_cast<uintmax_t>(st.st_size);
     if (size > kMaxListedDocumentBytes) return Skip(path, u"larger than 4 MB");
     if (reopened_ >= kMaxListedDocuments)
