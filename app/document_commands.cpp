@@ -122,8 +122,8 @@ bool ConfirmSaveAllOnQuit() {
 }
 
 editor::c_Mytextbox* FindOpenDocument(const editor::c_Sheet& sheet, const String& path) {
-  for (auto& d : sheet.documents)
-    if (ShowsFile(*d, path)) return d.get();
+  for (auto d = sheet.documents.rbegin(); d != sheet.documents.rend(); ++d)
+    if (ShowsFile(**d, path)) return d->get();
   return nullptr;
 }
 

@@ -20,7 +20,7 @@ void SaveCurrentDocument();
 // True when the program may end (settings written). Cancel, or a save that
 // failed, keeps the program running.
 bool ConfirmSaveAllOnQuit();
-// The first document of the sheet that shows the file, however its path is
+// The newest tab of the sheet that shows the file, however its path is
 // spelt; nullptr when none does.
 editor::c_Mytextbox* FindOpenDocument(const editor::c_Sheet& sheet, const String& path);
 // Activates the document that shows the file, at its start, or opens it.

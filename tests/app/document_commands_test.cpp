@@ -85,6 +85,12 @@ TEST_F(DocumentCommands, NewFileOnAnOpenDocumentMakesTwins) {
   Doc(1).SetText(u"edited");
   editor::SyncTwinTextBox(Doc(1));
   EXPECT_EQ(first.GetText(), u"edited");
+
+  // Opening the file again activates the newest of its tabs.
+  Sheet().activeDocumentId = first.documentId;
+  OpenDocumentFile(first.path);
+  EXPECT_EQ(Sheet().documents.size(), 2u);
+  EXPECT_EQ(Sheet().activeDocumentId, Doc(1).documentId);
 }
 
 TEST_F(DocumentCommands, NewFileThatCannotBeWrittenStillOpens) {
