@@ -34,10 +34,10 @@ PA_X2 EQU GX_W+11       ; 2: ... and last pixel
 PA_DY EQU GX_W+13       ; 1: 1 the row below the parent, -1 above
 PA_L EQU GX_W+14        ; 2: first pixel of the run being made
 PA_X EQU GX_W+16        ; 2: pixel after it
-PA_HEAD EQU GX_W+18     ; 2: oldest entry
-PA_TAIL EQU GX_W+20     ; 2: next free entry
+PA_HEAD EQU GX_W+18     ; 1: oldest entry
+PA_TAIL EQU GX_W+20     ; 1: next free entry
 PA_CNT EQU GX_W+22      ; 1: entries in the list
-PA_LAST EQU GX_W+23     ; 2: newest entry (0: none that may be merged)
+PA_LAST EQU GX_W+23     ; 2: newest entry, nonzero when it may be merged into
 PA_SP EQU GX_W+25       ; 2: stack pointer of the caller
 PA_QB EQU GX_W+27       ; 2: first byte of the ring
 PA_I EQU GX_W+29        ; 2: byte of the row read next
@@ -185,17 +185,16 @@ pa_freed:
     ld (PA_Y),hl
     ld (PA_SP),sp       ; the ring goes below the return address
     ld (PA_T),de
-    ld hl,$FC04         ; - PA_QN x 4
-    add hl,sp
+    ld hl,-1024         ; four planes of 256 bytes: entry I's bytes are
+    add hl,sp           ; I, I + 256, I + 512, I + 768 from PA_QB
     ld sp,hl
     ld (PA_QB),hl
-    ld (PA_HEAD),hl
-    ld (PA_TAIL),hl
     xor a
+    ld (PA_HEAD),a
+    ld (PA_TAIL),a
     ld (PA_CNT),a
-    ld h,a
-    ld l,a
-    ld (PA_LAST),hl
+    ld (PA_LAST+1),a
+    ld (PA_NY+1),a
     ld de,(PA_T)        ; the row below the start, then the start's row
     ld h,d
     ld l,e
@@ -211,30 +210,32 @@ pa_freed:
     call pa_push
 ; Take the oldest entry: scan row PA_Y under PA_X1..PA_X2.
 pa_loop:
-    ld a,(PA_CNT)
+    ld hl,PA_CNT
+    ld a,(hl)
     or a
     jp z,pa_done
-    dec a
-    ld (PA_CNT),a
-    ld hl,(PA_HEAD)
-    ld de,(PA_LAST)
-    or a
-    sbc hl,de
-    add hl,de
+    dec (hl)
+    ld a,(PA_HEAD)
+    ld e,a
+    ld hl,PA_LAST       ; the newest entry leaves: nothing to merge into
+    cp (hl)
     jr nz,pa_notlast
-    ld de,0
-    ld (PA_LAST),de
+    inc hl
+    ld (hl),0
 pa_notlast:
-    ld c,(hl)
-    ld b,0
-    ld (PA_Y),bc
-    inc hl
-    ld e,(hl)
-    inc hl
-    ld c,(hl)
-    inc hl
+    inc a
+    ld (PA_HEAD),a
+    ld hl,(PA_QB)
+    ld d,0
+    add hl,de
     ld a,(hl)
-    inc hl
+    ld (PA_Y),a         ; (its high byte stays 0)
+    inc h
+    ld e,(hl)
+    inc h
+    ld c,(hl)
+    inc h
+    ld a,(hl)
     ld d,0
     rrca
     rl d
@@ -243,15 +244,11 @@ pa_notlast:
     rrca
     rl b
     ld (PA_X2),bc
-    dec hl              ; the flags again
     ld a,(hl)
-    inc hl
     rlca
     sbc a,a             ; bit 7: upwards
     or 1
     ld (PA_DY),a
-    call pa_wrap
-    ld (PA_HEAD),hl
     xor a
     ld (PA_SCAN),a
     ld hl,(PA_X1)
@@ -333,24 +330,40 @@ pa_fillrun:
     ld a,(GX_MODE)
     cp 5
     jr c,pa_fillsoft
-    ld hl,(PA_L)
-    ld (GX_CMD+4),hl
-    ex de,hl
+    ld hl,(PA_Y)        ; LMMV of one row: registers 36-46 in one go
+    ld (PA_CROW),hl
+    call gx_cmdwait
+    ld de,(PA_L)
     ld hl,(PA_X)
     or a
     sbc hl,de
-    ld (GX_CMD+8),hl
-    ld hl,(PA_Y)
-    ld (PA_CROW),hl
+    ld c,$9B
+    ld a,36
+    di
+    out ($99),a
+    ld a,$91
+    out ($99),a
+    out (c),e
+    out (c),d
+    ld a,(PA_Y)
+    out (c),a
     ld a,(GX_PAGE)
-    ld h,a
-    ld (GX_CMD+6),hl
-    ld hl,1
-    ld (GX_CMD+10),hl
+    out (c),a
+    out (c),l
+    out (c),h
+    ld a,1
+    out (c),a
     xor a
-    ld (GX_CMD+13),a
-    ld a,$80
-    jp gx_cmddraw
+    out (c),a
+    ld a,(GX_COL)
+    out (c),a
+    xor a
+    out (c),a
+    ld a,(GX_OP)
+    or $80
+    out (c),a
+    ei
+    ret
 pa_fillsoft:
     cp 3
     jr nz,pa_fill2
@@ -588,59 +601,43 @@ pa_f2wn:
     sbc hl,de
     jp c,pa_f2byte
     ret
-; Wraps HL at the end of the ring.
-pa_wrap:
-    push de
-    ex de,hl
-    ld hl,(PA_SP)
-    or a
-    sbc hl,de
-    ex de,hl
-    pop de
-    ret nz
-    ld hl,(PA_QB)
-    ret
 ; Adds the entry: row PA_Y + A (1 or -1) to be scanned under DE .. HL;
 ; carry set when it is not kept (off the screen, or the list is full).
 pa_push:
     ld (PA_D),a
-    push hl
-    ld hl,(PA_Y)
-    bit 7,a
-    jr z,pa_pdown
-    dec hl
-    dec hl
-pa_pdown:
-    inc hl
-    ld (PA_NY),hl
-    bit 7,h
-    jp nz,pa_pnone
-    push de
-    ex de,hl
-    ld hl,(GX_YMAX)
-    or a
-    sbc hl,de
-    pop de
-    jp c,pa_pnone
-    pop hl
-    push hl
+    ld b,a
+    ld a,(PA_Y)
+    add a,b
+    ld (PA_NY),a
+    ld b,a
+    ld a,(GX_YMAX)      ; (row -1 is 255 here)
+    cp b
+    ret c
     call pa_merge
-    jp z,pa_pmerged
+    ret z               ; (carry clear)
     ld a,(PA_CNT)
     cp PA_QN
-    jr nc,pa_pnone      ; the list is full
+    jp nc,pa_overflow
     inc a
     ld (PA_CNT),a
+    push hl
+    ld a,(PA_TAIL)
+    ld (PA_LAST),a
+    ld c,a
+    inc a
+    ld (PA_TAIL),a
+    ld (PA_LAST+1),a    ; (nonzero: the newest entry may be merged into)
+    ld hl,(PA_QB)
+    ld b,0
+    add hl,bc
     pop bc              ; BC = last pixel
-    ld hl,(PA_TAIL)
-    ld (PA_LAST),hl
     ld a,(PA_NY)
     ld (hl),a
-    inc hl
+    inc h
     ld (hl),e
-    inc hl
+    inc h
     ld (hl),c
-    inc hl
+    inc h
     ld a,b              ; flags: bit 7 up, bit 1 last pixel's bit 8, bit 0 first's
     and 1
     add a,a
@@ -653,18 +650,15 @@ pa_pdown:
     and $80
     or c
     ld (hl),a
-    inc hl
-    call pa_wrap
-    ld (PA_TAIL),hl
+    ld h,b
+    ld l,c
     or a
     ret
-pa_pnone:               ; carry set: not kept
-    pop hl
+; The list is full: the entry row PA_NY (the row PA_Y + PA_D, beside the
+; run being scanned), pixels DE .. HL, is not kept. Returns carry set (the
+; next entry is not merged into it).
+pa_overflow:
     scf
-    ret
-pa_pmerged:
-    pop hl
-    or a
     ret
 ; Zero flag set when the new entry (row PA_NY, direction PA_D, DE .. HL)
 ; could be joined to the newest one: same row and direction, and the pixels
@@ -672,17 +666,17 @@ pa_pmerged:
 pa_merge:
     push hl
     push de
-    ld hl,(PA_LAST)
-    ld a,h
-    or l
+    ld a,(PA_LAST+1)
+    or a
     jp z,pa_mno
+    call pa_lastat
     ld a,(PA_NY)
     cp (hl)
     jp nz,pa_mno
-    inc hl
-    inc hl
+    inc h
+    inc h
     ld c,(hl)           ; its last pixel
-    inc hl
+    inc h
     ld a,(hl)
     ld b,0
     bit 1,a
@@ -748,11 +742,11 @@ pa_mends:               ; the new row's pixels in the gap: none fillable,
     ld hl,(PA_NY)
     call pa_pix
     jp nz,pa_mok
-    ld hl,(PA_LAST)
-    inc hl
-    inc hl
+    call pa_lastat
+    inc h
+    inc h
     ld e,(hl)
-    inc hl
+    inc h
     ld d,0
     bit 1,(hl)
     jr z,pa_mlow
@@ -765,21 +759,31 @@ pa_mok:                 ; the newest entry now ends at HL
     pop de
     pop hl
     push hl
-    ld bc,(PA_LAST)
-    inc bc
-    inc bc
-    ld a,l
-    ld (bc),a
-    inc bc
-    ld a,(bc)
+    push hl
+    call pa_lastat
+    pop bc
+    inc h
+    inc h
+    ld (hl),c
+    inc h
+    ld a,(hl)
     and $FD
-    bit 0,h
+    bit 0,b
     jr z,pa_mhi
     or 2
 pa_mhi:
-    ld (bc),a
+    ld (hl),a
     pop hl
     xor a
+    ret
+; HL = the newest entry's first byte. Keeps BC, DE.
+pa_lastat:
+    ld a,(PA_LAST)
+    ld hl,(PA_QB)
+    add a,l
+    ld l,a
+    ret nc
+    inc h
     ret
 pa_mno:
     pop de
@@ -1274,35 +1278,42 @@ pa_oi:
     ld a,(GX_MODE)
     cp 5
     jr c,pa_oread
-    push hl             ; the engine may still fill this row
-    ld hl,(PA_CROW)
-    ld de,(PA_Y)
-    or a
-    sbc hl,de
+    ld e,l              ; E = the byte in the row
+    ld a,(PA_CROW)      ; the engine may still fill this row
+    ld hl,PA_Y
+    cp (hl)
     call z,gx_cmdwait
-    ld hl,(PA_Y)        ; address: row x 128 (SCREEN 5, 6) or 256, + page
-    ld a,(GX_MODE)
-    cp 7
-    ld a,(GX_PAGE)
-    jr nc,pa_o78
-    ld h,l              ; y x 128
-    ld l,0
+    ld l,(hl)           ; address bits 16-8: page x 256 + row, over 2 for
+    ld a,(GX_PAGE)      ; rows of 128 bytes (SCREEN 5, 6)
+    ld h,a
+    ld a,(PA_BPR)
+    or a
+    ld a,e
+    jr z,pa_o256
     srl h
     rr l
-    rrca                ; 32 KB pages
-    jr nc,pa_o56
-    set 7,h
-pa_o56:
-    and 1
-    jr pa_oadr
-pa_o78:
-    ld h,l              ; 64 KB pages
-    ld l,0
-pa_oadr:
-    pop de
-    add hl,de
-    adc a,0
-    call vr_setrd17
+    jr nc,pa_o256
+    or $80
+pa_o256:
+    ld e,a
+    ld a,h
+    add a,a
+    add a,a
+    ld h,a
+    ld a,l
+    rlca
+    rlca
+    and 3
+    or h
+    di
+    out ($99),a
+    ld a,$8E
+    out ($99),a
+    ld a,e
+    out ($99),a
+    ld a,l
+    and $3F
+    out ($99),a
 pa_oread:
     call pa_next
     ld (PA_OM),a
