@@ -20,8 +20,12 @@ constexpr int kBackground = 4;
 class PaintTest : public VdpTest {
  protected:
   // A clean screen in the background colour (SCREEN 2: all patterns clear).
+  // VRAM accesses are timed as the video processor takes them (TMS9918: 29
+  // clocks apart, V9938: 14); Paint() fails on one that came too fast.
   void Clean(int mode, int page = 0) {
     Screen(1, mode, page, unsigned(mode));
+    vdp_->clock = [this] { return M().MsxClock(); };
+    vdp_->minGap = mode <= 4 ? 29 : 14;
     if (mode <= 4) {
       std::fill(expected_.begin(), expected_.begin() + 0x1800, 0);
       std::fill(expected_.begin() + 0x2000, expected_.begin() + 0x3800, 0xF0 | kBackground);
@@ -69,6 +73,8 @@ class PaintTest : public VdpTest {
     in.bc = uint16_t(colour << 8);
     in.af = uint16_t(border << 8);
     Run("func_paint", in, 4000000000ull);
+    EXPECT_EQ(vdp_->tooFast, 0) << "closest VRAM accesses " << vdp_->closest << " clocks apart";
+    vdp_->tooFast = 0;
   }
 };
 
