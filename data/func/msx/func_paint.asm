@@ -27,7 +27,6 @@ PA_SH EQU GX_W+2        ; 1: log2 of it
 PA_FULL EQU GX_W+3      ; 1: mask of a byte whose pixels may all be filled
 PA_FILL EQU GX_W+4      ; 1: SCREEN 5-8: a byte value known to be such a byte
 PA_BPP EQU GX_W+5       ; 1: bits a pixel (SCREEN 5-8)
-PA_PMSK EQU GX_W+6      ; 1: mask of one pixel's bits
 PA_Y EQU GX_W+7         ; 2: row being scanned
 PA_X1 EQU GX_W+9        ; 2: the parent run's first ...
 PA_X2 EQU GX_W+11       ; 2: ... and last pixel
@@ -106,8 +105,6 @@ pa_not3:
     ld (PA_BPP),a
     ld a,e
     ld (PA_PPB),a
-    ld a,b
-    ld (PA_PMSK),a
     ld a,c
     and b
     ld (PA_BORDER),a
@@ -1274,11 +1271,12 @@ pa_osh:
     rr l
     djnz pa_osh
 pa_oi:
-    ld (PA_I),hl
     ld a,(GX_MODE)
     cp 5
-    jr c,pa_oread
+    jr c,pa_osoft
     ld e,l              ; E = the byte in the row
+    inc hl
+    ld (PA_I),hl        ; (the byte after it)
     ld a,(PA_CROW)      ; the engine may still fill this row
     ld hl,PA_Y
     cp (hl)
@@ -1314,30 +1312,41 @@ pa_o256:
     ld a,l
     and $3F
     out ($99),a
-pa_oread:
-    call pa_next
-    ld (PA_OM),a
-    ld c,a
     pop hl
+    ld a,(PA_PPB)       ; (the read waits for the VDP meanwhile)
+    dec a
+    and l
+    ld b,a              ; B = the pixel's place in its byte
+    in a,($98)
+    call pa_mask5
+    jr pa_oshift
+pa_osoft:
+    ld (PA_I),hl
+    call pa_next
+    pop hl
+    ld c,a
     ld a,(PA_PPB)
     dec a
     and l
     ld b,a
+    ld a,c
+pa_oshift:
+    ld (PA_OM),a
+    ld c,a
     ld a,(PA_PPB)
     sub b
     ld e,a
     ld a,c
     inc b
-    dec b
-    jr z,pa_oshd
+    jr pa_osh3
 pa_osh2:
     add a,a
+pa_osh3:
     djnz pa_osh2
-pa_oshd:
     ld c,e
     ret
-; A = mask of the pixels of byte PA_I of the row that may be filled (pixel 0
-; at bit 7); PA_I steps on. Keeps BC, DE, HL.
+; SCREEN 2-4: A = mask of the pixels of byte PA_I of the row that may be
+; filled (pixel 0 at bit 7); PA_I steps on. Keeps BC, DE, HL.
 pa_next:
     push hl
     push de
@@ -1346,9 +1355,7 @@ pa_next:
     inc hl
     ld (PA_I),hl
     dec hl
-    ld a,(GX_MODE)
-    cp 5
-    jr nc,pa_n58
+    ld a,(GX_MODE)      ; (SCREEN 5-8 read in pa_open and at port speed)
     cp 3
     jr nz,pa_n2
     ex de,hl            ; SCREEN 3: one pixel
@@ -1415,9 +1422,6 @@ pa_n2same:
     and c
     or b
     jr pa_nend
-pa_n58:
-    in a,($98)
-    call pa_mask5
 pa_nend:
     pop bc
     pop de
@@ -1542,37 +1546,24 @@ pa_mkset:
     ld d,c
     ld e,b
     jr pa_mkd
-pa_mk6:
-    ld a,c
-    ld d,a
-    ld e,0
-    ld a,(PA_PPB)
-    ld b,a
+pa_mk6:                 ; SCREEN 6: four pixels of 2 bits
+    ld d,c
+    ld b,4
 pa_mkpx:
-    ld a,(PA_BPP)
-    ld c,a
+    rlc d
+    rlc d
     ld a,d
-pa_mkrot:
-    rlca
-    dec c
-    jr nz,pa_mkrot
-    ld d,a
-    ld hl,PA_PMSK
-    and (hl)
+    and 3
     call pa_ok
     ccf
     rl e
     djnz pa_mkpx
-    ld a,(PA_PPB)
-    ld b,a
     ld a,e
-pa_mkal:
-    bit 3,b
-    jr nz,pa_mkald
-    add a,a
-    inc b
-    jr pa_mkal
-pa_mkald:
+    rlca
+    rlca
+    rlca
+    rlca
+    and $F0
     ld e,a
 pa_mkd:
     ld a,(PA_FULL)      ; remember a byte whose pixels may all be filled
