@@ -34,7 +34,8 @@ PA_DY EQU GX_W+13       ; 1: 1 the row below the parent, -1 above
 PA_L EQU GX_W+14        ; 2: first pixel of the run being made
 PA_X EQU GX_W+16        ; 2: pixel after it
 PA_HEAD EQU GX_W+18     ; 1: oldest entry
-PA_TAIL EQU GX_W+20     ; 1: next free entry
+PA_TAIL EQU GX_W+19     ; 1: next free entry
+PA_S2A EQU GX_W+20      ; 2: SCREEN 2, 4: pattern byte of cell 0 of row PA_Y
 PA_CNT EQU GX_W+22      ; 1: entries in the list
 PA_LAST EQU GX_W+23     ; 2: newest entry, nonzero when it may be merged into
 PA_SP EQU GX_W+25       ; 2: stack pointer of the caller
@@ -455,16 +456,16 @@ pa_f2one:
     ld a,h
     add a,$20
     out ($99),a
-    ex (sp),hl          ; (the read takes up to 8 microseconds)
-    ex (sp),hl
+    push af             ; (the read comes 29 clocks or more after the address)
+    pop af
     in a,($98)
     ld b,a
     ld a,l              ; the pattern byte: D
     out ($99),a
     ld a,h
     out ($99),a
-    ex (sp),hl
-    ex (sp),hl
+    push af
+    pop af
     in a,($98)
     ld d,a
     ld a,b
@@ -554,8 +555,8 @@ pa_f2wl:
     ld a,h
     add a,$20
     out ($99),a
-    ex (sp),hl          ; (the read takes up to 8 microseconds)
-    ex (sp),hl
+    push af             ; (the read comes 29 clocks or more after the address)
+    pop af
     in a,($98)
     ld d,a
     ld a,l              ; the pattern byte: clear on a background of the
@@ -968,8 +969,8 @@ pa_r2f:
     out ($99),a
     ld a,d
     out ($99),a
-    ex (sp),hl          ; (the read takes up to 8 microseconds)
-    ex (sp),hl
+    push af             ; (the read comes 29 clocks or more after the address)
+    pop af
     in a,($98)
     cp c
     jr nz,pa_r2fx
@@ -1006,8 +1007,8 @@ pa_r2l:
     out ($99),a
     ld a,d
     out ($99),a
-    ex (sp),hl          ; (the read takes up to 8 microseconds)
-    ex (sp),hl
+    push af             ; (the read comes 29 clocks or more after the address)
+    pop af
     in a,($98)
     ei
     cp c
@@ -1322,6 +1323,16 @@ pa_o256:
     jr pa_oshift
 pa_osoft:
     ld (PA_I),hl
+    ld a,(PA_Y)         ; SCREEN 2, 4: the row's place in the pattern table
+    ld b,a
+    and 7
+    ld (PA_S2A),a
+    ld a,b
+    rrca
+    rrca
+    rrca
+    and $1F
+    ld (PA_S2A+1),a
     call pa_next
     pop hl
     ld c,a
@@ -1378,8 +1389,8 @@ pa_n2:                  ; SCREEN 2, 4: pattern and colour bytes
     out ($99),a
     ld a,h
     out ($99),a
-    ex (sp),hl          ; (the read takes up to 8 microseconds)
-    ex (sp),hl
+    push af             ; (the read comes 29 clocks or more after the address)
+    pop af
     in a,($98)
     ld e,a              ; E = pattern
     ld a,l
@@ -1387,8 +1398,8 @@ pa_n2:                  ; SCREEN 2, 4: pattern and colour bytes
     ld a,h
     add a,$20
     out ($99),a
-    ex (sp),hl
-    ex (sp),hl
+    push af
+    pop af
     in a,($98)
     ei
     ld hl,PA_S2C        ; the colour byte as last time?
@@ -1427,17 +1438,12 @@ pa_nend:
     pop de
     pop hl
     ret
-; H = pattern table page of row PA_Y (SCREEN 2), A = its line in a cell.
-; Keeps BC, DE, L.
+; H = pattern table page of row PA_Y (SCREEN 2), A = its line in a cell,
+; as pa_open keeps them. Keeps BC, DE, L.
 pa_s2row:
-    ld a,(PA_Y)
-    rrca
-    rrca
-    rrca
-    and $1F
+    ld a,(PA_S2A+1)
     ld h,a
-    ld a,(PA_Y)
-    and 7
+    ld a,(PA_S2A)
     ret
 ; PA_I, HL = the byte, the pixel of the colour byte that pa_r2l stopped at
 ; with B bytes left.
