@@ -873,20 +873,13 @@ pa_lpix:                ; byte by byte: pixel HL - 1 and those left of it
     call pa_open        ; A = the byte's mask
     ei
     pop bc
-    ld b,a
-    ld a,7              ; pixel C to bit 0
-    sub c
-    jr z,pa_lp2
-    ld e,a
-    ld a,b
+    ld e,c              ; pixel C to bit 0, the pixels left of it above
+    inc e
 pa_lp1:
-    srl a
+    rlca
     dec e
     jr nz,pa_lp1
-    ld b,a
-pa_lp2:
     pop hl
-    ld a,b
     inc c               ; C + 1 pixels, right to left
 pa_lp3:
     rra
@@ -963,9 +956,9 @@ pa_rbytes:              ; whole bytes
     ld h,$FF
 pa_r2pf:
     ld l,a              ; H = pattern byte, L = colour byte to write
+    di
 pa_r2f:
     ld a,e
-    di
     out ($99),a
     ld a,d
     out ($99),a
@@ -988,11 +981,11 @@ pa_r2f:
     out ($99),a
     ld a,l
     out ($98),a
-    ei
     ld a,e
     add a,8
     ld e,a
     djnz pa_r2f
+    ei
     ld hl,256           ; the row's end
     ld (PA_BC),hl
     ret
