@@ -330,14 +330,21 @@ pa_fillrun:
     jr c,pa_fillsoft
     ld hl,(PA_Y)        ; LMMV of one row: registers 36-46 in one go
     ld (PA_CROW),hl
-    call gx_cmdwait
     ld de,(PA_L)
     ld hl,(PA_X)
     or a
     sbc hl,de
     ld c,$9B
-    ld a,36
+    ld a,2              ; once the engine is free (status register 2)
     di
+    out ($99),a
+    ld a,$8F
+    out ($99),a
+pa_fwait:
+    in a,($99)
+    rra
+    jr c,pa_fwait
+    ld a,36
     out ($99),a
     ld a,$91
     out ($99),a
@@ -360,6 +367,10 @@ pa_fillrun:
     ld a,(GX_OP)
     or $80
     out (c),a
+    xor a               ; status register 0 again for the interrupt
+    out ($99),a
+    ld a,$8F
+    out ($99),a
     ei
     ret
 pa_fillsoft:
