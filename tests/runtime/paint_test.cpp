@@ -196,6 +196,36 @@ TEST_F(PaintTest, Screen2FillInTheBackgroundColour) {
   }
 }
 
+// SCREEN 2 and 4: colour groups of many colours that may all be filled,
+// bands that change every few groups and lines, groups whose background is
+// the border or the fill colour, walls in the fill colour and in another one.
+TEST_F(PaintTest, ColourGroupsOfManyFillableColours) {
+  for (int mode : {2, 4})
+    for (auto [colour, border] : {std::pair{9, 9}, {9, 6}}) {
+      Clean(mode);
+      Draw([&](int x, int y) {
+        if (x % 29 == 3 || (y % 19 == 5 && x % 29 > 14)) return border;
+        static constexpr int kBands[] = {-1, 2, 3, 5, 13, 15, 0};
+        return kBands[(x / 8 * 3 + y / 5) % 7];
+      });
+      // Some groups on a background of the border or the fill colour: only
+      // their set pixels may be filled.
+      for (int y = 0; y < 192; ++y)
+        for (int cell = 0; cell < 32; ++cell)
+          if ((cell * 5 + y) % 11 == 0) {
+            size_t at = size_t(y / 8 * 256 + cell * 8 + y % 8);
+            expected_[at] = 0xDA;
+            expected_[0x2000 + at] = uint8_t(0xD0 | (cell & 1 ? border : colour));
+          }
+      vdp_->vram = expected_;
+      for (auto [x, y] : {std::pair{0, 0}, {100, 100}, {250, 190}}) {
+        Paint(x, y, colour, border);
+        HostPaint(x, y, colour, border);
+        ASSERT_EQ(Difference(), -1) << "SCREEN " << mode << " border " << border << " from " << x << "," << y;
+      }
+    }
+}
+
 // The active page: SCREEN 5 and 6 pages are 32 KB, SCREEN 7 and 8 pages 64 KB.
 TEST_F(PaintTest, FillsTheActivePage) {
   for (auto [mode, page] : {std::pair{5, 3}, {6, 2}, {7, 1}, {8, 1}}) {

@@ -27,6 +27,7 @@ PA_SH EQU GX_W+2        ; 1: log2 of it
 PA_FULL EQU GX_W+3      ; 1: mask of a byte whose pixels may all be filled
 PA_FILL EQU GX_W+4      ; 1: SCREEN 5-8: a byte value known to be such a byte
 PA_BPP EQU GX_W+5       ; 1: bits a pixel (SCREEN 5-8)
+PA_S2OK EQU GX_W+6      ; 1: SCREEN 2, 4: a colour byte whose colours may both be filled
 PA_Y EQU GX_W+7         ; 2: row being scanned
 PA_X1 EQU GX_W+9        ; 2: the parent run's first ...
 PA_X2 EQU GX_W+11       ; 2: ... and last pixel
@@ -172,6 +173,8 @@ pa_freed:
     cpl
     ld (PA_S2C+1),a
     ld (PA_S2C+2),a
+    ld a,(PA_BORDER)    ; none seen whose colours may both be filled
+    ld (PA_S2OK),a
     pop de
     pop hl
     push hl
@@ -921,12 +924,12 @@ pa_rbytes:              ; whole bytes
     jp nc,pa_rfast
     cp 3
     jp z,pa_rgen
-    ld a,(PA_S2C+1)     ; SCREEN 2, 4: while the colour byte stays one whose
-    ld c,a              ; colours may both be filled, its pattern is not read
-    ld a,(PA_S2C+2)
-    and c
-    inc a
-    jp nz,pa_rgen
+    ld a,(PA_BORDER)    ; SCREEN 2, 4: while the colour bytes are the last
+    ld e,a              ; one seen whose colours may both be filled, the
+    ld a,(PA_S2OK)      ; patterns are not read (none seen: its background
+    and 15              ; is the border)
+    cp e
+    jp z,pa_rgen
     push hl
     ld a,(PA_I)
     ld b,a
@@ -944,7 +947,7 @@ pa_rbytes:              ; whole bytes
     sub b
     ld b,a              ; B = bytes left in the row
     pop hl
-    ld a,(PA_S2C)
+    ld a,(PA_S2OK)
     ld c,a
     ld a,(PA_CROW+1)    ; the first such bytes of a run are filled as they
     inc a               ; are read (PA_CROW .. PA_BC - 1: pa_fill2 skips
@@ -1365,7 +1368,6 @@ pa_osh3:
 pa_next:
     push hl
     push de
-    push bc
     ld hl,(PA_I)
     inc hl
     ld (PA_I),hl
@@ -1375,7 +1377,9 @@ pa_next:
     jr nz,pa_n2
     ex de,hl            ; SCREEN 3: one pixel
     ld hl,(PA_Y)
+    push bc
     call pa_can
+    pop bc
     ld a,0
     jr z,pa_nend
     ld a,$80
@@ -1385,8 +1389,7 @@ pa_n2:                  ; SCREEN 2, 4: pattern and colour bytes
     add a,a
     add a,a
     add a,a
-    ld l,a
-    call pa_s2row
+    ld hl,(PA_S2A)
     add a,l
     ld l,a              ; HL = pattern byte
     di
@@ -1408,7 +1411,22 @@ pa_n2:                  ; SCREEN 2, 4: pattern and colour bytes
     ei
     ld hl,PA_S2C        ; the colour byte as last time?
     cp (hl)
-    jr z,pa_n2same
+    call nz,pa_n2new
+    inc hl
+    ld a,(hl)
+    and e               ; set pixels that may be filled
+    ld d,a
+    inc hl
+    ld a,e
+    cpl
+    and (hl)
+    or d
+pa_nend:
+    pop de
+    pop hl
+    ret
+; PA_S2C = colour byte A and the masks of its colours. Keeps BC, E, HL.
+pa_n2new:
     ld (hl),a
     ld d,a
     and 15
@@ -1426,21 +1444,13 @@ pa_n2:                  ; SCREEN 2, 4: pattern and colour bytes
     sbc a,a
     cpl
     ld (PA_S2C+1),a     ; ... the foreground
-pa_n2same:
-    ld a,(PA_S2C+1)
-    and e               ; set pixels that may be filled
-    ld b,a
+    inc a
+    ret nz
     ld a,(PA_S2C+2)
-    ld c,a
-    ld a,e
-    cpl
-    and c
-    or b
-    jr pa_nend
-pa_nend:
-    pop bc
-    pop de
-    pop hl
+    inc a
+    ret nz
+    ld a,d              ; both: remembered for pa_rbytes
+    ld (PA_S2OK),a
     ret
 ; H = pattern table page of row PA_Y (SCREEN 2), A = its line in a cell,
 ; as pa_open keeps them. Keeps BC, DE, L.
