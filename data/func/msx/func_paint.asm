@@ -11,14 +11,14 @@
 ; scanned below it; each run found there is filled at once (SCREEN 5-8: one
 ; LMMV command; SCREEN 2 and 4: whole pattern bytes) and gives a new entry,
 ; and the parts of it reaching past its parent give entries back the other
-; way. The list is a ring taken from the stack (PA_QN entries of 4 bytes),
-; worked oldest first so that it holds about one front of the area; an entry
-; that continues the newest one's row is merged into it when the pixels
-; between them can be shown to lead nowhere else (a row of one-pixel gaps
-; stays one entry). Random noise of a quarter walls needs about 125 entries
-; on a 256-pixel screen and more than 255 on a 512-pixel one: an entry that
-; finds the list full is dropped, and the part of the area behind it stays
-; unfilled.
+; way. The list is a ring of PA_QN entries taken from the stack (1,024
+; bytes: four planes of 256 bytes, one for each byte of an entry, so that an
+; 8-bit index wraps by itself), worked oldest first so that it holds about
+; one front of the area; an entry that continues the newest one's row is
+; merged into it when the pixels between them can be shown to lead nowhere
+; else (a row of one-pixel gaps stays one entry). Random noise of a quarter
+; walls needs about 125 entries on a 256-pixel screen and more than 255 on a
+; 512-pixel one: an entry that finds the list full goes to pa_overflow.
 #include "func\msx\func_graphics.asm"
 PA_QN EQU 255           ; entries of the list
 PA_BORDER EQU GX_W      ; 1: border colour
@@ -666,9 +666,13 @@ pa_push:
     ld l,c
     or a
     ret
-; The list is full: the entry row PA_NY (the row PA_Y + PA_D, beside the
-; run being scanned), pixels DE .. HL, is not kept. Returns carry set (the
-; next entry is not merged into it).
+; The list is full: the entry row PA_NY (PA_Y + PA_D, the row beside the
+; run just filled in row PA_Y), pixels DE .. HL, has no place. Its pixels
+; that may be filled (pa_can) and all those they reach are still to be
+; filled; for now they are dropped. Returns carry set (the next entry is
+; not merged into it). May change all registers, PA_I, PA_T, PA_OM, PA_S2A
+; (pa_open sets them again) and PA_CROW (the row of the last fill command
+; it leaves running, SCREEN 5-8); keeps the other cells, PA_Y included.
 pa_overflow:
     scf
     ret
