@@ -256,10 +256,10 @@ pa_notlast:
     call pa_open
     bit 7,a
     jr nz,pa_first
-    ei
-    ld hl,(PA_X1)
-    ld (PA_X),hl
-    jp pa_skipr
+    ld de,(PA_X2)       ; X1 may not be filled: the next run read on from it
+    ld (PA_T),de
+    call pa_skipo
+    jp pa_skipc
 pa_first:               ; the run through X1, which may reach left of it
     call pa_rcont
     ld (PA_X),hl
@@ -310,6 +310,7 @@ pa_skipr:               ; the next run within X1..X2
     inc hl
     ld de,(PA_X2)
     call pa_skip        ; (a pixel found: read on from it)
+pa_skipc:
     ld de,(PA_X2)
     ex de,hl
     or a
@@ -1200,6 +1201,7 @@ pa_skip:
     ex de,hl
     ret c               ; past the row's end
     call pa_open
+pa_skipo:               ; (row open at pixel HL, A and C as pa_open leaves them)
     ld b,c
 pa_spx:
     add a,a
