@@ -958,6 +958,8 @@ pa_rbytes:              ; whole bytes
     inc a               ; are read (PA_CROW .. PA_BC - 1: pa_fill2 skips
     jr nz,pa_r2l        ; them); all their pixels are the run's
     ld (PA_CROW),hl
+    push ix
+    ld b,c              ; B = the colour byte
     ld a,c
     and 15
     ld l,a              ; L = background
@@ -974,43 +976,50 @@ pa_rbytes:              ; whole bytes
     or l
     ld h,$FF
 pa_r2pf:
-    ld l,a              ; H = pattern byte, L = colour byte to write
-    di
-pa_r2f:
-    ld a,e
-    out ($99),a
+    ld l,a
+    push hl
+    pop ix              ; IXH = pattern byte, IXL = colour byte to write
     ld a,d
-    out ($99),a
+    add a,$20
+    ld h,a              ; H, L = high bytes of the pattern and colour
+    add a,$20           ; bytes' write addresses
+    ld l,a
+    ld c,$99
+    di
+pa_r2f:                 ; up to the row's end (E past 255)
+    out (c),e
+    out (c),d
     push af             ; (the read comes 29 clocks or more after the address)
     pop af
     in a,($98)
-    cp c
+    cp b
     jr nz,pa_r2fx
-    ld a,e              ; (accesses 60 clocks or more apart)
-    out ($99),a
-    ld a,d
-    add a,$20
-    out ($99),a
-    ld a,h
+    out (c),e           ; (accesses 45 clocks or more apart)
+    out (c),h
+    ld a,ixh
     out ($98),a
-    ld a,e
-    out ($99),a
-    ld a,d
-    add a,$40
-    out ($99),a
-    ld a,l
+    out (c),e
+    out (c),l
+    ld a,ixl
     out ($98),a
     ld a,e
     add a,8
     ld e,a
-    djnz pa_r2f
+    jr nc,pa_r2f
     ei
+    pop ix
     ld hl,256           ; the row's end
     ld (PA_BC),hl
     ret
 pa_r2fx:
     ei
-    call pa_r2at
+    pop ix
+    ld a,e              ; the byte of the other colour byte
+    rrca
+    rrca
+    rrca
+    and 31
+    call pa_r2at1
     ld (PA_BC),hl
     jp pa_rgen
 pa_r2l:
@@ -1470,6 +1479,7 @@ pa_s2row:
 pa_r2at:
     ld a,32
     sub b
+pa_r2at1:               ; (A = the byte)
     ld (PA_I),a
     ld l,a
     ld h,0
