@@ -626,8 +626,12 @@ pa_push:
     ld a,(GX_YMAX)      ; (row -1 is 255 here)
     cp b
     ret c
+    ld a,(PA_LAST+1)
+    or a
+    jr z,pa_pnew
     call pa_merge
     ret z               ; (carry clear)
+pa_pnew:
     ld a,(PA_CNT)
     cp PA_QN
     jp nc,pa_overflow
@@ -679,13 +683,11 @@ pa_overflow:
     ret
 ; Zero flag set when the new entry (row PA_NY, direction PA_D, DE .. HL)
 ; could be joined to the newest one: same row and direction, and the pixels
-; between them lead nowhere else. Keeps DE, HL.
+; between them lead nowhere else (the newest one may be merged into: PA_LAST).
+; Keeps DE, HL.
 pa_merge:
     push hl
     push de
-    ld a,(PA_LAST+1)
-    or a
-    jp z,pa_mno
     call pa_lastat
     ld a,(PA_NY)
     cp (hl)
@@ -989,14 +991,15 @@ pa_r2pf:
 pa_r2f:                 ; up to the row's end (E past 255)
     out (c),e
     out (c),d
-    push af             ; (the read comes 29 clocks or more after the address)
-    pop af
+    ld a,ixh            ; (the read comes 29 clocks or more after the
+    ex af,af'           ; address)
+    nop
     in a,($98)
     cp b
     jr nz,pa_r2fx
     out (c),e           ; (accesses 45 clocks or more apart)
     out (c),h
-    ld a,ixh
+    ex af,af'
     out ($98),a
     out (c),e
     out (c),l
