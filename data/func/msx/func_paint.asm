@@ -667,8 +667,6 @@ pa_pnew:
     and $80
     or c
     ld (hl),a
-    ld h,b
-    ld l,c
     or a
     ret
 ; The list is full: the entry row PA_NY (PA_Y + PA_D, the row beside the
