@@ -1544,17 +1544,23 @@ pa_mk:
     ret
 pa_mk1:
     push bc
-    push de
     ld c,a
     ld hl,(PA_BC)       ; L = border, H = fill colour
-    ld a,(GX_MODE)
-    cp 6
-    jr z,pa_mk6
     ld b,0
-    cp 8
+    ld a,(PA_SH)
+    dec a
+    jr z,pa_mk57
+    jp p,pa_mk6
+    ld a,c              ; SCREEN 8: the byte is the pixel
+    cp l
+    jr z,pa_mkd
+    cp h
+    jr z,pa_mkd
+    ld b,$80
+    jr pa_mkd
+pa_mk57:                ; SCREEN 5, 7: the high half is the first pixel
     ld a,c
-    jr z,pa_mk8
-    rrca                ; SCREEN 5, 7: the high half is the first pixel
+    rrca
     rrca
     rrca
     rrca
@@ -1563,27 +1569,18 @@ pa_mk1:
     jr z,pa_mklo
     cp h
     jr z,pa_mklo
-    set 7,b
+    ld b,$80
 pa_mklo:
     ld a,c
     and 15
     cp l
-    jr z,pa_mkset
+    jr z,pa_mkd
     cp h
-    jr z,pa_mkset
+    jr z,pa_mkd
     set 6,b
-    jr pa_mkset
-pa_mk8:
-    cp l
-    jr z,pa_mkset
-    cp h
-    jr z,pa_mkset
-    set 7,b
-pa_mkset:
-    ld d,c
-    ld e,b
     jr pa_mkd
 pa_mk6:                 ; SCREEN 6: four pixels of 2 bits
+    push de
     ld d,c
     ld b,4
 pa_mkpx:
@@ -1601,22 +1598,23 @@ pa_mkpx:
     rlca
     rlca
     and $F0
-    ld e,a
-pa_mkd:
-    ld a,(PA_FULL)      ; remember a byte whose pixels may all be filled
-    cp e
-    jr nz,pa_mknf
-    ld a,d
-    ld (PA_FILL),a
-pa_mknf:
-    ld a,e              ; ... or none
-    or a
-    jr nz,pa_mkne
-    ld a,d
-    ld (PA_NONE),a
-pa_mkne:
-    ld a,e
+    ld b,a
     pop de
+pa_mkd:                 ; B = the mask of byte C; remembered when its pixels
+    ld a,b              ; may all or none be filled
+    or a
+    jr z,pa_mknone
+    ld a,(PA_FULL)
+    cp b
+    jr nz,pa_mkr
+    ld a,c
+    ld (PA_FILL),a
+    jr pa_mkr
+pa_mknone:
+    ld a,c
+    ld (PA_NONE),a
+pa_mkr:
+    ld a,b
     pop bc
     pop hl
     ret
