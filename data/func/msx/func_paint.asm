@@ -1169,19 +1169,17 @@ pa_smx:
     ld e,a              ; equal ones before it
     ld d,0
     pop hl
-    call pa_sadv
-    push hl
-    ld hl,(PA_I)
-    inc hl
-    ld (PA_I),hl
-    pop hl
+    scf                 ; (PA_I past the other one too)
+    call pa_sadv1
     or 1
     ret
-; HL += DE bytes' pixels, PA_I += DE. Keeps BC.
+; HL += DE bytes' pixels, PA_I += DE (pa_sadv1: + carry). Keeps BC.
 pa_sadv:
+    or a
+pa_sadv1:
     push hl
     ld hl,(PA_I)
-    add hl,de
+    adc hl,de
     ld (PA_I),hl
     pop hl
     ld a,(PA_SH)
