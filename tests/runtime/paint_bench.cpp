@@ -61,7 +61,7 @@ struct Bench {
       std::sort(by.rbegin(), by.rend());
       for (const char* name : {"pa_loop", "pa_fillrun", "pa_push", "gx_point", "pa_open", "pa_mask5", "pa_merge", "pa_left", "pa_skip", "pa_rcont", "pa_pix", "pa_same", "pa_mgap", "pa_lpix", "pa_first", "pa_skipped"})
         std::printf("    calls %-12s %8llu\n", name, static_cast<unsigned long long>(profile[image.Address(name)]));
-      for (size_t i = 0; i < by.size() && i < 14; ++i)
+      for (size_t i = 0; i < by.size() && i < 60; ++i)
         std::printf("    %-16s %10llu\n", by[i].second.c_str(), static_cast<unsigned long long>(by[i].first));
     }
     return t;
@@ -82,6 +82,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", image.error.c_str());
     return 1;
   }
+  // Bytes of the library and of PAINT's code (up to the next routine's label).
+  uint32_t paint = image.Address("func_paint"), end = RuntimeImage::kOrigin + uint32_t(image.bytes.size());
+  for (const auto& [name, address] : image.symbols)
+    if (address > paint && address < end && name.rfind("pa_", 0) != 0) end = address;
+  std::printf("library %zu bytes, PAINT %u bytes\n", image.bytes.size(), end - paint);
   for (int mode : {5, 2, 8}) {
     int border = mode == 2 ? 9 : 15, h = mode == 2 ? 192 : 212;
     {

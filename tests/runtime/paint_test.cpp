@@ -20,8 +20,12 @@ constexpr int kBackground = 4;
 class PaintTest : public VdpTest {
  protected:
   // A clean screen in the background colour (SCREEN 2: all patterns clear).
+  // VRAM accesses are timed as the video processor takes them (TMS9918: 29
+  // clocks apart, V9938: 14); Paint() fails on one that came too fast.
   void Clean(int mode, int page = 0) {
     Screen(1, mode, page, unsigned(mode));
+    vdp_->clock = [this] { return M().MsxClock(); };
+    vdp_->minGap = mode <= 4 ? 29 : 14;
     if (mode <= 4) {
       std::fill(expected_.begin(), expected_.begin() + 0x1800, 0);
       std::fill(expected_.begin() + 0x2000, expected_.begin() + 0x3800, 0xF0 | kBackground);
@@ -69,6 +73,8 @@ class PaintTest : public VdpTest {
     in.bc = uint16_t(colour << 8);
     in.af = uint16_t(border << 8);
     Run("func_paint", in, 4000000000ull);
+    EXPECT_EQ(vdp_->tooFast, 0) << "closest VRAM accesses " << vdp_->closest << " clocks apart";
+    vdp_->tooFast = 0;
   }
 };
 
@@ -188,6 +194,36 @@ TEST_F(PaintTest, Screen2FillInTheBackgroundColour) {
     HostPaint(x, y, kBackground, kBackground);
     ASSERT_EQ(Difference(), -1) << "from " << x << "," << y;
   }
+}
+
+// SCREEN 2 and 4: colour groups of many colours that may all be filled,
+// bands that change every few groups and lines, groups whose background is
+// the border or the fill colour, walls in the fill colour and in another one.
+TEST_F(PaintTest, ColourGroupsOfManyFillableColours) {
+  for (int mode : {2, 4})
+    for (auto [colour, border] : {std::pair{9, 9}, {9, 6}}) {
+      Clean(mode);
+      Draw([&](int x, int y) {
+        if (x % 29 == 3 || (y % 19 == 5 && x % 29 > 14)) return border;
+        static constexpr int kBands[] = {-1, 2, 3, 5, 13, 15, 0};
+        return kBands[(x / 8 * 3 + y / 5) % 7];
+      });
+      // Some groups on a background of the border or the fill colour: only
+      // their set pixels may be filled.
+      for (int y = 0; y < 192; ++y)
+        for (int cell = 0; cell < 32; ++cell)
+          if ((cell * 5 + y) % 11 == 0) {
+            size_t at = size_t(y / 8 * 256 + cell * 8 + y % 8);
+            expected_[at] = 0xDA;
+            expected_[0x2000 + at] = uint8_t(0xD0 | (cell & 1 ? border : colour));
+          }
+      vdp_->vram = expected_;
+      for (auto [x, y] : {std::pair{0, 0}, {100, 100}, {250, 190}}) {
+        Paint(x, y, colour, border);
+        HostPaint(x, y, colour, border);
+        ASSERT_EQ(Difference(), -1) << "SCREEN " << mode << " border " << border << " from " << x << "," << y;
+      }
+    }
 }
 
 // The active page: SCREEN 5 and 6 pages are 32 KB, SCREEN 7 and 8 pages 64 KB.

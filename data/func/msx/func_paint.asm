@@ -11,14 +11,14 @@
 ; scanned below it; each run found there is filled at once (SCREEN 5-8: one
 ; LMMV command; SCREEN 2 and 4: whole pattern bytes) and gives a new entry,
 ; and the parts of it reaching past its parent give entries back the other
-; way. The list is a ring taken from the stack (PA_QN entries of 4 bytes),
-; worked oldest first so that it holds about one front of the area; an entry
-; that continues the newest one's row is merged into it when the pixels
-; between them can be shown to lead nowhere else (a row of one-pixel gaps
-; stays one entry). Random noise of a quarter walls needs about 125 entries
-; on a 256-pixel screen and more than 255 on a 512-pixel one: an entry that
-; finds the list full is dropped, and the part of the area behind it stays
-; unfilled.
+; way. The list is a ring of PA_QN entries taken from the stack (1,024
+; bytes: four planes of 256 bytes, one for each byte of an entry, so that an
+; 8-bit index wraps by itself), worked oldest first so that it holds about
+; one front of the area; an entry that continues the newest one's row is
+; merged into it when the pixels between them can be shown to lead nowhere
+; else (a row of one-pixel gaps stays one entry). Random noise of a quarter
+; walls needs about 125 entries on a 256-pixel screen and more than 255 on a
+; 512-pixel one: an entry that finds the list full goes to pa_overflow.
 #include "func\msx\func_graphics.asm"
 PA_QN EQU 255           ; entries of the list
 PA_BORDER EQU GX_W      ; 1: border colour
@@ -27,17 +27,18 @@ PA_SH EQU GX_W+2        ; 1: log2 of it
 PA_FULL EQU GX_W+3      ; 1: mask of a byte whose pixels may all be filled
 PA_FILL EQU GX_W+4      ; 1: SCREEN 5-8: a byte value known to be such a byte
 PA_BPP EQU GX_W+5       ; 1: bits a pixel (SCREEN 5-8)
-PA_PMSK EQU GX_W+6      ; 1: mask of one pixel's bits
+PA_S2OK EQU GX_W+6      ; 1: SCREEN 2, 4: a colour byte whose colours may both be filled
 PA_Y EQU GX_W+7         ; 2: row being scanned
 PA_X1 EQU GX_W+9        ; 2: the parent run's first ...
 PA_X2 EQU GX_W+11       ; 2: ... and last pixel
 PA_DY EQU GX_W+13       ; 1: 1 the row below the parent, -1 above
 PA_L EQU GX_W+14        ; 2: first pixel of the run being made
 PA_X EQU GX_W+16        ; 2: pixel after it
-PA_HEAD EQU GX_W+18     ; 2: oldest entry
-PA_TAIL EQU GX_W+20     ; 2: next free entry
+PA_HEAD EQU GX_W+18     ; 1: oldest entry
+PA_TAIL EQU GX_W+19     ; 1: next free entry
+PA_S2A EQU GX_W+20      ; 2: SCREEN 2, 4: pattern byte of cell 0 of row PA_Y
 PA_CNT EQU GX_W+22      ; 1: entries in the list
-PA_LAST EQU GX_W+23     ; 2: newest entry (0: none that may be merged)
+PA_LAST EQU GX_W+23     ; 2: newest entry, nonzero when it may be merged into
 PA_SP EQU GX_W+25       ; 2: stack pointer of the caller
 PA_QB EQU GX_W+27       ; 2: first byte of the ring
 PA_I EQU GX_W+29        ; 2: byte of the row read next
@@ -106,8 +107,6 @@ pa_not3:
     ld (PA_BPP),a
     ld a,e
     ld (PA_PPB),a
-    ld a,b
-    ld (PA_PMSK),a
     ld a,c
     and b
     ld (PA_BORDER),a
@@ -174,6 +173,8 @@ pa_freed:
     cpl
     ld (PA_S2C+1),a
     ld (PA_S2C+2),a
+    ld a,(PA_BORDER)    ; none seen whose colours may both be filled
+    ld (PA_S2OK),a
     pop de
     pop hl
     push hl
@@ -185,17 +186,16 @@ pa_freed:
     ld (PA_Y),hl
     ld (PA_SP),sp       ; the ring goes below the return address
     ld (PA_T),de
-    ld hl,$FC04         ; - PA_QN x 4
-    add hl,sp
+    ld hl,-1024         ; four planes of 256 bytes: entry I's bytes are
+    add hl,sp           ; I, I + 256, I + 512, I + 768 from PA_QB
     ld sp,hl
     ld (PA_QB),hl
-    ld (PA_HEAD),hl
-    ld (PA_TAIL),hl
     xor a
+    ld (PA_HEAD),a
+    ld (PA_TAIL),a
     ld (PA_CNT),a
-    ld h,a
-    ld l,a
-    ld (PA_LAST),hl
+    ld (PA_LAST+1),a
+    ld (PA_NY+1),a
     ld de,(PA_T)        ; the row below the start, then the start's row
     ld h,d
     ld l,e
@@ -211,30 +211,32 @@ pa_freed:
     call pa_push
 ; Take the oldest entry: scan row PA_Y under PA_X1..PA_X2.
 pa_loop:
-    ld a,(PA_CNT)
+    ld hl,PA_CNT
+    ld a,(hl)
     or a
     jp z,pa_done
-    dec a
-    ld (PA_CNT),a
-    ld hl,(PA_HEAD)
-    ld de,(PA_LAST)
-    or a
-    sbc hl,de
-    add hl,de
+    dec (hl)
+    ld a,(PA_HEAD)
+    ld e,a
+    ld hl,PA_LAST       ; the newest entry leaves: nothing to merge into
+    cp (hl)
     jr nz,pa_notlast
-    ld de,0
-    ld (PA_LAST),de
+    inc hl
+    ld (hl),0
 pa_notlast:
-    ld c,(hl)
-    ld b,0
-    ld (PA_Y),bc
-    inc hl
-    ld e,(hl)
-    inc hl
-    ld c,(hl)
-    inc hl
+    inc a
+    ld (PA_HEAD),a
+    ld hl,(PA_QB)
+    ld d,0
+    add hl,de
     ld a,(hl)
-    inc hl
+    ld (PA_Y),a         ; (its high byte stays 0)
+    inc h
+    ld e,(hl)
+    inc h
+    ld c,(hl)
+    inc h
+    ld a,(hl)
     ld d,0
     rrca
     rl d
@@ -243,25 +245,21 @@ pa_notlast:
     rrca
     rl b
     ld (PA_X2),bc
-    dec hl              ; the flags again
     ld a,(hl)
-    inc hl
     rlca
     sbc a,a             ; bit 7: upwards
     or 1
     ld (PA_DY),a
-    call pa_wrap
-    ld (PA_HEAD),hl
     xor a
     ld (PA_SCAN),a
     ld hl,(PA_X1)
     call pa_open
     bit 7,a
     jr nz,pa_first
-    ei
-    ld hl,(PA_X1)
-    ld (PA_X),hl
-    jp pa_skipr
+    ld de,(PA_X2)       ; X1 may not be filled: the next run read on from it
+    ld (PA_T),de
+    call pa_skipo
+    jp pa_skipc
 pa_first:               ; the run through X1, which may reach left of it
     call pa_rcont
     ld (PA_X),hl
@@ -312,6 +310,7 @@ pa_skipr:               ; the next run within X1..X2
     inc hl
     ld de,(PA_X2)
     call pa_skip        ; (a pixel found: read on from it)
+pa_skipc:
     ld de,(PA_X2)
     ex de,hl
     or a
@@ -333,24 +332,51 @@ pa_fillrun:
     ld a,(GX_MODE)
     cp 5
     jr c,pa_fillsoft
-    ld hl,(PA_L)
-    ld (GX_CMD+4),hl
-    ex de,hl
+    ld hl,(PA_Y)        ; LMMV of one row: registers 36-46 in one go
+    ld (PA_CROW),hl
+    ld de,(PA_L)
     ld hl,(PA_X)
     or a
     sbc hl,de
-    ld (GX_CMD+8),hl
-    ld hl,(PA_Y)
-    ld (PA_CROW),hl
+    ld c,$9B
+    ld a,2              ; once the engine is free (status register 2)
+    di
+    out ($99),a
+    ld a,$8F
+    out ($99),a
+pa_fwait:
+    in a,($99)
+    rra
+    jr c,pa_fwait
+    ld a,36
+    out ($99),a
+    ld a,$91
+    out ($99),a
+    out (c),e
+    out (c),d
+    ld a,(PA_Y)
+    out (c),a
     ld a,(GX_PAGE)
-    ld h,a
-    ld (GX_CMD+6),hl
-    ld hl,1
-    ld (GX_CMD+10),hl
+    out (c),a
+    out (c),l
+    out (c),h
+    ld a,1
+    out (c),a
     xor a
-    ld (GX_CMD+13),a
-    ld a,$80
-    jp gx_cmddraw
+    out (c),a
+    ld a,(GX_COL)
+    out (c),a
+    xor a
+    out (c),a
+    ld a,(GX_OP)
+    or $80
+    out (c),a
+    xor a               ; status register 0 again for the interrupt
+    out ($99),a
+    ld a,$8F
+    out ($99),a
+    ei
+    ret
 pa_fillsoft:
     cp 3
     jr nz,pa_fill2
@@ -445,16 +471,16 @@ pa_f2one:
     ld a,h
     add a,$20
     out ($99),a
-    ex (sp),hl          ; (the read takes up to 8 microseconds)
-    ex (sp),hl
+    push af             ; (the read comes 29 clocks or more after the address)
+    pop af
     in a,($98)
     ld b,a
     ld a,l              ; the pattern byte: D
     out ($99),a
     ld a,h
     out ($99),a
-    ex (sp),hl
-    ex (sp),hl
+    push af
+    pop af
     in a,($98)
     ld d,a
     ld a,b
@@ -544,8 +570,8 @@ pa_f2wl:
     ld a,h
     add a,$20
     out ($99),a
-    ex (sp),hl          ; (the read takes up to 8 microseconds)
-    ex (sp),hl
+    push af             ; (the read comes 29 clocks or more after the address)
+    pop af
     in a,($98)
     ld d,a
     ld a,l              ; the pattern byte: clear on a background of the
@@ -588,59 +614,47 @@ pa_f2wn:
     sbc hl,de
     jp c,pa_f2byte
     ret
-; Wraps HL at the end of the ring.
-pa_wrap:
-    push de
-    ex de,hl
-    ld hl,(PA_SP)
-    or a
-    sbc hl,de
-    ex de,hl
-    pop de
-    ret nz
-    ld hl,(PA_QB)
-    ret
 ; Adds the entry: row PA_Y + A (1 or -1) to be scanned under DE .. HL;
 ; carry set when it is not kept (off the screen, or the list is full).
 pa_push:
     ld (PA_D),a
-    push hl
-    ld hl,(PA_Y)
-    bit 7,a
-    jr z,pa_pdown
-    dec hl
-    dec hl
-pa_pdown:
-    inc hl
-    ld (PA_NY),hl
-    bit 7,h
-    jp nz,pa_pnone
-    push de
-    ex de,hl
-    ld hl,(GX_YMAX)
+    ld b,a
+    ld a,(PA_Y)
+    add a,b
+    ld (PA_NY),a
+    ld b,a
+    ld a,(GX_YMAX)      ; (row -1 is 255 here)
+    cp b
+    ret c
+    ld a,(PA_LAST+1)
     or a
-    sbc hl,de
-    pop de
-    jp c,pa_pnone
-    pop hl
-    push hl
+    jr z,pa_pnew
     call pa_merge
-    jp z,pa_pmerged
+    ret z               ; (carry clear)
+pa_pnew:
     ld a,(PA_CNT)
     cp PA_QN
-    jr nc,pa_pnone      ; the list is full
+    jp nc,pa_overflow
     inc a
     ld (PA_CNT),a
+    push hl
+    ld a,(PA_TAIL)
+    ld (PA_LAST),a
+    ld c,a
+    inc a
+    ld (PA_TAIL),a
+    ld (PA_LAST+1),a    ; (nonzero: the newest entry may be merged into)
+    ld hl,(PA_QB)
+    ld b,0
+    add hl,bc
     pop bc              ; BC = last pixel
-    ld hl,(PA_TAIL)
-    ld (PA_LAST),hl
     ld a,(PA_NY)
     ld (hl),a
-    inc hl
+    inc h
     ld (hl),e
-    inc hl
+    inc h
     ld (hl),c
-    inc hl
+    inc h
     ld a,b              ; flags: bit 7 up, bit 1 last pixel's bit 8, bit 0 first's
     and 1
     add a,a
@@ -653,36 +667,33 @@ pa_pdown:
     and $80
     or c
     ld (hl),a
-    inc hl
-    call pa_wrap
-    ld (PA_TAIL),hl
     or a
     ret
-pa_pnone:               ; carry set: not kept
-    pop hl
+; The list is full: the entry row PA_NY (PA_Y + PA_D, the row beside the
+; run just filled in row PA_Y), pixels DE .. HL, has no place. Its pixels
+; that may be filled (pa_can) and all those they reach are still to be
+; filled; for now they are dropped. Returns carry set (the next entry is
+; not merged into it). May change all registers, PA_I, PA_T, PA_OM, PA_S2A
+; (pa_open sets them again) and PA_CROW (the row of the last fill command
+; it leaves running, SCREEN 5-8); keeps the other cells, PA_Y included.
+pa_overflow:
     scf
-    ret
-pa_pmerged:
-    pop hl
-    or a
     ret
 ; Zero flag set when the new entry (row PA_NY, direction PA_D, DE .. HL)
 ; could be joined to the newest one: same row and direction, and the pixels
-; between them lead nowhere else. Keeps DE, HL.
+; between them lead nowhere else (the newest one may be merged into: PA_LAST).
+; Keeps DE, HL.
 pa_merge:
     push hl
     push de
-    ld hl,(PA_LAST)
-    ld a,h
-    or l
-    jp z,pa_mno
+    call pa_lastat
     ld a,(PA_NY)
     cp (hl)
     jp nz,pa_mno
-    inc hl
-    inc hl
+    inc h
+    inc h
     ld c,(hl)           ; its last pixel
-    inc hl
+    inc h
     ld a,(hl)
     ld b,0
     bit 1,a
@@ -748,11 +759,11 @@ pa_mends:               ; the new row's pixels in the gap: none fillable,
     ld hl,(PA_NY)
     call pa_pix
     jp nz,pa_mok
-    ld hl,(PA_LAST)
-    inc hl
-    inc hl
+    call pa_lastat
+    inc h
+    inc h
     ld e,(hl)
-    inc hl
+    inc h
     ld d,0
     bit 1,(hl)
     jr z,pa_mlow
@@ -765,21 +776,31 @@ pa_mok:                 ; the newest entry now ends at HL
     pop de
     pop hl
     push hl
-    ld bc,(PA_LAST)
-    inc bc
-    inc bc
-    ld a,l
-    ld (bc),a
-    inc bc
-    ld a,(bc)
+    push hl
+    call pa_lastat
+    pop bc
+    inc h
+    inc h
+    ld (hl),c
+    inc h
+    ld a,(hl)
     and $FD
-    bit 0,h
+    bit 0,b
     jr z,pa_mhi
     or 2
 pa_mhi:
-    ld (bc),a
+    ld (hl),a
     pop hl
     xor a
+    ret
+; HL = the newest entry's first byte. Keeps BC, DE.
+pa_lastat:
+    ld a,(PA_LAST)
+    ld hl,(PA_QB)
+    add a,l
+    ld l,a
+    ret nc
+    inc h
     ret
 pa_mno:
     pop de
@@ -871,20 +892,13 @@ pa_lpix:                ; byte by byte: pixel HL - 1 and those left of it
     call pa_open        ; A = the byte's mask
     ei
     pop bc
-    ld b,a
-    ld a,7              ; pixel C to bit 0
-    sub c
-    jr z,pa_lp2
-    ld e,a
-    ld a,b
+    ld e,c              ; pixel C to bit 0, the pixels left of it above
+    inc e
 pa_lp1:
-    srl a
+    rlca
     dec e
     jr nz,pa_lp1
-    ld b,a
-pa_lp2:
     pop hl
-    ld a,b
     inc c               ; C + 1 pixels, right to left
 pa_lp3:
     rra
@@ -915,12 +929,12 @@ pa_rbytes:              ; whole bytes
     jp nc,pa_rfast
     cp 3
     jp z,pa_rgen
-    ld a,(PA_S2C+1)     ; SCREEN 2, 4: while the colour byte stays one whose
-    ld c,a              ; colours may both be filled, its pattern is not read
-    ld a,(PA_S2C+2)
-    and c
-    inc a
-    jp nz,pa_rgen
+    ld a,(PA_BORDER)    ; SCREEN 2, 4: while the colour bytes are the last
+    ld e,a              ; one seen whose colours may both be filled, the
+    ld a,(PA_S2OK)      ; patterns are not read (none seen: its background
+    and 15              ; is the border)
+    cp e
+    jp z,pa_rgen
     push hl
     ld a,(PA_I)
     ld b,a
@@ -938,12 +952,14 @@ pa_rbytes:              ; whole bytes
     sub b
     ld b,a              ; B = bytes left in the row
     pop hl
-    ld a,(PA_S2C)
+    ld a,(PA_S2OK)
     ld c,a
     ld a,(PA_CROW+1)    ; the first such bytes of a run are filled as they
     inc a               ; are read (PA_CROW .. PA_BC - 1: pa_fill2 skips
     jr nz,pa_r2l        ; them); all their pixels are the run's
     ld (PA_CROW),hl
+    push ix
+    ld b,c              ; B = the colour byte
     ld a,c
     and 15
     ld l,a              ; L = background
@@ -960,43 +976,51 @@ pa_rbytes:              ; whole bytes
     or l
     ld h,$FF
 pa_r2pf:
-    ld l,a              ; H = pattern byte, L = colour byte to write
-pa_r2f:
-    ld a,e
-    di
-    out ($99),a
-    ld a,d
-    out ($99),a
-    ex (sp),hl          ; (the read takes up to 8 microseconds)
-    ex (sp),hl
-    in a,($98)
-    cp c
-    jr nz,pa_r2fx
-    ld a,e              ; (accesses 60 clocks or more apart)
-    out ($99),a
+    ld l,a
+    push hl
+    pop ix              ; IXH = pattern byte, IXL = colour byte to write
     ld a,d
     add a,$20
-    out ($99),a
-    ld a,h
+    ld h,a              ; H, L = high bytes of the pattern and colour
+    add a,$20           ; bytes' write addresses
+    ld l,a
+    ld c,$99
+    di
+pa_r2f:                 ; up to the row's end (E past 255)
+    out (c),e
+    out (c),d
+    ld a,ixh            ; (the read comes 29 clocks or more after the
+    ex af,af'           ; address)
+    nop
+    in a,($98)
+    cp b
+    jr nz,pa_r2fx
+    out (c),e           ; (accesses 45 clocks or more apart)
+    out (c),h
+    ex af,af'
     out ($98),a
-    ld a,e
-    out ($99),a
-    ld a,d
-    add a,$40
-    out ($99),a
-    ld a,l
+    out (c),e
+    out (c),l
+    ld a,ixl
     out ($98),a
-    ei
     ld a,e
     add a,8
     ld e,a
-    djnz pa_r2f
+    jr nc,pa_r2f
+    ei
+    pop ix
     ld hl,256           ; the row's end
     ld (PA_BC),hl
     ret
 pa_r2fx:
     ei
-    call pa_r2at
+    pop ix
+    ld a,e              ; the byte of the other colour byte
+    rrca
+    rrca
+    rrca
+    and 31
+    call pa_r2at1
     ld (PA_BC),hl
     jp pa_rgen
 pa_r2l:
@@ -1005,8 +1029,8 @@ pa_r2l:
     out ($99),a
     ld a,d
     out ($99),a
-    ex (sp),hl          ; (the read takes up to 8 microseconds)
-    ex (sp),hl
+    push af             ; (the read comes 29 clocks or more after the address)
+    pop af
     in a,($98)
     ei
     cp c
@@ -1145,19 +1169,17 @@ pa_smx:
     ld e,a              ; equal ones before it
     ld d,0
     pop hl
-    call pa_sadv
-    push hl
-    ld hl,(PA_I)
-    inc hl
-    ld (PA_I),hl
-    pop hl
+    scf                 ; (PA_I past the other one too)
+    call pa_sadv1
     or 1
     ret
-; HL += DE bytes' pixels, PA_I += DE. Keeps BC.
+; HL += DE bytes' pixels, PA_I += DE (pa_sadv1: + carry). Keeps BC.
 pa_sadv:
+    or a
+pa_sadv1:
     push hl
     ld hl,(PA_I)
-    add hl,de
+    adc hl,de
     ld (PA_I),hl
     pop hl
     ld a,(PA_SH)
@@ -1187,6 +1209,7 @@ pa_skip:
     ex de,hl
     ret c               ; past the row's end
     call pa_open
+pa_skipo:               ; (row open at pixel HL, A and C as pa_open leaves them)
     ld b,c
 pa_spx:
     add a,a
@@ -1270,79 +1293,107 @@ pa_osh:
     rr l
     djnz pa_osh
 pa_oi:
-    ld (PA_I),hl
     ld a,(GX_MODE)
     cp 5
-    jr c,pa_oread
-    push hl             ; the engine may still fill this row
-    ld hl,(PA_CROW)
-    ld de,(PA_Y)
-    or a
-    sbc hl,de
+    jr c,pa_osoft
+    ld e,l              ; E = the byte in the row
+    inc hl
+    ld (PA_I),hl        ; (the byte after it)
+    ld a,(PA_CROW)      ; the engine may still fill this row
+    ld hl,PA_Y
+    cp (hl)
     call z,gx_cmdwait
-    ld hl,(PA_Y)        ; address: row x 128 (SCREEN 5, 6) or 256, + page
-    ld a,(GX_MODE)
-    cp 7
-    ld a,(GX_PAGE)
-    jr nc,pa_o78
-    ld h,l              ; y x 128
-    ld l,0
+    ld l,(hl)           ; address bits 16-8: page x 256 + row, over 2 for
+    ld a,(GX_PAGE)      ; rows of 128 bytes (SCREEN 5, 6)
+    ld h,a
+    ld a,(PA_BPR)
+    or a
+    ld a,e
+    jr z,pa_o256
     srl h
     rr l
-    rrca                ; 32 KB pages
-    jr nc,pa_o56
-    set 7,h
-pa_o56:
-    and 1
-    jr pa_oadr
-pa_o78:
-    ld h,l              ; 64 KB pages
-    ld l,0
-pa_oadr:
-    pop de
-    add hl,de
-    adc a,0
-    call vr_setrd17
-pa_oread:
-    call pa_next
-    ld (PA_OM),a
-    ld c,a
+    jr nc,pa_o256
+    or $80
+pa_o256:
+    ld e,a
+    ld a,h
+    add a,a
+    add a,a
+    ld h,a
+    ld a,l
+    rlca
+    rlca
+    and 3
+    or h
+    di
+    out ($99),a
+    ld a,$8E
+    out ($99),a
+    ld a,e
+    out ($99),a
+    ld a,l
+    and $3F
+    out ($99),a
     pop hl
+    ld a,(PA_PPB)       ; (the read waits for the VDP meanwhile)
+    dec a
+    and l
+    ld b,a              ; B = the pixel's place in its byte
+    in a,($98)
+    call pa_mask5
+    jr pa_oshift
+pa_osoft:
+    ld (PA_I),hl
+    ld a,(PA_Y)         ; SCREEN 2, 4: the row's place in the pattern table
+    ld b,a
+    and 7
+    ld (PA_S2A),a
+    ld a,b
+    rrca
+    rrca
+    rrca
+    and $1F
+    ld (PA_S2A+1),a
+    call pa_next
+    pop hl
+    ld c,a
     ld a,(PA_PPB)
     dec a
     and l
     ld b,a
+    ld a,c
+pa_oshift:
+    ld (PA_OM),a
+    ld c,a
     ld a,(PA_PPB)
     sub b
     ld e,a
     ld a,c
     inc b
-    dec b
-    jr z,pa_oshd
+    jr pa_osh3
 pa_osh2:
     add a,a
+pa_osh3:
     djnz pa_osh2
-pa_oshd:
     ld c,e
     ret
-; A = mask of the pixels of byte PA_I of the row that may be filled (pixel 0
-; at bit 7); PA_I steps on. Keeps BC, DE, HL.
+; SCREEN 2-4: A = mask of the pixels of byte PA_I of the row that may be
+; filled (pixel 0 at bit 7); PA_I steps on. Keeps BC, DE, HL.
 pa_next:
     push hl
     push de
-    push bc
     ld hl,(PA_I)
     inc hl
     ld (PA_I),hl
     dec hl
-    ld a,(GX_MODE)
-    cp 5
-    jr nc,pa_n58
+    ld a,(GX_MODE)      ; (SCREEN 5-8 read in pa_open and at port speed)
     cp 3
     jr nz,pa_n2
     ex de,hl            ; SCREEN 3: one pixel
     ld hl,(PA_Y)
+    push bc
     call pa_can
+    pop bc
     ld a,0
     jr z,pa_nend
     ld a,$80
@@ -1352,16 +1403,15 @@ pa_n2:                  ; SCREEN 2, 4: pattern and colour bytes
     add a,a
     add a,a
     add a,a
-    ld l,a
-    call pa_s2row
+    ld hl,(PA_S2A)
     add a,l
     ld l,a              ; HL = pattern byte
     di
     out ($99),a
     ld a,h
     out ($99),a
-    ex (sp),hl          ; (the read takes up to 8 microseconds)
-    ex (sp),hl
+    push af             ; (the read comes 29 clocks or more after the address)
+    pop af
     in a,($98)
     ld e,a              ; E = pattern
     ld a,l
@@ -1369,13 +1419,28 @@ pa_n2:                  ; SCREEN 2, 4: pattern and colour bytes
     ld a,h
     add a,$20
     out ($99),a
-    ex (sp),hl
-    ex (sp),hl
+    push af
+    pop af
     in a,($98)
     ei
     ld hl,PA_S2C        ; the colour byte as last time?
     cp (hl)
-    jr z,pa_n2same
+    call nz,pa_n2new
+    inc hl
+    ld a,(hl)
+    and e               ; set pixels that may be filled
+    ld d,a
+    inc hl
+    ld a,e
+    cpl
+    and (hl)
+    or d
+pa_nend:
+    pop de
+    pop hl
+    ret
+; PA_S2C = colour byte A and the masks of its colours. Keeps BC, E, HL.
+pa_n2new:
     ld (hl),a
     ld d,a
     and 15
@@ -1393,42 +1458,27 @@ pa_n2:                  ; SCREEN 2, 4: pattern and colour bytes
     sbc a,a
     cpl
     ld (PA_S2C+1),a     ; ... the foreground
-pa_n2same:
-    ld a,(PA_S2C+1)
-    and e               ; set pixels that may be filled
-    ld b,a
+    inc a
+    ret nz
     ld a,(PA_S2C+2)
-    ld c,a
-    ld a,e
-    cpl
-    and c
-    or b
-    jr pa_nend
-pa_n58:
-    in a,($98)
-    call pa_mask5
-pa_nend:
-    pop bc
-    pop de
-    pop hl
+    inc a
+    ret nz
+    ld a,d              ; both: remembered for pa_rbytes
+    ld (PA_S2OK),a
     ret
-; H = pattern table page of row PA_Y (SCREEN 2), A = its line in a cell.
-; Keeps BC, DE, L.
+; H = pattern table page of row PA_Y (SCREEN 2), A = its line in a cell,
+; as pa_open keeps them. Keeps BC, DE, L.
 pa_s2row:
-    ld a,(PA_Y)
-    rrca
-    rrca
-    rrca
-    and $1F
+    ld a,(PA_S2A+1)
     ld h,a
-    ld a,(PA_Y)
-    and 7
+    ld a,(PA_S2A)
     ret
 ; PA_I, HL = the byte, the pixel of the colour byte that pa_r2l stopped at
 ; with B bytes left.
 pa_r2at:
     ld a,32
     sub b
+pa_r2at1:               ; (A = the byte)
     ld (PA_I),a
     ld l,a
     ld h,0
@@ -1492,17 +1542,23 @@ pa_mk:
     ret
 pa_mk1:
     push bc
-    push de
     ld c,a
     ld hl,(PA_BC)       ; L = border, H = fill colour
-    ld a,(GX_MODE)
-    cp 6
-    jr z,pa_mk6
     ld b,0
-    cp 8
+    ld a,(PA_SH)
+    dec a
+    jr z,pa_mk57
+    jp p,pa_mk6
+    ld a,c              ; SCREEN 8: the byte is the pixel
+    cp l
+    jr z,pa_mkd
+    cp h
+    jr z,pa_mkd
+    ld b,$80
+    jr pa_mkd
+pa_mk57:                ; SCREEN 5, 7: the high half is the first pixel
     ld a,c
-    jr z,pa_mk8
-    rrca                ; SCREEN 5, 7: the high half is the first pixel
+    rrca
     rrca
     rrca
     rrca
@@ -1511,73 +1567,52 @@ pa_mk1:
     jr z,pa_mklo
     cp h
     jr z,pa_mklo
-    set 7,b
+    ld b,$80
 pa_mklo:
     ld a,c
     and 15
     cp l
-    jr z,pa_mkset
+    jr z,pa_mkd
     cp h
-    jr z,pa_mkset
+    jr z,pa_mkd
     set 6,b
-    jr pa_mkset
-pa_mk8:
-    cp l
-    jr z,pa_mkset
-    cp h
-    jr z,pa_mkset
-    set 7,b
-pa_mkset:
-    ld d,c
-    ld e,b
     jr pa_mkd
-pa_mk6:
-    ld a,c
-    ld d,a
-    ld e,0
-    ld a,(PA_PPB)
-    ld b,a
+pa_mk6:                 ; SCREEN 6: four pixels of 2 bits
+    push de
+    ld d,c
+    ld b,4
 pa_mkpx:
-    ld a,(PA_BPP)
-    ld c,a
+    rlc d
+    rlc d
     ld a,d
-pa_mkrot:
-    rlca
-    dec c
-    jr nz,pa_mkrot
-    ld d,a
-    ld hl,PA_PMSK
-    and (hl)
+    and 3
     call pa_ok
     ccf
     rl e
     djnz pa_mkpx
-    ld a,(PA_PPB)
+    ld a,e
+    rlca
+    rlca
+    rlca
+    rlca
+    and $F0
     ld b,a
-    ld a,e
-pa_mkal:
-    bit 3,b
-    jr nz,pa_mkald
-    add a,a
-    inc b
-    jr pa_mkal
-pa_mkald:
-    ld e,a
-pa_mkd:
-    ld a,(PA_FULL)      ; remember a byte whose pixels may all be filled
-    cp e
-    jr nz,pa_mknf
-    ld a,d
-    ld (PA_FILL),a
-pa_mknf:
-    ld a,e              ; ... or none
-    or a
-    jr nz,pa_mkne
-    ld a,d
-    ld (PA_NONE),a
-pa_mkne:
-    ld a,e
     pop de
+pa_mkd:                 ; B = the mask of byte C; remembered when its pixels
+    ld a,b              ; may all or none be filled
+    or a
+    jr z,pa_mknone
+    ld a,(PA_FULL)
+    cp b
+    jr nz,pa_mkr
+    ld a,c
+    ld (PA_FILL),a
+    jr pa_mkr
+pa_mknone:
+    ld a,c
+    ld (PA_NONE),a
+pa_mkr:
+    ld a,b
     pop bc
     pop hl
     ret
