@@ -77,7 +77,7 @@ struct Bench {
     for (const char* name : {"s2_cell", "s2c_rc", "lf_flush", "cf_row", "cf_step"})
       if (image.symbols.count(name))
         std::printf("    at %-12s %8llu\n", name, static_cast<unsigned long long>(profile[image.Address(name)]));
-    for (size_t i = 0; i < by.size() && i < 30; ++i)
+    for (size_t i = 0; i < by.size() && i < 80; ++i)
       std::printf("    %-16s %10llu\n", by[i].second.c_str(), static_cast<unsigned long long>(by[i].first));
     std::fill(profile.begin(), profile.end(), 0);
   }

@@ -1312,8 +1312,13 @@ s2r8_b3:
     jp s2r8_k3
 ; Lines B (1-8) of the pattern byte DE on (all in one character cell) take
 ; the colour S2_C in the pixels S2_MSK + line (line = its number in the
-; cell), by the MSX rule; IYh = B. Changes AF, BC, HL.
+; cell), by the MSX rule. Four runs along the column: the colours read (and
+; changed), the patterns read and changed in the masks, both written back.
+; A byte whose background is the colour loses its pixels instead; without
+; one (the usual case) the patterns only take the masks. Keeps DE, IX, IYl;
+; changes AF, AF', BC, HL, IYh.
 s2_cell:
+    ld iyh,b
     ld a,e
     di
     out ($99),a
@@ -1325,10 +1330,21 @@ s2_cell:
     ld hl,S2_BUF
     or l
     ld l,a
-    ld c,$98
-s2c_rc:                 ; [29]
-    ini
-    jp nz,s2c_rc
+    ld a,(S2_C)
+    ld c,a
+    xor a
+    ex af,af'           ; A' counts the bytes in the background colour
+s2c_rc:                 ; [>= 29]
+    in a,($98)
+    ld (hl),a
+    xor c
+    and 15
+    jr z,s2c_bg
+    xor c               ; set: the colour in front
+    ld (hl),a
+s2c_rcn:
+    inc l
+    djnz s2c_rc
     ld a,e
     out ($99),a
     ld a,d
@@ -1336,31 +1352,15 @@ s2c_rc:                 ; [29]
     ld b,iyh
     ld a,l
     sub b
-    ld l,a
-    ld a,(S2_C)
-    ld c,a
-s2c_rp:                 ; [>= 37]
-    ld a,(hl)
-    xor c
-    and 15
-    jr z,s2c_bg
-    xor c               ; set: the colour in front
-    ld (hl),a
-    set 5,l
+    or 32
+    ld l,a              ; the masks
+    ex af,af'
+    or a
+    jr nz,s2c_mixed
+s2c_rp:                 ; [>= 29]
     in a,($98)
     or (hl)
     ld (hl),a
-    res 5,l
-    inc l
-    djnz s2c_rp
-    jr s2c_write
-s2c_bg:                 ; the background colour: the bits go
-    set 5,l
-    in a,($98)
-    or (hl)
-    xor (hl)
-    ld (hl),a
-    res 5,l
     inc l
     djnz s2c_rp
 s2c_write:
@@ -1369,14 +1369,12 @@ s2c_write:
     ld a,d
     or $40
     out ($99),a         ; the patterns
-    ld a,e
-    and 7
-    ld hl,S2_MSK
-    or l
-    ld l,a
     ld b,iyh
+    ld a,l
+    sub b
+    ld l,a
     ld c,$98
-s2c_wp:
+s2c_wp:                 ; [29]
     outi
     jp nz,s2c_wp
     ld a,e
@@ -1384,17 +1382,40 @@ s2c_wp:
     ld a,d
     add a,$60
     out ($99),a         ; the colours
-    ld a,e              ; (outi ran past the page's end)
-    and 7
-    ld hl,S2_BUF
-    or l
-    ld l,a
     ld b,iyh
+    ld a,l
+    sub b
+    and $DF
+    ld l,a
+    ld h,S2_BUF/256     ; (outi may have run past the page's end)
 s2c_wc:
     outi
     jp nz,s2c_wc
     ei
     ret
+s2c_bg:                 ; the background is the colour: it stays
+    ex af,af'
+    inc a
+    ex af,af'
+    jr s2c_rcn
+s2c_mixed:              ; some bytes lose their pixels: their colour tells
+    res 5,l
+    ld a,(hl)
+    xor c
+    and 15
+    set 5,l
+    in a,($98)
+    jr nz,s2c_set
+    or (hl)
+    xor (hl)
+    jr s2c_put
+s2c_set:
+    or (hl)
+s2c_put:
+    ld (hl),a
+    inc l
+    djnz s2c_mixed
+    jr s2c_write
 ; SCREEN 2 and 4 outline without an operation: the top and bottom sides as
 ; boxes one line high, the left and right sides as columns of masked bytes
 ; (one column when both sides share their bytes).
