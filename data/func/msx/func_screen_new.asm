@@ -163,12 +163,16 @@ ln_engine:
 ; the cell collect in S2_MSK (HL points at the current line's mask, C is
 ; the pixel's bit); when the line leaves the cell, the cell's lines are
 ; written together (s2_cell: four runs of bytes along the column). One loop
-; for each direction: B counts the steps, E is the error term, D and IXh
+; for each direction: A is the error term, B counts the steps, D and E are
 ; the minor and the major length; x major: IXl is the first bit of the run
-; of pixels in the current line. S2_MSK is 8-aligned at the page's end:
-; the mask pointer wraps to 0 past the cell's last line.
-LF_ENT EQU GX_W+39      ; 1: mask of the cell's first line drawn (low byte)
-LF_CELL EQU GX_W+40     ; 2: pattern address of the cell's first line
+; of pixels in the current line. The other register set keeps the cell's
+; pattern address in HL. S2_MSK is 8-aligned at the page's end: the mask
+; pointer wraps to 0 past the cell's last line.
+LF_ENT EQU GX_W+39      ; 2: mask pointer of the cell's first line drawn
+LF_MHI EQU S2_MSK/256
+LF_MPG EQU LF_MHI*256
+LF_M0 EQU S2_MSK-LF_MPG ; low byte of the masks of lines 0 and 7
+LF_M7 EQU LF_M0+7
 ln_fast:
     push ix
     push iy
@@ -181,47 +185,51 @@ ln_fast:
     ld b,a              ; B = the line in the cell
     xor l
     ld l,a
-    ld (LF_CELL),hl
+    push hl
+    exx
+    pop hl              ; the cell
+    exx
     ld a,b
     ld hl,S2_MSK
     or l
     ld l,a
-    call lf_enter
+    ld (LF_ENT),hl
     ld a,(LN_NY)
     ld d,a
     ld a,(LN_NX)
-    ld ixh,a
+    ld e,a
     ld b,a
+    ld ixl,c
     dec a
     srl a
-    ld e,a
-    ld ixl,c
+    ld iyl,a            ; the error term
+    inc b
+    dec b
+    jr z,lf_rend        ; one pixel
     ld a,(LN_ARG)
     bit 0,a
     jr nz,lf_ymajor
-    inc b
-    dec b
-    jr z,lf_rend
     bit 2,a
     jr nz,lf_xleft
     bit 3,a
+    ld a,iyl
     jp nz,lf_ru
     jp lf_rd
 lf_xleft:
     bit 3,a
+    ld a,iyl
     jp nz,lf_lu
     jp lf_ld
 lf_ymajor:
-    inc b
-    dec b
-    jr z,lf_yend
     bit 3,a
     jr nz,lf_yup
     bit 2,a
+    ld a,iyl
     jp nz,lf_dl
     jp lf_dr
 lf_yup:
     bit 2,a
+    ld a,iyl
     jp nz,lf_ul
     jp lf_ur
 lf_rend:                ; the last run, up to this pixel
@@ -240,7 +248,7 @@ lf_done:
     pop ix
     ret
 ; The mask of the run from bit IXl rightwards to bit A, into the line's
-; mask. Changes AF.
+; mask. Changes AF, IYl.
 lf_runr:
     neg
     ld iyl,a
@@ -260,377 +268,329 @@ lf_runl:
     and iyl
     ld (hl),a
     ret
-lf_byter:               ; the run from bit IXl rightwards to bit 0 ends the
-    ld a,ixl            ; line's mask; the cell of the byte to the right
+; x major: the run from bit IXl rightwards to bit 0 (leftwards to bit 7)
+; ends the line's mask; the next byte's cell begins with this line. The
+; helpers below keep A (the error term), B, C, D, E.
+lf_byter:
+    ex af,af'
+    ld a,ixl
     add a,a
     dec a
     ld (hl),a
+    ex af,af'
     call lf_flush
-    jr lf_nextr
-lf_bytel:               ; the same leftwards to bit 7
+lf_xr:                  ; the cell rightwards, entered at this line
+    exx
+    ld bc,8
+    jr lfx_go
+lf_bytel:
+    ex af,af'
     ld a,ixl
     neg
     ld (hl),a
+    ex af,af'
     call lf_flush
-lf_nextl:               ; the next byte's cell leftwards, from this line
-    ld a,-8
-    jr lf_xcell
-lf_nextr:               ; the same rightwards
-    ld a,8
-lf_xcell:               ; the cell A bytes on (8 or -8), empty
-    push hl
-    ld hl,LF_CELL
-    add a,(hl)
-    ld (hl),a
-    pop hl
-lf_enter:               ; the cell's first line is the current one
-    ld a,l
-    ld (LF_ENT),a
+lf_xl:                  ; the cell leftwards, entered at this line
+    exx
+    ld bc,-8
+lfx_go:
+    add hl,bc
+    exx
+    ld (LF_ENT),hl
+    ld ixl,c
     ret
-lf_downe:               ; x major: the next line, in a cell not drawn yet
-    inc l
-    jr z,lfy_down
-    jr lf_enter
-lf_upe:                 ; the same upwards
-    dec l
-    bit 3,l
-    jr z,lfy_up
-    jr lf_enter
-lf_down:                ; x major: the next line, in the cell row below
-    inc l               ; after the cell's last line
-    ret nz
-lf_downf:               ; the cell ends with the line before
+; y major: the line moves into the next byte; the cell ends with the line
+; before (downwards) or after (upwards).
+lf_ybdr:
     dec l
     call lf_flush
-lfy_down:               ; the first line of the cell row below
-    ld a,(LF_CELL+1)
-    inc a
-    ld (LF_CELL+1),a
-    ld hl,S2_MSK
-    jr lf_enter
-lf_up:                  ; x major: the line above, in the cell row above
-    dec l               ; before the cell's first line
-    bit 3,l
-    ret nz
-lf_upf:                 ; the cell ends with the line after
+    inc l
+    jr lf_xr
+lf_ybdl:
+    dec l
+    call lf_flush
+    inc l
+    jr lf_xl
+lf_ybur:
     inc l
     call lf_flush
-lfy_up:                 ; the last line of the cell row above
-    ld a,(LF_CELL+1)
-    dec a
-    ld (LF_CELL+1),a
-    ld hl,S2_MSK+7
-    jr lf_enter
+    dec l
+    jr lf_xr
+lf_ybul:
+    inc l
+    call lf_flush
+    dec l
+    jr lf_xl
+lf_crossd:              ; the cell ends with the line before; on in the row below
+    dec l
+    call lf_flush
+lf_downe:               ; x major: the line below, in a cell with nothing drawn
+    inc l
+    jr nz,lfe_enter
+    exx
+    inc h
+    exx
+    ld l,LF_M0
+lfe_enter:
+    ld (LF_ENT),hl
+    ret
+lf_crossu:              ; the cell ends with the line after; on in the row above
+    inc l
+    call lf_flush
+lf_upe:                 ; x major: the line above, in a cell with nothing drawn
+    dec l
+    bit 3,l
+    jr nz,lfe_enter
+    exx
+    dec h
+    exx
+    ld l,LF_M7
+    jr lfe_enter
+; x major: a minor step ends the run before this pixel; AF' keeps the
+; error term meanwhile (s2_cell uses it only later).
 lf_rd:
     rrc c
     jr c,lf_rd_byte
-    ld a,e
     sub d
     jr c,lf_rd_minor
-lf_rd_e:
-    ld e,a
-lf_rd_nx:
     djnz lf_rd
     jp lf_rend
 lf_rd_byte:             ; into the next byte: the run ends at its edge
     call lf_byter
-    ld ixl,c
-    ld a,e
     sub d
-    jr c,lf_rd_minor_e
-    jr lf_rd_e
-lf_rd_minor_e:          ; a line on in a cell with no pixels yet
-    add a,ixh
-    ld e,a
+    jr nc,lf_rd_nx
+    add a,e             ; a line on in a cell with no pixels yet
     call lf_downe
-    jr lf_rd_nx
-lf_rd_minor:            ; a line on: the run ends before this pixel
-    add a,ixh
-    ld e,a
-    ld a,ixl            ; the run's mask: from bit IXl rightwards to bit
-    sub c               ; 2C: 2 (IXl - C)
+lf_rd_nx:
+    djnz lf_rd
+    jp lf_rend
+lf_rd_minor:            ; a line on: the run from bit IXl rightwards to bit
+    add a,e             ; 2C: 2 (IXl - C)
+    ex af,af'
+    ld a,ixl
+    sub c
     add a,a
     ld (hl),a
-    call lf_down
     ld ixl,c
+    ex af,af'
+    inc l
+    call z,lf_crossd
     djnz lf_rd
     jp lf_rend
 lf_ru:
     rrc c
     jr c,lf_ru_byte
-    ld a,e
     sub d
     jr c,lf_ru_minor
-lf_ru_e:
-    ld e,a
+    djnz lf_ru
+    jp lf_rend
+lf_ru_byte:
+    call lf_byter
+    sub d
+    jr nc,lf_ru_nx
+    add a,e
+    call lf_upe
 lf_ru_nx:
     djnz lf_ru
     jp lf_rend
-lf_ru_byte:             ; into the next byte: the run ends at its edge
-    call lf_byter
-    ld ixl,c
-    ld a,e
-    sub d
-    jr c,lf_ru_minor_e
-    jr lf_ru_e
-lf_ru_minor_e:          ; a line on in a cell with no pixels yet
-    add a,ixh
-    ld e,a
-    call lf_upe
-    jr lf_ru_nx
-lf_ru_minor:            ; a line on: the run ends before this pixel
-    add a,ixh
-    ld e,a
-    ld a,ixl            ; the run's mask: from bit IXl rightwards to bit
-    sub c               ; 2C: 2 (IXl - C)
+lf_ru_minor:
+    add a,e
+    ex af,af'
+    ld a,ixl
+    sub c
     add a,a
     ld (hl),a
-    call lf_up
     ld ixl,c
+    ex af,af'
+    dec l
+    bit 3,l
+    call z,lf_crossu
     djnz lf_ru
     jp lf_rend
 lf_ld:
     rlc c
     jr c,lf_ld_byte
-    ld a,e
     sub d
     jr c,lf_ld_minor
-lf_ld_e:
-    ld e,a
+    djnz lf_ld
+    jp lf_lend
+lf_ld_byte:
+    call lf_bytel
+    sub d
+    jr nc,lf_ld_nx
+    add a,e
+    call lf_downe
 lf_ld_nx:
     djnz lf_ld
     jp lf_lend
-lf_ld_byte:             ; into the next byte: the run ends at its edge
-    call lf_bytel
-    ld ixl,c
-    ld a,e
-    sub d
-    jr c,lf_ld_minor_e
-    jr lf_ld_e
-lf_ld_minor_e:          ; a line on in a cell with no pixels yet
-    add a,ixh
-    ld e,a
-    call lf_downe
-    jr lf_ld_nx
-lf_ld_minor:            ; a line on: the run ends before this pixel
-    add a,ixh
-    ld e,a
-    ld a,c              ; the run's mask: from bit IXl leftwards to bit
-    sub ixl             ; C / 2: C - IXl
+lf_ld_minor:            ; the run from bit IXl leftwards to bit C / 2:
+    add a,e             ; C - IXl
+    ex af,af'
+    ld a,c
+    sub ixl
     ld (hl),a
-    call lf_down
     ld ixl,c
+    ex af,af'
+    inc l
+    call z,lf_crossd
     djnz lf_ld
     jp lf_lend
 lf_lu:
     rlc c
     jr c,lf_lu_byte
-    ld a,e
     sub d
     jr c,lf_lu_minor
-lf_lu_e:
-    ld e,a
+    djnz lf_lu
+    jp lf_lend
+lf_lu_byte:
+    call lf_bytel
+    sub d
+    jr nc,lf_lu_nx
+    add a,e
+    call lf_upe
 lf_lu_nx:
     djnz lf_lu
     jp lf_lend
-lf_lu_byte:             ; into the next byte: the run ends at its edge
-    call lf_bytel
-    ld ixl,c
-    ld a,e
-    sub d
-    jr c,lf_lu_minor_e
-    jr lf_lu_e
-lf_lu_minor_e:          ; a line on in a cell with no pixels yet
-    add a,ixh
-    ld e,a
-    call lf_upe
-    jr lf_lu_nx
-lf_lu_minor:            ; a line on: the run ends before this pixel
-    add a,ixh
-    ld e,a
-    ld a,c              ; the run's mask: from bit IXl leftwards to bit
-    sub ixl             ; C / 2: C - IXl
+lf_lu_minor:
+    add a,e
+    ex af,af'
+    ld a,c
+    sub ixl
     ld (hl),a
-    call lf_up
     ld ixl,c
+    ex af,af'
+    dec l
+    bit 3,l
+    call z,lf_crossu
     djnz lf_lu
     jp lf_lend
+; y major: one pixel a line.
 lf_dr:
     ld (hl),c
     inc l
     jr z,lf_dr_cross
-    ld a,e
     sub d
     jr c,lf_dr_minor
-lf_dr_e:
-    ld e,a
-lf_dr_nx:
     djnz lf_dr
     jp lf_yend
 lf_dr_minor:
-    add a,ixh
-    ld e,a
+    add a,e
     rrc c
-    jr c,lf_dr_byte
+    call c,lf_ybdr
     djnz lf_dr
     jp lf_yend
-lf_dr_byte:             ; into the next byte: the cell up to the line before
-    dec l
-    call lf_flush
-    inc l
-    call lf_nextr
-    jr lf_dr_nx
 lf_dr_cross:            ; into the next cell row
-    call lf_downf
-    ld a,e
+    call lf_crossd
     sub d
-    jr c,lf_dr_minor_e
-    jr lf_dr_e
-lf_dr_minor_e:
-    add a,ixh
-    ld e,a
+    jr nc,lf_dr_nx
+    add a,e
     rrc c
-    call c,lf_nextr
-    jr lf_dr_nx
+    call c,lf_xr
+lf_dr_nx:
+    djnz lf_dr
+    jp lf_yend
 lf_dl:
     ld (hl),c
     inc l
     jr z,lf_dl_cross
-    ld a,e
     sub d
     jr c,lf_dl_minor
-lf_dl_e:
-    ld e,a
-lf_dl_nx:
     djnz lf_dl
     jp lf_yend
 lf_dl_minor:
-    add a,ixh
-    ld e,a
+    add a,e
     rlc c
-    jr c,lf_dl_byte
+    call c,lf_ybdl
     djnz lf_dl
     jp lf_yend
-lf_dl_byte:             ; into the next byte: the cell up to the line before
-    dec l
-    call lf_flush
-    inc l
-    call lf_nextl
-    jr lf_dl_nx
-lf_dl_cross:            ; into the next cell row
-    call lf_downf
-    ld a,e
+lf_dl_cross:
+    call lf_crossd
     sub d
-    jr c,lf_dl_minor_e
-    jr lf_dl_e
-lf_dl_minor_e:
-    add a,ixh
-    ld e,a
+    jr nc,lf_dl_nx
+    add a,e
     rlc c
-    call c,lf_nextl
-    jr lf_dl_nx
+    call c,lf_xl
+lf_dl_nx:
+    djnz lf_dl
+    jp lf_yend
 lf_ur:
     ld (hl),c
     dec l
     bit 3,l
     jr z,lf_ur_cross
-    ld a,e
     sub d
     jr c,lf_ur_minor
-lf_ur_e:
-    ld e,a
-lf_ur_nx:
     djnz lf_ur
     jp lf_yend
 lf_ur_minor:
-    add a,ixh
-    ld e,a
+    add a,e
     rrc c
-    jr c,lf_ur_byte
+    call c,lf_ybur
     djnz lf_ur
     jp lf_yend
-lf_ur_byte:             ; into the next byte: the cell up to the line before
-    inc l
-    call lf_flush
-    dec l
-    call lf_nextr
-    jr lf_ur_nx
-lf_ur_cross:            ; into the next cell row
-    call lf_upf
-    ld a,e
+lf_ur_cross:
+    call lf_crossu
     sub d
-    jr c,lf_ur_minor_e
-    jr lf_ur_e
-lf_ur_minor_e:
-    add a,ixh
-    ld e,a
+    jr nc,lf_ur_nx
+    add a,e
     rrc c
-    call c,lf_nextr
-    jr lf_ur_nx
+    call c,lf_xr
+lf_ur_nx:
+    djnz lf_ur
+    jp lf_yend
 lf_ul:
     ld (hl),c
     dec l
     bit 3,l
     jr z,lf_ul_cross
-    ld a,e
     sub d
     jr c,lf_ul_minor
-lf_ul_e:
-    ld e,a
-lf_ul_nx:
     djnz lf_ul
     jp lf_yend
 lf_ul_minor:
-    add a,ixh
-    ld e,a
+    add a,e
     rlc c
-    jr c,lf_ul_byte
+    call c,lf_ybul
     djnz lf_ul
     jp lf_yend
-lf_ul_byte:             ; into the next byte: the cell up to the line before
-    inc l
-    call lf_flush
-    dec l
-    call lf_nextl
-    jr lf_ul_nx
-lf_ul_cross:            ; into the next cell row
-    call lf_upf
-    ld a,e
+lf_ul_cross:
+    call lf_crossu
     sub d
-    jr c,lf_ul_minor_e
-    jr lf_ul_e
-lf_ul_minor_e:
-    add a,ixh
-    ld e,a
+    jr nc,lf_ul_nx
+    add a,e
     rlc c
-    call c,lf_nextl
-    jr lf_ul_nx
-; The cell's lines from LF_ENT to HL (either order) take their masks.
-; Keeps BC, DE, HL (in the other register set meanwhile).
+    call c,lf_xl
+lf_ul_nx:
+    djnz lf_ul
+    jp lf_yend
+; The cell's lines from LF_ENT to L (either order) take their masks.
+; Keeps A, BC, DE, HL (in the other register set meanwhile); changes IYl.
 lf_flush:
+    ld iyl,a
     ld a,l
     exx
-    ld c,a
+    ld b,a              ; the last line's mask
     ld a,(LF_ENT)
-    sub c
-    jr c,lff_down
-    inc a               ; upwards: from HL
-    ld b,a
-    ld a,c
-    jr lff_go
-lff_down:
+    ld c,a              ; the first one's
+    sub b
+    jr nc,lff_up
     neg
+    jr lff_go
+lff_up:                 ; upwards: from the last one
+    ld c,b
+lff_go:
     inc a
     ld b,a
-    ld a,(LF_ENT)
-lff_go:
-    and 7               ; the first line in the cell (the masks are 8-aligned)
-    ld de,(LF_CELL)
-    or e
+    ld a,c
+    and 7
+    or l
     ld e,a
-    ld iyh,b
+    ld d,h              ; DE = the first line's pattern byte
+    push hl
     call s2_cell
+    pop hl
     exx
+    ld a,iyl
     ret
 ; HL = |HL - DE| (up to 65535), carry set when HL < DE (signed).
 ln_delta:
