@@ -166,8 +166,8 @@ ln_engine:
 ; for each direction: A is the error term, B counts the steps, D and E are
 ; the minor and the major length; x major: IXl is the first bit of the run
 ; of pixels in the current line. The other register set keeps the cell's
-; pattern address in HL. S2_MSK is 8-aligned at the page's end: the mask
-; pointer wraps to 0 past the cell's last line.
+; pattern address in HL, IXh the colour (S2_C). S2_MSK is 8-aligned at
+; the page's end: the mask pointer wraps to 0 past the cell's last line.
 LF_ENT EQU GX_W+39      ; 2: mask pointer of the cell's first line drawn
 LF_MHI EQU S2_MSK/256
 LF_MPG EQU LF_MHI*256
@@ -177,6 +177,7 @@ ln_fast:
     push ix
     push iy
     call s2_colour
+    ld ixh,a            ; the colour for s2_cell
     ld de,(LN_X)
     ld hl,(LN_Y)
     call gx_s2addr      ; HL = the pattern byte, C = the bit
@@ -347,7 +348,7 @@ lf_upe:                 ; x major: the line above, in a cell with nothing drawn
     ld l,LF_M7
     jr lfe_enter
 ; x major: a minor step ends the run before this pixel; AF' keeps the
-; error term meanwhile (s2_cell uses it only later).
+; error term meanwhile.
 lf_rd:
     rrc c
     jr c,lf_rd_byte
@@ -564,33 +565,37 @@ lf_ul_nx:
     djnz lf_ul
     jp lf_yend
 ; The cell's lines from LF_ENT to L (either order) take their masks.
-; Keeps A, BC, DE, HL (in the other register set meanwhile); changes IYl.
+; Keeps A (in AF' meanwhile), BC, DE, HL (in the other set meanwhile).
 lf_flush:
-    ld iyl,a
+    ex af,af'
     ld a,l
     exx
     ld b,a              ; the last line's mask
     ld a,(LF_ENT)
     ld c,a              ; the first one's
     sub b
-    jr nc,lff_up
-    neg
+    jr c,lff_down
+    ld c,b              ; upwards: from the last one
     jr lff_go
-lff_up:                 ; upwards: from the last one
-    ld c,b
+lff_down:
+    neg
 lff_go:
     inc a
     ld b,a
+    ld iyh,a
     ld a,c
     and 7
     or l
     ld e,a
     ld d,h              ; DE = the first line's pattern byte
-    push hl
-    call s2_cell
-    pop hl
+    ld c,ixh
+    call s2c_go
+    ld a,e
+    and $F8
+    ld l,a
+    ld h,d              ; the cell again
     exx
-    ld a,iyl
+    ex af,af'
     ret
 ; HL = |HL - DE| (up to 65535), carry set when HL < DE (signed).
 ln_delta:
@@ -1276,9 +1281,13 @@ s2r8_b3:
 ; changed), the patterns read and changed in the masks, both written back.
 ; A byte whose background is the colour loses its pixels instead; without
 ; one (the usual case) the patterns only take the masks. Keeps DE, IX, IYl;
-; changes AF, AF', BC, HL, IYh.
+; changes AF, BC, HL, IYh.
 s2_cell:
     ld iyh,b
+    ld a,(S2_C)
+    ld c,a
+; The same with B = IYh = the lines, C = the colour in both halves.
+s2c_go:
     ld a,e
     di
     out ($99),a
@@ -1290,10 +1299,6 @@ s2_cell:
     ld hl,S2_BUF
     or l
     ld l,a
-    ld a,(S2_C)
-    ld c,a
-    xor a
-    ex af,af'           ; A' counts the bytes in the background colour
 s2c_rc:                 ; [>= 29]
     in a,($98)
     ld (hl),a
@@ -1302,7 +1307,6 @@ s2c_rc:                 ; [>= 29]
     jr z,s2c_bg
     xor c               ; set: the colour in front
     ld (hl),a
-s2c_rcn:
     inc l
     djnz s2c_rc
     ld a,e
@@ -1314,9 +1318,6 @@ s2c_rcn:
     sub b
     or 32
     ld l,a              ; the masks
-    ex af,af'
-    or a
-    jr nz,s2c_mixed
 s2c_rp:                 ; [>= 29]
     in a,($98)
     or (hl)
@@ -1353,16 +1354,31 @@ s2c_wc:
     jp nz,s2c_wc
     ei
     ret
-s2c_bg:                 ; the background is the colour: it stays
-    ex af,af'
-    inc a
-    ex af,af'
-    jr s2c_rcn
-s2c_mixed:              ; some bytes lose their pixels: their colour tells
+s2c_rb:                 ; after a byte in the background colour (it stays):
+    in a,($98)          ; the rest of the run the same way, then the
+    ld (hl),a           ; patterns by their colours
+    xor c
+    and 15
+    jr z,s2c_bg
+    xor c
+    ld (hl),a
+s2c_bg:
+    inc l
+    djnz s2c_rb
+    ld a,e
+    out ($99),a
+    ld a,d
+    out ($99),a         ; the patterns, read
+    ld b,iyh
+    ld a,l
+    sub b
+    or 32
+    ld l,a
+s2c_mixed:
     res 5,l
     ld a,(hl)
     xor c
-    and 15
+    and 15              ; zero: the background is the colour, the bits go
     set 5,l
     in a,($98)
     jr nz,s2c_set
