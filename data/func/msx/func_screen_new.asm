@@ -165,10 +165,8 @@ ln_engine:
 ; written together (s2_cell: four runs of bytes along the column). One loop
 ; for each direction: A is the error term, B counts the steps, D and E are
 ; the minor and the major length; x major: IXl is the first bit of the run
-; of pixels in the current line. The other register set keeps the cell's
-; pattern address in HL, IXh the colour (S2_C). S2_MSK is 8-aligned at
-; the page's end: the mask pointer wraps to 0 past the cell's last line.
-LF_ENT EQU GX_W+39      ; 2: mask pointer of the cell's first line drawn
+; of pixels in the current line; IXh is the colour (S2_C). S2_MSK is
+; 8-aligned at the page's end: the mask pointer wraps to 0 past the cell's last line.
 LF_MHI EQU S2_MSK/256
 LF_MPG EQU LF_MHI*256
 LF_M0 EQU S2_MSK-LF_MPG ; low byte of the masks of lines 0 and 7
@@ -181,20 +179,15 @@ ln_fast:
     ld de,(LN_X)
     ld hl,(LN_Y)
     call gx_s2addr      ; HL = the pattern byte, C = the bit
-    ld a,l
-    and 7
-    ld b,a              ; B = the line in the cell
-    xor l
-    ld l,a
     push hl
     exx
-    pop hl              ; the cell
+    pop de              ; the anchor
     exx
-    ld a,b
+    ld a,l
+    and 7
     ld hl,S2_MSK
     or l
     ld l,a
-    ld (LF_ENT),hl
     ld a,(LN_NY)
     ld d,a
     ld a,(LN_NX)
@@ -245,6 +238,7 @@ lf_yend:
     ld (hl),c
 lf_done:
     call lf_flush
+    exx
     pop iy
     pop ix
     ret
@@ -269,84 +263,198 @@ lf_runl:
     and iyl
     ld (hl),a
     ret
-; x major: the run from bit IXl rightwards to bit 0 (leftwards to bit 7)
-; ends the line's mask; the next byte's cell begins with this line. The
-; helpers below keep A (the error term), B, C, D, E.
-lf_byter:
+; Writing a cell: the other register set keeps in DE the pattern address of
+; the cell's anchor, the line drawn first; the cell's lines run from the
+; anchor down (or up) to L. The routines below keep the error term (A, in
+; AF' meanwhile), B, C, D, E, IXl, and set the next cell's anchor.
+lf_cd:                  ; downwards: the anchor is the first line
+    ex af,af'
+lf_cd1:
+    ld a,l
+    exx
+    sub e
+    and 7
+    inc a
+lfc_go:                 ; A lines from DE on (s2c_go returns to our caller)
+    ld b,a
+    ld iyh,a
+    ld c,ixh
+    jp s2c_go
+lf_cu:                  ; upwards: from L; DE = that line after
+    ex af,af'
+lf_cu1:
+    ld a,l
+    exx
+    ld b,a
+    ld a,e
+    sub b
+    and 7
+    ld b,a
+    ld a,e
+    sub b
+    ld e,a
+    ld a,b
+    inc a
+    jr lfc_go
+; x major into the next byte: the run from bit IXl rightwards to bit 0
+; (leftwards to bit 7) ends the line's mask; the anchor is this line in the
+; next byte.
+lf_xbdr:                ; downwards, rightwards
     ex af,af'
     ld a,ixl
     add a,a
     dec a
     ld (hl),a
-    ex af,af'
-    call lf_flush
-lf_xr:                  ; the cell rightwards, entered at this line
-    exx
-    ld bc,8
-    jr lfx_go
-lf_bytel:
+    ld ixl,c
+    call lf_cd1
+    ld a,iyh
+    add a,7
+    jr lfv_e
+lf_xbdl:
     ex af,af'
     ld a,ixl
     neg
     ld (hl),a
-    ex af,af'
-    call lf_flush
-lf_xl:                  ; the cell leftwards, entered at this line
-    exx
-    ld bc,-8
-lfx_go:
-    add hl,bc
-    exx
-    ld (LF_ENT),hl
     ld ixl,c
+    call lf_cd1
+    ld a,iyh
+    sub 9
+    jr lfv_e
+lf_xbur:                ; upwards
+    ex af,af'
+    ld a,ixl
+    add a,a
+    dec a
+    ld (hl),a
+    ld ixl,c
+    call lf_cu1
+    ld a,8
+    jr lfv_e
+lf_xbul:
+    ex af,af'
+    ld a,ixl
+    neg
+    ld (hl),a
+    ld ixl,c
+    call lf_cu1
+    ld a,-8
+lfv_e:                  ; the anchor A bytes on, back to the loop
+    add a,e
+    ld e,a
+    exx
+    ex af,af'
     ret
-; y major: the line moves into the next byte; the cell ends with the line
-; before (downwards) or after (upwards).
+; y major into the next byte: the cell ends with the line before (after);
+; the anchor is this line in the next byte.
 lf_ybdr:
     dec l
-    call lf_flush
-    inc l
-    jr lf_xr
+    call lf_cd
+    ld a,iyh
+    add a,8
+    jr lfv_d
 lf_ybdl:
     dec l
-    call lf_flush
+    call lf_cd
+    ld a,iyh
+    sub 8
+lfv_d:
+    add a,e
+    ld e,a
+    exx
     inc l
-    jr lf_xl
+    ex af,af'
+    ret
 lf_ybur:
     inc l
-    call lf_flush
-    dec l
-    jr lf_xr
+    call lf_cu
+    ld a,7
+    jr lfv_u
 lf_ybul:
     inc l
-    call lf_flush
-    dec l
-    jr lf_xl
-lf_crossd:              ; the cell ends with the line before; on in the row below
-    dec l
-    call lf_flush
-lf_downe:               ; x major: the line below, in a cell with nothing drawn
-    inc l
-    jr nz,lfe_enter
+    call lf_cu
+    ld a,-9
+lfv_u:
+    add a,e
+    ld e,a
     exx
-    inc h
+    dec l
+    ex af,af'
+    ret
+; The next cell row: the cell ends with the line before (after).
+lf_crossd:
+    dec l
+    call lf_cd
+    ld a,e
+    and $F8
+    ld e,a
+    inc d               ; line 0 of the cell below
     exx
     ld l,LF_M0
-lfe_enter:
-    ld (LF_ENT),hl
+    ex af,af'
     ret
-lf_crossu:              ; the cell ends with the line after; on in the row above
+lf_crossu:
     inc l
-    call lf_flush
-lf_upe:                 ; x major: the line above, in a cell with nothing drawn
-    dec l
-    bit 3,l
-    jr nz,lfe_enter
-    exx
-    dec h
+    call lf_cu          ; DE = line 0
+    ld a,e
+    or 7
+    ld e,a
+    dec d               ; line 7 of the cell above
     exx
     ld l,LF_M7
-    jr lfe_enter
+    ex af,af'
+    ret
+; x major: the line below (above) in a cell with nothing drawn yet.
+lf_downe:
+    inc l
+    exx
+    jr z,lfe_rowd
+    inc e
+    exx
+    ret
+lfe_rowd:
+    ex af,af'
+    ld a,e
+    sub 7
+    ld e,a
+    inc d
+    ex af,af'
+    exx
+    ld l,LF_M0
+    ret
+lf_upe:
+    dec l
+    bit 3,l
+    exx
+    jr z,lfe_rowu
+    dec e
+    exx
+    ret
+lfe_rowu:
+    ex af,af'
+    ld a,e
+    add a,7
+    ld e,a
+    dec d
+    ex af,af'
+    exx
+    ld l,LF_M7
+    ret
+; y major: the cell one byte on, nothing drawn yet.
+lf_xr:
+    exx
+    ex af,af'
+    ld a,8
+    jr lfx_go
+lf_xl:
+    exx
+    ex af,af'
+    ld a,-8
+lfx_go:
+    add a,e
+    ld e,a
+    ex af,af'
+    exx
+    ret
 ; x major: a minor step ends the run before this pixel; AF' keeps the
 ; error term meanwhile.
 lf_rd:
@@ -357,7 +465,7 @@ lf_rd:
     djnz lf_rd
     jp lf_rend
 lf_rd_byte:             ; into the next byte: the run ends at its edge
-    call lf_byter
+    call lf_xbdr
     sub d
     jr nc,lf_rd_nx
     add a,e             ; a line on in a cell with no pixels yet
@@ -386,7 +494,7 @@ lf_ru:
     djnz lf_ru
     jp lf_rend
 lf_ru_byte:
-    call lf_byter
+    call lf_xbur
     sub d
     jr nc,lf_ru_nx
     add a,e
@@ -416,7 +524,7 @@ lf_ld:
     djnz lf_ld
     jp lf_lend
 lf_ld_byte:
-    call lf_bytel
+    call lf_xbdl
     sub d
     jr nc,lf_ld_nx
     add a,e
@@ -444,7 +552,7 @@ lf_lu:
     djnz lf_lu
     jp lf_lend
 lf_lu_byte:
-    call lf_bytel
+    call lf_xbul
     sub d
     jr nc,lf_lu_nx
     add a,e
@@ -564,39 +672,27 @@ lf_ul_cross:
 lf_ul_nx:
     djnz lf_ul
     jp lf_yend
-; The cell's lines from LF_ENT to L (either order) take their masks.
-; Keeps A (in AF' meanwhile), BC, DE, HL (in the other set meanwhile).
+; The last cell, either way.
 lf_flush:
-    ex af,af'
     ld a,l
     exx
-    ld b,a              ; the last line's mask
-    ld a,(LF_ENT)
-    ld c,a              ; the first one's
-    sub b
-    jr c,lff_down
-    ld c,b              ; upwards: from the last one
-    jr lff_go
-lff_down:
-    neg
-lff_go:
-    inc a
-    ld b,a
-    ld iyh,a
-    ld a,c
     and 7
-    or l
-    ld e,a
-    ld d,h              ; DE = the first line's pattern byte
-    ld c,ixh
-    call s2c_go
+    ld b,a              ; the last line's number
     ld a,e
-    and $F8
-    ld l,a
-    ld h,d              ; the cell again
-    exx
-    ex af,af'
-    ret
+    and 7
+    sub b               ; the anchor's less the last one's
+    jr c,lfl_down
+    ld b,a              ; upwards: from the last line
+    ld a,e
+    sub b
+    ld e,a
+    ld a,b
+    jr lfl_go
+lfl_down:
+    neg
+lfl_go:
+    inc a
+    jp lfc_go
 ; HL = |HL - DE| (up to 65535), carry set when HL < DE (signed).
 ln_delta:
     or a
