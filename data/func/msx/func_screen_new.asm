@@ -167,6 +167,7 @@ ln_engine:
 ; the minor and the major length; x major: IXl is the first bit of the run
 ; of pixels in the current line; IXh is the colour (S2_C). S2_MSK is
 ; 8-aligned at the page's end: the mask pointer wraps to 0 past the cell's last line.
+LF_DIR EQU GX_W+39      ; 1: LN_ARG
 LF_MHI EQU S2_MSK/256
 LF_MPG EQU LF_MHI*256
 LF_M0 EQU S2_MSK-LF_MPG ; low byte of the masks of lines 0 and 7
@@ -201,6 +202,7 @@ ln_fast:
     dec b
     jr z,lf_rend        ; one pixel
     ld a,(LN_ARG)
+    ld (LF_DIR),a       ; (the cells' colours go over LN_ARG)
     bit 0,a
     jr nz,lf_ymajor
     bit 2,a
@@ -236,31 +238,38 @@ lf_lend:
     jr lf_done
 lf_yend:
     ld (hl),c
-lf_done:
-    call lf_flush
+lf_done:                ; the last cell
+    ld a,(LF_DIR)
+    bit 3,a
+    jr nz,lfd_up
+    call lf_cd
+    jr lfd_end
+lfd_up:
+    call lf_cu
+lfd_end:
     exx
     pop iy
     pop ix
     ret
 ; The mask of the run from bit IXl rightwards to bit A, into the line's
-; mask. Changes AF, IYl.
+; mask. Changes AF, D.
 lf_runr:
     neg
-    ld iyl,a
+    ld d,a
     ld a,ixl
     add a,a
     dec a
-    and iyl
+    and d
     ld (hl),a
     ret
 ; The same leftwards.
 lf_runl:
     add a,a
     dec a
-    ld iyl,a
+    ld d,a
     ld a,ixl
     neg
-    and iyl
+    and d
     ld (hl),a
     ret
 ; Writing a cell: the other register set keeps in DE the pattern address of
@@ -344,6 +353,16 @@ lfv_e:                  ; the anchor A bytes on, back to the loop
     exx
     ex af,af'
     ret
+lf_xr:                  ; y major: the cell one byte on, nothing drawn yet
+    ex af,af'
+    exx
+    ld a,8
+    jr lfv_e
+lf_xl:
+    ex af,af'
+    exx
+    ld a,-8
+    jr lfv_e
 ; y major into the next byte: the cell ends with the line before (after);
 ; the anchor is this line in the next byte.
 lf_ybdr:
@@ -438,22 +457,6 @@ lfe_rowu:
     ex af,af'
     exx
     ld l,LF_M7
-    ret
-; y major: the cell one byte on, nothing drawn yet.
-lf_xr:
-    exx
-    ex af,af'
-    ld a,8
-    jr lfx_go
-lf_xl:
-    exx
-    ex af,af'
-    ld a,-8
-lfx_go:
-    add a,e
-    ld e,a
-    ex af,af'
-    exx
     ret
 ; x major: a minor step ends the run before this pixel; AF' keeps the
 ; error term meanwhile.
@@ -672,27 +675,6 @@ lf_ul_cross:
 lf_ul_nx:
     djnz lf_ul
     jp lf_yend
-; The last cell, either way.
-lf_flush:
-    ld a,l
-    exx
-    and 7
-    ld b,a              ; the last line's number
-    ld a,e
-    and 7
-    sub b               ; the anchor's less the last one's
-    jr c,lfl_down
-    ld b,a              ; upwards: from the last line
-    ld a,e
-    sub b
-    ld e,a
-    ld a,b
-    jr lfl_go
-lfl_down:
-    neg
-lfl_go:
-    inc a
-    jp lfc_go
 ; HL = |HL - DE| (up to 65535), carry set when HL < DE (signed).
 ln_delta:
     or a
