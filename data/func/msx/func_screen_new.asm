@@ -403,6 +403,7 @@ lfv_u:
 lf_crossd:
     dec l
     call lf_cd
+lfc_down:
     ld a,e
     and $F8
     ld e,a
@@ -414,6 +415,7 @@ lf_crossd:
 lf_crossu:
     inc l
     call lf_cu          ; DE = line 0
+lfc_up:
     ld a,e
     or 7
     ld e,a
@@ -432,14 +434,7 @@ lf_downe:
     ret
 lfe_rowd:
     ex af,af'
-    ld a,e
-    sub 7
-    ld e,a
-    inc d
-    ex af,af'
-    exx
-    ld l,LF_M0
-    ret
+    jr lfc_down
 lf_upe:
     dec l
     bit 3,l
@@ -450,14 +445,7 @@ lf_upe:
     ret
 lfe_rowu:
     ex af,af'
-    ld a,e
-    add a,7
-    ld e,a
-    dec d
-    ex af,af'
-    exx
-    ld l,LF_M7
-    ret
+    jr lfc_up
 ; x major: a minor step ends the run before this pixel; AF' keeps the
 ; error term meanwhile.
 lf_rd:
