@@ -200,7 +200,7 @@ ln_fast:
     ld iyl,a            ; the error term
     inc b
     dec b
-    jr z,lf_rend        ; one pixel
+    jp z,lf_rend        ; one pixel
     ld a,(LN_ARG)
     ld (LF_DIR),a       ; (the cells' colours go over LN_ARG)
     bit 0,a
@@ -209,8 +209,8 @@ ln_fast:
     jr nz,lf_xleft
     bit 3,a
     ld a,iyl
-    jp nz,lf_ru
-    jp lf_rd
+    jr nz,lf_ru
+    jr lf_rd
 lf_xleft:
     bit 3,a
     ld a,iyl
@@ -228,14 +228,194 @@ lf_yup:
     ld a,iyl
     jp nz,lf_ul
     jp lf_ur
-lf_rend:                ; the last run, up to this pixel
+; x major: a minor step ends the run before this pixel; AF' keeps the
+; error term meanwhile.
+lf_rd:
+    rrc c
+    jr c,lf_rd_byte
+    sub d
+    jr c,lf_rd_minor
+    djnz lf_rd
+    jr lf_rend
+lf_rd_byte:             ; into the next byte: the run ends at its edge
+    call lf_xbdr
+    sub d
+    jr nc,lf_rd_nx
+    add a,e             ; a line on in a cell with no pixels yet
+    call lf_downe
+lf_rd_nx:
+    djnz lf_rd
+    jr lf_rend
+lf_rd_minor:            ; a line on: the run from bit IXl rightwards to bit
+    add a,e             ; 2C: 2 (IXl - C)
+    ex af,af'
+    ld a,ixl
+    sub c
+    add a,a
+    ld (hl),a
+    ld ixl,c
+    ex af,af'
+    inc l
+    call z,lf_crossd
+    djnz lf_rd
+    jr lf_rend
+lf_ru:
+    rrc c
+    jr c,lf_ru_byte
+    sub d
+    jr c,lf_ru_minor
+    djnz lf_ru
+    jr lf_rend
+lf_ru_byte:
+    call lf_xbur
+    sub d
+    jr nc,lf_ru_nx
+    add a,e
+    call lf_upe
+lf_ru_nx:
+    djnz lf_ru
+    jr lf_rend
+lf_ru_minor:
+    add a,e
+    ex af,af'
+    ld a,ixl
+    sub c
+    add a,a
+    ld (hl),a
+    ld ixl,c
+    ex af,af'
+    dec l
+    bit 3,l
+    call z,lf_crossu
+    djnz lf_ru
+    jr lf_rend
+; The last run, up to this pixel, rightwards (leftwards).
+lf_rend:
     ld a,c
-    call lf_runr
-    jr lf_done
+    neg
+    ld d,a
+    ld a,ixl
+    add a,a
+    dec a
+    and d
+    jr lf_last
 lf_lend:
     ld a,c
-    call lf_runl
-    jr lf_done
+    add a,a
+    dec a
+    ld d,a
+    ld a,ixl
+    neg
+    and d
+lf_last:
+    ld (hl),a
+    jp lf_done
+lf_ld:
+    rlc c
+    jr c,lf_ld_byte
+    sub d
+    jr c,lf_ld_minor
+    djnz lf_ld
+    jr lf_lend
+lf_ld_byte:
+    call lf_xbdl
+    sub d
+    jr nc,lf_ld_nx
+    add a,e
+    call lf_downe
+lf_ld_nx:
+    djnz lf_ld
+    jr lf_lend
+lf_ld_minor:            ; the run from bit IXl leftwards to bit C / 2:
+    add a,e             ; C - IXl
+    ex af,af'
+    ld a,c
+    sub ixl
+    ld (hl),a
+    ld ixl,c
+    ex af,af'
+    inc l
+    call z,lf_crossd
+    djnz lf_ld
+    jr lf_lend
+lf_lu:
+    rlc c
+    jr c,lf_lu_byte
+    sub d
+    jr c,lf_lu_minor
+    djnz lf_lu
+    jr lf_lend
+lf_lu_byte:
+    call lf_xbul
+    sub d
+    jr nc,lf_lu_nx
+    add a,e
+    call lf_upe
+lf_lu_nx:
+    djnz lf_lu
+    jr lf_lend
+lf_lu_minor:
+    add a,e
+    ex af,af'
+    ld a,c
+    sub ixl
+    ld (hl),a
+    ld ixl,c
+    ex af,af'
+    dec l
+    bit 3,l
+    call z,lf_crossu
+    djnz lf_lu
+    jr lf_lend
+; y major: one pixel a line.
+lf_dr:
+    ld (hl),c
+    inc l
+    jr z,lf_dr_cross
+    sub d
+    jr c,lf_dr_minor
+    djnz lf_dr
+    jr lf_yend
+lf_dr_minor:
+    add a,e
+    rrc c
+    call c,lf_ybdr
+    djnz lf_dr
+    jr lf_yend
+lf_dr_cross:            ; into the next cell row
+    call lf_crossd
+    sub d
+    jr nc,lf_dr_nx
+    add a,e
+    rrc c
+    call c,lf_xr
+lf_dr_nx:
+    djnz lf_dr
+    jr lf_yend
+lf_dl:
+    ld (hl),c
+    inc l
+    jr z,lf_dl_cross
+    sub d
+    jr c,lf_dl_minor
+    djnz lf_dl
+    jr lf_yend
+lf_dl_minor:
+    add a,e
+    rlc c
+    call c,lf_ybdl
+    djnz lf_dl
+    jr lf_yend
+lf_dl_cross:
+    call lf_crossd
+    sub d
+    jr nc,lf_dl_nx
+    add a,e
+    rlc c
+    call c,lf_xl
+lf_dl_nx:
+    djnz lf_dl
+    jr lf_yend
 lf_yend:
     ld (hl),c
 lf_done:                ; the last cell
@@ -251,27 +431,56 @@ lfd_end:
     pop iy
     pop ix
     ret
-; The mask of the run from bit IXl rightwards to bit A, into the line's
-; mask. Changes AF, D.
-lf_runr:
-    neg
-    ld d,a
-    ld a,ixl
-    add a,a
-    dec a
-    and d
-    ld (hl),a
-    ret
-; The same leftwards.
-lf_runl:
-    add a,a
-    dec a
-    ld d,a
-    ld a,ixl
-    neg
-    and d
-    ld (hl),a
-    ret
+lf_ur:
+    ld (hl),c
+    dec l
+    bit 3,l
+    jr z,lf_ur_cross
+    sub d
+    jr c,lf_ur_minor
+    djnz lf_ur
+    jr lf_yend
+lf_ur_minor:
+    add a,e
+    rrc c
+    call c,lf_ybur
+    djnz lf_ur
+    jr lf_yend
+lf_ur_cross:
+    call lf_crossu
+    sub d
+    jr nc,lf_ur_nx
+    add a,e
+    rrc c
+    call c,lf_xr
+lf_ur_nx:
+    djnz lf_ur
+    jr lf_yend
+lf_ul:
+    ld (hl),c
+    dec l
+    bit 3,l
+    jr z,lf_ul_cross
+    sub d
+    jr c,lf_ul_minor
+    djnz lf_ul
+    jr lf_yend
+lf_ul_minor:
+    add a,e
+    rlc c
+    call c,lf_ybul
+    djnz lf_ul
+    jr lf_yend
+lf_ul_cross:
+    call lf_crossu
+    sub d
+    jr nc,lf_ul_nx
+    add a,e
+    rlc c
+    call c,lf_xl
+lf_ul_nx:
+    djnz lf_ul
+    jr lf_yend
 ; Writing a cell: the other register set keeps in DE the pattern address of
 ; the cell's anchor, the line drawn first; the cell's lines run from the
 ; anchor down (or up) to L. The routines below keep the error term (A, in
@@ -446,223 +655,6 @@ lf_upe:
 lfe_rowu:
     ex af,af'
     jr lfc_up
-; x major: a minor step ends the run before this pixel; AF' keeps the
-; error term meanwhile.
-lf_rd:
-    rrc c
-    jr c,lf_rd_byte
-    sub d
-    jr c,lf_rd_minor
-    djnz lf_rd
-    jp lf_rend
-lf_rd_byte:             ; into the next byte: the run ends at its edge
-    call lf_xbdr
-    sub d
-    jr nc,lf_rd_nx
-    add a,e             ; a line on in a cell with no pixels yet
-    call lf_downe
-lf_rd_nx:
-    djnz lf_rd
-    jp lf_rend
-lf_rd_minor:            ; a line on: the run from bit IXl rightwards to bit
-    add a,e             ; 2C: 2 (IXl - C)
-    ex af,af'
-    ld a,ixl
-    sub c
-    add a,a
-    ld (hl),a
-    ld ixl,c
-    ex af,af'
-    inc l
-    call z,lf_crossd
-    djnz lf_rd
-    jp lf_rend
-lf_ru:
-    rrc c
-    jr c,lf_ru_byte
-    sub d
-    jr c,lf_ru_minor
-    djnz lf_ru
-    jp lf_rend
-lf_ru_byte:
-    call lf_xbur
-    sub d
-    jr nc,lf_ru_nx
-    add a,e
-    call lf_upe
-lf_ru_nx:
-    djnz lf_ru
-    jp lf_rend
-lf_ru_minor:
-    add a,e
-    ex af,af'
-    ld a,ixl
-    sub c
-    add a,a
-    ld (hl),a
-    ld ixl,c
-    ex af,af'
-    dec l
-    bit 3,l
-    call z,lf_crossu
-    djnz lf_ru
-    jp lf_rend
-lf_ld:
-    rlc c
-    jr c,lf_ld_byte
-    sub d
-    jr c,lf_ld_minor
-    djnz lf_ld
-    jp lf_lend
-lf_ld_byte:
-    call lf_xbdl
-    sub d
-    jr nc,lf_ld_nx
-    add a,e
-    call lf_downe
-lf_ld_nx:
-    djnz lf_ld
-    jp lf_lend
-lf_ld_minor:            ; the run from bit IXl leftwards to bit C / 2:
-    add a,e             ; C - IXl
-    ex af,af'
-    ld a,c
-    sub ixl
-    ld (hl),a
-    ld ixl,c
-    ex af,af'
-    inc l
-    call z,lf_crossd
-    djnz lf_ld
-    jp lf_lend
-lf_lu:
-    rlc c
-    jr c,lf_lu_byte
-    sub d
-    jr c,lf_lu_minor
-    djnz lf_lu
-    jp lf_lend
-lf_lu_byte:
-    call lf_xbul
-    sub d
-    jr nc,lf_lu_nx
-    add a,e
-    call lf_upe
-lf_lu_nx:
-    djnz lf_lu
-    jp lf_lend
-lf_lu_minor:
-    add a,e
-    ex af,af'
-    ld a,c
-    sub ixl
-    ld (hl),a
-    ld ixl,c
-    ex af,af'
-    dec l
-    bit 3,l
-    call z,lf_crossu
-    djnz lf_lu
-    jp lf_lend
-; y major: one pixel a line.
-lf_dr:
-    ld (hl),c
-    inc l
-    jr z,lf_dr_cross
-    sub d
-    jr c,lf_dr_minor
-    djnz lf_dr
-    jp lf_yend
-lf_dr_minor:
-    add a,e
-    rrc c
-    call c,lf_ybdr
-    djnz lf_dr
-    jp lf_yend
-lf_dr_cross:            ; into the next cell row
-    call lf_crossd
-    sub d
-    jr nc,lf_dr_nx
-    add a,e
-    rrc c
-    call c,lf_xr
-lf_dr_nx:
-    djnz lf_dr
-    jp lf_yend
-lf_dl:
-    ld (hl),c
-    inc l
-    jr z,lf_dl_cross
-    sub d
-    jr c,lf_dl_minor
-    djnz lf_dl
-    jp lf_yend
-lf_dl_minor:
-    add a,e
-    rlc c
-    call c,lf_ybdl
-    djnz lf_dl
-    jp lf_yend
-lf_dl_cross:
-    call lf_crossd
-    sub d
-    jr nc,lf_dl_nx
-    add a,e
-    rlc c
-    call c,lf_xl
-lf_dl_nx:
-    djnz lf_dl
-    jp lf_yend
-lf_ur:
-    ld (hl),c
-    dec l
-    bit 3,l
-    jr z,lf_ur_cross
-    sub d
-    jr c,lf_ur_minor
-    djnz lf_ur
-    jp lf_yend
-lf_ur_minor:
-    add a,e
-    rrc c
-    call c,lf_ybur
-    djnz lf_ur
-    jp lf_yend
-lf_ur_cross:
-    call lf_crossu
-    sub d
-    jr nc,lf_ur_nx
-    add a,e
-    rrc c
-    call c,lf_xr
-lf_ur_nx:
-    djnz lf_ur
-    jp lf_yend
-lf_ul:
-    ld (hl),c
-    dec l
-    bit 3,l
-    jr z,lf_ul_cross
-    sub d
-    jr c,lf_ul_minor
-    djnz lf_ul
-    jp lf_yend
-lf_ul_minor:
-    add a,e
-    rlc c
-    call c,lf_ybul
-    djnz lf_ul
-    jp lf_yend
-lf_ul_cross:
-    call lf_crossu
-    sub d
-    jr nc,lf_ul_nx
-    add a,e
-    rlc c
-    call c,lf_xl
-lf_ul_nx:
-    djnz lf_ul
-    jp lf_yend
 ; HL = |HL - DE| (up to 65535), carry set when HL < DE (signed).
 ln_delta:
     or a
