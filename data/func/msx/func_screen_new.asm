@@ -380,8 +380,7 @@ lf_dr_minor:
     add a,e
     rrc c
     call c,lf_ybdr
-    djnz lf_dr
-    jr lf_yend
+    jr lf_dr_nx
 lf_dr_cross:            ; into the next cell row
     call lf_crossd
     sub d
@@ -404,8 +403,7 @@ lf_dl_minor:
     add a,e
     rlc c
     call c,lf_ybdl
-    djnz lf_dl
-    jr lf_yend
+    jr lf_dl_nx
 lf_dl_cross:
     call lf_crossd
     sub d
@@ -444,8 +442,7 @@ lf_ur_minor:
     add a,e
     rrc c
     call c,lf_ybur
-    djnz lf_ur
-    jr lf_yend
+    jr lf_ur_nx
 lf_ur_cross:
     call lf_crossu
     sub d
@@ -469,8 +466,7 @@ lf_ul_minor:
     add a,e
     rlc c
     call c,lf_ybul
-    djnz lf_ul
-    jr lf_yend
+    jr lf_ul_nx
 lf_ul_cross:
     call lf_crossu
     sub d
@@ -586,12 +582,10 @@ lf_ybdl:
     ld a,iyh
     sub 8
 lfv_d:
-    add a,e
-    ld e,a
     exx
     inc l
-    ex af,af'
-    ret
+    exx
+    jr lfv_e
 lf_ybur:
     inc l
     call lf_cu
@@ -602,12 +596,10 @@ lf_ybul:
     call lf_cu
     ld a,-9
 lfv_u:
-    add a,e
-    ld e,a
     exx
     dec l
-    ex af,af'
-    ret
+    exx
+    jr lfv_e
 ; The next cell row: the cell ends with the line before (after).
 lf_crossd:
     dec l
@@ -1333,15 +1325,14 @@ s2r8_b3:
     out ($98),a
     inc iyh
     jp s2r8_k3
-; Lines B (1-8) of the pattern byte DE on (all in one character cell) take
-; the colour S2_C in the pixels S2_MSK + line (line = its number in the
-; cell), by the MSX rule. Four runs along the column: the colours read (and
+; Lines B = IYh (1-8) of the pattern byte DE on (all in one character
+; cell) take the colour S2_C in the pixels S2_MSK + line (line = its number
+; in the cell), by the MSX rule. Four runs along the column: the colours read (and
 ; changed), the patterns read and changed in the masks, both written back.
 ; A byte whose background is the colour loses its pixels instead; without
 ; one (the usual case) the patterns only take the masks. Keeps DE, IX, IYl;
 ; changes AF, BC, HL, IYh.
 s2_cell:
-    ld iyh,b
     ld a,(S2_C)
     ld c,a
 ; The same with B = IYh = the lines, C = the colour in both halves.
