@@ -20,7 +20,7 @@ namespace {
 using namespace runtime_bench;
 
 constexpr double kHz = 3579545.0;
-bool g_profile = false; long g_w=0,g_r=0,g_a=0;  // --profile: T-states by label of the lines and circles
+bool g_profile = false;  // --profile: T-states by label of the lines and circles
 
 struct Bench {
   Z80Machine machine;
@@ -32,11 +32,10 @@ struct Bench {
   Bench(const RuntimeImage& library, int mode) : vdp(mode >= 5), image(library) {
     machine.Load(RuntimeImage::kOrigin, library.bytes);
     machine.OnPortOut([this](uint16_t port, uint8_t value) {
-      if ((port & 0xFF) == 0x98) ++g_w; else if ((port & 0xFF) == 0x99) ++g_a;
       vdp.Out(port, value);
       if ((port & 0xFF) == 0x9B && (vdp.reg[17] & 63) == 47) Engine();
     });
-    machine.OnPortIn([this](uint16_t port) { if ((port & 0xFF) == 0x98) ++g_r; return vdp.In(port); });
+    machine.OnPortIn([this](uint16_t port) { return vdp.In(port); });
     machine.Poke(0x002D, mode >= 5 ? 1 : 0);
     machine.Poke(0xFCAF, uint8_t(mode));
     vdp.bitmapMode = mode;
@@ -78,7 +77,7 @@ struct Bench {
     for (const char* name : {"s2_cell", "s2c_rc", "lf_flush", "cf_row", "cf_step"})
       if (image.symbols.count(name))
         std::printf("    at %-12s %8llu\n", name, static_cast<unsigned long long>(profile[image.Address(name)]));
-    for (size_t i = 0; i < by.size() && i < 80; ++i)
+    for (size_t i = 0; i < by.size() && i < 30; ++i)
       std::printf("    %-16s %10llu\n", by[i].second.c_str(), static_cast<unsigned long long>(by[i].first));
     std::fill(profile.begin(), profile.end(), 0);
   }
@@ -136,14 +135,13 @@ int main(int argc, char** argv) {
     Time("SCREEN 2 B 100x100", b, 0.08);
     std::mt19937 random(7);
     uint64_t t = 0, pixels = 0;
-    b.Profile(true); g_w=g_r=g_a=0;
+    b.Profile(true);
     for (int i = 0; i < 300; ++i) {
       int x1 = int(random() % 256), y1 = int(random() % 192), x2 = int(random() % 256), y2 = int(random() % 192);
       t += b.Box("func_line_new", x1, y1, x2, y2, 15);
       pixels += uint64_t(std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1);
     }
     PerPixel("SCREEN 2 LINE random", t, pixels, 250);
-    std::printf("reads %ld writes %ld addr %ld\n", g_r, g_w, g_a);
     b.PrintProfile();
     b.Profile(false);
   }

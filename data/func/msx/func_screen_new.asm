@@ -166,7 +166,8 @@ ln_engine:
 ; for each direction: A is the error term, B counts the steps, D and E are
 ; the minor and the major length; x major: IXl is the first bit of the run
 ; of pixels in the current line; IXh is the colour (S2_C). S2_MSK is
-; 8-aligned at the page's end: the mask pointer wraps to 0 past the cell's last line.
+; 8-aligned at the page's end: the mask pointer wraps to 0 past the cell's
+; last line.
 LF_DIR EQU GX_W+39      ; 1: LN_ARG
 LF_MHI EQU S2_MSK/256
 LF_MPG EQU LF_MHI*256
@@ -1327,8 +1328,9 @@ s2r8_b3:
     jp s2r8_k3
 ; Lines B = IYh (1-8) of the pattern byte DE on (all in one character
 ; cell) take the colour S2_C in the pixels S2_MSK + line (line = its number
-; in the cell), by the MSX rule. Four runs along the column: the colours read (and
-; changed), the patterns read and changed in the masks, both written back.
+; in the cell), by the MSX rule. Four runs along the column: the colours
+; read (and changed), the patterns read and changed in the masks, both
+; written back.
 ; A byte whose background is the colour loses its pixels instead; without
 ; one (the usual case) the patterns only take the masks. Keeps DE, IX, IYl;
 ; changes AF, BC, HL, IYh.
