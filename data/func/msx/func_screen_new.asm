@@ -381,7 +381,8 @@ lf_dr_minor:
     add a,e
     rrc c
     call c,lf_ybdr
-    jr lf_dr_nx
+    djnz lf_dr
+    jr lf_yend
 lf_dr_cross:            ; into the next cell row
     call lf_crossd
     sub d
@@ -404,7 +405,8 @@ lf_dl_minor:
     add a,e
     rlc c
     call c,lf_ybdl
-    jr lf_dl_nx
+    djnz lf_dl
+    jr lf_yend
 lf_dl_cross:
     call lf_crossd
     sub d
@@ -443,7 +445,8 @@ lf_ur_minor:
     add a,e
     rrc c
     call c,lf_ybur
-    jr lf_ur_nx
+    djnz lf_ur
+    jr lf_yend
 lf_ur_cross:
     call lf_crossu
     sub d
@@ -467,7 +470,8 @@ lf_ul_minor:
     add a,e
     rlc c
     call c,lf_ybul
-    jr lf_ul_nx
+    djnz lf_ul
+    jr lf_yend
 lf_ul_cross:
     call lf_crossu
     sub d
