@@ -484,37 +484,9 @@ lf_ul_nx:
     jr lf_yend
 ; Writing a cell: the other register set keeps in DE the pattern address of
 ; the cell's anchor, the line drawn first; the cell's lines run from the
-; anchor down (or up) to L. The routines below keep the error term (A, in
-; AF' meanwhile), B, C, D, E, IXl, and set the next cell's anchor.
-lf_cd:                  ; downwards: the anchor is the first line
-    ex af,af'
-lf_cd1:
-    ld a,l
-    exx
-    sub e
-    and 7
-    inc a
-lfc_go:                 ; A lines from DE on (s2c_go returns to our caller)
-    ld b,a
-    ld iyh,a
-    ld c,ixh
-    jp s2c_go
-lf_cu:                  ; upwards: from L; DE = that line after
-    ex af,af'
-lf_cu1:
-    ld a,l
-    exx
-    ld b,a
-    ld a,e
-    sub b
-    and 7
-    ld b,a
-    ld a,e
-    sub b
-    ld e,a
-    ld a,b
-    inc a
-    jr lfc_go
+; anchor down (or up) to L (lf_cd, lf_cu beside s2_cell). The routines
+; below keep the error term (A, in AF' meanwhile), B, C, D, E, IXl, and set
+; the next cell's anchor.
 ; x major into the next byte: the run from bit IXl rightwards to bit 0
 ; (leftwards to bit 7) ends the line's mask; the anchor is this line in the
 ; next byte.
@@ -1341,6 +1313,36 @@ s2r8_b3:
 s2_cell:
     ld a,(S2_C)
     ld c,a
+    jr s2c_go
+; The line's cell (see ln_fast) from L up to the anchor; DE = L's byte
+; after.
+lf_cu:
+    ex af,af'
+lf_cu1:
+    ld a,l
+    exx
+    xor e
+    and 7
+    xor e               ; the line L in the anchor's cell
+    ld b,a
+    ld a,e
+    sub b
+    ld e,b
+    inc a
+    jr lfc_go
+; The same from the anchor down to L.
+lf_cd:
+    ex af,af'
+lf_cd1:
+    ld a,l
+    exx
+    sub e
+    and 7
+    inc a
+lfc_go:                 ; A lines from DE on
+    ld b,a
+    ld iyh,a
+    ld c,ixh
 ; The same with B = IYh = the lines, C = the colour in both halves.
 s2c_go:
     ld a,e
