@@ -1306,7 +1306,7 @@ s2r8_b3:
 ; cell) take the colour S2_C in the pixels S2_MSK + line (line = its number
 ; in the cell), by the MSX rule. Four runs along the column: the colours
 ; read (and changed), the patterns read and changed in the masks, both
-; written back.
+; written back (the colours only when one of them changed).
 ; A byte whose background is the colour loses its pixels instead; without
 ; one (the usual case) the patterns only take the masks. Keeps DE, IX, IYl;
 ; changes AF, BC, HL, IYh.
@@ -1356,16 +1356,35 @@ s2c_go:
     ld hl,S2_BUF
     or l
     ld l,a
-s2c_rc:                 ; [>= 29]
+s2c_rs:                 ; [>= 29] no colour changed yet
     in a,($98)
     ld (hl),a
     xor c
     and 15
     jr z,s2c_bg
     xor c               ; set: the colour in front
+    cp (hl)
+    jr nz,s2c_new
+    inc l
+    djnz s2c_rs
+    ld c,1              ; (no colour pair) the colours stay as they are
+    jr s2c_pat
+s2c_new:                ; a colour changes: the rest without looking
+    ld (hl),a
+    inc l
+    dec b
+    jr z,s2c_pat
+s2c_rc:                 ; [>= 29]
+    in a,($98)
+    ld (hl),a
+    xor c
+    and 15
+    jr z,s2c_bg
+    xor c
     ld (hl),a
     inc l
     djnz s2c_rc
+s2c_pat:
     ld a,e
     out ($99),a
     ld a,d
@@ -1381,20 +1400,9 @@ s2c_rp:                 ; [>= 29]
     ld (hl),a
     inc l
     djnz s2c_rp
-s2c_write:
-    ld a,e
-    out ($99),a
-    ld a,d
-    or $40
-    out ($99),a         ; the patterns
-    ld b,iyh
-    ld a,l
-    sub b
-    ld l,a
-    ld c,$98
-s2c_wp:                 ; [29]
-    outi
-    jp nz,s2c_wp
+s2c_write:              ; C = 1: no colour to write
+    dec c
+    jr z,s2c_wpat
     ld a,e
     out ($99),a
     ld a,d
@@ -1405,10 +1413,25 @@ s2c_wp:                 ; [29]
     sub b
     and $DF
     ld l,a
-    ld h,S2_BUF/256     ; (outi may have run past the page's end)
-s2c_wc:
+    ld c,$98
+s2c_wc:                 ; [29]
     outi
     jp nz,s2c_wc
+s2c_wpat:
+    ld a,e
+    out ($99),a
+    ld a,d
+    or $40
+    out ($99),a         ; the patterns
+    ld b,iyh
+    ld a,l
+    sub b
+    or 32
+    ld l,a
+    ld c,$98
+s2c_wp:                 ; [29]
+    outi
+    jp nz,s2c_wp
     ei
     ret
 s2c_rb:                 ; after a byte in the background colour (it stays):
