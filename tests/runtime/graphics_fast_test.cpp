@@ -128,6 +128,38 @@ TEST_F(FastDrawTest, Screen2LinesByCells) {
   }
 }
 
+// Drawing in the colour already in front (SCREEN 2 after COLOR and CLS)
+// writes no colour byte: over a colour table of white on dark blue, white
+// lines leave it alone. Where some lines of a cell have another front
+// colour, that cell's colours are written, the others kept as they are.
+TEST_F(FastDrawTest, Screen2LinesInTheFrontColourKeepTheColourTable) {
+  Watched(0, 2, 12);
+  auto colours = [&](auto value) {
+    for (int a = 0x2000; a < 0x3800; ++a) vdp_->vram[a] = expected_[a] = value(a);
+  };
+  std::mt19937 random(5);
+  // 40 random white lines; the colour bytes they wrote.
+  auto lines = [&](const std::string& what) {
+    int colourWrites = 0;
+    for (int i = 0; i < 40; ++i) {
+      int x1 = int(random() % 256), y1 = int(random() % 192), x2 = int(random() % 256), y2 = int(random() % 192);
+      std::string line = what + " line " + std::to_string(x1) + "," + std::to_string(y1) + "-" + std::to_string(x2) +
+                         "," + std::to_string(y2);
+      Draw("func_line_new", x1, y1, x2, y2, 15, 0);
+      model_.Line(x1, y1, x2, y2, 15, 0);
+      EXPECT_EQ(Difference(), -1) << line;
+      for (auto [address, n] : writes_) colourWrites += address >= 0x2000 && address < 0x3800 ? n : 0;
+      CheckAccesses(line);
+    }
+    return colourWrites;
+  };
+  colours([](int) { return uint8_t(0xF4); });
+  writes_.clear();
+  EXPECT_EQ(lines("white on dark blue"), 0);
+  colours([](int a) { return uint8_t(a % 3 ? 0xF4 : 0x94); });  // every third line light red in front
+  EXPECT_GT(lines("some lines light red"), 0);
+}
+
 // SCREEN 5 circles go straight into VRAM: on every page, across line 128
 // (register 14 changes there), clipped; register 14 is 0 again after. The
 // circles wholly on the screen take a loop of their own: touching each
