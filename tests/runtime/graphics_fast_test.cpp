@@ -98,15 +98,15 @@ TEST_F(FastDrawTest, Screen2BoxOverItsOwnBackground) {
   }
 }
 
-// The SCREEN 2 line loops: every direction, steep and shallow, runs that
-// end at byte edges and lines that cross character rows, one pixel, the
-// screen's corners; the cells' writes gather the pixels of a column of lines.
+// The SCREEN 2 (and 4) line loops: every direction, steep and shallow, runs
+// that end at byte edges and lines that cross character rows, one pixel,
+// the screen's corners; the cells' writes gather the pixels of a column of
+// lines.
 TEST_F(FastDrawTest, Screen2LinesByCells) {
   // The cell writer relies on its buffers' places: the masks 8-aligned at
   // the end of a page, the colours 32 bytes before them.
   EXPECT_EQ(Label("S2_MSK") & 0xFF, 0xF8);
   EXPECT_EQ(Label("S2_MSK") - Label("S2_BUF"), 32);
-  Watched(0, 2, 9);
   std::vector<Box> lines = {{0, 0, 255, 191}, {255, 191, 0, 0}, {255, 0, 0, 191}, {0, 191, 255, 0},
                             {5, 5, 5, 5},     {7, 7, 8, 8},     {0, 3, 255, 3},   {255, 4, 0, 4},
                             {9, 0, 9, 191},   {10, 191, 10, 0}, {3, 6, 40, 9},    {40, 9, 3, 6},
@@ -116,15 +116,18 @@ TEST_F(FastDrawTest, Screen2LinesByCells) {
   std::mt19937 random(21);
   for (int i = 0; i < 60; ++i)
     lines.push_back({int(random() % 256), int(random() % 192), int(random() % 256), int(random() % 192)});
-  int colour = 2;
-  for (Box l : lines) {
-    colour = (colour * 5 + 1) % 3 + 4;  // few colours: cells meet their own background
-    Draw("func_line_new", l.x1, l.y1, l.x2, l.y2, colour, 0);
-    model_.Line(l.x1, l.y1, l.x2, l.y2, colour, 0);
-    std::string what = "line " + std::to_string(l.x1) + "," + std::to_string(l.y1) + "-" + std::to_string(l.x2) +
-                       "," + std::to_string(l.y2);
-    ASSERT_EQ(Difference(), -1) << what;
-    CheckAccesses(what);
+  for (int mode : {2, 4}) {
+    Watched(mode == 2 ? 0 : 1, mode, 7 + mode);
+    int colour = 2;
+    for (Box l : lines) {
+      colour = (colour * 5 + 1) % 3 + 4;  // few colours: cells meet their own background
+      Draw("func_line_new", l.x1, l.y1, l.x2, l.y2, colour, 0);
+      model_.Line(l.x1, l.y1, l.x2, l.y2, colour, 0);
+      std::string what = "mode " + std::to_string(mode) + " line " + std::to_string(l.x1) + "," +
+                         std::to_string(l.y1) + "-" + std::to_string(l.x2) + "," + std::to_string(l.y2);
+      ASSERT_EQ(Difference(), -1) << what;
+      CheckAccesses(what);
+    }
   }
 }
 
