@@ -199,11 +199,11 @@ ln_fast:
     dec a
     srl a
     ld iyl,a            ; the error term
+    ld a,(LN_ARG)
+    ld (LF_DIR),a       ; (the cells' colours go over LN_ARG)
     inc b
     dec b
     jp z,lf_rend        ; one pixel
-    ld a,(LN_ARG)
-    ld (LF_DIR),a       ; (the cells' colours go over LN_ARG)
     bit 0,a
     jr nz,lf_ymajor
     bit 2,a
