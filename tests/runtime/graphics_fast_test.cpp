@@ -98,15 +98,15 @@ TEST_F(FastDrawTest, Screen2BoxOverItsOwnBackground) {
   }
 }
 
-// The SCREEN 2 line loops: every direction, steep and shallow, runs that
-// end at byte edges and lines that cross character rows, one pixel, the
-// screen's corners; the cells' writes gather the pixels of a column of lines.
+// The SCREEN 2 (and 4) line loops: every direction, steep and shallow, runs
+// that end at byte edges and lines that cross character rows, one pixel,
+// the screen's corners; the cells' writes gather the pixels of a column of
+// lines.
 TEST_F(FastDrawTest, Screen2LinesByCells) {
   // The cell writer relies on its buffers' places: the masks 8-aligned at
   // the end of a page, the colours 32 bytes before them.
   EXPECT_EQ(Label("S2_MSK") & 0xFF, 0xF8);
   EXPECT_EQ(Label("S2_MSK") - Label("S2_BUF"), 32);
-  Watched(0, 2, 9);
   std::vector<Box> lines = {{0, 0, 255, 191}, {255, 191, 0, 0}, {255, 0, 0, 191}, {0, 191, 255, 0},
                             {5, 5, 5, 5},     {7, 7, 8, 8},     {0, 3, 255, 3},   {255, 4, 0, 4},
                             {9, 0, 9, 191},   {10, 191, 10, 0}, {3, 6, 40, 9},    {40, 9, 3, 6},
@@ -116,16 +116,51 @@ TEST_F(FastDrawTest, Screen2LinesByCells) {
   std::mt19937 random(21);
   for (int i = 0; i < 60; ++i)
     lines.push_back({int(random() % 256), int(random() % 192), int(random() % 256), int(random() % 192)});
-  int colour = 2;
-  for (Box l : lines) {
-    colour = (colour * 5 + 1) % 3 + 4;  // few colours: cells meet their own background
-    Draw("func_line_new", l.x1, l.y1, l.x2, l.y2, colour, 0);
-    model_.Line(l.x1, l.y1, l.x2, l.y2, colour, 0);
-    std::string what = "line " + std::to_string(l.x1) + "," + std::to_string(l.y1) + "-" + std::to_string(l.x2) +
-                       "," + std::to_string(l.y2);
-    ASSERT_EQ(Difference(), -1) << what;
-    CheckAccesses(what);
+  for (int mode : {2, 4}) {
+    Watched(mode == 2 ? 0 : 1, mode, 7 + mode);
+    int colour = 2;
+    for (Box l : lines) {
+      colour = (colour * 5 + 1) % 3 + 4;  // few colours: cells meet their own background
+      Draw("func_line_new", l.x1, l.y1, l.x2, l.y2, colour, 0);
+      model_.Line(l.x1, l.y1, l.x2, l.y2, colour, 0);
+      std::string what = "mode " + std::to_string(mode) + " line " + std::to_string(l.x1) + "," +
+                         std::to_string(l.y1) + "-" + std::to_string(l.x2) + "," + std::to_string(l.y2);
+      ASSERT_EQ(Difference(), -1) << what;
+      CheckAccesses(what);
+    }
   }
+}
+
+// Drawing in the colour already in front (SCREEN 2 after COLOR and CLS)
+// writes no colour byte: over a colour table of white on dark blue, white
+// lines leave it alone. Where some lines of a cell have another front
+// colour, that cell's colours are written, the others kept as they are.
+TEST_F(FastDrawTest, Screen2LinesInTheFrontColourKeepTheColourTable) {
+  Watched(0, 2, 12);
+  auto colours = [&](auto value) {
+    for (int a = 0x2000; a < 0x3800; ++a) vdp_->vram[a] = expected_[a] = value(a);
+  };
+  std::mt19937 random(5);
+  // 40 random white lines; the colour bytes they wrote.
+  auto lines = [&](const std::string& what) {
+    int colourWrites = 0;
+    for (int i = 0; i < 40; ++i) {
+      int x1 = int(random() % 256), y1 = int(random() % 192), x2 = int(random() % 256), y2 = int(random() % 192);
+      std::string line = what + " line " + std::to_string(x1) + "," + std::to_string(y1) + "-" + std::to_string(x2) +
+                         "," + std::to_string(y2);
+      Draw("func_line_new", x1, y1, x2, y2, 15, 0);
+      model_.Line(x1, y1, x2, y2, 15, 0);
+      EXPECT_EQ(Difference(), -1) << line;
+      for (auto [address, n] : writes_) colourWrites += address >= 0x2000 && address < 0x3800 ? n : 0;
+      CheckAccesses(line);
+    }
+    return colourWrites;
+  };
+  colours([](int) { return uint8_t(0xF4); });
+  writes_.clear();
+  EXPECT_EQ(lines("white on dark blue"), 0);
+  colours([](int a) { return uint8_t(a % 3 ? 0xF4 : 0x94); });  // every third line light red in front
+  EXPECT_GT(lines("some lines light red"), 0);
 }
 
 // SCREEN 5 circles go straight into VRAM: on every page, across line 128

@@ -369,10 +369,6 @@ cq_b:
     ex af,af'
     ld h,a
     ret
-cir_127:
-    ld l,c
-    ld c,$99
-    jp ci5_r127
 ; Register 14 for the half of the screen H (0: lines 0-127, $80: 128-).
 ci5_r14:
     ld a,h
@@ -387,7 +383,8 @@ ci5_r14:
     ret
 ; The points of the row HL when on the screen, in the columns IYh, IYl
 ; (bit 7 set: off the screen); C = the half of the byte that stays, B = the
-; colour in the other.
+; colour in the other. A column off the screen takes the other one's place
+; (its byte is then written twice, to the same value).
 ci5_rowc:
     ld a,h
     or a
@@ -395,59 +392,26 @@ ci5_rowc:
     ld a,l
     cp 212
     ret nc
-    cp 127
-    jr z,cir_127
-    and $80
-    ld h,a
-    ld a,(CI_HALF)
-    cp h
-    di
-    call nz,ci5_r14
-    ld a,l
-    rrca
-    ld e,a
-    and $3F
-    ld h,a
-    or $40
-    ld d,a
-    ld a,e
-    and $80
-    ld e,a
     ld l,c
     ld c,$99
+    ld e,a
+    push iy
     ld a,iyh
+    ld d,iyl
     or a
-    jp m,circ_second
-    or e
-    out (c),a
-    out (c),h           ; read
-    ex af,af'
-    in a,($98)          ; [>= 14]
-    and l
-    or b
-    ex af,af'
-    out (c),a
-    out (c),d           ; write
-    ex af,af'
-    out ($98),a
-circ_second:
+    jp p,crc_high
+    ld a,d              ; the first one off
+    ld iyh,a
+crc_high:
+    bit 7,d
+    jr z,crc_low
+    ld iyl,a            ; the second one off
+crc_low:
     ld a,iyl
-    or a
-    jp m,circ_done
-    or e
-    out (c),a
-    out (c),h           ; read
-    ex af,af'
-    in a,($98)          ; [>= 14]
-    and l
-    or b
-    ex af,af'
-    out (c),a
-    out (c),d           ; write
-    ex af,af'
-    out ($98),a
-circ_done:
-    ei
+    and iyh
+    ld a,e
+    call p,cf_row
+    pop iy
     ret
 ; Line 127 (in C = $99, L, B as in the rows): past the 16 KB's last byte
 ; (reading its last but one prefetches it) the VDP counts register 14 up,

@@ -163,475 +163,467 @@ ln_engine:
 ; the cell collect in S2_MSK (HL points at the current line's mask, C is
 ; the pixel's bit); when the line leaves the cell, the cell's lines are
 ; written together (s2_cell: four runs of bytes along the column). One loop
-; for each direction: B counts the steps, E is the error term, D and IXh
+; for each direction: A is the error term, B counts the steps, D and E are
 ; the minor and the major length; x major: IXl is the first bit of the run
-; of pixels in the current line. S2_MSK is 8-aligned at the page's end:
-; the mask pointer wraps to 0 past the cell's last line.
-LF_ENT EQU GX_W+39      ; 1: mask of the cell's first line drawn (low byte)
-LF_CELL EQU GX_W+40     ; 2: pattern address of the cell's first line
+; of pixels in the current line; IXh is the colour (S2_C). S2_MSK is
+; 8-aligned at the page's end: the mask pointer wraps to 0 past the cell's
+; last line.
+LF_DIR EQU GX_W+39      ; 1: LN_ARG
+LF_MHI EQU S2_MSK/256
+LF_MPG EQU LF_MHI*256
+LF_M0 EQU S2_MSK-LF_MPG ; low byte of the masks of lines 0 and 7
+LF_M7 EQU LF_M0+7
 ln_fast:
     push ix
     push iy
     call s2_colour
+    ld ixh,a            ; the colour for s2_cell
     ld de,(LN_X)
     ld hl,(LN_Y)
     call gx_s2addr      ; HL = the pattern byte, C = the bit
+    push hl
+    exx
+    pop de              ; the anchor
+    exx
     ld a,l
     and 7
-    ld b,a              ; B = the line in the cell
-    xor l
-    ld l,a
-    ld (LF_CELL),hl
-    ld a,b
     ld hl,S2_MSK
     or l
     ld l,a
-    call lf_enter
     ld a,(LN_NY)
     ld d,a
     ld a,(LN_NX)
-    ld ixh,a
+    ld e,a
     ld b,a
+    ld ixl,c
     dec a
     srl a
-    ld e,a
-    ld ixl,c
+    ld iyl,a            ; the error term
     ld a,(LN_ARG)
-    bit 0,a
-    jr nz,lf_ymajor
+    ld (LF_DIR),a       ; (the cells' colours go over LN_ARG)
     inc b
     dec b
-    jr z,lf_rend
+    jp z,lf_rend        ; one pixel
+    bit 0,a
+    jr nz,lf_ymajor
     bit 2,a
     jr nz,lf_xleft
     bit 3,a
-    jp nz,lf_ru
-    jp lf_rd
+    ld a,iyl
+    jr nz,lf_ru
+    jr lf_rd
 lf_xleft:
     bit 3,a
+    ld a,iyl
     jp nz,lf_lu
     jp lf_ld
 lf_ymajor:
-    inc b
-    dec b
-    jr z,lf_yend
     bit 3,a
     jr nz,lf_yup
     bit 2,a
+    ld a,iyl
     jp nz,lf_dl
     jp lf_dr
 lf_yup:
     bit 2,a
+    ld a,iyl
     jp nz,lf_ul
     jp lf_ur
-lf_rend:                ; the last run, up to this pixel
-    ld a,c
-    call lf_runr
-    jr lf_done
-lf_lend:
-    ld a,c
-    call lf_runl
-    jr lf_done
-lf_yend:
-    ld (hl),c
-lf_done:
-    call lf_flush
-    pop iy
-    pop ix
-    ret
-; The mask of the run from bit IXl rightwards to bit A, into the line's
-; mask. Changes AF.
-lf_runr:
-    neg
-    ld iyl,a
-    ld a,ixl
-    add a,a
-    dec a
-    and iyl
-    ld (hl),a
-    ret
-; The same leftwards.
-lf_runl:
-    add a,a
-    dec a
-    ld iyl,a
-    ld a,ixl
-    neg
-    and iyl
-    ld (hl),a
-    ret
-lf_byter:               ; the run from bit IXl rightwards to bit 0 ends the
-    ld a,ixl            ; line's mask; the cell of the byte to the right
-    add a,a
-    dec a
-    ld (hl),a
-    call lf_flush
-    jr lf_nextr
-lf_bytel:               ; the same leftwards to bit 7
-    ld a,ixl
-    neg
-    ld (hl),a
-    call lf_flush
-lf_nextl:               ; the next byte's cell leftwards, from this line
-    ld a,-8
-    jr lf_xcell
-lf_nextr:               ; the same rightwards
-    ld a,8
-lf_xcell:               ; the cell A bytes on (8 or -8), empty
-    push hl
-    ld hl,LF_CELL
-    add a,(hl)
-    ld (hl),a
-    pop hl
-lf_enter:               ; the cell's first line is the current one
-    ld a,l
-    ld (LF_ENT),a
-    ret
-lf_downe:               ; x major: the next line, in a cell not drawn yet
-    inc l
-    jr z,lfy_down
-    jr lf_enter
-lf_upe:                 ; the same upwards
-    dec l
-    bit 3,l
-    jr z,lfy_up
-    jr lf_enter
-lf_down:                ; x major: the next line, in the cell row below
-    inc l               ; after the cell's last line
-    ret nz
-lf_downf:               ; the cell ends with the line before
-    dec l
-    call lf_flush
-lfy_down:               ; the first line of the cell row below
-    ld a,(LF_CELL+1)
-    inc a
-    ld (LF_CELL+1),a
-    ld hl,S2_MSK
-    jr lf_enter
-lf_up:                  ; x major: the line above, in the cell row above
-    dec l               ; before the cell's first line
-    bit 3,l
-    ret nz
-lf_upf:                 ; the cell ends with the line after
-    inc l
-    call lf_flush
-lfy_up:                 ; the last line of the cell row above
-    ld a,(LF_CELL+1)
-    dec a
-    ld (LF_CELL+1),a
-    ld hl,S2_MSK+7
-    jr lf_enter
+; x major: a minor step ends the run before this pixel; AF' keeps the
+; error term meanwhile.
 lf_rd:
     rrc c
     jr c,lf_rd_byte
-    ld a,e
     sub d
     jr c,lf_rd_minor
-lf_rd_e:
-    ld e,a
+    djnz lf_rd
+    jr lf_rend
+lf_rd_byte:             ; into the next byte: the run ends at its edge
+    call lf_xbdr
+    sub d
+    jr nc,lf_rd_nx
+    add a,e             ; a line on in a cell with no pixels yet
+    call lf_downe
 lf_rd_nx:
     djnz lf_rd
-    jp lf_rend
-lf_rd_byte:             ; into the next byte: the run ends at its edge
-    call lf_byter
-    ld ixl,c
-    ld a,e
-    sub d
-    jr c,lf_rd_minor_e
-    jr lf_rd_e
-lf_rd_minor_e:          ; a line on in a cell with no pixels yet
-    add a,ixh
-    ld e,a
-    call lf_downe
-    jr lf_rd_nx
-lf_rd_minor:            ; a line on: the run ends before this pixel
-    add a,ixh
-    ld e,a
-    ld a,ixl            ; the run's mask: from bit IXl rightwards to bit
-    sub c               ; 2C: 2 (IXl - C)
+    jr lf_rend
+lf_rd_minor:            ; a line on: the run from bit IXl rightwards to bit
+    add a,e             ; 2C: 2 (IXl - C)
+    ex af,af'
+    ld a,ixl
+    sub c
     add a,a
     ld (hl),a
-    call lf_down
     ld ixl,c
+    ex af,af'
+    inc l
+    call z,lf_crossd
     djnz lf_rd
-    jp lf_rend
+    jr lf_rend
 lf_ru:
     rrc c
     jr c,lf_ru_byte
-    ld a,e
     sub d
     jr c,lf_ru_minor
-lf_ru_e:
-    ld e,a
+    djnz lf_ru
+    jr lf_rend
+lf_ru_byte:
+    call lf_xbur
+    sub d
+    jr nc,lf_ru_nx
+    add a,e
+    call lf_upe
 lf_ru_nx:
     djnz lf_ru
-    jp lf_rend
-lf_ru_byte:             ; into the next byte: the run ends at its edge
-    call lf_byter
-    ld ixl,c
-    ld a,e
-    sub d
-    jr c,lf_ru_minor_e
-    jr lf_ru_e
-lf_ru_minor_e:          ; a line on in a cell with no pixels yet
-    add a,ixh
-    ld e,a
-    call lf_upe
-    jr lf_ru_nx
-lf_ru_minor:            ; a line on: the run ends before this pixel
-    add a,ixh
-    ld e,a
-    ld a,ixl            ; the run's mask: from bit IXl rightwards to bit
-    sub c               ; 2C: 2 (IXl - C)
+    jr lf_rend
+lf_ru_minor:
+    add a,e
+    ex af,af'
+    ld a,ixl
+    sub c
     add a,a
     ld (hl),a
-    call lf_up
     ld ixl,c
+    ex af,af'
+    dec l
+    bit 3,l
+    call z,lf_crossu
     djnz lf_ru
-    jp lf_rend
+    jr lf_rend
+; The last run, up to this pixel, rightwards (leftwards).
+lf_rend:
+    ld a,c
+    neg
+    ld d,a
+    ld a,ixl
+    add a,a
+    dec a
+    and d
+    jr lf_last
+lf_lend:
+    ld a,c
+    add a,a
+    dec a
+    ld d,a
+    ld a,ixl
+    neg
+    and d
+lf_last:
+    ld (hl),a
+    jp lf_done
 lf_ld:
     rlc c
     jr c,lf_ld_byte
-    ld a,e
     sub d
     jr c,lf_ld_minor
-lf_ld_e:
-    ld e,a
+    djnz lf_ld
+    jr lf_lend
+lf_ld_byte:
+    call lf_xbdl
+    sub d
+    jr nc,lf_ld_nx
+    add a,e
+    call lf_downe
 lf_ld_nx:
     djnz lf_ld
-    jp lf_lend
-lf_ld_byte:             ; into the next byte: the run ends at its edge
-    call lf_bytel
-    ld ixl,c
-    ld a,e
-    sub d
-    jr c,lf_ld_minor_e
-    jr lf_ld_e
-lf_ld_minor_e:          ; a line on in a cell with no pixels yet
-    add a,ixh
-    ld e,a
-    call lf_downe
-    jr lf_ld_nx
-lf_ld_minor:            ; a line on: the run ends before this pixel
-    add a,ixh
-    ld e,a
-    ld a,c              ; the run's mask: from bit IXl leftwards to bit
-    sub ixl             ; C / 2: C - IXl
+    jr lf_lend
+lf_ld_minor:            ; the run from bit IXl leftwards to bit C / 2:
+    add a,e             ; C - IXl
+    ex af,af'
+    ld a,c
+    sub ixl
     ld (hl),a
-    call lf_down
     ld ixl,c
+    ex af,af'
+    inc l
+    call z,lf_crossd
     djnz lf_ld
-    jp lf_lend
+    jr lf_lend
 lf_lu:
     rlc c
     jr c,lf_lu_byte
-    ld a,e
     sub d
     jr c,lf_lu_minor
-lf_lu_e:
-    ld e,a
+    djnz lf_lu
+    jr lf_lend
+lf_lu_byte:
+    call lf_xbul
+    sub d
+    jr nc,lf_lu_nx
+    add a,e
+    call lf_upe
 lf_lu_nx:
     djnz lf_lu
-    jp lf_lend
-lf_lu_byte:             ; into the next byte: the run ends at its edge
-    call lf_bytel
-    ld ixl,c
-    ld a,e
-    sub d
-    jr c,lf_lu_minor_e
-    jr lf_lu_e
-lf_lu_minor_e:          ; a line on in a cell with no pixels yet
-    add a,ixh
-    ld e,a
-    call lf_upe
-    jr lf_lu_nx
-lf_lu_minor:            ; a line on: the run ends before this pixel
-    add a,ixh
-    ld e,a
-    ld a,c              ; the run's mask: from bit IXl leftwards to bit
-    sub ixl             ; C / 2: C - IXl
+    jr lf_lend
+lf_lu_minor:
+    add a,e
+    ex af,af'
+    ld a,c
+    sub ixl
     ld (hl),a
-    call lf_up
     ld ixl,c
+    ex af,af'
+    dec l
+    bit 3,l
+    call z,lf_crossu
     djnz lf_lu
-    jp lf_lend
+    jr lf_lend
+; y major: one pixel a line.
 lf_dr:
     ld (hl),c
     inc l
     jr z,lf_dr_cross
-    ld a,e
     sub d
     jr c,lf_dr_minor
-lf_dr_e:
-    ld e,a
+    djnz lf_dr
+    jr lf_yend
+lf_dr_minor:
+    add a,e
+    rrc c
+    call c,lf_ybdr
+    djnz lf_dr
+    jr lf_yend
+lf_dr_cross:            ; into the next cell row
+    call lf_crossd
+    sub d
+    jr nc,lf_dr_nx
+    add a,e
+    rrc c
+    call c,lf_xr
 lf_dr_nx:
     djnz lf_dr
-    jp lf_yend
-lf_dr_minor:
-    add a,ixh
-    ld e,a
-    rrc c
-    jr c,lf_dr_byte
-    djnz lf_dr
-    jp lf_yend
-lf_dr_byte:             ; into the next byte: the cell up to the line before
-    dec l
-    call lf_flush
-    inc l
-    call lf_nextr
-    jr lf_dr_nx
-lf_dr_cross:            ; into the next cell row
-    call lf_downf
-    ld a,e
-    sub d
-    jr c,lf_dr_minor_e
-    jr lf_dr_e
-lf_dr_minor_e:
-    add a,ixh
-    ld e,a
-    rrc c
-    call c,lf_nextr
-    jr lf_dr_nx
+    jr lf_yend
 lf_dl:
     ld (hl),c
     inc l
     jr z,lf_dl_cross
-    ld a,e
     sub d
     jr c,lf_dl_minor
-lf_dl_e:
-    ld e,a
+    djnz lf_dl
+    jr lf_yend
+lf_dl_minor:
+    add a,e
+    rlc c
+    call c,lf_ybdl
+    djnz lf_dl
+    jr lf_yend
+lf_dl_cross:
+    call lf_crossd
+    sub d
+    jr nc,lf_dl_nx
+    add a,e
+    rlc c
+    call c,lf_xl
 lf_dl_nx:
     djnz lf_dl
-    jp lf_yend
-lf_dl_minor:
-    add a,ixh
-    ld e,a
-    rlc c
-    jr c,lf_dl_byte
-    djnz lf_dl
-    jp lf_yend
-lf_dl_byte:             ; into the next byte: the cell up to the line before
-    dec l
-    call lf_flush
-    inc l
-    call lf_nextl
-    jr lf_dl_nx
-lf_dl_cross:            ; into the next cell row
-    call lf_downf
-    ld a,e
-    sub d
-    jr c,lf_dl_minor_e
-    jr lf_dl_e
-lf_dl_minor_e:
-    add a,ixh
-    ld e,a
-    rlc c
-    call c,lf_nextl
-    jr lf_dl_nx
+    jr lf_yend
+lf_yend:
+    ld (hl),c
+lf_done:                ; the last cell
+    ld a,(LF_DIR)
+    bit 3,a
+    jr nz,lfd_up
+    call lf_cd
+    jr lfd_end
+lfd_up:
+    call lf_cu
+lfd_end:
+    exx
+    pop iy
+    pop ix
+    ret
 lf_ur:
     ld (hl),c
     dec l
     bit 3,l
     jr z,lf_ur_cross
-    ld a,e
     sub d
     jr c,lf_ur_minor
-lf_ur_e:
-    ld e,a
+    djnz lf_ur
+    jr lf_yend
+lf_ur_minor:
+    add a,e
+    rrc c
+    call c,lf_ybur
+    djnz lf_ur
+    jr lf_yend
+lf_ur_cross:
+    call lf_crossu
+    sub d
+    jr nc,lf_ur_nx
+    add a,e
+    rrc c
+    call c,lf_xr
 lf_ur_nx:
     djnz lf_ur
-    jp lf_yend
-lf_ur_minor:
-    add a,ixh
-    ld e,a
-    rrc c
-    jr c,lf_ur_byte
-    djnz lf_ur
-    jp lf_yend
-lf_ur_byte:             ; into the next byte: the cell up to the line before
-    inc l
-    call lf_flush
-    dec l
-    call lf_nextr
-    jr lf_ur_nx
-lf_ur_cross:            ; into the next cell row
-    call lf_upf
-    ld a,e
-    sub d
-    jr c,lf_ur_minor_e
-    jr lf_ur_e
-lf_ur_minor_e:
-    add a,ixh
-    ld e,a
-    rrc c
-    call c,lf_nextr
-    jr lf_ur_nx
+    jr lf_yend
 lf_ul:
     ld (hl),c
     dec l
     bit 3,l
     jr z,lf_ul_cross
-    ld a,e
     sub d
     jr c,lf_ul_minor
-lf_ul_e:
-    ld e,a
+    djnz lf_ul
+    jr lf_yend
+lf_ul_minor:
+    add a,e
+    rlc c
+    call c,lf_ybul
+    djnz lf_ul
+    jr lf_yend
+lf_ul_cross:
+    call lf_crossu
+    sub d
+    jr nc,lf_ul_nx
+    add a,e
+    rlc c
+    call c,lf_xl
 lf_ul_nx:
     djnz lf_ul
-    jp lf_yend
-lf_ul_minor:
-    add a,ixh
-    ld e,a
-    rlc c
-    jr c,lf_ul_byte
-    djnz lf_ul
-    jp lf_yend
-lf_ul_byte:             ; into the next byte: the cell up to the line before
-    inc l
-    call lf_flush
-    dec l
-    call lf_nextl
-    jr lf_ul_nx
-lf_ul_cross:            ; into the next cell row
-    call lf_upf
-    ld a,e
-    sub d
-    jr c,lf_ul_minor_e
-    jr lf_ul_e
-lf_ul_minor_e:
-    add a,ixh
-    ld e,a
-    rlc c
-    call c,lf_nextl
-    jr lf_ul_nx
-; The cell's lines from LF_ENT to HL (either order) take their masks.
-; Keeps BC, DE, HL (in the other register set meanwhile).
-lf_flush:
-    ld a,l
-    exx
-    ld c,a
-    ld a,(LF_ENT)
-    sub c
-    jr c,lff_down
-    inc a               ; upwards: from HL
-    ld b,a
-    ld a,c
-    jr lff_go
-lff_down:
+    jr lf_yend
+; Writing a cell: the other register set keeps in DE the pattern address of
+; the cell's anchor, the line drawn first; the cell's lines run from the
+; anchor down (or up) to L (lf_cd, lf_cu beside s2_cell). The routines
+; below keep the error term (A, in AF' meanwhile), B, C, D, E, IXl, and set
+; the next cell's anchor.
+; x major into the next byte: the run from bit IXl rightwards to bit 0
+; (leftwards to bit 7) ends the line's mask; the anchor is this line in the
+; next byte.
+lf_xbdr:                ; downwards, rightwards
+    ex af,af'
+    ld a,ixl
+    add a,a
+    dec a
+    ld (hl),a
+    ld ixl,c
+    call lf_cd1
+    ld a,iyh
+    add a,7
+    jr lfv_e
+lf_xbdl:
+    ex af,af'
+    ld a,ixl
     neg
-    inc a
-    ld b,a
-    ld a,(LF_ENT)
-lff_go:
-    and 7               ; the first line in the cell (the masks are 8-aligned)
-    ld de,(LF_CELL)
-    or e
+    ld (hl),a
+    ld ixl,c
+    call lf_cd1
+    ld a,iyh
+    sub 9
+    jr lfv_e
+lf_xbur:                ; upwards
+    ex af,af'
+    ld a,ixl
+    add a,a
+    dec a
+    ld (hl),a
+    ld ixl,c
+    call lf_cu1
+    ld a,8
+    jr lfv_e
+lf_xbul:
+    ex af,af'
+    ld a,ixl
+    neg
+    ld (hl),a
+    ld ixl,c
+    call lf_cu1
+    ld a,-8
+lfv_e:                  ; the anchor A bytes on, back to the loop
+    add a,e
     ld e,a
-    ld iyh,b
-    call s2_cell
+    exx
+    ex af,af'
+    ret
+lf_xr:                  ; y major: the cell one byte on, nothing drawn yet
+    ex af,af'
+    exx
+    ld a,8
+    jr lfv_e
+lf_xl:
+    ex af,af'
+    exx
+    ld a,-8
+    jr lfv_e
+; y major into the next byte: the cell ends with the line before (after);
+; the anchor is this line in the next byte.
+lf_ybdr:
+    dec l
+    call lf_cd
+    ld a,iyh
+    add a,8
+    jr lfv_d
+lf_ybdl:
+    dec l
+    call lf_cd
+    ld a,iyh
+    sub 8
+lfv_d:
+    exx
+    inc l
+    exx
+    jr lfv_e
+lf_ybur:
+    inc l
+    call lf_cu
+    ld a,7
+    jr lfv_u
+lf_ybul:
+    inc l
+    call lf_cu
+    ld a,-9
+lfv_u:
+    exx
+    dec l
+    exx
+    jr lfv_e
+; The next cell row: the cell ends with the line before (after).
+lf_crossd:
+    dec l
+    call lf_cd
+lfc_down:
+    ld a,e
+    and $F8
+    ld e,a
+    inc d               ; line 0 of the cell below
+    exx
+    ld l,LF_M0
+    ex af,af'
+    ret
+lf_crossu:
+    inc l
+    call lf_cu          ; DE = line 0
+lfc_up:
+    ld a,e
+    or 7
+    ld e,a
+    dec d               ; line 7 of the cell above
+    exx
+    ld l,LF_M7
+    ex af,af'
+    ret
+; x major: the line below (above) in a cell with nothing drawn yet.
+lf_downe:
+    inc l
+    exx
+    jr z,lfe_rowd
+    inc e
     exx
     ret
+lfe_rowd:
+    ex af,af'
+    jr lfc_down
+lf_upe:
+    dec l
+    bit 3,l
+    exx
+    jr z,lfe_rowu
+    dec e
+    exx
+    ret
+lfe_rowu:
+    ex af,af'
+    jr lfc_up
 ; HL = |HL - DE| (up to 65535), carry set when HL < DE (signed).
 ln_delta:
     or a
@@ -1310,10 +1302,49 @@ s2r8_b3:
     out ($98),a
     inc iyh
     jp s2r8_k3
-; Lines B (1-8) of the pattern byte DE on (all in one character cell) take
-; the colour S2_C in the pixels S2_MSK + line (line = its number in the
-; cell), by the MSX rule; IYh = B. Changes AF, BC, HL.
+; Lines B = IYh (1-8) of the pattern byte DE on (all in one character
+; cell) take the colour S2_C in the pixels S2_MSK + line (line = its number
+; in the cell), by the MSX rule. Four runs along the column: the colours
+; read (and changed), the patterns read and changed in the masks, both
+; written back (the colours only when one of them changed).
+; A byte whose background is the colour loses its pixels instead; without
+; one (the usual case) the patterns only take the masks. Keeps DE, IX, IYl;
+; changes AF, BC, HL, IYh.
 s2_cell:
+    ld a,(S2_C)
+    ld c,a
+    jr s2c_go
+; The line's cell (see ln_fast) from L up to the anchor; DE = L's byte
+; after.
+lf_cu:
+    ex af,af'
+lf_cu1:
+    ld a,l
+    exx
+    xor e
+    and 7
+    xor e               ; the line L in the anchor's cell
+    ld b,a
+    ld a,e
+    sub b
+    ld e,b
+    inc a
+    jr lfc_go
+; The same from the anchor down to L.
+lf_cd:
+    ex af,af'
+lf_cd1:
+    ld a,l
+    exx
+    sub e
+    and 7
+    inc a
+lfc_go:                 ; A lines from DE on
+    ld b,a
+    ld iyh,a
+    ld c,ixh
+; The same with B = IYh = the lines, C = the colour in both halves.
+s2c_go:
     ld a,e
     di
     out ($99),a
@@ -1325,10 +1356,35 @@ s2_cell:
     ld hl,S2_BUF
     or l
     ld l,a
-    ld c,$98
-s2c_rc:                 ; [29]
-    ini
-    jp nz,s2c_rc
+s2c_rs:                 ; [>= 29] no colour changed yet
+    in a,($98)
+    ld (hl),a
+    xor c
+    and 15
+    jr z,s2c_bg
+    xor c               ; set: the colour in front
+    cp (hl)
+    jr nz,s2c_new
+    inc l
+    djnz s2c_rs
+    ld c,1              ; (no colour pair) the colours stay as they are
+    jr s2c_pat
+s2c_new:                ; a colour changes: the rest without looking
+    ld (hl),a
+    inc l
+    dec b
+    jr z,s2c_pat
+s2c_rc:                 ; [>= 29]
+    in a,($98)
+    ld (hl),a
+    xor c
+    and 15
+    jr z,s2c_bg
+    xor c
+    ld (hl),a
+    inc l
+    djnz s2c_rc
+s2c_pat:
     ld a,e
     out ($99),a
     ld a,d
@@ -1336,65 +1392,86 @@ s2c_rc:                 ; [29]
     ld b,iyh
     ld a,l
     sub b
-    ld l,a
-    ld a,(S2_C)
-    ld c,a
-s2c_rp:                 ; [>= 37]
-    ld a,(hl)
-    xor c
-    and 15
-    jr z,s2c_bg
-    xor c               ; set: the colour in front
-    ld (hl),a
-    set 5,l
+    or 32
+    ld l,a              ; the masks
+s2c_rp:                 ; [>= 29]
     in a,($98)
     or (hl)
     ld (hl),a
-    res 5,l
     inc l
     djnz s2c_rp
-    jr s2c_write
-s2c_bg:                 ; the background colour: the bits go
-    set 5,l
-    in a,($98)
-    or (hl)
-    xor (hl)
-    ld (hl),a
-    res 5,l
-    inc l
-    djnz s2c_rp
-s2c_write:
-    ld a,e
-    out ($99),a
-    ld a,d
-    or $40
-    out ($99),a         ; the patterns
-    ld a,e
-    and 7
-    ld hl,S2_MSK
-    or l
-    ld l,a
-    ld b,iyh
-    ld c,$98
-s2c_wp:
-    outi
-    jp nz,s2c_wp
+s2c_write:              ; C = 1: no colour to write
+    dec c
+    jr z,s2c_wpat
     ld a,e
     out ($99),a
     ld a,d
     add a,$60
     out ($99),a         ; the colours
-    ld a,e              ; (outi ran past the page's end)
-    and 7
-    ld hl,S2_BUF
-    or l
-    ld l,a
     ld b,iyh
-s2c_wc:
+    ld a,l
+    sub b
+    and $DF
+    ld l,a
+    ld c,$98
+s2c_wc:                 ; [29]
     outi
     jp nz,s2c_wc
+s2c_wpat:
+    ld a,e
+    out ($99),a
+    ld a,d
+    or $40
+    out ($99),a         ; the patterns
+    ld b,iyh
+    ld a,l
+    sub b
+    or 32
+    ld l,a
+    ld c,$98
+s2c_wp:                 ; [29]
+    outi
+    jp nz,s2c_wp
     ei
     ret
+s2c_rb:                 ; after a byte in the background colour (it stays):
+    in a,($98)          ; the rest of the run the same way, then the
+    ld (hl),a           ; patterns by their colours
+    xor c
+    and 15
+    jr z,s2c_bg
+    xor c
+    ld (hl),a
+s2c_bg:
+    inc l
+    djnz s2c_rb
+    ld a,e
+    out ($99),a
+    ld a,d
+    out ($99),a         ; the patterns, read
+    ld b,iyh
+    ld a,l
+    sub b
+    or 32
+    ld l,a
+s2c_mixed:
+    res 5,l
+    ld a,(hl)
+    xor c
+    and 15              ; zero: the background is the colour, the bits go
+    set 5,l
+    in a,($98)
+    jr nz,s2c_set
+    or (hl)
+    xor (hl)
+    jr s2c_put
+s2c_set:
+    or (hl)
+s2c_put:
+    ld (hl),a
+    inc l
+    djnz s2c_mixed
+    jr s2c_write
 ; SCREEN 2 and 4 outline without an operation: the top and bottom sides as
 ; boxes one line high, the left and right sides as columns of masked bytes
 ; (one column when both sides share their bytes).
