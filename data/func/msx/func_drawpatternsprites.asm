@@ -13,28 +13,14 @@ func_drawpatternsprites:
     push bc
     call spr_unit       ; DE = bytes a pattern
     pop bc
-    ld hl,0             ; offset = first x unit, within the 2048 bytes
-    ld a,c
-dps_first:
-    or a
-    jr z,dps_firsted
-    add hl,de
-    dec a
-    jr dps_first
-dps_firsted:
+    ld a,c              ; offset = first x unit, within the 2048 bytes
+    call dps_times
     ld a,h
     cp 8
     jr nc,dps_none
     push hl
-    ld hl,0             ; bytes = count x unit
-    ld a,b
-dps_count:
-    or a
-    jr z,dps_counted
-    add hl,de
-    dec a
-    jr dps_count
-dps_counted:
+    ld a,b              ; bytes = count x unit
+    call dps_times
     pop de              ; DE = offset, HL = bytes
     push hl
     ld hl,2048
@@ -58,3 +44,11 @@ dps_fits:
 dps_none:
     pop hl
     ret
+dps_times:              ; HL = A x DE
+    ld hl,0
+dps_add:
+    or a
+    ret z
+    add hl,de
+    dec a
+    jr dps_add

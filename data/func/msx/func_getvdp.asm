@@ -33,14 +33,13 @@ gv_read:
     ld a,h
     adc a,0
     ld h,a
+gv_byte:
     ld l,(hl)
     ld h,0
     ret
 gv_s0:
-    ld a,(GV_STATFL)
-    ld l,a
-    ld h,0
-    ret
+    ld hl,GV_STATFL
+    jr gv_byte
 gv_status:
     inc h
     jr nz,gv_zero

@@ -38,13 +38,13 @@ sc_novert:
     push hl
     ld de,7
     add hl,de
-    srl h
-    rr l
-    srl h
-    rr l
-    srl h
-    rr l
     ld a,l
+    srl h
+    rra
+    srl h
+    rra
+    srl h
+    rra
     and $3F
     ld b,a
     ld c,26

@@ -18,12 +18,11 @@ func_setattrsprites:
     ld a,e
     call spr_attr
     ex de,hl
-    ld l,b
-    ld h,0
-    add hl,hl
-    add hl,hl
-    ld b,h
-    ld c,l
+    ld a,b              ; 4 bytes a sprite, at most 32 sprites
+    add a,a
+    add a,a
+    ld c,a
+    ld b,0
     pop hl
     xor a
     jp vr_ldirvm

@@ -35,16 +35,12 @@ func_setspriteaddress:
     jr z,ssa_mode1
     ld a,(SS_RG5SAV)
     and $F8
-ssa_mode1:
+ssa_mode1:              ; HL = A x 128
+    srl a
+    ld h,a
+    ld a,0
+    rra
     ld l,a
-    ld h,0
-    add hl,hl
-    add hl,hl
-    add hl,hl
-    add hl,hl
-    add hl,hl
-    add hl,hl
-    add hl,hl
     ld a,e
     or a
     jr z,ssa_high
