@@ -36,7 +36,8 @@ PA_L EQU GX_W+14        ; 2: first pixel of the run being made
 PA_X EQU GX_W+16        ; 2: pixel after it
 PA_HEAD EQU GX_W+18     ; 1: oldest entry
 PA_TAIL EQU GX_W+19     ; 1: next free entry
-PA_S2A EQU GX_W+20      ; 2: SCREEN 2, 4: pattern byte of cell 0 of row PA_Y
+PA_S2A EQU GX_W+20      ; 2: SCREEN 2, 4: pattern byte of cell 0 of row PA_Y;
+                        ; SCREEN 5-8: address bits 7-0, 13-8 of the byte read
 PA_CNT EQU GX_W+22      ; 1: entries in the list
 PA_LAST EQU GX_W+23     ; 2: newest entry, nonzero when it may be merged into
 PA_SP EQU GX_W+25       ; 2: stack pointer of the caller
@@ -51,7 +52,8 @@ PA_NN EQU GX_W+40       ; 1: ... and others
 PA_D EQU GX_W+41        ; 1: direction of a new entry
 PA_NONE EQU GX_W+42     ; 1: SCREEN 5-8: a byte value known to have no such pixel
 PA_BC EQU GX_W+43       ; 2: border colour, fill colour (for one load)
-PA_S2C EQU GX_W+45      ; 3: SCREEN 2: a colour byte, masks of its fg, bg
+PA_S2C EQU GX_W+45      ; 3: SCREEN 2: a colour byte, masks of its fg, bg;
+                        ; SCREEN 5-8: register 14 of the byte read
 PA_OM EQU GX_W+49       ; 1: mask of the byte pa_open read first
 PA_SCAN EQU GX_W+48     ; 1: nonzero when the newest entry continues the
                         ; last run of this scan (the pixels after it seen)
@@ -877,6 +879,9 @@ pa_lpix:                ; byte by byte: pixel HL - 1 and those left of it
     ld a,h
     or l
     ret z
+    ld a,(GX_MODE)
+    cp 5
+    jr nc,pa_l5
     push hl
     dec hl
     ld a,(PA_PPB)
@@ -907,6 +912,57 @@ pa_lp3:
     dec c
     jr nz,pa_lp3
     jr pa_lpix
+pa_l5:                  ; SCREEN 5-8: bytes leftwards from the one pa_open
+    ld a,(PA_S2C)       ; read (interrupts off since): register 14 again,
+    out ($99),a         ; as a read to a row's end at a 16 KB bound steps it
+    ld a,$8E
+    out ($99),a
+    ld a,(PA_PPB)
+    dec a
+    and l
+    jr z,pa_l5b
+    ld b,a              ; pixels left of HL in its byte: B - 1 .. 0
+    ld c,a
+    ld a,(PA_OM)
+pa_l5r:
+    rlca
+    djnz pa_l5r
+    ld b,c
+pa_l5t:
+    rra
+    ret nc
+    dec hl
+    djnz pa_l5t
+pa_l5b:                 ; HL at a byte's first pixel
+    ld a,h
+    or l
+    ret z
+    ld a,(PA_S2A)       ; the byte before (a row never crosses 256 bytes)
+    dec a
+    ld (PA_S2A),a
+    out ($99),a
+    ld a,(PA_S2A+1)
+    out ($99),a
+    ld a,(PA_PPB)       ; (the read comes 29 clocks or more after the address)
+    ld b,a
+    ld a,(PA_FULL)
+    ld c,a
+    in a,($98)
+    call pa_mask5
+    cp c
+    jr nz,pa_l5p
+    ld c,b
+    ld b,0
+    or a
+    sbc hl,bc
+    jr pa_l5b
+pa_l5p:                 ; the last pixel to bit 0, then leftwards
+    ld c,b
+pa_l5q:
+    rlca
+    djnz pa_l5q
+    ld b,c
+    jr pa_l5t
 ; HL = the pixel after the run of fillable pixels that starts at pixel HL,
 ; right after pa_open read pixel HL (A: mask of its byte from the pixel on).
 pa_rcont:
@@ -1061,8 +1117,7 @@ pa_rpart:
     jp nc,pa_rend
     inc hl
     jp pa_rpart
-pa_rend:
-    ei
+pa_rend:                ; (interrupts stay off: pa_left may read on)
     ret
 pa_rfast:               ; SCREEN 5-8: bytes equal to PA_FILL at port speed
     ld de,(PA_I)
@@ -1325,14 +1380,17 @@ pa_o256:
     rlca
     and 3
     or h
+    ld (PA_S2C),a       ; (kept for pa_left's reads)
     di
     out ($99),a
     ld a,$8E
     out ($99),a
     ld a,e
+    ld (PA_S2A),a
     out ($99),a
     ld a,l
     and $3F
+    ld (PA_S2A+1),a
     out ($99),a
     pop hl
     ld a,(PA_PPB)       ; (the read waits for the VDP meanwhile)
