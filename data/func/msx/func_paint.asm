@@ -972,6 +972,9 @@ pa_rpx:
     jp nc,pa_rend
     inc hl
     djnz pa_rpx
+    ld a,(GX_MODE)
+    cp 5
+    jp nc,pa_r5
 pa_rbytes:              ; whole bytes
     ld de,(PA_BPR)      ; at the end of the row?
     push hl
@@ -981,8 +984,6 @@ pa_rbytes:              ; whole bytes
     pop hl
     jp nc,pa_rend
     ld a,(GX_MODE)
-    cp 5
-    jp nc,pa_rfast
     cp 3
     jp z,pa_rgen
     ld a,(PA_BORDER)    ; SCREEN 2, 4: while the colour bytes are the last
@@ -1119,134 +1120,122 @@ pa_rpart:
     jp pa_rpart
 pa_rend:                ; (interrupts stay off: pa_left may read on)
     ret
-pa_rfast:               ; SCREEN 5-8: bytes equal to PA_FILL at port speed
-    ld de,(PA_I)
-    ld a,(PA_BPR)
-    sub e               ; bytes left (256: 0)
-    ld c,a
+; SCREEN 5-8: on from byte PA_I over the bytes whose pixels may all be
+; filled.
+pa_r5:
     ld a,(PA_FILL)
     ld d,a
-    ld a,c
-    call pa_same
-    jp z,pa_rend        ; (HL is past the row then)
+pa_r5a:
+    ld a,(PA_I)
+    ld e,a
+    ld a,(PA_BPR)       ; bytes left in the row (256 a row: 0 is 256)
+    sub e
+    jr z,pa_r5end
+    call pa_run5
+    jr z,pa_r5end
+    ld e,a
+    ld a,(PA_BPR)       ; the other byte: L
+    sub e
+    ld l,a
+    inc a
+    ld (PA_I),a         ; (its low byte only is read on)
     ld a,c
     call pa_mask5
-    jp pa_rgot
-; SCREEN 5-8: reads on over the bytes equal to D of the A bytes (256: 0)
-; from byte PA_I, whose first pixel is HL, four a loop (29 clocks a read:
-; the VDP takes 14). Zero flag set when all were equal: HL, PA_I past them;
-; else C = the other byte, HL = its first pixel, PA_I the byte after it.
-pa_same:
-    push hl
-    ld l,a
-    ld c,$98
+    ld h,a
+    ld a,(PA_FULL)
+    cp h
+    jr nz,pa_r5p
+    ld d,c              ; (pa_mask5 remembered it as PA_FILL)
+    jr pa_r5a
+pa_r5end:
+    ld hl,(GX_XMAX)
+    inc hl
+    ret
+pa_r5p:
+    ld c,h
+    call pa_b2px
+    jp pa_rpart
+; HL = the first pixel of byte L, A = C. Keeps BC, DE.
+pa_b2px:
+    ld h,0
+    ld a,(PA_SH)
     or a
-    ld a,64             ; (256: 64 groups)
-    jr z,pa_sm4
-    ld a,l
+    jr z,pa_b2pd
+pa_b2pl:
+    add hl,hl
+    dec a
+    jr nz,pa_b2pl
+pa_b2pd:
+    ld a,c
+    ret
+; SCREEN 5-8: reads on over up to A bytes (1 to 255) equal to D, four a loop
+; (29 clocks a read: the VDP takes 14). Zero flag set when all were; else
+; C = the other byte, A = the bytes left from it on. Keeps DE, L.
+pa_run5:
+    ld c,$98
+    ld h,a
+    and 3
+    jr z,pa_rn4
+    ld b,a
+pa_rn1:
+    in a,(c)
+    cp d
+    jr nz,pa_rnx
+    djnz pa_rn1
+pa_rn4:
+    ld a,h
     rrca
     rrca
     and $3F
-pa_sm4:
-    ld e,a              ; E = groups of four
-    ld a,l
-    and 3
-    jr z,pa_smg
-    ld b,a              ; the others first
-pa_sm1:
+    ret z
+    ld b,a
+pa_rn4l:
     in a,(c)
     cp d
-    jr nz,pa_smx1
-    djnz pa_sm1
-pa_smg:
-    ld b,e
-    inc b
-    dec b
-    jr z,pa_small
-pa_sm4l:
+    jr nz,pa_rnx0
     in a,(c)
     cp d
-    jr nz,pa_smx40
+    jr nz,pa_rnx1
     in a,(c)
     cp d
-    jr nz,pa_smx41
+    jr nz,pa_rnx2
     in a,(c)
     cp d
-    jr nz,pa_smx42
-    in a,(c)
-    cp d
-    jr nz,pa_smx43
-    djnz pa_sm4l
-pa_small:
-    ld e,l
-    ld d,0
-    ld a,l
-    or a
-    jr nz,pa_smn
-    inc d
-pa_smn:
-    pop hl
-    call pa_sadv
-    xor a
-    ret
-pa_smx1:                ; B = bytes left from the other one (256: 0)
+    jr nz,pa_rnx3
+    djnz pa_rn4l
+    ret                 ; (zero flag: the last one was equal)
+pa_rnx:                 ; B singles left and the groups
     ld c,a
-    ld a,e
-    add a,a
-    add a,a
+    ld a,h
+    and $FC
     add a,b
-    jr pa_smx
-pa_smx43:
+    ret
+pa_rnx3:
     ld c,a
-    ld a,3
-    jr pa_smk
-pa_smx42:
-    ld c,a
-    ld a,2
-    jr pa_smk
-pa_smx41:
-    ld c,a
-    ld a,1
-    jr pa_smk
-pa_smx40:
-    ld c,a
-    xor a
-pa_smk:                 ; the K-th of a group of four: 4 x B - K left
-    ld e,a
     ld a,b
     add a,a
     add a,a
-    sub e
-pa_smx:
-    ld b,a
-    ld a,l
-    sub b
-    ld e,a              ; equal ones before it
-    ld d,0
-    pop hl
-    scf                 ; (PA_I past the other one too)
-    call pa_sadv1
-    or 1
+    sub 3
     ret
-; HL += DE bytes' pixels, PA_I += DE (pa_sadv1: + carry). Keeps BC.
-pa_sadv:
-    or a
-pa_sadv1:
-    push hl
-    ld hl,(PA_I)
-    adc hl,de
-    ld (PA_I),hl
-    pop hl
-    ld a,(PA_SH)
-    or a
-    jr z,pa_sadd
-pa_sash:
-    sla e
-    rl d
+pa_rnx2:
+    ld c,a
+    ld a,b
+    add a,a
+    add a,a
+    sub 2
+    ret
+pa_rnx1:
+    ld c,a
+    ld a,b
+    add a,a
+    add a,a
     dec a
-    jr nz,pa_sash
-pa_sadd:
-    add hl,de
+    ret
+pa_rnx0:
+    ld c,a
+    ld a,b
+    add a,a
+    add a,a
     ret
 ; HL = the first fillable pixel of HL .. DE, or a pixel past DE.
 pa_skip:
@@ -1307,9 +1296,8 @@ pa_sfound:              ; A, C as pa_open leaves them, for pa_rcont
     rra
     ld c,b
     ret
-pa_sfast:               ; SCREEN 5-8: bytes equal to PA_NONE at port speed,
-    push hl             ; up to the byte of pixel PA_T
-    ld hl,(PA_T)
+pa_sfast:               ; SCREEN 5-8: bytes without such pixels, up to the
+    ld hl,(PA_T)        ; byte of pixel PA_T
     ld a,(PA_SH)
     or a
     jr z,pa_sfs
@@ -1319,20 +1307,38 @@ pa_sfsh:
     dec a
     jr nz,pa_sfsh
 pa_sfs:
-    ld a,(PA_I)
-    cpl
-    add a,l
-    inc a
-    inc a               ; bytes: PA_T's - PA_I + 1 (256: 0)
-    pop hl
-    ld c,a
+    ld e,l              ; E = that byte
     ld a,(PA_NONE)
     ld d,a
-    ld a,c
-    call pa_same
-    jp z,pa_send        ; (HL is past PA_T then)
+pa_s5a:
+    ld a,(PA_I)         ; bytes up to it: E + 1 - PA_I
+    ld b,a
+    ld a,e
+    inc a
+    sub b
+    jr z,pa_s5end
+    call pa_run5
+    jr z,pa_s5end
+    ld b,a              ; the other byte: L
+    ld a,e
+    inc a
+    sub b
+    ld l,a
+    inc a
+    ld (PA_I),a         ; (its low byte only is read on)
     ld a,c
     call pa_mask5
+    or a
+    jr nz,pa_s5p
+    ld d,c              ; (pa_mask5 remembered it as PA_NONE)
+    jr pa_s5a
+pa_s5end:
+    ld hl,(PA_T)        ; none: past PA_T
+    inc hl
+    jp pa_send
+pa_s5p:
+    ld c,a
+    call pa_b2px
     jp pa_snext
 ; Starts reading row PA_Y at the byte of pixel HL: A = the byte's mask
 ; shifted so that the pixel is bit 7, C = pixels from it to the byte's end.
