@@ -39,7 +39,8 @@ PA_TAIL EQU GX_W+19     ; 1: next free entry
 PA_S2A EQU GX_W+20      ; 2: SCREEN 2, 4: pattern byte of cell 0 of row PA_Y;
                         ; SCREEN 5-8: address bits 7-0, 13-8 of the byte read
 PA_CNT EQU GX_W+22      ; 1: entries in the list
-PA_LAST EQU GX_W+23     ; 2: newest entry, nonzero when it may be merged into
+PA_LAST EQU GX_W+23     ; 2: newest entry, its row + 1 when it may be merged
+                        ; into (else 0)
 PA_SP EQU GX_W+25       ; 2: stack pointer of the caller
 PA_QB EQU GX_W+27       ; 2: first byte of the ring
 PA_I EQU GX_W+29        ; 2: byte of the row read next
@@ -628,10 +629,10 @@ pa_push:
     ld a,(GX_YMAX)      ; (row -1 is 255 here)
     cp b
     ret c
-    ld a,(PA_LAST+1)
-    or a
-    jr z,pa_pnew
-    call pa_merge
+    ld a,(PA_LAST+1)    ; the newest entry in this row may take it
+    dec a
+    cp b
+    call z,pa_merge
     ret z               ; (carry clear)
 pa_pnew:
     ld a,(PA_CNT)
@@ -640,12 +641,14 @@ pa_pnew:
     inc a
     ld (PA_CNT),a
     push hl
+    ld a,(PA_NY)
+    inc a
+    ld (PA_LAST+1),a
     ld a,(PA_TAIL)
     ld (PA_LAST),a
     ld c,a
     inc a
     ld (PA_TAIL),a
-    ld (PA_LAST+1),a    ; (nonzero: the newest entry may be merged into)
     ld hl,(PA_QB)
     ld b,0
     add hl,bc
@@ -658,12 +661,8 @@ pa_pnew:
     ld (hl),c
     inc h
     ld a,b              ; flags: bit 7 up, bit 1 last pixel's bit 8, bit 0 first's
-    and 1
     add a,a
-    ld c,a
-    ld a,d
-    and 1
-    or c
+    add a,d
     ld c,a
     ld a,(PA_D)
     and $80
