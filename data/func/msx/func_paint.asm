@@ -54,7 +54,8 @@ PA_D EQU GX_W+41        ; 1: direction of a new entry
 PA_NONE EQU GX_W+42     ; 1: SCREEN 5-8: a byte value known to have no such pixel
 PA_BC EQU GX_W+43       ; 2: border colour, fill colour (for one load)
 PA_S2C EQU GX_W+45      ; 3: SCREEN 2: a colour byte, masks of its fg, bg;
-                        ; SCREEN 5-8: register 14 of the byte read
+                        ; SCREEN 5-8: register 14 of the byte read, the
+                        ; last byte of both kinds of pixels and its mask
 PA_OM EQU GX_W+49       ; 1: mask of the byte pa_open read first
 PA_SCAN EQU GX_W+48     ; 1: nonzero when the newest entry continues the
                         ; last run of this scan (the pixels after it seen)
@@ -176,6 +177,14 @@ pa_freed:
     cpl
     ld (PA_S2C+1),a
     ld (PA_S2C+2),a
+    ld a,(GX_MODE)      ; SCREEN 5-8: the last byte of both kinds of pixels
+    cp 5                ; and its mask: none yet (the border's)
+    jr c,pa_nomix
+    ld a,(PA_NONE)
+    ld (PA_S2C+1),a
+    xor a
+    ld (PA_S2C+2),a
+pa_nomix:
     ld a,(PA_BORDER)    ; none seen whose colours may both be filled
     ld (PA_S2OK),a
     pop de
@@ -1599,8 +1608,16 @@ pa_mask5:
 pa_mk:
     ld hl,PA_NONE
     cp (hl)
-    jr nz,pa_mk1
+    jr nz,pa_mkc
     xor a
+    pop hl
+    ret
+pa_mkc:
+    ld hl,PA_S2C+1
+    cp (hl)
+    jr nz,pa_mk1
+    inc hl
+    ld a,(hl)
     pop hl
     ret
 pa_mk1:
@@ -1667,13 +1684,19 @@ pa_mkd:                 ; B = the mask of byte C; remembered when its pixels
     jr z,pa_mknone
     ld a,(PA_FULL)
     cp b
-    jr nz,pa_mkr
+    jr nz,pa_mkmix
     ld a,c
     ld (PA_FILL),a
     jr pa_mkr
 pa_mknone:
     ld a,c
     ld (PA_NONE),a
+    jr pa_mkr
+pa_mkmix:
+    ld a,c
+    ld (PA_S2C+1),a
+    ld a,b
+    ld (PA_S2C+2),a
 pa_mkr:
     ld a,b
     pop bc
