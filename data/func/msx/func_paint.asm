@@ -264,7 +264,7 @@ pa_notlast:
     ld (PA_DY),a
     xor a
     ld (PA_SCAN),a
-    ld hl,(PA_X1)
+    ex de,hl            ; HL = X1
     call pa_open
     bit 7,a
     jr nz,pa_first
@@ -315,8 +315,7 @@ pa_pushrun:
     ld a,(PA_DY)
     neg
     call pa_push
-    xor a
-    ld (PA_SCAN),a
+    jr pa_skipped       ; (the run reached past X2)
 pa_skipr:               ; the next run within X1..X2
     ld hl,(PA_X)
     inc hl
