@@ -434,44 +434,36 @@ pa_fill2:               ; SCREEN 2, 4: byte by byte, but those pa_r2l filled
 pa_f2go:
     ld (PA_I),hl
 pa_f2byte:
-    ld hl,(PA_I)        ; pixels of this byte within the run: C
-    ld a,l
+    ld a,(PA_I)         ; pixels of this byte within the run: C (a row is
+    ld c,a              ; 256 pixels: the low bytes tell)
     and 7
-    ld b,a
-    ld c,$FF
-    jr z,pa_f2l
-pa_f2ls:
-    srl c
-    djnz pa_f2ls
-pa_f2l:
-    ld a,l              ; last pixel of this byte in the run
-    or 7
     ld e,a
-    ld d,h
-    ld hl,(PA_X)
-    dec hl
-    or a
-    sbc hl,de
-    jr nc,pa_f2r        ; the run goes on past this byte
-    add hl,de           ; HL = last pixel of the run
-    ld a,l
+    ld d,0
+    ld hl,pa_f2lt
+    add hl,de
+    ld b,(hl)
+    ld a,(PA_X)         ; the run's last pixel in this byte?
+    dec a
+    ld e,a
+    xor c
+    and $F8
+    jr nz,pa_f2r
+    ld a,e
     and 7
-    xor 7
-    jr z,pa_f2r
+    ld e,a
+    ld hl,pa_f2rt
+    add hl,de
+    ld a,b
+    and (hl)
     ld b,a
-    ld a,$FF
-pa_f2rs:
-    add a,a
-    djnz pa_f2rs
-    and c
-    ld c,a
 pa_f2r:
-    ld a,(PA_I)
+    ld a,c
     and $F8
     ld l,a
     call pa_s2row
     add a,l
     ld l,a              ; HL = pattern byte
+    ld c,b
     ld a,c
     inc a
     jp z,pa_f2whole
@@ -625,6 +617,10 @@ pa_f2wn:
     sbc hl,de
     jp c,pa_f2byte
     ret
+pa_f2lt:                ; the pixels of a byte from pixel I on ...
+    DB $FF,$7F,$3F,$1F,$0F,$07,$03,$01
+pa_f2rt:                ; ... and up to pixel I
+    DB $80,$C0,$E0,$F0,$F8,$FC,$FE,$FF
 ; Adds the entry: row PA_Y + A (1 or -1) to be scanned under DE .. HL;
 ; carry set when it is not kept (off the screen, or the list is full).
 pa_push:
