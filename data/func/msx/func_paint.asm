@@ -1263,6 +1263,9 @@ pa_spx:
     jr c,pa_sfound
     inc hl
     djnz pa_spx
+    ld a,(GX_MODE)      ; (SCREEN 5-8 count the bytes up to PA_T's)
+    cp 5
+    jp nc,pa_sfast
 pa_sbytes:
     ld de,(PA_T)        ; past DE?
     ex de,hl
