@@ -1131,7 +1131,7 @@ pa_r5:
 pa_r5a:
     ld a,(PA_I)
     ld e,a
-    ld a,(PA_BPR)       ; bytes left in the row (256 a row: 0 is 256)
+    ld a,(PA_BPR)       ; bytes left in the row (BPR - PA_I: 0 for none)
     sub e
     jr z,pa_r5end
     call pa_run5
@@ -1172,7 +1172,7 @@ pa_b2pd:
     ld a,c
     ret
 ; SCREEN 5-8: reads on over up to A bytes (1 to 255) equal to D, four a loop
-; (29 clocks a read: the VDP takes 14). Zero flag set when all were; else
+; (23 clocks a read: the VDP takes 14). Zero flag set when all were; else
 ; C = the other byte, A = the bytes left from it on. Keeps DE, L.
 pa_run5:
     ld c,$98
