@@ -1280,9 +1280,6 @@ pa_sbytes:
     sbc hl,de
     pop hl
     jr nc,pa_send       ; (HL is past the row then)
-    ld a,(GX_MODE)
-    cp 5
-    jp nc,pa_sfast
     call pa_next
 pa_snext:
     ld c,a
