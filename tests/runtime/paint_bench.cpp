@@ -59,7 +59,7 @@ struct Bench {
         if (sum) by.push_back({sum, labels[i].second});
       }
       std::sort(by.rbegin(), by.rend());
-      for (const char* name : {"pa_loop", "pa_fillrun", "pa_push", "gx_point", "pa_open", "pa_mask5", "pa_merge", "pa_left", "pa_skip", "pa_rcont", "pa_pix", "pa_same", "pa_mgap", "pa_lpix", "pa_first", "pa_skipped"})
+      for (const char* name : {"pa_loop", "pa_fillrun", "pa_push", "gx_point", "pa_open", "pa_mask5", "pa_merge", "pa_left", "pa_skip", "pa_rcont", "pa_pix", "pa_run5", "pa_mgap", "pa_lpix", "pa_first", "pa_skipped"})
         std::printf("    calls %-12s %8llu\n", name, static_cast<unsigned long long>(profile[image.Address(name)]));
       for (size_t i = 0; i < by.size() && i < 60; ++i)
         std::printf("    %-16s %10llu\n", by[i].second.c_str(), static_cast<unsigned long long>(by[i].first));

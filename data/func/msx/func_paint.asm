@@ -36,9 +36,11 @@ PA_L EQU GX_W+14        ; 2: first pixel of the run being made
 PA_X EQU GX_W+16        ; 2: pixel after it
 PA_HEAD EQU GX_W+18     ; 1: oldest entry
 PA_TAIL EQU GX_W+19     ; 1: next free entry
-PA_S2A EQU GX_W+20      ; 2: SCREEN 2, 4: pattern byte of cell 0 of row PA_Y
+PA_S2A EQU GX_W+20      ; 2: SCREEN 2, 4: pattern byte of cell 0 of row PA_Y;
+                        ; SCREEN 5-8: address bits 7-0, 13-8 of the byte read
 PA_CNT EQU GX_W+22      ; 1: entries in the list
-PA_LAST EQU GX_W+23     ; 2: newest entry, nonzero when it may be merged into
+PA_LAST EQU GX_W+23     ; 2: newest entry, its row + 1 when it may be merged
+                        ; into (else 0)
 PA_SP EQU GX_W+25       ; 2: stack pointer of the caller
 PA_QB EQU GX_W+27       ; 2: first byte of the ring
 PA_I EQU GX_W+29        ; 2: byte of the row read next
@@ -51,7 +53,9 @@ PA_NN EQU GX_W+40       ; 1: ... and others
 PA_D EQU GX_W+41        ; 1: direction of a new entry
 PA_NONE EQU GX_W+42     ; 1: SCREEN 5-8: a byte value known to have no such pixel
 PA_BC EQU GX_W+43       ; 2: border colour, fill colour (for one load)
-PA_S2C EQU GX_W+45      ; 3: SCREEN 2: a colour byte, masks of its fg, bg
+PA_S2C EQU GX_W+45      ; 3: SCREEN 2: a colour byte, masks of its fg, bg;
+                        ; SCREEN 5-8: register 14 of the byte read, the
+                        ; last byte of both kinds of pixels and its mask
 PA_OM EQU GX_W+49       ; 1: mask of the byte pa_open read first
 PA_SCAN EQU GX_W+48     ; 1: nonzero when the newest entry continues the
                         ; last run of this scan (the pixels after it seen)
@@ -173,6 +177,14 @@ pa_freed:
     cpl
     ld (PA_S2C+1),a
     ld (PA_S2C+2),a
+    ld a,(GX_MODE)      ; SCREEN 5-8: the last byte of both kinds of pixels
+    cp 5                ; and its mask: none yet (the border's)
+    jr c,pa_nomix
+    ld a,(PA_NONE)
+    ld (PA_S2C+1),a
+    xor a
+    ld (PA_S2C+2),a
+pa_nomix:
     ld a,(PA_BORDER)    ; none seen whose colours may both be filled
     ld (PA_S2OK),a
     pop de
@@ -252,7 +264,7 @@ pa_notlast:
     ld (PA_DY),a
     xor a
     ld (PA_SCAN),a
-    ld hl,(PA_X1)
+    ex de,hl            ; HL = X1
     call pa_open
     bit 7,a
     jr nz,pa_first
@@ -303,8 +315,7 @@ pa_pushrun:
     ld a,(PA_DY)
     neg
     call pa_push
-    xor a
-    ld (PA_SCAN),a
+    jr pa_skipped       ; (the run reached past X2)
 pa_skipr:               ; the next run within X1..X2
     ld hl,(PA_X)
     inc hl
@@ -423,44 +434,36 @@ pa_fill2:               ; SCREEN 2, 4: byte by byte, but those pa_r2l filled
 pa_f2go:
     ld (PA_I),hl
 pa_f2byte:
-    ld hl,(PA_I)        ; pixels of this byte within the run: C
-    ld a,l
+    ld a,(PA_I)         ; pixels of this byte within the run: C (a row is
+    ld c,a              ; 256 pixels: the low bytes tell)
     and 7
-    ld b,a
-    ld c,$FF
-    jr z,pa_f2l
-pa_f2ls:
-    srl c
-    djnz pa_f2ls
-pa_f2l:
-    ld a,l              ; last pixel of this byte in the run
-    or 7
     ld e,a
-    ld d,h
-    ld hl,(PA_X)
-    dec hl
-    or a
-    sbc hl,de
-    jr nc,pa_f2r        ; the run goes on past this byte
-    add hl,de           ; HL = last pixel of the run
-    ld a,l
+    ld d,0
+    ld hl,pa_f2lt
+    add hl,de
+    ld b,(hl)
+    ld a,(PA_X)         ; the run's last pixel in this byte?
+    dec a
+    ld e,a
+    xor c
+    and $F8
+    jr nz,pa_f2r
+    ld a,e
     and 7
-    xor 7
-    jr z,pa_f2r
+    ld e,a
+    ld hl,pa_f2rt
+    add hl,de
+    ld a,b
+    and (hl)
     ld b,a
-    ld a,$FF
-pa_f2rs:
-    add a,a
-    djnz pa_f2rs
-    and c
-    ld c,a
 pa_f2r:
-    ld a,(PA_I)
+    ld a,c
     and $F8
     ld l,a
     call pa_s2row
     add a,l
     ld l,a              ; HL = pattern byte
+    ld c,b
     ld a,c
     inc a
     jp z,pa_f2whole
@@ -614,6 +617,10 @@ pa_f2wn:
     sbc hl,de
     jp c,pa_f2byte
     ret
+pa_f2lt:                ; the pixels of a byte from pixel I on ...
+    DB $FF,$7F,$3F,$1F,$0F,$07,$03,$01
+pa_f2rt:                ; ... and up to pixel I
+    DB $80,$C0,$E0,$F0,$F8,$FC,$FE,$FF
 ; Adds the entry: row PA_Y + A (1 or -1) to be scanned under DE .. HL;
 ; carry set when it is not kept (off the screen, or the list is full).
 pa_push:
@@ -626,10 +633,10 @@ pa_push:
     ld a,(GX_YMAX)      ; (row -1 is 255 here)
     cp b
     ret c
-    ld a,(PA_LAST+1)
-    or a
-    jr z,pa_pnew
-    call pa_merge
+    ld a,(PA_LAST+1)    ; the newest entry in this row may take it
+    dec a
+    cp b
+    call z,pa_merge
     ret z               ; (carry clear)
 pa_pnew:
     ld a,(PA_CNT)
@@ -638,12 +645,14 @@ pa_pnew:
     inc a
     ld (PA_CNT),a
     push hl
+    ld a,(PA_NY)
+    inc a
+    ld (PA_LAST+1),a
     ld a,(PA_TAIL)
     ld (PA_LAST),a
     ld c,a
     inc a
     ld (PA_TAIL),a
-    ld (PA_LAST+1),a    ; (nonzero: the newest entry may be merged into)
     ld hl,(PA_QB)
     ld b,0
     add hl,bc
@@ -656,12 +665,8 @@ pa_pnew:
     ld (hl),c
     inc h
     ld a,b              ; flags: bit 7 up, bit 1 last pixel's bit 8, bit 0 first's
-    and 1
     add a,a
-    ld c,a
-    ld a,d
-    and 1
-    or c
+    add a,d
     ld c,a
     ld a,(PA_D)
     and $80
@@ -877,6 +882,9 @@ pa_lpix:                ; byte by byte: pixel HL - 1 and those left of it
     ld a,h
     or l
     ret z
+    ld a,(GX_MODE)
+    cp 5
+    jr nc,pa_l5
     push hl
     dec hl
     ld a,(PA_PPB)
@@ -907,6 +915,57 @@ pa_lp3:
     dec c
     jr nz,pa_lp3
     jr pa_lpix
+pa_l5:                  ; SCREEN 5-8: bytes leftwards from the one pa_open
+    ld a,(PA_S2C)       ; read (interrupts off since): register 14 again,
+    out ($99),a         ; as a read to a row's end at a 16 KB bound steps it
+    ld a,$8E
+    out ($99),a
+    ld a,(PA_PPB)
+    dec a
+    and l
+    jr z,pa_l5b
+    ld b,a              ; pixels left of HL in its byte: B - 1 .. 0
+    ld c,a
+    ld a,(PA_OM)
+pa_l5r:
+    rlca
+    djnz pa_l5r
+    ld b,c
+pa_l5t:
+    rra
+    ret nc
+    dec hl
+    djnz pa_l5t
+pa_l5b:                 ; HL at a byte's first pixel
+    ld a,h
+    or l
+    ret z
+    ld a,(PA_S2A)       ; the byte before (a row never crosses 256 bytes)
+    dec a
+    ld (PA_S2A),a
+    out ($99),a
+    ld a,(PA_S2A+1)
+    out ($99),a
+    ld a,(PA_PPB)       ; (the read comes 29 clocks or more after the address)
+    ld b,a
+    ld a,(PA_FULL)
+    ld c,a
+    in a,($98)
+    call pa_mask5
+    cp c
+    jr nz,pa_l5p
+    ld c,b
+    ld b,0
+    or a
+    sbc hl,bc
+    jr pa_l5b
+pa_l5p:                 ; the last pixel to bit 0, then leftwards
+    ld c,b
+pa_l5q:
+    rlca
+    djnz pa_l5q
+    ld b,c
+    jr pa_l5t
 ; HL = the pixel after the run of fillable pixels that starts at pixel HL,
 ; right after pa_open read pixel HL (A: mask of its byte from the pixel on).
 pa_rcont:
@@ -916,6 +975,9 @@ pa_rpx:
     jp nc,pa_rend
     inc hl
     djnz pa_rpx
+    ld a,(GX_MODE)
+    cp 5
+    jp nc,pa_r5
 pa_rbytes:              ; whole bytes
     ld de,(PA_BPR)      ; at the end of the row?
     push hl
@@ -925,8 +987,6 @@ pa_rbytes:              ; whole bytes
     pop hl
     jp nc,pa_rend
     ld a,(GX_MODE)
-    cp 5
-    jp nc,pa_rfast
     cp 3
     jp z,pa_rgen
     ld a,(PA_BORDER)    ; SCREEN 2, 4: while the colour bytes are the last
@@ -1061,137 +1121,124 @@ pa_rpart:
     jp nc,pa_rend
     inc hl
     jp pa_rpart
-pa_rend:
-    ei
+pa_rend:                ; (interrupts stay off: pa_left may read on)
     ret
-pa_rfast:               ; SCREEN 5-8: bytes equal to PA_FILL at port speed
-    ld de,(PA_I)
-    ld a,(PA_BPR)
-    sub e               ; bytes left (256: 0)
-    ld c,a
+; SCREEN 5-8: on from byte PA_I over the bytes whose pixels may all be
+; filled.
+pa_r5:
     ld a,(PA_FILL)
     ld d,a
-    ld a,c
-    call pa_same
-    jp z,pa_rend        ; (HL is past the row then)
+pa_r5a:
+    ld a,(PA_I)
+    ld e,a
+    ld a,(PA_BPR)       ; bytes left in the row (BPR - PA_I: 0 for none)
+    sub e
+    jr z,pa_r5end
+    call pa_run5
+    jr z,pa_r5end
+    ld e,a
+    ld a,(PA_BPR)       ; the other byte: L
+    sub e
+    ld l,a
+    inc a
+    ld (PA_I),a         ; (its low byte only is read on)
     ld a,c
     call pa_mask5
-    jp pa_rgot
-; SCREEN 5-8: reads on over the bytes equal to D of the A bytes (256: 0)
-; from byte PA_I, whose first pixel is HL, four a loop (29 clocks a read:
-; the VDP takes 14). Zero flag set when all were equal: HL, PA_I past them;
-; else C = the other byte, HL = its first pixel, PA_I the byte after it.
-pa_same:
-    push hl
-    ld l,a
-    ld c,$98
+    ld h,a
+    ld a,(PA_FULL)
+    cp h
+    jr nz,pa_r5p
+    ld d,c              ; (pa_mask5 remembered it as PA_FILL)
+    jr pa_r5a
+pa_r5end:
+    ld hl,(GX_XMAX)
+    inc hl
+    ret
+pa_r5p:
+    ld c,h
+    call pa_b2px
+    jp pa_rpart
+; HL = the first pixel of byte L, A = C. Keeps BC, DE.
+pa_b2px:
+    ld h,0
+    ld a,(PA_SH)
     or a
-    ld a,64             ; (256: 64 groups)
-    jr z,pa_sm4
-    ld a,l
+    jr z,pa_b2pd
+pa_b2pl:
+    add hl,hl
+    dec a
+    jr nz,pa_b2pl
+pa_b2pd:
+    ld a,c
+    ret
+; SCREEN 5-8: reads on over up to A bytes (1 to 255) equal to D, four a loop
+; (23 clocks a read: the VDP takes 14). Zero flag set when all were; else
+; C = the other byte, A = the bytes left from it on. Keeps DE, L.
+pa_run5:
+    ld c,$98
+    ld h,a
+    and 3
+    jr z,pa_rn4
+    ld b,a
+pa_rn1:
+    in a,(c)
+    cp d
+    jr nz,pa_rnx
+    djnz pa_rn1
+pa_rn4:
+    ld a,h
     rrca
     rrca
     and $3F
-pa_sm4:
-    ld e,a              ; E = groups of four
-    ld a,l
-    and 3
-    jr z,pa_smg
-    ld b,a              ; the others first
-pa_sm1:
+    ret z
+    ld b,a
+pa_rn4l:
     in a,(c)
     cp d
-    jr nz,pa_smx1
-    djnz pa_sm1
-pa_smg:
-    ld b,e
-    inc b
-    dec b
-    jr z,pa_small
-pa_sm4l:
+    jr nz,pa_rnx0
     in a,(c)
     cp d
-    jr nz,pa_smx40
+    jr nz,pa_rnx1
     in a,(c)
     cp d
-    jr nz,pa_smx41
+    jr nz,pa_rnx2
     in a,(c)
     cp d
-    jr nz,pa_smx42
-    in a,(c)
-    cp d
-    jr nz,pa_smx43
-    djnz pa_sm4l
-pa_small:
-    ld e,l
-    ld d,0
-    ld a,l
-    or a
-    jr nz,pa_smn
-    inc d
-pa_smn:
-    pop hl
-    call pa_sadv
-    xor a
-    ret
-pa_smx1:                ; B = bytes left from the other one (256: 0)
+    jr nz,pa_rnx3
+    djnz pa_rn4l
+    ret                 ; (zero flag: the last one was equal)
+pa_rnx:                 ; B singles left and the groups
     ld c,a
-    ld a,e
-    add a,a
-    add a,a
+    ld a,h
+    and $FC
     add a,b
-    jr pa_smx
-pa_smx43:
+    ret
+pa_rnx3:
     ld c,a
-    ld a,3
-    jr pa_smk
-pa_smx42:
-    ld c,a
-    ld a,2
-    jr pa_smk
-pa_smx41:
-    ld c,a
-    ld a,1
-    jr pa_smk
-pa_smx40:
-    ld c,a
-    xor a
-pa_smk:                 ; the K-th of a group of four: 4 x B - K left
-    ld e,a
     ld a,b
     add a,a
     add a,a
-    sub e
-pa_smx:
-    ld b,a
-    ld a,l
-    sub b
-    ld e,a              ; equal ones before it
-    ld d,0
-    pop hl
-    scf                 ; (PA_I past the other one too)
-    call pa_sadv1
-    or 1
+    sub 3
     ret
-; HL += DE bytes' pixels, PA_I += DE (pa_sadv1: + carry). Keeps BC.
-pa_sadv:
-    or a
-pa_sadv1:
-    push hl
-    ld hl,(PA_I)
-    adc hl,de
-    ld (PA_I),hl
-    pop hl
-    ld a,(PA_SH)
-    or a
-    jr z,pa_sadd
-pa_sash:
-    sla e
-    rl d
+pa_rnx2:
+    ld c,a
+    ld a,b
+    add a,a
+    add a,a
+    sub 2
+    ret
+pa_rnx1:
+    ld c,a
+    ld a,b
+    add a,a
+    add a,a
     dec a
-    jr nz,pa_sash
-pa_sadd:
-    add hl,de
+    ret
+pa_rnx0:
+    ld c,a
+    ld a,b
+    add a,a
+    add a,a
     ret
 ; HL = the first fillable pixel of HL .. DE, or a pixel past DE.
 pa_skip:
@@ -1216,6 +1263,9 @@ pa_spx:
     jr c,pa_sfound
     inc hl
     djnz pa_spx
+    ld a,(GX_MODE)      ; (SCREEN 5-8 count the bytes up to PA_T's)
+    cp 5
+    jp nc,pa_sfast
 pa_sbytes:
     ld de,(PA_T)        ; past DE?
     ex de,hl
@@ -1230,9 +1280,6 @@ pa_sbytes:
     sbc hl,de
     pop hl
     jr nc,pa_send       ; (HL is past the row then)
-    ld a,(GX_MODE)
-    cp 5
-    jp nc,pa_sfast
     call pa_next
 pa_snext:
     ld c,a
@@ -1252,9 +1299,8 @@ pa_sfound:              ; A, C as pa_open leaves them, for pa_rcont
     rra
     ld c,b
     ret
-pa_sfast:               ; SCREEN 5-8: bytes equal to PA_NONE at port speed,
-    push hl             ; up to the byte of pixel PA_T
-    ld hl,(PA_T)
+pa_sfast:               ; SCREEN 5-8: bytes without such pixels, up to the
+    ld hl,(PA_T)        ; byte of pixel PA_T
     ld a,(PA_SH)
     or a
     jr z,pa_sfs
@@ -1264,20 +1310,38 @@ pa_sfsh:
     dec a
     jr nz,pa_sfsh
 pa_sfs:
-    ld a,(PA_I)
-    cpl
-    add a,l
-    inc a
-    inc a               ; bytes: PA_T's - PA_I + 1 (256: 0)
-    pop hl
-    ld c,a
+    ld e,l              ; E = that byte
     ld a,(PA_NONE)
     ld d,a
-    ld a,c
-    call pa_same
-    jp z,pa_send        ; (HL is past PA_T then)
+pa_s5a:
+    ld a,(PA_I)         ; bytes up to it: E + 1 - PA_I
+    ld b,a
+    ld a,e
+    inc a
+    sub b
+    jr z,pa_s5end
+    call pa_run5
+    jr z,pa_s5end
+    ld b,a              ; the other byte: L
+    ld a,e
+    inc a
+    sub b
+    ld l,a
+    inc a
+    ld (PA_I),a         ; (its low byte only is read on)
     ld a,c
     call pa_mask5
+    or a
+    jr nz,pa_s5p
+    ld d,c              ; (pa_mask5 remembered it as PA_NONE)
+    jr pa_s5a
+pa_s5end:
+    ld hl,(PA_T)        ; none: past PA_T
+    inc hl
+    jp pa_send
+pa_s5p:
+    ld c,a
+    call pa_b2px
     jp pa_snext
 ; Starts reading row PA_Y at the byte of pixel HL: A = the byte's mask
 ; shifted so that the pixel is bit 7, C = pixels from it to the byte's end.
@@ -1325,14 +1389,17 @@ pa_o256:
     rlca
     and 3
     or h
+    ld (PA_S2C),a       ; (kept for pa_left's reads)
     di
     out ($99),a
     ld a,$8E
     out ($99),a
     ld a,e
+    ld (PA_S2A),a
     out ($99),a
     ld a,l
     and $3F
+    ld (PA_S2A+1),a
     out ($99),a
     pop hl
     ld a,(PA_PPB)       ; (the read waits for the VDP meanwhile)
@@ -1536,8 +1603,16 @@ pa_mask5:
 pa_mk:
     ld hl,PA_NONE
     cp (hl)
-    jr nz,pa_mk1
+    jr nz,pa_mkc
     xor a
+    pop hl
+    ret
+pa_mkc:
+    ld hl,PA_S2C+1
+    cp (hl)
+    jr nz,pa_mk1
+    inc hl
+    ld a,(hl)
     pop hl
     ret
 pa_mk1:
@@ -1604,13 +1679,19 @@ pa_mkd:                 ; B = the mask of byte C; remembered when its pixels
     jr z,pa_mknone
     ld a,(PA_FULL)
     cp b
-    jr nz,pa_mkr
+    jr nz,pa_mkmix
     ld a,c
     ld (PA_FILL),a
     jr pa_mkr
 pa_mknone:
     ld a,c
     ld (PA_NONE),a
+    jr pa_mkr
+pa_mkmix:
+    ld a,c
+    ld (PA_S2C+1),a
+    ld a,b
+    ld (PA_S2C+2),a
 pa_mkr:
     ld a,b
     pop bc
