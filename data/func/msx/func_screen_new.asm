@@ -1302,6 +1302,62 @@ s2r8_b3:
     out ($98),a
     inc iyh
     jp s2r8_k3
+; One line (a shallow line's usual cell): no loops, no buffers but the
+; mask. [>= 29] between the VRAM accesses, M1 waits not counted.
+s2c_one:
+    ld a,e
+    di
+    out ($99),a
+    ld a,d
+    add a,$20
+    out ($99),a         ; the colour, read
+    ld a,e
+    or LF_M0
+    ld l,a
+    ld h,LF_MHI
+    ld b,(hl)           ; the mask
+    in a,($98)
+    ld l,a
+    xor c
+    and 15
+    jr z,s2c1_bg
+    xor c               ; the new colour
+    ld c,0
+    cp l
+    jr z,s2c1_pat       ; it stays
+    ld l,a
+    ld a,e
+    out ($99),a
+    ld a,d
+    add a,$60
+    out ($99),a
+    ld a,l
+    out ($98),a         ; the colour
+s2c1_pat:               ; the pixels: (pattern or mask) xor C
+    ld a,e
+    out ($99),a
+    ld a,d
+    out ($99),a         ; the pattern, read
+    ld a,d
+    or $40
+    ld h,a
+    ld l,e
+    jr $+2              ; (the read needs the time)
+    in a,($98)
+    or b
+    xor c
+    ld b,a
+    ld a,e
+    out ($99),a
+    ld a,h
+    out ($99),a
+    ld a,b
+    out ($98),a         ; the pattern
+    ei
+    ret
+s2c1_bg:                ; the background is the colour: it stays, the
+    ld c,b              ; pixels clear
+    jr s2c1_pat
 ; Lines B = IYh (1-8) of the pattern byte DE on (all in one character
 ; cell) take the colour S2_C in the pixels S2_MSK + line (line = its number
 ; in the cell), by the MSX rule. Four runs along the column: the colours
@@ -1343,6 +1399,8 @@ lfc_go:                 ; A lines from DE on
     ld b,a
     ld iyh,a
     ld c,ixh
+    dec a
+    jp z,s2c_one
 ; The same with B = IYh = the lines, C = the colour in both halves.
 s2c_go:
     ld a,e
