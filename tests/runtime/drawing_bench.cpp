@@ -150,13 +150,20 @@ int main(int argc, char** argv) {
     // bytes change, so every touched line costs its colour write too.
     Bench b(image, 2);
     std::mt19937 random(11);
-    uint64_t t = 0, pixels = 0;
+    uint64_t t = 0, pixels = 0, tx = 0, ty = 0, px = 0, py = 0;
     b.Profile(true);
     for (int i = 0; i < 300; ++i) {
       int x1 = int(random() % 256), y1 = int(random() % 192), x2 = int(random() % 256), y2 = int(random() % 192);
-      t += b.Box("func_line_new", x1, y1, x2, y2, 4 + i % 8);
-      pixels += uint64_t(std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1);
+      uint64_t one = b.Box("func_line_new", x1, y1, x2, y2, 4 + i % 8);
+      uint64_t n = uint64_t(std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1);
+      t += one;
+      pixels += n;
+      bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
+      (steep ? ty : tx) += one;
+      (steep ? py : px) += n;
     }
+    std::printf("    (x major %.1f T a pixel, %llu pixels; y major %.1f, %llu)\n", double(tx) / double(px),
+                static_cast<unsigned long long>(px), double(ty) / double(py), static_cast<unsigned long long>(py));
     PerPixel("SCREEN 2 LINE random, colours 4-11", t, pixels, 250);
     b.PrintProfile();
     b.Profile(false);

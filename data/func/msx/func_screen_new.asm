@@ -237,16 +237,28 @@ lf_rd:
     sub d
     jr c,lf_rd_minor
     djnz lf_rd
-    jr lf_rend
+    jp lf_rend
 lf_rd_byte:             ; into the next byte: the run ends at its edge
-    call lf_xbdr
+    ex af,af'
+    ld a,ixl
+    add a,a
+    dec a
+    ld (hl),a
+    ld ixl,c
+    call lf_cd1
+    ld a,iyh
+    add a,7
+    add a,e             ; the anchor A bytes on
+    ld e,a
+    exx
+    ex af,af'
     sub d
     jr nc,lf_rd_nx
     add a,e             ; a line on in a cell with no pixels yet
     call lf_downe
 lf_rd_nx:
     djnz lf_rd
-    jr lf_rend
+    jp lf_rend
 lf_rd_minor:            ; a line on: the run from bit IXl rightwards to bit
     add a,e             ; 2C: 2 (IXl - C)
     ex af,af'
@@ -259,7 +271,7 @@ lf_rd_minor:            ; a line on: the run from bit IXl rightwards to bit
     inc l
     call z,lf_crossd
     djnz lf_rd
-    jr lf_rend
+    jp lf_rend
 lf_ru:
     rrc c
     jr c,lf_ru_byte
@@ -268,7 +280,18 @@ lf_ru:
     djnz lf_ru
     jr lf_rend
 lf_ru_byte:
-    call lf_xbur
+    ex af,af'
+    ld a,ixl
+    add a,a
+    dec a
+    ld (hl),a
+    ld ixl,c
+    call lf_cu1
+    ld a,8
+    add a,e             ; the anchor A bytes on
+    ld e,a
+    exx
+    ex af,af'
     sub d
     jr nc,lf_ru_nx
     add a,e
@@ -319,7 +342,18 @@ lf_ld:
     djnz lf_ld
     jr lf_lend
 lf_ld_byte:
-    call lf_xbdl
+    ex af,af'
+    ld a,ixl
+    neg
+    ld (hl),a
+    ld ixl,c
+    call lf_cd1
+    ld a,iyh
+    sub 9
+    add a,e             ; the anchor A bytes on
+    ld e,a
+    exx
+    ex af,af'
     sub d
     jr nc,lf_ld_nx
     add a,e
@@ -345,16 +379,26 @@ lf_lu:
     sub d
     jr c,lf_lu_minor
     djnz lf_lu
-    jr lf_lend
+    jp lf_lend
 lf_lu_byte:
-    call lf_xbul
+    ex af,af'
+    ld a,ixl
+    neg
+    ld (hl),a
+    ld ixl,c
+    call lf_cu1
+    ld a,-8
+    add a,e             ; the anchor A bytes on
+    ld e,a
+    exx
+    ex af,af'
     sub d
     jr nc,lf_lu_nx
     add a,e
     call lf_upe
 lf_lu_nx:
     djnz lf_lu
-    jr lf_lend
+    jp lf_lend
 lf_lu_minor:
     add a,e
     ex af,af'
@@ -367,7 +411,7 @@ lf_lu_minor:
     bit 3,l
     call z,lf_crossu
     djnz lf_lu
-    jr lf_lend
+    jp lf_lend
 ; y major: one pixel a line.
 lf_dr:
     ld (hl),c
@@ -487,48 +531,6 @@ lf_ul_nx:
 ; anchor down (or up) to L (lf_cd, lf_cu beside s2_cell). The routines
 ; below keep the error term (A, in AF' meanwhile), B, C, D, E, IXl, and set
 ; the next cell's anchor.
-; x major into the next byte: the run from bit IXl rightwards to bit 0
-; (leftwards to bit 7) ends the line's mask; the anchor is this line in the
-; next byte.
-lf_xbdr:                ; downwards, rightwards
-    ex af,af'
-    ld a,ixl
-    add a,a
-    dec a
-    ld (hl),a
-    ld ixl,c
-    call lf_cd1
-    ld a,iyh
-    add a,7
-    jr lfv_e
-lf_xbdl:
-    ex af,af'
-    ld a,ixl
-    neg
-    ld (hl),a
-    ld ixl,c
-    call lf_cd1
-    ld a,iyh
-    sub 9
-    jr lfv_e
-lf_xbur:                ; upwards
-    ex af,af'
-    ld a,ixl
-    add a,a
-    dec a
-    ld (hl),a
-    ld ixl,c
-    call lf_cu1
-    ld a,8
-    jr lfv_e
-lf_xbul:
-    ex af,af'
-    ld a,ixl
-    neg
-    ld (hl),a
-    ld ixl,c
-    call lf_cu1
-    ld a,-8
 lfv_e:                  ; the anchor A bytes on, back to the loop
     add a,e
     ld e,a
