@@ -1421,7 +1421,7 @@ s2c_rs:                 ; [>= 29] no colour changed yet
     ld (hl),a
     xor c
     and 15
-    jr z,s2c_bg
+    jr z,s2c_bg0
     xor c               ; set: the colour in front
     cp (hl)
     jr nz,s2c_new
@@ -1494,6 +1494,25 @@ s2c_wp:                 ; [29]
     jp nz,s2c_wp
     ei
     ret
+s2c_rb0:                ; the same while no colour changed: none written
+    in a,($98)          ; when none does (a line in the background colour)
+    ld (hl),a
+    xor c
+    and 15
+    jr z,s2c_bg0
+    xor c
+    cp (hl)
+    jr z,s2c_bg0
+    ld (hl),a
+    jr s2c_bg
+s2c_bg0:
+    inc l
+    djnz s2c_rb0
+    ld b,c
+    ld c,1
+    push bc
+    ld c,b
+    jr s2c_mpat
 s2c_rb:                 ; after a byte in the background colour (it stays):
     in a,($98)          ; the rest of the run the same way, then the
     ld (hl),a           ; patterns by their colours
@@ -1505,6 +1524,8 @@ s2c_rb:                 ; after a byte in the background colour (it stays):
 s2c_bg:
     inc l
     djnz s2c_rb
+    push bc             ; C: the colours are written
+s2c_mpat:
     ld a,e
     out ($99),a
     ld a,d
@@ -1531,6 +1552,7 @@ s2c_put:
     ld (hl),a
     inc l
     djnz s2c_mixed
+    pop bc
     jr s2c_write
 ; SCREEN 2 and 4 outline without an operation: the top and bottom sides as
 ; boxes one line high, the left and right sides as columns of masked bytes
