@@ -126,23 +126,38 @@ ln_xmajor:
     ld (LN_NX),bc
     ld (LN_NY),hl
 ln_lengths:
-    ld de,(LN_X)        ; both ends visible: the command engine or the
-    ld hl,(LN_Y)        ; fast SCREEN 2 loop; else pixel by pixel
+    ld a,(GX_MODE)      ; both ends visible: the command engine or the
+    cp 5                ; fast SCREEN 2 loop; else pixel by pixel
+    jr nc,ln_ends
+    cp 3
+    jp z,ln_soft
+    ld a,(GX_OP)
+    or a
+    jp nz,ln_soft
+    ld a,(LN_X+1)       ; SCREEN 2 and 4: x 0-255, y 0-191
+    ld hl,LN_X2+1
+    or (hl)
+    ld hl,LN_Y+1
+    or (hl)
+    ld hl,LN_Y2+1
+    or (hl)
+    jp nz,ln_soft
+    ld a,(LN_Y)
+    cp 192
+    jp nc,ln_soft
+    ld a,(LN_Y2)
+    cp 192
+    jp c,ln_fast
+    jp ln_soft
+ln_ends:
+    ld de,(LN_X)
+    ld hl,(LN_Y)
     call gx_clip
     jp c,ln_soft
     ld de,(LN_X2)
     ld hl,(LN_Y2)
     call gx_clip
     jp c,ln_soft
-    ld a,(GX_MODE)
-    cp 5
-    jr nc,ln_engine
-    cp 3
-    jp z,ln_soft
-    ld a,(GX_OP)
-    or a
-    jp nz,ln_soft
-    jp ln_fast
 ln_engine:
     ld de,(LN_X)
     ld (GX_CMD+4),de
