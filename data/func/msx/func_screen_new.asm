@@ -1545,30 +1545,33 @@ s2c_mpat:
     out ($99),a
     ld a,d
     out ($99),a         ; the patterns, read
+    push de
     ld b,iyh
     ld a,l
     sub b
+    ld e,a
+    ld d,h              ; DE = the colours
     or 32
     ld l,a
 s2c_mixed:
-    res 5,l
-    ld a,(hl)
+    ld a,(de)
     xor c
     and 15              ; zero: the background is the colour, the bits go
-    set 5,l
     in a,($98)
-    jr nz,s2c_set
-    or (hl)
-    xor (hl)
-    jr s2c_put
-s2c_set:
+    jr z,s2c_clr
     or (hl)
 s2c_put:
     ld (hl),a
     inc l
+    inc e
     djnz s2c_mixed
+    pop de
     pop bc
     jr s2c_write
+s2c_clr:
+    or (hl)
+    xor (hl)
+    jr s2c_put
 ; SCREEN 2 and 4 outline without an operation: the top and bottom sides as
 ; boxes one line high, the left and right sides as columns of masked bytes
 ; (one column when both sides share their bytes).
