@@ -2043,14 +2043,7 @@ func_screen_r2:
     ld b,a
     ld a,(SN_RG1SAV)
     and $FC
-    bit 1,b
-    jr z,sc_small
-    or 2
-sc_small:
-    bit 0,b
-    jr z,sc_plain
-    or 1
-sc_plain:
+    or b                ; bit 1 size, bit 0 magnified, as in register 1
     ld b,a
     ld c,1
     jp SN_WRTVDP
