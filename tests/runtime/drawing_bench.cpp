@@ -77,7 +77,7 @@ struct Bench {
     for (const char* name : {"s2_cell", "s2c_rc", "lf_flush", "cf_row", "cf_step"})
       if (image.symbols.count(name))
         std::printf("    at %-12s %8llu\n", name, static_cast<unsigned long long>(profile[image.Address(name)]));
-    for (size_t i = 0; i < by.size() && i < 90; ++i)
+    for (size_t i = 0; i < by.size() && i < 40; ++i)
       std::printf("    %-16s %10llu\n", by[i].second.c_str(), static_cast<unsigned long long>(by[i].first));
     std::fill(profile.begin(), profile.end(), 0);
   }
@@ -162,9 +162,9 @@ int main(int argc, char** argv) {
       (steep ? ty : tx) += one;
       (steep ? py : px) += n;
     }
+    PerPixel("SCREEN 2 LINE random, colours 4-11", t, pixels, 250);
     std::printf("    (x major %.1f T a pixel, %llu pixels; y major %.1f, %llu)\n", double(tx) / double(px),
                 static_cast<unsigned long long>(px), double(ty) / double(py), static_cast<unsigned long long>(py));
-    PerPixel("SCREEN 2 LINE random, colours 4-11", t, pixels, 250);
     b.PrintProfile();
     b.Profile(false);
   }
