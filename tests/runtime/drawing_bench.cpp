@@ -77,7 +77,7 @@ struct Bench {
     for (const char* name : {"s2_cell", "s2c_rc", "lf_flush", "cf_row", "cf_step"})
       if (image.symbols.count(name))
         std::printf("    at %-12s %8llu\n", name, static_cast<unsigned long long>(profile[image.Address(name)]));
-    for (size_t i = 0; i < by.size() && i < 30; ++i)
+    for (size_t i = 0; i < by.size() && i < 40; ++i)
       std::printf("    %-16s %10llu\n", by[i].second.c_str(), static_cast<unsigned long long>(by[i].first));
     std::fill(profile.begin(), profile.end(), 0);
   }
@@ -142,6 +142,29 @@ int main(int argc, char** argv) {
       pixels += uint64_t(std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1);
     }
     PerPixel("SCREEN 2 LINE random", t, pixels, 250);
+    b.PrintProfile();
+    b.Profile(false);
+  }
+  {
+    // Random colour bytes under lines in colours 4-11: most cells' colour
+    // bytes change, so every touched line costs its colour write too.
+    Bench b(image, 2);
+    std::mt19937 random(11);
+    uint64_t t = 0, pixels = 0, tx = 0, ty = 0, px = 0, py = 0;
+    b.Profile(true);
+    for (int i = 0; i < 300; ++i) {
+      int x1 = int(random() % 256), y1 = int(random() % 192), x2 = int(random() % 256), y2 = int(random() % 192);
+      uint64_t one = b.Box("func_line_new", x1, y1, x2, y2, 4 + i % 8);
+      uint64_t n = uint64_t(std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1);
+      t += one;
+      pixels += n;
+      bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
+      (steep ? ty : tx) += one;
+      (steep ? py : px) += n;
+    }
+    PerPixel("SCREEN 2 LINE random, colours 4-11", t, pixels, 250);
+    std::printf("    (x major %.1f T a pixel, %llu pixels; y major %.1f, %llu)\n", double(tx) / double(px),
+                static_cast<unsigned long long>(px), double(ty) / double(py), static_cast<unsigned long long>(py));
     b.PrintProfile();
     b.Profile(false);
   }

@@ -98,6 +98,35 @@ TEST_F(FastDrawTest, Screen2BoxOverItsOwnBackground) {
   }
 }
 
+// Lines over colour bytes whose background is the line's colour clear
+// their pixels and keep the colours; in the front colour they set pixels and
+// write no colour byte; in a third colour both change. Shallow lines make
+// cells of one line, steep ones cells of several.
+TEST_F(FastDrawTest, Screen2LinesOverTheirOwnBackground) {
+  Watched(0, 2, 4);
+  std::fill(vdp_->vram.begin() + 0x2000, vdp_->vram.begin() + 0x3800, 0x57);
+  expected_ = vdp_->vram;
+  struct Case {
+    int colour;
+    bool coloursWritten;
+  };
+  const std::vector<Box> lines = {{0, 10, 255, 13}, {255, 30, 0, 29}, {3, 100, 250, 100}, {20, 0, 23, 191},
+                                  {200, 191, 190, 0}, {5, 60, 90, 140}};
+  for (Case c : {Case{7, false}, Case{5, false}, Case{12, true}, Case{7, false}}) {
+    int colourWrites = 0;
+    for (Box l : lines) {
+      std::string what = "colour " + std::to_string(c.colour) + " line " + std::to_string(l.x1) + "," +
+                         std::to_string(l.y1) + "-" + std::to_string(l.x2) + "," + std::to_string(l.y2);
+      Draw("func_line_new", l.x1, l.y1, l.x2, l.y2, c.colour, 0);
+      model_.Line(l.x1, l.y1, l.x2, l.y2, c.colour, 0);
+      ASSERT_EQ(Difference(), -1) << what;
+      for (auto [address, n] : writes_) colourWrites += address >= 0x2000 && address < 0x3800 ? n : 0;
+      CheckAccesses(what);
+    }
+    EXPECT_EQ(colourWrites > 0, c.coloursWritten) << "colour " << c.colour << ": " << colourWrites;
+  }
+}
+
 // The SCREEN 2 (and 4) line loops: every direction, steep and shallow, runs
 // that end at byte edges and lines that cross character rows, one pixel,
 // the screen's corners; the cells' writes gather the pixels of a column of

@@ -126,23 +126,38 @@ ln_xmajor:
     ld (LN_NX),bc
     ld (LN_NY),hl
 ln_lengths:
-    ld de,(LN_X)        ; both ends visible: the command engine or the
-    ld hl,(LN_Y)        ; fast SCREEN 2 loop; else pixel by pixel
+    ld a,(GX_MODE)      ; both ends visible: the command engine or the
+    cp 5                ; fast SCREEN 2 loop; else pixel by pixel
+    jr nc,ln_ends
+    cp 3
+    jp z,ln_soft
+    ld a,(GX_OP)
+    or a
+    jp nz,ln_soft
+    ld a,(LN_X+1)       ; SCREEN 2 and 4: x 0-255, y 0-191
+    ld hl,LN_X2+1
+    or (hl)
+    ld hl,LN_Y+1
+    or (hl)
+    ld hl,LN_Y2+1
+    or (hl)
+    jp nz,ln_soft
+    ld a,(LN_Y)
+    cp 192
+    jp nc,ln_soft
+    ld a,(LN_Y2)
+    cp 192
+    jp c,ln_fast
+    jp ln_soft
+ln_ends:
+    ld de,(LN_X)
+    ld hl,(LN_Y)
     call gx_clip
     jp c,ln_soft
     ld de,(LN_X2)
     ld hl,(LN_Y2)
     call gx_clip
     jp c,ln_soft
-    ld a,(GX_MODE)
-    cp 5
-    jr nc,ln_engine
-    cp 3
-    jp z,ln_soft
-    ld a,(GX_OP)
-    or a
-    jp nz,ln_soft
-    jp ln_fast
 ln_engine:
     ld de,(LN_X)
     ld (GX_CMD+4),de
@@ -237,16 +252,28 @@ lf_rd:
     sub d
     jr c,lf_rd_minor
     djnz lf_rd
-    jr lf_rend
+    jp lf_rend
 lf_rd_byte:             ; into the next byte: the run ends at its edge
-    call lf_xbdr
+    ex af,af'
+    ld a,ixl
+    add a,a
+    dec a
+    ld (hl),a
+    ld ixl,c
+    call lf_cd1
+    ld a,iyh
+    add a,7
+    add a,e             ; the anchor A bytes on
+    ld e,a
+    exx
+    ex af,af'
     sub d
     jr nc,lf_rd_nx
     add a,e             ; a line on in a cell with no pixels yet
     call lf_downe
 lf_rd_nx:
     djnz lf_rd
-    jr lf_rend
+    jp lf_rend
 lf_rd_minor:            ; a line on: the run from bit IXl rightwards to bit
     add a,e             ; 2C: 2 (IXl - C)
     ex af,af'
@@ -259,7 +286,7 @@ lf_rd_minor:            ; a line on: the run from bit IXl rightwards to bit
     inc l
     call z,lf_crossd
     djnz lf_rd
-    jr lf_rend
+    jp lf_rend
 lf_ru:
     rrc c
     jr c,lf_ru_byte
@@ -268,7 +295,18 @@ lf_ru:
     djnz lf_ru
     jr lf_rend
 lf_ru_byte:
-    call lf_xbur
+    ex af,af'
+    ld a,ixl
+    add a,a
+    dec a
+    ld (hl),a
+    ld ixl,c
+    call lf_cu1
+    ld a,8
+    add a,e             ; the anchor A bytes on
+    ld e,a
+    exx
+    ex af,af'
     sub d
     jr nc,lf_ru_nx
     add a,e
@@ -319,7 +357,18 @@ lf_ld:
     djnz lf_ld
     jr lf_lend
 lf_ld_byte:
-    call lf_xbdl
+    ex af,af'
+    ld a,ixl
+    neg
+    ld (hl),a
+    ld ixl,c
+    call lf_cd1
+    ld a,iyh
+    sub 9
+    add a,e             ; the anchor A bytes on
+    ld e,a
+    exx
+    ex af,af'
     sub d
     jr nc,lf_ld_nx
     add a,e
@@ -345,16 +394,26 @@ lf_lu:
     sub d
     jr c,lf_lu_minor
     djnz lf_lu
-    jr lf_lend
+    jp lf_lend
 lf_lu_byte:
-    call lf_xbul
+    ex af,af'
+    ld a,ixl
+    neg
+    ld (hl),a
+    ld ixl,c
+    call lf_cu1
+    ld a,-8
+    add a,e             ; the anchor A bytes on
+    ld e,a
+    exx
+    ex af,af'
     sub d
     jr nc,lf_lu_nx
     add a,e
     call lf_upe
 lf_lu_nx:
     djnz lf_lu
-    jr lf_lend
+    jp lf_lend
 lf_lu_minor:
     add a,e
     ex af,af'
@@ -367,7 +426,7 @@ lf_lu_minor:
     bit 3,l
     call z,lf_crossu
     djnz lf_lu
-    jr lf_lend
+    jp lf_lend
 ; y major: one pixel a line.
 lf_dr:
     ld (hl),c
@@ -487,48 +546,6 @@ lf_ul_nx:
 ; anchor down (or up) to L (lf_cd, lf_cu beside s2_cell). The routines
 ; below keep the error term (A, in AF' meanwhile), B, C, D, E, IXl, and set
 ; the next cell's anchor.
-; x major into the next byte: the run from bit IXl rightwards to bit 0
-; (leftwards to bit 7) ends the line's mask; the anchor is this line in the
-; next byte.
-lf_xbdr:                ; downwards, rightwards
-    ex af,af'
-    ld a,ixl
-    add a,a
-    dec a
-    ld (hl),a
-    ld ixl,c
-    call lf_cd1
-    ld a,iyh
-    add a,7
-    jr lfv_e
-lf_xbdl:
-    ex af,af'
-    ld a,ixl
-    neg
-    ld (hl),a
-    ld ixl,c
-    call lf_cd1
-    ld a,iyh
-    sub 9
-    jr lfv_e
-lf_xbur:                ; upwards
-    ex af,af'
-    ld a,ixl
-    add a,a
-    dec a
-    ld (hl),a
-    ld ixl,c
-    call lf_cu1
-    ld a,8
-    jr lfv_e
-lf_xbul:
-    ex af,af'
-    ld a,ixl
-    neg
-    ld (hl),a
-    ld ixl,c
-    call lf_cu1
-    ld a,-8
 lfv_e:                  ; the anchor A bytes on, back to the loop
     add a,e
     ld e,a
@@ -1302,6 +1319,62 @@ s2r8_b3:
     out ($98),a
     inc iyh
     jp s2r8_k3
+; One line (a shallow line's usual cell): no loops, no buffers but the
+; mask. [>= 29] between the VRAM accesses, M1 waits not counted.
+s2c_one:
+    ld a,e
+    di
+    out ($99),a
+    ld a,d
+    add a,$20
+    out ($99),a         ; the colour, read
+    ld a,e
+    or LF_M0
+    ld l,a
+    ld h,LF_MHI
+    ld b,(hl)           ; the mask
+    in a,($98)
+    ld l,a
+    xor c
+    and 15
+    jr z,s2c1_bg
+    xor c               ; the new colour
+    ld c,0
+    cp l
+    jr z,s2c1_pat       ; it stays
+    ld l,a
+    ld a,e
+    out ($99),a
+    ld a,d
+    add a,$60
+    out ($99),a
+    ld a,l
+    out ($98),a         ; the colour
+s2c1_pat:               ; the pixels: (pattern or mask) xor C
+    ld a,e
+    out ($99),a
+    ld a,d
+    out ($99),a         ; the pattern, read
+    ld a,d
+    or $40
+    ld h,a
+    ld l,e
+    jr $+2              ; (the read needs the time)
+    in a,($98)
+    or b
+    xor c
+    ld b,a
+    ld a,e
+    out ($99),a
+    ld a,h
+    out ($99),a
+    ld a,b
+    out ($98),a         ; the pattern
+    ei
+    ret
+s2c1_bg:                ; the background is the colour: it stays, the
+    ld c,b              ; pixels clear
+    jr s2c1_pat
 ; Lines B = IYh (1-8) of the pattern byte DE on (all in one character
 ; cell) take the colour S2_C in the pixels S2_MSK + line (line = its number
 ; in the cell), by the MSX rule. Four runs along the column: the colours
@@ -1343,6 +1416,8 @@ lfc_go:                 ; A lines from DE on
     ld b,a
     ld iyh,a
     ld c,ixh
+    dec a
+    jp z,s2c_one
 ; The same with B = IYh = the lines, C = the colour in both halves.
 s2c_go:
     ld a,e
@@ -1361,7 +1436,7 @@ s2c_rs:                 ; [>= 29] no colour changed yet
     ld (hl),a
     xor c
     and 15
-    jr z,s2c_bg
+    jr z,s2c_bg0
     xor c               ; set: the colour in front
     cp (hl)
     jr nz,s2c_new
@@ -1434,6 +1509,25 @@ s2c_wp:                 ; [29]
     jp nz,s2c_wp
     ei
     ret
+s2c_rb0:                ; the same while no colour changed: none written
+    in a,($98)          ; when none does (a line in the background colour)
+    ld (hl),a
+    xor c
+    and 15
+    jr z,s2c_bg0
+    xor c
+    cp (hl)
+    jr z,s2c_bg0
+    ld (hl),a
+    jr s2c_bg
+s2c_bg0:
+    inc l
+    djnz s2c_rb0
+    ld b,c
+    ld c,1
+    push bc
+    ld c,b
+    jr s2c_mpat
 s2c_rb:                 ; after a byte in the background colour (it stays):
     in a,($98)          ; the rest of the run the same way, then the
     ld (hl),a           ; patterns by their colours
@@ -1445,33 +1539,39 @@ s2c_rb:                 ; after a byte in the background colour (it stays):
 s2c_bg:
     inc l
     djnz s2c_rb
+    push bc             ; C: the colours are written
+s2c_mpat:
     ld a,e
     out ($99),a
     ld a,d
     out ($99),a         ; the patterns, read
+    push de
     ld b,iyh
     ld a,l
     sub b
+    ld e,a
+    ld d,h              ; DE = the colours
     or 32
     ld l,a
 s2c_mixed:
-    res 5,l
-    ld a,(hl)
+    ld a,(de)
     xor c
     and 15              ; zero: the background is the colour, the bits go
-    set 5,l
     in a,($98)
-    jr nz,s2c_set
-    or (hl)
-    xor (hl)
-    jr s2c_put
-s2c_set:
+    jr z,s2c_clr
     or (hl)
 s2c_put:
     ld (hl),a
     inc l
+    inc e
     djnz s2c_mixed
+    pop de
+    pop bc
     jr s2c_write
+s2c_clr:
+    or (hl)
+    xor (hl)
+    jr s2c_put
 ; SCREEN 2 and 4 outline without an operation: the top and bottom sides as
 ; boxes one line high, the left and right sides as columns of masked bytes
 ; (one column when both sides share their bytes).
@@ -1943,14 +2043,7 @@ func_screen_r2:
     ld b,a
     ld a,(SN_RG1SAV)
     and $FC
-    bit 1,b
-    jr z,sc_small
-    or 2
-sc_small:
-    bit 0,b
-    jr z,sc_plain
-    or 1
-sc_plain:
+    or b                ; bit 1 size, bit 0 magnified, as in register 1
     ld b,a
     ld c,1
     jp SN_WRTVDP
