@@ -16,9 +16,9 @@
 ; that continues the newest one's row is merged into it when the pixels
 ; between them can be shown to lead nowhere else (a row of one-pixel gaps
 ; stays one entry). Random noise of a quarter walls needs about 125 entries
-; on a 256-pixel screen and more than 255 on a 512-pixel one: an entry that
-; finds the list full is dropped, and the part of the area behind it stays
-; unfilled.
+; on a 256-pixel screen and more than 255 on a 512-pixel one: for an entry
+; that finds the list full, pa_overflow fills the area behind it in fixed
+; memory (func_paintwalk.asm).
 #include "func\msx\func_graphics.asm"
 PA_QN EQU 255           ; entries of the list
 PA_BORDER EQU GX_W      ; 1: border colour
@@ -628,7 +628,7 @@ pa_pdown:
     jp z,pa_pmerged
     ld a,(PA_CNT)
     cp PA_QN
-    jr nc,pa_pnone      ; the list is full
+    jr nc,pa_pfull      ; the list is full
     inc a
     ld (PA_CNT),a
     pop bc              ; BC = last pixel
@@ -657,6 +657,11 @@ pa_pdown:
     call pa_wrap
     ld (PA_TAIL),hl
     or a
+    ret
+pa_pfull:               ; no room: the piece's area is filled another way
+    pop hl
+    call pa_overflow
+    scf
     ret
 pa_pnone:               ; carry set: not kept
     pop hl
@@ -1581,3 +1586,4 @@ pa_mkne:
     pop bc
     pop hl
     ret
+#include "func\msx\func_paintwalk.asm"
