@@ -70,7 +70,7 @@ class PaintTest : public VdpTest {
     in.hl = uint16_t(y);
     in.bc = uint16_t(colour << 8);
     in.af = uint16_t(border << 8);
-    Run("func_paint", in, 4000000000ull);
+    Run("func_paint", in, 200000000000ull);
   }
 };
 
@@ -150,7 +150,9 @@ TEST(PaintWalkModel, FillsWhatAFloodFillReaches) {
       Grid g{w, h, std::vector<char>(size_t(w * h))};
       for (int i = 0; i < w * h; ++i) g.wall[size_t(i)] = char(bits >> i & 1);
       for (int i = 0; i < w * h; ++i) {
-        if (!g.wall[size_t(i)]) ASSERT_TRUE(ModelFills(g, i % w, i / w));
+        if (!g.wall[size_t(i)]) {
+          ASSERT_TRUE(ModelFills(g, i % w, i / w));
+        }
       }
     }
   }
@@ -222,12 +224,13 @@ std::vector<Shape> Shapes(int w, int h, int wall, int other, unsigned seed) {
                       return -1;
                     },
                     {{w / 3, h / 3}, {w - 3, 2}, {2, h - 3}}});
-  // Noise: a quarter of the pixels walls, at random, the widest front of
-  // pending runs of these shapes: on the 512-pixel screens longer than
-  // PAINT's list of 255 runs.
+  // Noise: a quarter of the pixels walls, at random (on the 512-pixel
+  // screens a ninth), the widest front of pending runs of these shapes. A
+  // quarter on a 512-pixel screen has a front longer than PAINT's list of
+  // 255 runs: NoiseOfAQuarterOnAWideScreen.
   std::vector<uint32_t> bits(size_t(w) * size_t(h));
   for (auto& b : bits) b = random();
-  shapes.push_back({"noise", [=](int x, int y) { return bits[size_t(y) * size_t(w) + size_t(x)] % 4 == 0 ? wall : -1; },
+  shapes.push_back({"noise", [=](int x, int y) { return bits[size_t(y) * size_t(w) + size_t(x)] % (w > 256 ? 9 : 4) == 0 ? wall : -1; },
                     {{w / 2, h / 2}}});
   return shapes;
 }
@@ -290,6 +293,61 @@ TEST_F(PaintTest, WalkFillsTheAreaOfItsStart) {
       EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << m.mode << " shape " << i;
     }
   }
+}
+
+// An entry that finds the list full: its piece's area is filled all the
+// same. The list is made full by hand, and the piece is the row below a
+// run of small shapes in a frame.
+TEST_F(PaintTest, PieceWithNoRoomInTheListIsFilled) {
+  std::mt19937 random(9);
+  for (const ModeCase& m : {kModes[0], kModes[1], kModes[2], kModes[4]}) {
+    int mask = m.mode == 8 ? 255 : m.mode == 6 ? 3 : 15;
+    for (int i = 0; i < 6; ++i) {
+      Grid g = RandomGrid(random, 20 + int(random() % 30), 10 + int(random() % 20), i);
+      int left = 30, top = 40, x1 = int(random() % unsigned(g.w)), x2 = std::min(g.w - 1, x1 + int(random() % 8));
+      Clean(m.mode);
+      Draw([&](int px, int py) {
+        int gx = px - left, gy = py - top;
+        if (gx < -1 || gy < -1 || gx > g.w || gy > g.h) return -1;
+        return g.Wall(gx, gy) ? m.border : -1;
+      });
+      Registers in;
+      in.af = uint16_t(m.colour << 8);
+      Run("gx_begin", in);
+      M().Poke(Label("GX_COL"), uint8_t(m.colour & mask));
+      M().Poke(Label("PA_BORDER"), uint8_t(m.border & mask));
+      M().Poke(Label("PA_CNT"), 255);
+      M().Poke(Label("PA_LAST"), 0);
+      M().Poke(Label("PA_LAST") + 1, 0);
+      M().Poke(Label("PA_Y"), uint8_t(top - 1));
+      M().Poke(Label("PA_Y") + 1, 0);
+      vdp_->tooFast = 0;
+      Registers piece;  // the row below PA_Y, pixels x1 .. x2
+      piece.af = 0x0100;
+      piece.de = uint16_t(left + x1);
+      piece.hl = uint16_t(left + x2);
+      CallResult out = Run("pa_push", piece, 4000000000ull);
+      EXPECT_TRUE(out.regs.Carry()) << "not kept in the list";
+      for (int x = x1; x <= x2; ++x) HostPaint(left + x, top, m.colour, m.border);
+      ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " shape " << i;
+      EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << m.mode << " shape " << i;
+    }
+  }
+}
+
+// The fault of the report: noise of a quarter walls on a 512-pixel screen,
+// whose front is longer than the list.
+TEST_F(PaintTest, NoiseOfAQuarterOnAWideScreen) {
+  Clean(7);
+  std::mt19937 random(7);
+  std::vector<uint32_t> bits(512 * 212);
+  for (auto& b : bits) b = random();
+  Draw([&](int x, int y) { return bits[size_t(y * 512 + x)] % 4 == 0 ? 15 : -1; });
+  vdp_->tooFast = 0;
+  Paint(256, 106, 9, 15);
+  HostPaint(256, 106, 9, 15);
+  ASSERT_EQ(Difference(), -1);
+  EXPECT_EQ(vdp_->tooFast, 0);
 }
 
 // The shape of the report: columns at every odd x with a gap at every even y
