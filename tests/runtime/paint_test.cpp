@@ -70,7 +70,7 @@ class PaintTest : public VdpTest {
     in.hl = uint16_t(y);
     in.bc = uint16_t(colour << 8);
     in.af = uint16_t(border << 8);
-    Run("func_paint", in, 200000000000ull);
+    Run("func_paint", in, 4000000000ull);
   }
 };
 
@@ -224,13 +224,12 @@ std::vector<Shape> Shapes(int w, int h, int wall, int other, unsigned seed) {
                       return -1;
                     },
                     {{w / 3, h / 3}, {w - 3, 2}, {2, h - 3}}});
-  // Noise: a quarter of the pixels walls, at random (on the 512-pixel
-  // screens a ninth), the widest front of pending runs of these shapes. A
-  // quarter on a 512-pixel screen has a front longer than PAINT's list of
-  // 255 runs: NoiseOfAQuarterOnAWideScreen.
+  // Noise: a quarter of the pixels walls, at random, the widest front of
+  // pending runs of these shapes: on the 512-pixel screens longer than
+  // PAINT's list of 255 runs.
   std::vector<uint32_t> bits(size_t(w) * size_t(h));
   for (auto& b : bits) b = random();
-  shapes.push_back({"noise", [=](int x, int y) { return bits[size_t(y) * size_t(w) + size_t(x)] % (w > 256 ? 9 : 4) == 0 ? wall : -1; },
+  shapes.push_back({"noise", [=](int x, int y) { return bits[size_t(y) * size_t(w) + size_t(x)] % 4 == 0 ? wall : -1; },
                     {{w / 2, h / 2}}});
   return shapes;
 }
@@ -249,9 +248,11 @@ TEST_F(PaintTest, FillsWhatTheHostFloodFillReaches) {
       Clean(m.mode);
       Draw(shape.colourAt);
       for (auto [x, y] : shape.starts) {
+        vdp_->tooFast = 0;
         Paint(x, y, m.colour, m.border);
         HostPaint(x, y, m.colour, m.border);
         ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " " << shape.name << " from " << x << "," << y;
+        EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << m.mode << " " << shape.name << " from " << x << "," << y;
       }
     }
   }
@@ -333,21 +334,6 @@ TEST_F(PaintTest, PieceWithNoRoomInTheListIsFilled) {
       EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << m.mode << " shape " << i;
     }
   }
-}
-
-// The fault of the report: noise of a quarter walls on a 512-pixel screen,
-// whose front is longer than the list.
-TEST_F(PaintTest, NoiseOfAQuarterOnAWideScreen) {
-  Clean(7);
-  std::mt19937 random(7);
-  std::vector<uint32_t> bits(512 * 212);
-  for (auto& b : bits) b = random();
-  Draw([&](int x, int y) { return bits[size_t(y * 512 + x)] % 4 == 0 ? 15 : -1; });
-  vdp_->tooFast = 0;
-  Paint(256, 106, 9, 15);
-  HostPaint(256, 106, 9, 15);
-  ASSERT_EQ(Difference(), -1);
-  EXPECT_EQ(vdp_->tooFast, 0);
 }
 
 // The shape of the report: columns at every odd x with a gap at every even y

@@ -46,22 +46,25 @@ void WalkStep(Fillable& fillable, int& x, int& y, int& r) {
   }
 }
 
-// Whether the wall groups of edges a and b are apart: two walkers go round
-// their loops from them, a step each in turn. One loop holds both edges
-// when the groups are one: the first walker to come to the other's start
-// shows that; the first back at its own start shows them apart. A test
-// costs twice the shorter way, round one group or one side of the pixel.
+// Whether the wall groups of edges a and b are apart (1): two walkers go
+// round their loops from them, a step each in turn. One loop holds both
+// edges when the groups are one: the first walker to come to the other's
+// start shows that (0: the one from a, 2: the one from b); the first back
+// at its own start shows them apart. A test costs twice the shorter way,
+// round one group or one side of the pixel. The painter goes on round
+// that shorter side, which it paints away in few rounds, rather than
+// meeting and testing the pixel again on each round of the longer one.
 template <class Fillable>
-bool WalkApart(Fillable& fillable, int ax, int ay, int ar, int bx, int by, int br, long& steps) {
+int WalkApart(Fillable& fillable, int ax, int ay, int ar, int bx, int by, int br, long& steps) {
   int x1 = ax, y1 = ay, r1 = ar, x2 = bx, y2 = by, r2 = br;
   for (;;) {
     ++steps;
     WalkStep(fillable, x1, y1, r1);
-    if (x1 == bx && y1 == by && r1 == br) return false;
-    if (x1 == ax && y1 == ay && r1 == ar) return true;
+    if (x1 == bx && y1 == by && r1 == br) return 0;
+    if (x1 == ax && y1 == ay && r1 == ar) return 1;
     WalkStep(fillable, x2, y2, r2);
-    if (x2 == ax && y2 == ay && r2 == ar) return false;
-    if (x2 == bx && y2 == by && r2 == br) return true;
+    if (x2 == ax && y2 == ay && r2 == ar) return 2;
+    if (x2 == bx && y2 == by && r2 == br) return 1;
   }
 }
 
@@ -107,8 +110,13 @@ long WalkFill(int x, int y, Fillable fillable, Paint paint, long limit) {
       while (RingBit(s, j)) j = (j + 1) & 7;
       int bx = x, by = y, br = j >> 1;
       if (j & 1) bx += WalkDx(br), by += WalkDy(br), br = (br + 1) & 3;
-      here = WalkApart(fillable, x, y, r, bx, by, br, steps);
+      int apart = WalkApart(fillable, x, y, r, bx, by, br, steps);
+      here = apart == 1;
       gx = x, gy = y;
+      if (apart == 2) {  // on round the shorter side, where walker b went
+        x = bx, y = by, r = br;
+        continue;
+      }
     }
     if (here) {
       paint(x, y);

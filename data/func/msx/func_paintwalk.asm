@@ -175,6 +175,13 @@ pw_side:
     pop de
     ld c,(ix+3)
     jr c,pw_paint
+    or a                ; one group: on round the shorter side of P, where
+    jr z,pw_walk        ; the walker that ended went
+    ld e,(ix+PW_B)
+    ld d,(ix+PW_B+1)
+    ld l,(ix+PW_B+2)
+    ld c,(ix+PW_B+3)
+    jp pw_loop
 pw_walk:
     call pw_step
     jp pw_loop
@@ -241,7 +248,8 @@ pw_bl:
     djnz pw_bl
     pop bc
     ret
-; Carry set when the groups of the edges at 0 and PW_B are apart.
+; Carry set when the groups of the edges at 0 and PW_B are apart; else
+; A = 0 when the walker from 0 ended first, 1 when the one from PW_B did.
 pw_apart:
     push ix
     pop hl
@@ -255,9 +263,11 @@ pw_apart:
 pw_al:
     ld bc,$0408         ; the other starts at PW_B, this walker at PW_W1
     call pw_wk
+    ld a,0
     ret z
     ld bc,$000C         ; ... at 0, at PW_W1 + 4
     call pw_wk
+    ld a,1
     ret z
     jr pw_al
 ; Steps the walker at offset C; B: the other's start. Zero flag set when
