@@ -18,6 +18,7 @@
 ;
 ; pa_overflow: pw_fill on each pixel DE .. HL of row PA_NY.
 ; Changes all registers but IX, IY.
+#include "func\msx\func_paint.asm"
 pa_overflow:
     push hl
     push de
