@@ -260,21 +260,22 @@ TEST_F(PaintTest, FillsWhatTheHostFloodFillReaches) {
 
 // The fill in fixed memory on its own: small shapes drawn in a frame of
 // border pixels and against the screen's top left corner, filled from a
-// pixel and compared with the host's flood fill.
+// pixel and compared with the host's flood fill. SCREEN 3 fills its 4 x 4
+// blocks, as PAINT has them.
 TEST_F(PaintTest, WalkFillsTheAreaOfItsStart) {
   std::mt19937 random(5);
-  for (const ModeCase& m : {kModes[0], kModes[1], kModes[2], kModes[3], kModes[4]}) {
-    Clean(m.mode);
-    int mask = m.mode == 8 ? 255 : m.mode == 6 ? 3 : 15;
+  for (const ModeCase& m : kModes) {
+    int mask = m.mode == 8 ? 255 : m.mode == 6 ? 3 : 15, s = m.mode == 3 ? 4 : 1;
     for (int i = 0; i < 12; ++i) {
-      int w = 3 + int(random() % 40), h = 3 + int(random() % 30);
+      int w = 3 + int(random() % unsigned(40 / s)), h = 3 + int(random() % unsigned(30 / s));
       Grid g = RandomGrid(random, w, h, i % 6);
-      int left = i % 4 == 0 ? 0 : 1 + int(random() % 150), top = i % 4 == 0 ? 0 : 1 + int(random() % 100);
+      int left = i % 4 == 0 ? 0 : 1 + int(random() % unsigned(150 / s / s));
+      int top = i % 4 == 0 ? 0 : 1 + int(random() % unsigned(100 / s / s));
       int x = int(random() % unsigned(w)), y = int(random() % unsigned(h));
       g.wall[size_t(y * w + x)] = 0;
       Clean(m.mode);
       Draw([&](int px, int py) {
-        int gx = px - left, gy = py - top;
+        int gx = px / s - left, gy = py / s - top;
         if (gx < -1 || gy < -1 || gx > w || gy > h) return -1;
         if (g.Wall(gx, gy)) return m.border;
         return (m.other >= 0 && (gx * 5 + gy) % 7 == 0) ? m.other : -1;
@@ -284,12 +285,16 @@ TEST_F(PaintTest, WalkFillsTheAreaOfItsStart) {
       Run("gx_begin", in);
       M().Poke(Label("GX_COL"), uint8_t(m.colour & mask));
       M().Poke(Label("PA_BORDER"), uint8_t(m.border & mask));
+      if (s > 1) {  // the screen in blocks
+        M().Poke(Label("GX_XMAX"), 63);
+        M().Poke(Label("GX_YMAX"), 47);
+      }
       vdp_->tooFast = 0;
       Registers at;
       at.de = uint16_t(left + x);
       at.hl = uint16_t(top + y);
       Run("pw_fill", at, 4000000000ull);
-      HostPaint(left + x, top + y, m.colour, m.border);
+      HostPaint((left + x) * s, (top + y) * s, m.colour, m.border);
       ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " shape " << i;
       EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << m.mode << " shape " << i;
     }
