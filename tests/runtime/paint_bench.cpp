@@ -136,10 +136,10 @@ int main(int argc, char** argv) {
   std::mt19937 random(7);
   std::vector<uint32_t> bits(512 * 212);
   for (auto& b : bits) b = random();
-  auto noise = [&](Bench& bench) {
+  auto noise = [&](Bench& bench) {  // (the start, 128,100, free)
     for (int y = 0; y < 212; ++y)
       for (int x = 0; x < bench.model.Width(); ++x)
-        if (bits[size_t(y * 512 + x)] % 4 == 0) bench.model.Set(x, y, 15);
+        if (bits[size_t(y * 512 + x)] % 4 == 0 && (x != 128 || y != 100)) bench.model.Set(x, y, 15);
   };
   {
     Bench bench(image, 7);

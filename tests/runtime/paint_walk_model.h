@@ -73,20 +73,8 @@ int WalkApart(Fillable& fillable, int ax, int ay, int ar, int bx, int by, int br
 template <class Fillable, class Paint>
 long WalkFill(int x, int y, Fillable fillable, Paint paint, long limit) {
   if (!fillable(x, y)) return 0;
-  // Up to a wall; round it while no pixel higher up is free; up again.
-  // The painter starts on the outer edge of the area (or round the first
-  // wall group that has no way up): painting from inside round a small
-  // group leaves long necks of unpainted pixels that cost long tests.
-  while (fillable(x, y - 1)) --y;
+  while (fillable(x, y - 1)) --y;  // up to a wall: the first edge
   int r = 0;
-  for (int hx = x, hy = y;;) {
-    WalkStep(fillable, x, y, r);
-    if (x == hx && y == hy && r == 0) break;
-    if (y < hy && fillable(x, y - 1)) {
-      while (fillable(x, y - 1)) --y;
-      hx = x, hy = y, r = 0;
-    }
-  }
   int gx = -1, gy = -1;  // a pixel just shown to join its wall groups
   for (long steps = 1;; ++steps) {
     if (steps > limit) return -1;

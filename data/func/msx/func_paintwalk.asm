@@ -44,38 +44,12 @@ pw_fill:
     ld ix,-21
     add ix,sp
     ld sp,ix
-pw_up:                  ; up to a wall; round it while no pixel higher up
-    dec hl              ; is free, up again: the painter starts on the
-    call pw_rd          ; area's outer edge or round the first wall group
-    jr nz,pw_up         ; with no way up (painting round a small group
-    inc hl              ; from inside leaves long necks that cost long
-    ld c,0              ; tests)
-    ld (ix+PW_B),e
-    ld (ix+PW_B+1),d
-    ld (ix+PW_B+2),l
-pw_climb:
-    call pw_step
-    ld a,c
-    or a
-    jr nz,pw_cl1
-    ld a,(ix+PW_B)
-    cp e
-    jr nz,pw_cl1
-    ld a,(ix+PW_B+1)
-    cp d
-    jr nz,pw_cl1
-    ld a,(ix+PW_B+2)
-    cp l
-    jr z,pw_nog
-pw_cl1:
-    ld a,l
-    cp (ix+PW_B+2)
-    jr nc,pw_climb
+pw_up:                  ; up to a wall: the first edge
     dec hl
     call pw_rd
+    jr nz,pw_up
     inc hl
-    jr z,pw_climb
-    jr pw_up
+    ld c,0
 pw_nog:
     ld (ix+PW_G+1),$FF
 pw_loop:                ; DE, HL, C: the painter's edge
@@ -135,7 +109,7 @@ pw_cntd:
     jr nz,pw_test
     ld a,(ix+PW_G+2)
     cp l
-    jp z,pw_walk
+    jr z,pw_walk
 pw_test:
     ld (ix+PW_G),e
     ld (ix+PW_G+1),d
