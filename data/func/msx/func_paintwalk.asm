@@ -11,8 +11,10 @@
 ; belong to two different groups of the picture. The latter is tested by
 ; two walkers going round from P's edges to the two groups, a step each in
 ; turn: the first at the other's start shows them one group, the first back
-; at its own start shows them apart. With no fillable side left the last
-; pixel is painted and the area is empty.
+; at its own start shows them apart; when they are one, the painter goes on
+; round the side of P the walker that ended went round, the shorter one (on
+; the longer one it would meet and test P again on every round). With no
+; fillable side left the last pixel is painted and the area is empty.
 ; The eight pixels around P, clockwise from the one above, are bits 0-7 of
 ; a ring byte: bit 2d is side d, bit 2d + 1 the corner after it.
 ;
