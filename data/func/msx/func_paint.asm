@@ -663,6 +663,10 @@ pa_pfull:               ; no room: the piece's area is filled another way
     call pa_overflow
     scf
     ret
+; DE .. HL: a piece of row PA_NY that the list has no room for.
+pa_overflow:
+    ld bc,(PA_NY)
+    jp pw_run
 pa_pnone:               ; carry set: not kept
     pop hl
     scf

@@ -18,14 +18,18 @@
 ; The eight pixels around P, clockwise from the one above, are bits 0-7 of
 ; a ring byte: bit 2d is side d, bit 2d + 1 the corner after it.
 ;
-; pa_overflow: pw_fill on each pixel DE .. HL of row PA_NY.
-; Changes all registers but IX, IY.
+; pw_run: pw_fill on each pixel DE .. HL of row BC (pixels already filled
+; cost one read). Both change all registers but IX, IY; they use PAINT's
+; colours and cells as func_paint sets them.
 #include "func\msx\func_paint.asm"
-pa_overflow:
+pw_run:
     push hl
     push de
-    ld hl,(PA_NY)
+    push bc
+    ld h,b
+    ld l,c
     call pw_fill
+    pop bc
     pop de
     pop hl
     or a
@@ -33,7 +37,7 @@ pa_overflow:
     ret z
     add hl,de
     inc de
-    jr pa_overflow
+    jr pw_run
 PW_B EQU 4              ; frame: 0 the painter's edge (x, y, side),
 PW_W1 EQU 8             ; 4 the other group's edge, 8 and 12 the walkers,
 PW_G EQU 16             ; 16 a pixel shown to join its groups (x, y),
