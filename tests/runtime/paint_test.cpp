@@ -143,7 +143,23 @@ testing::AssertionResult ModelFills(const Grid& g, int x, int y) {
                                      << picture;
 }
 
+// A ring round a one-pixel hole whose every pixel has three wall groups
+// and cuts off a dead end: the painter, first round the hole, must leave
+// it for a dead end.
+Grid RingOfCuts() {
+  const char* rows[] = {".#.#.", "#...#", "..#..", "#...#", ".#.##"};
+  Grid g{5, 5, std::vector<char>(25)};
+  for (int i = 0; i < 25; ++i) g.wall[size_t(i)] = rows[i / 5][i % 5] == '#';
+  return g;
+}
+
 TEST(PaintWalkModel, FillsWhatAFloodFillReaches) {
+  Grid ring = RingOfCuts();
+  for (int i = 0; i < 25; ++i) {
+    if (!ring.wall[size_t(i)]) {
+      ASSERT_TRUE(ModelFills(ring, i % 5, i / 5));
+    }
+  }
   // every pattern of walls of 4 x 4 and 5 x 3 pixels, from every start
   for (auto [w, h] : {std::pair{4, 4}, {5, 3}}) {
     for (unsigned bits = 0; bits < (1u << (w * h)); ++bits) {
@@ -266,12 +282,13 @@ TEST_F(PaintTest, WalkFillsTheAreaOfItsStart) {
   std::mt19937 random(5);
   for (const ModeCase& m : kModes) {
     int mask = m.mode == 8 ? 255 : m.mode == 6 ? 3 : 15, s = m.mode == 3 ? 4 : 1;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 13; ++i) {
       int w = 3 + int(random() % unsigned(40 / s)), h = 3 + int(random() % unsigned(30 / s));
-      Grid g = RandomGrid(random, w, h, i % 6);
+      Grid g = i == 12 ? RingOfCuts() : RandomGrid(random, w, h, i % 6);
+      w = g.w, h = g.h;
       int left = i % 4 == 0 ? 0 : 1 + int(random() % unsigned(150 / s / s));
       int top = i % 4 == 0 ? 0 : 1 + int(random() % unsigned(100 / s / s));
-      int x = int(random() % unsigned(w)), y = int(random() % unsigned(h));
+      int x = i == 12 ? 2 : int(random() % unsigned(w)), y = i == 12 ? 4 : int(random() % unsigned(h));
       g.wall[size_t(y * w + x)] = 0;
       Clean(m.mode);
       Draw([&](int px, int py) {

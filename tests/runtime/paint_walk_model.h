@@ -15,8 +15,12 @@
 //   them, and an area whose pieces minus holes stay the same (one hole
 //   fewer) keeps its number of pieces.
 // The second is tested by walking from two marks, the edges to the two
-// groups (see WalkApart). When the last pixel, with no fillable side, is
-// painted, S is empty: everything filled was connected to the start.
+// groups (see WalkApart). A pixel with more wall groups is tested a pair
+// at a time and never painted: a pair of one group shows it cuts the area,
+// and the painter leaves its loop for the shorter side (all the pixels of
+// a loop may cut off dead ends, as round a small hole). When the last
+// pixel, with no fillable side, is painted, S is empty: everything filled
+// was connected to the start.
 #pragma once
 
 #include <cstdint>
@@ -89,22 +93,28 @@ long WalkFill(int x, int y, Fillable fillable, Paint paint, long limit) {
     for (int i = 0; i < 8; ++i)
       if (RingBit(s, i) && !RingBit(s, i + 1)) ++groups;
     bool here = groups <= 1;
-    if (!here && groups == 2 && (x != gx || y != gy)) {
-      // The other wall group: its first pixel clockwise after the hand's
-      // group and the fillable ones; its edge (a corner's from the side
-      // before it).
-      int j = 2 * r;
-      while (!RingBit(s, j)) j = (j + 1) & 7;
-      while (RingBit(s, j)) j = (j + 1) & 7;
-      int bx = x, by = y, br = j >> 1;
-      if (j & 1) bx += WalkDx(br), by += WalkDy(br), br = (br + 1) & 3;
-      int apart = WalkApart(fillable, x, y, r, bx, by, br, steps);
-      here = apart == 1;
+    if (!here && (x != gx || y != gy)) {
+      // Each wall group and the next, clockwise from the hand's (with two
+      // groups, the one pair): a group's edge is that of its first pixel
+      // after the fillable ones (a corner's from the side before it). Two
+      // groups of one: P cuts the area, and the painter goes on round the
+      // shorter side between them. Two groups apart, with no third: P is
+      // painted.
       gx = x, gy = y;
-      if (apart == 2) {  // on round the shorter side, where walker b went
-        x = bx, y = by, r = br;
-        continue;
+      int ax = x, ay = y, ar = r, j = 2 * r, moved = 0;
+      for (int pair = 0; pair < (groups == 2 ? 1 : groups - 1); ++pair) {
+        while (!RingBit(s, j)) j = (j + 1) & 7;
+        while (RingBit(s, j)) j = (j + 1) & 7;
+        int bx = x, by = y, br = j >> 1;
+        if (j & 1) bx += WalkDx(br), by += WalkDy(br), br = (br + 1) & 3;
+        int apart = WalkApart(fillable, ax, ay, ar, bx, by, br, steps);
+        if (apart == 0 && pair > 0) x = ax, y = ay, r = ar, moved = 1;
+        if (apart == 2) x = bx, y = by, r = br, moved = 1;
+        if (apart != 1) break;
+        here = groups == 2;
+        ax = bx, ay = by, ar = br;
       }
+      if (moved) continue;
     }
     if (here) {
       paint(x, y);

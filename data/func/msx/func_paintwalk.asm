@@ -11,9 +11,11 @@
 ; belong to two different groups of the picture. The latter is tested by
 ; two walkers going round from P's edges to the two groups, a step each in
 ; turn: the first at the other's start shows them one group, the first back
-; at its own start shows them apart; when they are one, the painter goes on
-; round the side of P the walker that ended went round, the shorter one (on
-; the longer one it would meet and test P again on every round). With no
+; at its own start shows them apart. More wall groups are tested a pair at
+; a time, and P stays. A pair of one group shows that P cuts the area: the
+; painter goes on round the side of P the walker that ended went round, the
+; shorter one (on the longer one it would meet and test P again on every
+; round; all the pixels round a small hole may cut off dead ends). With no
 ; fillable side left the last pixel is painted and the area is empty.
 ; The eight pixels around P, clockwise from the one above, are bits 0-7 of
 ; a ring byte: bit 2d is side d, bit 2d + 1 the corner after it.
@@ -38,16 +40,19 @@ pw_run:
     add hl,de
     inc de
     jr pw_run
-PW_B EQU 4              ; frame: 0 the painter's edge (x, y, side),
-PW_W1 EQU 8             ; 4 the other group's edge, 8 and 12 the walkers,
-PW_G EQU 16             ; 16 a pixel shown to join its groups (x, y),
-PW_RING EQU 19          ; 19 its ring, 20 the ring with a corner between
-PW_S EQU 20             ; two wall sides counted as a wall
+PW_A EQU 4              ; frame: 0 the painter's edge (x, y, side), 4 and
+PW_B EQU 8              ; 8 the edges to two wall groups, 12 and 16 the
+PW_W1 EQU 12            ; walkers from them, 20 a pixel shown to cut the
+PW_G EQU 20             ; area (x, y), 23 its ring, 24 the ring with a
+PW_RING EQU 23          ; corner between two wall sides counted as a wall,
+PW_S EQU 24             ; 25 the wall groups, 26 the pairs of them left
+PW_K EQU 25
+PW_N EQU 26
 pw_fill:
     call pw_rd
     ret z
     push ix
-    ld ix,-21
+    ld ix,-27
     add ix,sp
     ld sp,ix
 pw_up:                  ; up to a wall: the first edge
@@ -106,7 +111,9 @@ pw_cntd:
     ld a,b
     cp 2
     jp c,pw_paint
-    jp nz,pw_walk
+    ld (ix+PW_K),a
+    dec a
+    ld (ix+PW_N),a
     ld a,(ix+PW_G)      ; not this pixel again
     cp e
     jr nz,pw_test
@@ -115,15 +122,20 @@ pw_cntd:
     jr nz,pw_test
     ld a,(ix+PW_G+2)
     cp l
-    jr z,pw_walk
-pw_test:
-    ld (ix+PW_G),e
+    jp z,pw_walk
+pw_test:                ; each wall group and the next, clockwise from the
+    ld (ix+PW_G),e      ; hand's (with two groups, the one pair)
     ld (ix+PW_G+1),d
     ld (ix+PW_G+2),l
-    ld a,c              ; the other group: its first pixel after the
-    add a,a             ; hand's group and the fillable ones
+    ld (ix+PW_A),e
+    ld (ix+PW_A+1),d
+    ld (ix+PW_A+2),l
+    ld (ix+PW_A+3),c
+    ld a,c
+    add a,a
     ld b,a
-pw_j1:
+pw_pair:                ; the next group's edge: that of its first pixel
+pw_j1:                  ; after the fillable ones
     call pw_sbit
     jr c,pw_j2
     inc b
@@ -134,8 +146,9 @@ pw_j2:
     inc b
     jr pw_j2
 pw_j3:
-    push de
-    push hl
+    xor a
+    call pw_get
+    push bc
     ld a,b
     and 7
     rra
@@ -152,20 +165,41 @@ pw_side:
     ld (ix+PW_B+2),l
     ld (ix+PW_B+3),a
     call pw_apart
-    pop hl
-    pop de
-    ld c,(ix+3)
-    jr c,pw_paint
-    or a                ; one group: on round the shorter side of P, where
-    jr z,pw_walk        ; the walker that ended went
-    ld e,(ix+PW_B)
-    ld d,(ix+PW_B+1)
-    ld l,(ix+PW_B+2)
-    ld c,(ix+PW_B+3)
+    pop bc
+    jr c,pw_apt
+    or a                ; one group: P cuts the area; on round the shorter
+    ld a,PW_A           ; side between them, where the walker that ended
+    jr z,pw_go          ; went (on the longer one P would be met and
+    ld a,PW_B           ; tested again on every round)
+pw_go:
+    call pw_get
     jp pw_loop
+pw_apt:                 ; apart
+    ld a,(ix+PW_K)
+    cp 3
+    jr c,pw_two
+    ld a,PW_B           ; the next pair
+    call pw_at
+    ld d,h
+    ld e,l
+    dec de
+    dec de
+    dec de
+    dec de
+    push bc
+    ld bc,4
+    ldir
+    pop bc
+    dec (ix+PW_N)
+    jr nz,pw_pair
+    xor a               ; all apart: on from P
+    call pw_get
 pw_walk:
     call pw_step
     jp pw_loop
+pw_two:                 ; two groups apart: P may go
+    xor a
+    call pw_get
 pw_paint:
     push bc
     push de
@@ -206,7 +240,7 @@ pw_on:
     ld c,a
     jp pw_nog
 pw_done:
-    ld hl,21
+    ld hl,27
     add hl,sp
     ld sp,hl
     pop ix
@@ -229,46 +263,37 @@ pw_bl:
     djnz pw_bl
     pop bc
     ret
-; Carry set when the groups of the edges at 0 and PW_B are apart; else
-; A = 0 when the walker from 0 ended first, 1 when the one from PW_B did.
+; Carry set when the groups of the edges at PW_A and PW_B are apart; else
+; A = 0 when the walker from PW_A ended first, 1 when the one from PW_B did.
 pw_apart:
-    push ix
-    pop hl
+    ld a,PW_A
+    call pw_at
     push hl
-    ld de,PW_W1
+    ld de,8
     add hl,de
     ex de,hl
     pop hl
     ld bc,8
     ldir
 pw_al:
-    ld bc,$0408         ; the other starts at PW_B, this walker at PW_W1
+    ld bc,$080C         ; the other starts at PW_B, this walker at PW_W1
     call pw_wk
     ld a,0
     ret z
-    ld bc,$000C         ; ... at 0, at PW_W1 + 4
+    ld bc,$0410         ; ... at PW_A, at PW_W1 + 4
     call pw_wk
     ld a,1
     ret z
     jr pw_al
-; Steps the walker at offset C; B: the other's start. Zero flag set when
-; the walk ends: carry clear at the other's start, set back at its own.
+; Steps the walker at offset C, which started at offset C - 8; B: the
+; other's start. Zero flag set when the walk ends: carry clear at the
+; other's start, set back at its own.
 pw_wk:
     push bc
-    push ix
-    pop hl
-    ld b,0
-    add hl,bc
+    ld a,c
+    call pw_at
     push hl
-    ld e,(hl)
-    inc hl
-    ld d,(hl)
-    inc hl
-    ld a,(hl)
-    inc hl
-    ld c,(hl)
-    ld l,a
-    ld h,0
+    call pw_ld
     call pw_step
     ld a,l
     pop hl
@@ -285,8 +310,8 @@ pw_wk:
     ld a,b
     call pw_same
     ret z
-    ld a,b
-    xor PW_B
+    ld a,c
+    sub 8
     call pw_same
     ret nz
     scf
@@ -294,13 +319,7 @@ pw_wk:
 ; Zero flag set when the edge at DE equals the one at offset A; then carry
 ; clear. Keeps BC, DE.
 pw_same:
-    push ix
-    pop hl
-    add a,l
-    ld l,a
-    adc a,h
-    sub l
-    ld h,a
+    call pw_at
     push bc
     push de
     ld b,4
@@ -314,6 +333,30 @@ pw_sl:
 pw_sx:
     pop de
     pop bc
+    ret
+; DE, HL, C: the edge at offset A. Keeps B.
+pw_get:
+    call pw_at
+pw_ld:
+    ld e,(hl)
+    inc hl
+    ld d,(hl)
+    inc hl
+    ld a,(hl)
+    inc hl
+    ld c,(hl)
+    ld l,a
+    ld h,0
+    ret
+; HL: the frame's cell A. Keeps BC, DE.
+pw_at:
+    push ix
+    pop hl
+    add a,l
+    ld l,a
+    adc a,h
+    sub l
+    ld h,a
     ret
 ; The edge DE, HL, C after this one. Changes AF.
 pw_step:
