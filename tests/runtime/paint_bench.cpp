@@ -1,5 +1,6 @@
 // T-states of PAINT on the modelled video processor, beside the goals of the
-// drawing benchmark (run by hand and by tools/run-benchmarks.sh). The
+// drawing benchmark (run by hand and by tools/run-benchmarks.sh), and of its
+// fill in fixed memory alone, a filled pixel. The
 // modelled command engine finishes at once, so SCREEN 5 figures are the
 // Z80's share; the end-to-end test PaintCartridge prints openMSX's times
 // with the engine's and the VDP's real access timing.
