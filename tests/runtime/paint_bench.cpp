@@ -1,5 +1,6 @@
 // T-states of PAINT on the modelled video processor, beside the goals of the
-// drawing benchmark (run by hand and by tools/run-benchmarks.sh). The
+// drawing benchmark (run by hand and by tools/run-benchmarks.sh), and of its
+// fill in fixed memory alone, a filled pixel. The
 // modelled command engine finishes at once, so SCREEN 5 figures are the
 // Z80's share; the end-to-end test PaintCartridge prints openMSX's times
 // with the engine's and the VDP's real access timing.
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "tests/runtime/runtime_image.h"
@@ -66,6 +68,27 @@ struct Bench {
     }
     return t;
   }
+  // The fill in fixed memory alone, from x, y: Z80 T-states a filled pixel.
+  double Walk(int x, int y, int colour, int border) {
+    int mask = model.mode == 8 ? 255 : model.mode == 6 ? 3 : 15;
+    Registers in;
+    in.af = uint16_t(colour << 8);
+    machine.Call(image.Address("gx_begin"), in, 1000000);
+    machine.Poke(image.Address("GX_COL"), uint8_t(colour & mask));
+    machine.Poke(image.Address("PA_BORDER"), uint8_t(border & mask));
+    auto filled = [&] {
+      long n = 0;
+      for (int py = 0; py < model.Height(); ++py)
+        for (int px = 0; px < model.Width(); ++px) n += model.Get(px, py) == (colour & mask);
+      return n;
+    };
+    long before = filled();
+    Registers at;
+    at.de = uint16_t(x);
+    at.hl = uint16_t(y);
+    uint64_t t = machine.Call(image.Address("pw_fill"), at, 400000000000ull).tstates;
+    return double(t) / double(std::max(1L, filled() - before));
+  }
 };
 
 void Report(const char* what, uint64_t tstates, const char* goal) {
@@ -113,6 +136,42 @@ int main(int argc, char** argv) {
       std::snprintf(what, sizeof what, "SCREEN %d comb of one-pixel columns", mode);
       Report(what, bench.Paint(0, 0, 9, border), "fills it whole");
     }
+  }
+  // A front longer than PAINT's list: noise of a quarter walls on SCREEN 7,
+  // and the fill in fixed memory that takes what the list has no room for.
+  std::mt19937 random(7);
+  std::vector<uint32_t> bits(512 * 212);
+  for (auto& b : bits) b = random();
+  auto noise = [&](Bench& bench) {  // (the start, 128,100, free)
+    for (int y = 0; y < 212; ++y)
+      for (int x = 0; x < bench.model.Width(); ++x)
+        if (bits[size_t(y * 512 + x)] % 4 == 0 && (x != 128 || y != 100)) bench.model.Set(x, y, 15);
+  };
+  {
+    Bench bench(image, 7);
+    noise(bench);
+    Report("SCREEN 7 noise of a quarter walls", bench.Paint(256, 106, 9, 15), "fills it whole");
+  }
+  struct WalkCase {
+    const char* what;
+    int mode;
+    std::function<void(Bench&)> draw;
+  };
+  const WalkCase walks[] = {
+      {"SCREEN 5 whole screen", 5, [](Bench&) {}},
+      {"SCREEN 5 comb of one-pixel columns", 5,
+       [](Bench& bench) {
+         for (int y = 1; y < 212; y += 2)
+           for (int x = 1; x < 256; x += 2) bench.model.Set(x, y, 15);
+       }},
+      {"SCREEN 5 noise of a quarter walls", 5, noise},
+      {"SCREEN 7 noise of a quarter walls", 7, noise},
+      {"SCREEN 2 whole screen", 2, [](Bench&) {}},
+  };
+  for (const WalkCase& w : walks) {
+    Bench bench(image, w.mode);
+    w.draw(bench);
+    std::printf("fixed-memory fill %-38s %8.0f T-states a pixel\n", w.what, bench.Walk(128, 100, 9, w.mode == 2 ? 9 : 15));
   }
   return 0;
 }

@@ -1,7 +1,8 @@
 // PAINT against a flood fill computed on the host from the picture in VRAM,
 // every pixel compared: shapes whose fill needs many pending runs (a comb of
-// one-pixel columns, a spiral, a grid, a checkerboard of holes, random blobs)
-// on the screens of both video processors.
+// one-pixel columns, a spiral, a grid, a checkerboard of holes, random blobs,
+// noise) on the screens of both video processors; its fill in fixed memory,
+// for runs its list has no room for, on its own and in its host model.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/runtime/paint_walk_model.h"
 #include "tests/runtime/vdp_fixture.h"
 
 namespace runtime_bench {
@@ -78,6 +80,114 @@ class PaintTest : public VdpTest {
   }
 };
 
+// Small shapes for the fill in fixed memory: walls in a w x h box.
+struct Grid {
+  int w, h;
+  std::vector<char> wall;
+  bool Wall(int x, int y) const { return x < 0 || y < 0 || x >= w || y >= h || wall[size_t(y * w + x)]; }
+};
+
+// Mazes (carved by a random walk), noise, one-pixel combs, rings of
+// one-pixel corridors opening into each other, holes, blobs.
+Grid RandomGrid(std::mt19937& random, int w, int h, int kind) {
+  Grid g{w, h, std::vector<char>(size_t(w * h))};
+  int density = 10 + int(random() % 50);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int d = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
+      bool v = false;
+      switch (kind) {
+        case 0: v = int(random() % 100) < density; break;
+        case 1: v = (x & 1) && (y & 1); break;
+        case 2: v = d % 2 == 1 && !(y == d && x <= d + 1); break;
+        case 3: v = ((x / 3 + y / 3) & 1) && x % 3 == 1 && y % 3 == 1; break;
+        case 4: v = ((x - w / 2) * (x - w / 2) + (y - h / 3) * (y - h / 3)) % 23 < 5; break;
+        default: v = true;
+      }
+      g.wall[size_t(y * w + x)] = v;
+    }
+  if (kind == 5) {  // a maze of one-pixel corridors
+    int x = 0, y = 0;
+    for (int i = 0; i < w * h * 3; ++i) {
+      g.wall[size_t(y * w + x)] = 0;
+      int d = int(random() % 4), nx = x + 2 * WalkDx(d), ny = y + 2 * WalkDy(d);
+      if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+      if (g.wall[size_t(ny * w + nx)]) g.wall[size_t((y + WalkDy(d)) * w + x + WalkDx(d))] = 0;
+      x = nx, y = ny;
+    }
+  }
+  return g;
+}
+
+std::vector<char> FloodFill(const Grid& g, int x, int y) {
+  std::vector<char> in(g.wall.size());
+  std::vector<std::pair<int, int>> todo = {{x, y}};
+  while (!todo.empty()) {
+    auto [px, py] = todo.back();
+    todo.pop_back();
+    if (g.Wall(px, py) || in[size_t(py * g.w + px)]) continue;
+    in[size_t(py * g.w + px)] = 1;
+    todo.insert(todo.end(), {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}});
+  }
+  return in;
+}
+
+// The model paints the flood fill's pixels, each once, and nothing else.
+testing::AssertionResult ModelFills(const Grid& g, int x, int y) {
+  std::vector<char> want = FloodFill(g, x, y), painted(g.wall.size());
+  bool twice = false;
+  long steps = WalkFill(
+      x, y, [&](int px, int py) { return !g.Wall(px, py) && !painted[size_t(py * g.w + px)]; },
+      [&](int px, int py) { twice |= painted[size_t(py * g.w + px)] != 0, painted[size_t(py * g.w + px)] = 1; },
+      100000L * g.w * g.h);
+  if (steps >= 0 && !twice && painted == want) return testing::AssertionSuccess();
+  std::string picture;
+  for (int py = 0; py < g.h; ++py, picture += '\n')
+    for (int px = 0; px < g.w; ++px) picture += g.Wall(px, py) ? '#' : painted[size_t(py * g.w + px)] ? '*' : '.';
+  return testing::AssertionFailure() << (steps < 0 ? "hangs" : twice ? "paints twice" : "differs") << " from " << x
+                                     << "," << y << "\n"
+                                     << picture;
+}
+
+// A ring round a one-pixel hole whose every pixel has three wall groups
+// and cuts off a dead end: the painter, first round the hole, must leave
+// it for a dead end.
+Grid RingOfCuts() {
+  const char* rows[] = {".#.#.", "#...#", "..#..", "#...#", ".#.##"};
+  Grid g{5, 5, std::vector<char>(25)};
+  for (int i = 0; i < 25; ++i) g.wall[size_t(i)] = rows[i / 5][i % 5] == '#';
+  return g;
+}
+
+TEST(PaintWalkModel, FillsWhatAFloodFillReaches) {
+  Grid ring = RingOfCuts();
+  for (int i = 0; i < 25; ++i) {
+    if (!ring.wall[size_t(i)]) {
+      ASSERT_TRUE(ModelFills(ring, i % 5, i / 5));
+    }
+  }
+  // every pattern of walls of 4 x 4 and 5 x 3 pixels, from every start
+  for (auto [w, h] : {std::pair{4, 4}, {5, 3}}) {
+    for (unsigned bits = 0; bits < (1u << (w * h)); ++bits) {
+      Grid g{w, h, std::vector<char>(size_t(w * h))};
+      for (int i = 0; i < w * h; ++i) g.wall[size_t(i)] = char(bits >> i & 1);
+      for (int i = 0; i < w * h; ++i) {
+        if (!g.wall[size_t(i)]) {
+          ASSERT_TRUE(ModelFills(g, i % w, i / w));
+        }
+      }
+    }
+  }
+  std::mt19937 random(23);
+  for (int i = 0; i < 3000; ++i) {
+    int w = 2 + int(random() % 63), h = 2 + int(random() % 63);
+    Grid g = RandomGrid(random, w, h, i % 6);
+    int x = int(random() % unsigned(w)), y = int(random() % unsigned(h));
+    g.wall[size_t(y * w + x)] = 0;
+    ASSERT_TRUE(ModelFills(g, x, y)) << "shape " << i;
+  }
+}
+
 struct Shape {
   std::string name;
   std::function<int(int, int)> colourAt;  // -1: the background
@@ -137,12 +247,11 @@ std::vector<Shape> Shapes(int w, int h, int wall, int other, unsigned seed) {
                     },
                     {{w / 3, h / 3}, {w - 3, 2}, {2, h - 3}}});
   // Noise: a quarter of the pixels walls, at random, the widest front of
-  // pending runs of these shapes. On the 512-pixel screens that front is
-  // longer than PAINT's list of 255 runs and part of the area stays
-  // unfilled, so there a ninth of the pixels are walls.
+  // pending runs of these shapes: on the 512-pixel screens longer than
+  // PAINT's list of 255 runs.
   std::vector<uint32_t> bits(size_t(w) * size_t(h));
   for (auto& b : bits) b = random();
-  shapes.push_back({"noise", [=](int x, int y) { return bits[size_t(y) * size_t(w) + size_t(x)] % (w > 256 ? 9 : 4) == 0 ? wall : -1; },
+  shapes.push_back({"noise", [=](int x, int y) { return bits[size_t(y) * size_t(w) + size_t(x)] % 4 == 0 ? wall : -1; },
                     {{w / 2, h / 2}}});
   return shapes;
 }
@@ -161,10 +270,96 @@ TEST_F(PaintTest, FillsWhatTheHostFloodFillReaches) {
       Clean(m.mode);
       Draw(shape.colourAt);
       for (auto [x, y] : shape.starts) {
+        vdp_->tooFast = 0;
         Paint(x, y, m.colour, m.border);
         HostPaint(x, y, m.colour, m.border);
         ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " " << shape.name << " from " << x << "," << y;
+        EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << m.mode << " " << shape.name << " from " << x << "," << y;
       }
+    }
+  }
+}
+
+// The fill in fixed memory on its own: small shapes drawn in a frame of
+// border pixels and against the screen's top left corner, filled from a
+// pixel and compared with the host's flood fill. SCREEN 3 fills its 4 x 4
+// blocks, as PAINT has them.
+TEST_F(PaintTest, WalkFillsTheAreaOfItsStart) {
+  std::mt19937 random(5);
+  for (const ModeCase& m : kModes) {
+    int mask = m.mode == 8 ? 255 : m.mode == 6 ? 3 : 15, s = m.mode == 3 ? 4 : 1;
+    for (int i = 0; i < 13; ++i) {
+      int w = 3 + int(random() % unsigned(40 / s)), h = 3 + int(random() % unsigned(30 / s));
+      Grid g = i == 12 ? RingOfCuts() : RandomGrid(random, w, h, i % 6);
+      w = g.w, h = g.h;
+      int left = i % 4 == 0 ? 0 : 1 + int(random() % unsigned(150 / s / s));
+      int top = i % 4 == 0 ? 0 : 1 + int(random() % unsigned(100 / s / s));
+      int x = i == 12 ? 2 : int(random() % unsigned(w)), y = i == 12 ? 4 : int(random() % unsigned(h));
+      g.wall[size_t(y * w + x)] = 0;
+      Clean(m.mode);
+      Draw([&](int px, int py) {
+        int gx = px / s - left, gy = py / s - top;
+        if (gx < -1 || gy < -1 || gx > w || gy > h) return -1;
+        if (g.Wall(gx, gy)) return m.border;
+        return (m.other >= 0 && (gx * 5 + gy) % 7 == 0) ? m.other : -1;
+      });
+      Registers in;
+      in.af = uint16_t(m.colour << 8);
+      Run("gx_begin", in);
+      M().Poke(Label("GX_COL"), uint8_t(m.colour & mask));
+      M().Poke(Label("PA_BORDER"), uint8_t(m.border & mask));
+      if (s > 1) {  // the screen in blocks
+        M().Poke(Label("GX_XMAX"), 63);
+        M().Poke(Label("GX_YMAX"), 47);
+      }
+      vdp_->tooFast = 0;
+      Registers at;
+      at.de = uint16_t(left + x);
+      at.hl = uint16_t(top + y);
+      Run("pw_fill", at, 4000000000ull);
+      HostPaint((left + x) * s, (top + y) * s, m.colour, m.border);
+      ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " shape " << i;
+      EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << m.mode << " shape " << i;
+    }
+  }
+}
+
+// An entry that finds the list full: its piece's area is filled all the
+// same. The list is made full by hand, and the piece is the row below a
+// run of small shapes in a frame.
+TEST_F(PaintTest, PieceWithNoRoomInTheListIsFilled) {
+  std::mt19937 random(9);
+  for (const ModeCase& m : {kModes[0], kModes[1], kModes[2], kModes[4]}) {
+    int mask = m.mode == 8 ? 255 : m.mode == 6 ? 3 : 15;
+    for (int i = 0; i < 6; ++i) {
+      Grid g = RandomGrid(random, 20 + int(random() % 30), 10 + int(random() % 20), i);
+      int left = 30, top = 40, x1 = int(random() % unsigned(g.w)), x2 = std::min(g.w - 1, x1 + int(random() % 8));
+      Clean(m.mode);
+      Draw([&](int px, int py) {
+        int gx = px - left, gy = py - top;
+        if (gx < -1 || gy < -1 || gx > g.w || gy > g.h) return -1;
+        return g.Wall(gx, gy) ? m.border : -1;
+      });
+      Registers in;
+      in.af = uint16_t(m.colour << 8);
+      Run("gx_begin", in);
+      M().Poke(Label("GX_COL"), uint8_t(m.colour & mask));
+      M().Poke(Label("PA_BORDER"), uint8_t(m.border & mask));
+      M().Poke(Label("PA_CNT"), 255);
+      M().Poke(Label("PA_LAST"), 0);
+      M().Poke(Label("PA_LAST") + 1, 0);
+      M().Poke(Label("PA_Y"), uint8_t(top - 1));
+      M().Poke(Label("PA_Y") + 1, 0);
+      vdp_->tooFast = 0;
+      Registers piece;  // the row below PA_Y, pixels x1 .. x2
+      piece.af = 0x0100;
+      piece.de = uint16_t(left + x1);
+      piece.hl = uint16_t(left + x2);
+      CallResult out = Run("pa_push", piece, 4000000000ull);
+      EXPECT_TRUE(out.regs.Carry()) << "not kept in the list";
+      for (int x = x1; x <= x2; ++x) HostPaint(left + x, top, m.colour, m.border);
+      ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " shape " << i;
+      EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << m.mode << " shape " << i;
     }
   }
 }

@@ -18,7 +18,8 @@
 ; merged into it when the pixels between them can be shown to lead nowhere
 ; else (a row of one-pixel gaps stays one entry). Random noise of a quarter
 ; walls needs about 125 entries on a 256-pixel screen and more than 255 on a
-; 512-pixel one: an entry that finds the list full goes to pa_overflow.
+; 512-pixel one: for an entry that finds the list full, pa_overflow fills
+; the area behind it in fixed memory (func_paintwalk.asm, far slower).
 #include "func\msx\func_graphics.asm"
 PA_QN EQU 255           ; entries of the list
 PA_BORDER EQU GX_W      ; 1: border colour
@@ -641,7 +642,7 @@ pa_push:
 pa_pnew:
     ld a,(PA_CNT)
     cp PA_QN
-    jp nc,pa_overflow
+    jp nc,pa_overflow   ; the list is full
     inc a
     ld (PA_CNT),a
     push hl
@@ -676,12 +677,15 @@ pa_pnew:
     ret
 ; The list is full: the entry row PA_NY (PA_Y + PA_D, the row beside the
 ; run just filled in row PA_Y), pixels DE .. HL, has no place. Its pixels
-; that may be filled (pa_can) and all those they reach are still to be
-; filled; for now they are dropped. Returns carry set (the next entry is
-; not merged into it). May change all registers, PA_I, PA_T, PA_OM, PA_S2A
-; (pa_open sets them again) and PA_CROW (the row of the last fill command
-; it leaves running, SCREEN 5-8); keeps the other cells, PA_Y included.
+; that may be filled (pa_can) and all those they reach are filled here, in
+; fixed memory. Returns carry set (the next entry is not merged into it).
+; Changes all registers, PA_I, PA_T, PA_OM, PA_S2A (pa_open sets them
+; again) and PA_CROW; keeps the other cells, PA_Y included.
 pa_overflow:
+    ld a,(PA_NY)
+    ld c,a
+    ld b,0
+    call pw_run
     scf
     ret
 ; Zero flag set when the new entry (row PA_NY, direction PA_D, DE .. HL)
@@ -1697,3 +1701,4 @@ pa_mkr:
     pop bc
     pop hl
     ret
+#include "func\msx\func_paintwalk.asm"
