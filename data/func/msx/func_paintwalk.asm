@@ -47,14 +47,16 @@ PW_G EQU 20             ; area (x, y), 23 its ring, 24 the ring with a
 PW_RING EQU 23          ; corner between two wall sides counted as a wall,
 PW_S EQU 24             ; 25 the wall groups, 26 the pairs of them left
 PW_K EQU 25
-PW_N EQU 26
+PW_N EQU 26             ; 27 zero once the ring's pixel is painted
+PW_PF EQU 27
 pw_fill:
     call pw_rd
     ret z
     push ix
-    ld ix,-27
+    ld ix,-28
     add ix,sp
     ld sp,ix
+    ld (ix+1),$80       ; no ring yet
 pw_up:                  ; up to a wall: the first edge
     dec hl
     call pw_rd
@@ -64,28 +66,125 @@ pw_up:                  ; up to a wall: the first edge
 pw_nog:
     ld (ix+PW_G+1),$FF
 pw_loop:                ; DE, HL, C: the painter's edge
+    ld a,e              ; its pixel less that of the ring (at 0): within
+    sub (ix+0)          ; one step, the pixels both rings see are known
+    ld b,a
+    ld a,d
+    sbc a,(ix+1)
+    inc b
+    jr nz,pw_dx
+    inc a
+pw_dx:
+    or a
+    jr nz,pw_far
+    ld a,b
+    cp 3
+    jr nc,pw_far
+    ld a,l
+    sub (ix+2)
+    inc a
+    cp 3
+    jr nc,pw_far
+    dec a
+    dec b
+    push de
+    ld e,a
+    or b
+    jr z,pw_stay
+    push hl
+    ld hl,pw_tab        ; K: the step's pixel in the ring
+    ld (ix+PW_K),-1
+pw_fk:
+    inc (ix+PW_K)
+    ld a,(hl)
+    inc hl
+    cp b
+    ld a,(hl)
+    inc hl
+    jr nz,pw_fk
+    cp e
+    jr nz,pw_fk
+    pop hl
+    pop de
+    jr pw_near
+pw_stay:                ; the same pixel: the same ring
+    pop de
+    ld a,(ix+PW_RING)
+    jr pw_keep
+pw_far:
+    ld (ix+PW_K),$80    ; all eight to read
+pw_near:
+    ld a,(ix+PW_RING)
+    ld (ix+PW_N),a      ; the old ring
     ld (ix+0),e
     ld (ix+1),d
     ld (ix+2),l
-    ld (ix+3),c
     ld b,8              ; the ring, pixel 7 first
 pw_rg:
     push de
     push hl
+    ld a,(ix+PW_K)
+    or a
+    jp m,pw_rgr
+    and 6               ; K's turn: 2M; the table of K's parity, turned
+    ld d,a
+    ld a,b
+    dec a
+    sub d
+    and 7
+    bit 0,(ix+PW_K)
+    jr z,pw_rt
+    or 8
+pw_rt:
+    ld hl,pw_known
+    add a,l
+    ld l,a
+    adc a,h
+    sub l
+    ld h,a
+    ld a,(hl)
+    or a
+    jp m,pw_rgu
+    cp 8
+    jr z,pw_rgp
+    add a,d
+    and 7
+    push bc
+    ld b,a
+    ld a,(ix+PW_N)
+    call pw_bit
+    pop bc
+    jr pw_rgk
+pw_rgp:                 ; the old pixel: unless painted
+    ld a,(ix+PW_PF)
+    rra
+pw_rgk:
+    pop hl
+    pop de
+    jr pw_rg1
+pw_rgu:                 ; not known
+    pop hl
+    pop de
+    push de
+    push hl
+pw_rgr:
     ld a,b
     dec a
     call pw_move
     call pw_rd
     pop hl
     pop de
-    ld a,(ix+PW_RING)
     scf                 ; carry: fillable
     jr nz,pw_rg1
     ccf
 pw_rg1:
+    ld a,(ix+PW_RING)
     rla
     ld (ix+PW_RING),a
     djnz pw_rg
+pw_keep:
+    ld (ix+3),c
+    ld (ix+PW_PF),1
     and $55             ; corners kept beside a fillable side
     ld b,a
     rlca
@@ -215,6 +314,7 @@ pw_paint:
     add hl,hl
 pw_plot:
     call gx_plot
+    ld (ix+PW_PF),0
     pop hl
     pop de
     pop bc
@@ -240,7 +340,7 @@ pw_on:
     ld c,a
     jp pw_nog
 pw_done:
-    ld hl,27
+    ld hl,28
     add hl,sp
     ld sp,hl
     pop ix
@@ -435,6 +535,9 @@ pw_add:
     ret
 pw_tab:                 ; x and y steps to the ring's pixels
     DB 0,$FF,1,$FF,1,0,1,1,0,1,$FF,1,$FF,0,$FF,$FF
+pw_known:               ; after a step up, and up and right: the old ring's
+    DB $FF,$FF,1,2,8,6,7,$FF    ; pixel at each of the new one's (8 the
+    DB $FF,$FF,$FF,$FF,2,8,0,$FF ; old centre, $FF one to read)
 ; Zero flag clear when pixel DE, HL is in the area. Keeps BC, DE, HL.
 pw_rd:
     call gx_clip
