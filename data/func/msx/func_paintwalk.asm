@@ -88,14 +88,14 @@ pw_dx:
     dec a
     dec b
     push de
+    push hl
     ld e,a
     or b
     jr z,pw_stay
-    push hl
-    ld hl,pw_tab        ; K: the step's pixel in the ring
-    ld (ix+PW_K),-1
+    ld hl,pw_tab        ; D: the step's pixel in the ring
+    ld d,-1
 pw_fk:
-    inc (ix+PW_K)
+    inc d
     ld a,(hl)
     inc hl
     cp b
@@ -104,70 +104,77 @@ pw_fk:
     jr nz,pw_fk
     cp e
     jr nz,pw_fk
+    ld a,d              ; the old ring turned so that the step is up (or
+    and 6               ; up and right), E: the turns
+    ld e,a
+    ld b,a
+    ld a,(ix+PW_RING)
+    call pw_rot
+    ld l,a
+    bit 0,d
+    jr nz,pw_kc
+    add a,a             ; up: the pixels right and left of both
+    and $0C
+    ld h,a
+    ld a,l
+    rrca
+    and $60
+    ld d,$7C
+    ld l,$10
+    jr pw_kb
+pw_kc:                  ; up and right: those right of and above the old
+    rlca
+    rlca
+    and $10
+    ld h,a
+    ld a,l
+    rrca
+    rrca
+    and $40
+    ld d,$70
+    ld l,$20
+pw_kb:
+    or h
+    bit 0,(ix+PW_PF)    ; the old pixel unless painted
+    jr z,pw_kp
+    or l
+pw_kp:
+    ld h,a              ; turned back: the known pixels' values in PW_N,
+    ld a,8              ; their bits in PW_K
+    sub e
+    ld e,a
+    ld b,a
+    ld a,h
+    call pw_rot
+    ld (ix+PW_N),a
+    ld b,e
+    ld a,d
+    call pw_rot
+    ld (ix+PW_K),a
     pop hl
     pop de
     jr pw_near
 pw_stay:                ; the same pixel: the same ring
+    pop hl
     pop de
     ld a,(ix+PW_RING)
     jr pw_keep
 pw_far:
-    ld (ix+PW_K),$80    ; all eight to read
+    ld (ix+PW_K),0      ; all eight to read
 pw_near:
-    ld a,(ix+PW_RING)
-    ld (ix+PW_N),a      ; the old ring
     ld (ix+0),e
     ld (ix+1),d
     ld (ix+2),l
     ld b,8              ; the ring, pixel 7 first
 pw_rg:
-    push de
-    push hl
-    ld a,(ix+PW_K)
-    or a
-    jp m,pw_rgr
-    and 6               ; K's turn: 2M; the table of K's parity, turned
-    ld d,a
-    ld a,b
-    dec a
-    sub d
-    and 7
-    bit 0,(ix+PW_K)
-    jr z,pw_rt
-    or 8
-pw_rt:
-    ld hl,pw_known
-    add a,l
-    ld l,a
-    adc a,h
-    sub l
-    ld h,a
-    ld a,(hl)
-    or a
-    jp m,pw_rgu
-    cp 8
-    jr z,pw_rgp
-    add a,d
-    and 7
-    push bc
-    ld b,a
-    ld a,(ix+PW_N)
-    call pw_bit
-    pop bc
-    jr pw_rgk
-pw_rgp:                 ; the old pixel: unless painted
-    ld a,(ix+PW_PF)
-    rra
-pw_rgk:
-    pop hl
-    pop de
+    sla (ix+PW_K)
+    jr nc,pw_rgr
+    sla (ix+PW_N)
     jr pw_rg1
-pw_rgu:                 ; not known
-    pop hl
-    pop de
+pw_rgr:
+    sla (ix+PW_N)
     push de
     push hl
-pw_rgr:
     ld a,b
     dec a
     call pw_move
@@ -363,6 +370,14 @@ pw_bl:
     djnz pw_bl
     pop bc
     ret
+; A turned right B times (B 0-8).
+pw_rot:
+    inc b
+pw_rt:
+    dec b
+    ret z
+    rrca
+    jr pw_rt
 ; Carry set when the groups of the edges at PW_A and PW_B are apart; else
 ; A = 0 when the walker from PW_A ended first, 1 when the one from PW_B did.
 pw_apart:
@@ -535,9 +550,6 @@ pw_add:
     ret
 pw_tab:                 ; x and y steps to the ring's pixels
     DB 0,$FF,1,$FF,1,0,1,1,0,1,$FF,1,$FF,0,$FF,$FF
-pw_known:               ; after a step up, and up and right: the old ring's
-    DB $FF,$FF,1,2,8,6,7,$FF    ; pixel at each of the new one's (8 the
-    DB $FF,$FF,$FF,$FF,2,8,0,$FF ; old centre, $FF one to read)
 ; Zero flag clear when pixel DE, HL is in the area. Keeps BC, DE, HL.
 pw_rd:
     call gx_clip
