@@ -47,9 +47,10 @@ PW_G EQU 20             ; area (x, y), 23 its ring, 24 the ring with a
 PW_RING EQU 23          ; corner between two wall sides counted as a wall,
 PW_S EQU 24             ; 25 the wall groups, 26 the pairs of them left
 PW_K EQU 25
-PW_N EQU 26             ; 27 zero once the ring's pixel is painted
+PW_N EQU 26             ; 27 $10, 0 once the ring's pixel is painted
 PW_PF EQU 27
 pw_fill:
+    call pw_wait        ; reads go straight to VRAM
     call pw_rd
     ret z
     push ix
@@ -85,60 +86,46 @@ pw_dx:
     inc a
     cp 3
     jr nc,pw_far
-    dec a
+    dec a               ; H, B: the step (y, x)
     dec b
-    push de
-    push hl
-    ld e,a
+    ld h,a
+    and b
+    jr nz,pw_far        ; a corner: read all
+    ld a,h
     or b
-    jr z,pw_stay
-    ld hl,pw_tab        ; D: the step's pixel in the ring
-    ld d,-1
+    jp z,pw_keep        ; the same pixel: the same ring
+    push de
+    ld e,h
+    ld h,0
+    push hl
+    ld hl,pw_tab        ; D: the step's side, twice
+    ld d,-2
 pw_fk:
+    inc d
     inc d
     ld a,(hl)
     inc hl
     cp b
     ld a,(hl)
     inc hl
+    inc hl
+    inc hl
     jr nz,pw_fk
     cp e
     jr nz,pw_fk
-    ld a,d              ; the old ring turned so that the step is up (or
-    and 6               ; up and right), E: the turns
-    ld e,a
-    ld b,a
+    ld e,d              ; the old ring turned so that the step is up
+    ld b,d
     ld a,(ix+PW_RING)
     call pw_rot
-    ld l,a
-    bit 0,d
-    jr nz,pw_kc
-    add a,a             ; up: the pixels right and left of both
+    ld l,a              ; the pixels right and left of both
+    add a,a
     and $0C
     ld h,a
     ld a,l
     rrca
     and $60
-    ld d,$7C
-    ld l,$10
-    jr pw_kb
-pw_kc:                  ; up and right: those right of and above the old
-    rlca
-    rlca
-    and $10
-    ld h,a
-    ld a,l
-    rrca
-    rrca
-    and $40
-    ld d,$70
-    ld l,$20
-pw_kb:
     or h
-    bit 0,(ix+PW_PF)    ; the old pixel unless painted
-    jr z,pw_kp
-    or l
-pw_kp:
+    or (ix+PW_PF)       ; and the old one unless painted
     ld h,a              ; turned back: the known pixels' values in PW_N,
     ld a,8              ; their bits in PW_K
     sub e
@@ -148,19 +135,15 @@ pw_kp:
     call pw_rot
     ld (ix+PW_N),a
     ld b,e
-    ld a,d
+    ld a,$7C
     call pw_rot
     ld (ix+PW_K),a
     pop hl
     pop de
     jr pw_near
-pw_stay:                ; the same pixel: the same ring
-    pop hl
-    pop de
-    ld a,(ix+PW_RING)
-    jr pw_keep
 pw_far:
-    ld (ix+PW_K),0      ; all eight to read
+    ld h,0
+    ld (ix+PW_K),h      ; all eight to read
 pw_near:
     ld (ix+0),e
     ld (ix+1),d
@@ -191,7 +174,8 @@ pw_rg1:
     djnz pw_rg
 pw_keep:
     ld (ix+3),c
-    ld (ix+PW_PF),1
+    ld (ix+PW_PF),$10
+    ld a,(ix+PW_RING)
     and $55             ; corners kept beside a fillable side
     ld b,a
     rlca
@@ -321,6 +305,7 @@ pw_paint:
     add hl,hl
 pw_plot:
     call gx_plot
+    call pw_wait
     ld (ix+PW_PF),0
     pop hl
     pop de
@@ -351,9 +336,6 @@ pw_done:
     add hl,sp
     ld sp,hl
     pop ix
-    ld a,(GX_MODE)      ; seen by PAINT's own reads
-    cp 5
-    call nc,gx_cmdwait
     jp gx_flush
 ; Carry: bit B of the ring with wall corners. B steps on (mod 8).
 pw_sbit:
@@ -551,13 +533,28 @@ pw_add:
 pw_tab:                 ; x and y steps to the ring's pixels
     DB 0,$FF,1,$FF,1,0,1,1,0,1,$FF,1,$FF,0,$FF,$FF
 ; Zero flag clear when pixel DE, HL is in the area. Keeps BC, DE, HL.
+; On SCREEN 5-8 the engine must be done (pw_wait after each plot).
 pw_rd:
     call gx_clip
     jr c,pw_off
     push bc
+    ld a,(GX_MODE)
+    cp 5
+    jr c,pw_rd2
+    call gx_cmdpeek
+    call pa_can2
+    pop bc
+    ret
+pw_rd2:
     call pa_can
     pop bc
     ret
 pw_off:
     xor a
     ret
+; Waits for the engine on SCREEN 5-8.
+pw_wait:
+    ld a,(GX_MODE)
+    cp 5
+    ret c
+    jp gx_cmdwait
