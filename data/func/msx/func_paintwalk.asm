@@ -67,20 +67,15 @@ pw_up:                  ; up to a wall: the first edge
 pw_nog:
     ld (ix+PW_G+1),$FF
 pw_loop:                ; DE, HL, C: the painter's edge
-    ld a,e              ; its pixel less that of the ring (at 0): within
-    sub (ix+0)          ; one step, the pixels both rings see are known
-    ld b,a
-    ld a,d
-    sbc a,(ix+1)
-    inc b
-    jr nz,pw_dx
-    inc a
-pw_dx:
-    or a
+    ld a,d              ; its pixel less that of the ring (at 0): within
+    cp (ix+1)           ; one step, the pixels both rings see are known
     jr nz,pw_far
-    ld a,b
+    ld a,e
+    sub (ix+0)
+    inc a
     cp 3
     jr nc,pw_far
+    ld b,a
     ld a,l
     sub (ix+2)
     inc a
@@ -94,34 +89,26 @@ pw_dx:
     ld a,h
     or b
     jp z,pw_keep        ; the same pixel: the same ring
+    ld a,b              ; A: twice the step's side
+    or a
+    jr z,pw_vert
+    ld a,2
+    sub b
+    sub b
+pw_vert:
+    add a,h
+    add a,h
+    add a,2
     push de
-    ld e,h
-    ld h,0
-    push hl
-    ld hl,pw_tab        ; D: the step's side, twice
-    ld d,-2
-pw_fk:
-    inc d
-    inc d
-    ld a,(hl)
-    inc hl
-    cp b
-    ld a,(hl)
-    inc hl
-    inc hl
-    inc hl
-    jr nz,pw_fk
-    cp e
-    jr nz,pw_fk
-    ld e,d              ; the old ring turned so that the step is up
-    ld b,d
+    ld e,a              ; the old ring turned so that the step is up
+    ld b,a
     ld a,(ix+PW_RING)
     call pw_rot
-    ld l,a              ; the pixels right and left of both
+    ld d,a              ; the pixels right and left of both
     add a,a
     and $0C
     ld h,a
-    ld a,l
+    ld a,d
     rrca
     and $60
     or h
@@ -138,12 +125,12 @@ pw_fk:
     ld a,$7C
     call pw_rot
     ld (ix+PW_K),a
-    pop hl
     pop de
-    jr pw_near
+    jr pw_y0
 pw_far:
+    ld (ix+PW_K),0      ; all eight to read
+pw_y0:
     ld h,0
-    ld (ix+PW_K),h      ; all eight to read
 pw_near:
     ld (ix+0),e
     ld (ix+1),d
