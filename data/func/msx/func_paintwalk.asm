@@ -88,14 +88,9 @@ pw_loop:                ; DE, HL, C: the painter's edge
     jr nz,pw_far        ; a corner: read all
     ld a,h
     or b
-    jp z,pw_keep        ; the same pixel: the same ring
-    ld a,b              ; A: twice the step's side
-    or a
-    jr z,pw_vert
-    ld a,2
-    sub b
-    sub b
-pw_vert:
+    jr z,pw_keep        ; the same pixel: the same ring
+    ld a,b              ; A: twice the step's side, 2 + 2y + (4 if x < 0)
+    and 4
     add a,h
     add a,h
     add a,2
@@ -155,9 +150,7 @@ pw_rgr:
     jr nz,pw_rg1
     ccf
 pw_rg1:
-    ld a,(ix+PW_RING)
-    rla
-    ld (ix+PW_RING),a
+    rl (ix+PW_RING)
     djnz pw_rg
 pw_keep:
     ld (ix+3),c
@@ -491,11 +484,9 @@ pw_move:
     push hl
     ld hl,pw_tab
     add a,a
-    add a,l
-    ld l,a
-    adc a,h
-    sub l
-    ld h,a
+    ld c,a
+    ld b,0
+    add hl,bc
     ld a,(hl)
     inc hl
     ld c,(hl)
