@@ -18,7 +18,11 @@
 ; round; all the pixels round a small hole may cut off dead ends). With no
 ; fillable side left the last pixel is painted and the area is empty.
 ; The eight pixels around P, clockwise from the one above, are bits 0-7 of
-; a ring byte: bit 2d is side d, bit 2d + 1 the corner after it.
+; a ring byte: bit 2d is side d, bit 2d + 1 the corner after it. After a
+; step to a side, five of them are known from the last ring (only P itself
+; may have changed: it is the one pixel painted), so three are read.
+; On SCREEN 5-8 pixels are read from VRAM directly: the engine is waited
+; for once at the start and after each plot, not before each read.
 ;
 ; pw_run: pw_fill on each pixel DE .. HL of row BC (pixels already filled
 ; cost one read). Both change all registers but IX, IY; they use PAINT's
