@@ -49,7 +49,10 @@ struct Bench {
     std::vector<uint64_t> profile(0x10000);
     if (g_profile) machine.SetProfile(&profile);
     uint64_t t = machine.Call(image.Address("func_paint"), in, 40000000000ull).tstates;
-    if (g_profile) {
+    if (g_profile) PrintProfile(profile);
+    return t;
+  }
+  void PrintProfile(const std::vector<uint64_t>& profile) const {
       std::vector<std::pair<uint16_t, std::string>> labels;
       for (const auto& [name, address] : image.symbols) labels.push_back({address, name});
       std::sort(labels.begin(), labels.end());
@@ -61,12 +64,10 @@ struct Bench {
         if (sum) by.push_back({sum, labels[i].second});
       }
       std::sort(by.rbegin(), by.rend());
-      for (const char* name : {"pa_loop", "pa_fillrun", "pa_push", "gx_point", "pa_open", "pa_mask5", "pa_merge", "pa_left", "pa_skip", "pa_rcont", "pa_pix", "pa_run5", "pa_mgap", "pa_lpix", "pa_first", "pa_skipped"})
+      for (const char* name : {"pw_fill", "pw_loop", "pw_rd", "pw_step", "pw_apart", "pa_loop", "pa_fillrun", "pa_push", "gx_point", "pa_open", "pa_mask5", "pa_merge", "pa_left", "pa_skip", "pa_rcont", "pa_pix", "pa_run5", "pa_mgap", "pa_lpix", "pa_first", "pa_skipped"})
         std::printf("    calls %-12s %8llu\n", name, static_cast<unsigned long long>(profile[image.Address(name)]));
       for (size_t i = 0; i < by.size() && i < 60; ++i)
         std::printf("    %-16s %10llu\n", by[i].second.c_str(), static_cast<unsigned long long>(by[i].first));
-    }
-    return t;
   }
   // The fill in fixed memory alone, from x, y: Z80 T-states a filled pixel.
   double Walk(int x, int y, int colour, int border) {
@@ -86,7 +87,10 @@ struct Bench {
     Registers at;
     at.de = uint16_t(x);
     at.hl = uint16_t(y);
+    std::vector<uint64_t> profile(0x10000);
+    if (g_profile) machine.SetProfile(&profile);
     uint64_t t = machine.Call(image.Address("pw_fill"), at, 400000000000ull).tstates;
+    if (g_profile) PrintProfile(profile);
     return double(t) / double(std::max(1L, filled() - before));
   }
 };
@@ -99,7 +103,11 @@ void Report(const char* what, uint64_t tstates, const char* goal) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  g_profile = argc > 1 && std::strcmp(argv[1], "--profile") == 0;
+  bool walk_only = false;  // --walk: the fixed-memory fill's figures alone
+  for (int i = 1; i < argc; ++i) {
+    g_profile |= std::strcmp(argv[i], "--profile") == 0;
+    walk_only |= std::strcmp(argv[i], "--walk") == 0;
+  }
   const RuntimeImage& image = FullLibrary();
   if (!image.error.empty()) {
     std::fprintf(stderr, "%s\n", image.error.c_str());
@@ -111,6 +119,7 @@ int main(int argc, char** argv) {
     if (address > paint && address < end && name.rfind("pa_", 0) != 0) end = address;
   std::printf("library %zu bytes, PAINT %u bytes\n", image.bytes.size(), end - paint);
   for (int mode : {5, 2, 8}) {
+    if (walk_only) break;
     int border = mode == 2 ? 9 : 15, h = mode == 2 ? 192 : 212;
     {
       Bench bench(image, mode);
@@ -147,7 +156,7 @@ int main(int argc, char** argv) {
       for (int x = 0; x < bench.model.Width(); ++x)
         if (bits[size_t(y * 512 + x)] % 4 == 0 && (x != 128 || y != 100)) bench.model.Set(x, y, 15);
   };
-  {
+  if (!walk_only) {
     Bench bench(image, 7);
     noise(bench);
     Report("SCREEN 7 noise of a quarter walls", bench.Paint(256, 106, 9, 15), "fills it whole");

@@ -283,7 +283,8 @@ TEST_F(PaintTest, FillsWhatTheHostFloodFillReaches) {
 // The fill in fixed memory on its own: small shapes drawn in a frame of
 // border pixels and against the screen's top left corner, filled from a
 // pixel and compared with the host's flood fill. SCREEN 3 fills its 4 x 4
-// blocks, as PAINT has them.
+// blocks, as PAINT has them. The engine finishes late: the fill reads VRAM
+// itself and must wait for the pixels it has set.
 TEST_F(PaintTest, WalkFillsTheAreaOfItsStart) {
   std::mt19937 random(5);
   for (const ModeCase& m : kModes) {
@@ -313,6 +314,7 @@ TEST_F(PaintTest, WalkFillsTheAreaOfItsStart) {
         M().Poke(Label("GX_YMAX"), 47);
       }
       vdp_->tooFast = 0;
+      vdp_->lateEngine = true;
       Registers at;
       at.de = uint16_t(left + x);
       at.hl = uint16_t(top + y);

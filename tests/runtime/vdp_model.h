@@ -211,6 +211,9 @@ class VdpModel {
   uint8_t latch = 0;
   uint8_t readAhead = 0;
   int commands = 0;  // commands run
+  // lateEngine: a command's pixels change only once status register 2 has
+  // been read (reporting it busy that once), as a slow engine would have it.
+  bool lateEngine = false;
   std::array<uint16_t, 16> palette{};  // first byte (red, blue) low, second (green) high
   int paletteHalf = 0;
   // VRAM access rate: when clock is set, accesses (port $98 reads and
@@ -235,7 +238,12 @@ class VdpModel {
         latched = false;
         int s = msx2_ ? reg[15] & 15 : 0;
         uint8_t v = status[s];
-        if (s == 2) v &= 0xFE;  // the engine is always done
+        if (s == 2) v &= 0xFE;  // the engine is done (but for lateEngine)
+        if (s == 2 && pending_) {
+          pending_ = false;
+          Command();
+          v |= 1;
+        }
         return v;
       }
       default: return 0xFF;
@@ -293,6 +301,7 @@ class VdpModel {
 
  private:
   bool accessed_ = false;
+  bool pending_ = false;  // lateEngine's command not run yet
   uint64_t lastAccess_ = 0;
   void Access() {
     if (!clock) return;
@@ -314,9 +323,14 @@ class VdpModel {
   }
   int Word(int r) const { return reg[r] | (reg[r + 1] << 8); }
   void WriteRegister(int r, uint8_t v) {
+    if (pending_ && r >= 32 && r <= 46) {  // (a real engine would misdraw)
+      pending_ = false;
+      Command();
+    }
     reg[r] = v;
     if (r == 16) paletteHalf = 0;
-    if (r == 46) Command();
+    if (r == 46 && lateEngine) pending_ = true;
+    else if (r == 46) Command();
   }
   int Mask() const { return bitmapMode == 8 ? 255 : bitmapMode == 6 ? 3 : 15; }
   int MaxX() const { return (bitmapMode == 6 || bitmapMode == 7) ? 511 : 255; }

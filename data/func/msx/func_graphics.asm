@@ -427,6 +427,7 @@ gx_cmddraw:
     jp gx_cmdsend
 gx_cmdpoint:            ; read from VRAM once the engine is done
     call gx_cmdwait
+gx_cmdpeek:             ; (when it is known to be done)
     push de
     push hl
     ld a,(GX_MODE)

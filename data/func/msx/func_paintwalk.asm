@@ -18,7 +18,11 @@
 ; round; all the pixels round a small hole may cut off dead ends). With no
 ; fillable side left the last pixel is painted and the area is empty.
 ; The eight pixels around P, clockwise from the one above, are bits 0-7 of
-; a ring byte: bit 2d is side d, bit 2d + 1 the corner after it.
+; a ring byte: bit 2d is side d, bit 2d + 1 the corner after it. After a
+; step to a side, five of them are known from the last ring (only P itself
+; may have changed: it is the one pixel painted), so three are read.
+; On SCREEN 5-8 pixels are read from VRAM directly: the engine is waited
+; for once at the start and after each plot, not before each read.
 ;
 ; pw_run: pw_fill on each pixel DE .. HL of row BC (pixels already filled
 ; cost one read). Both change all registers but IX, IY; they use PAINT's
@@ -47,14 +51,17 @@ PW_G EQU 20             ; area (x, y), 23 its ring, 24 the ring with a
 PW_RING EQU 23          ; corner between two wall sides counted as a wall,
 PW_S EQU 24             ; 25 the wall groups, 26 the pairs of them left
 PW_K EQU 25
-PW_N EQU 26
+PW_N EQU 26             ; 27 $10, 0 once the ring's pixel is painted
+PW_PF EQU 27
 pw_fill:
+    call pw_wait        ; reads go straight to VRAM
     call pw_rd
     ret z
     push ix
-    ld ix,-27
+    ld ix,-28
     add ix,sp
     ld sp,ix
+    ld (ix+1),$80       ; no ring yet
 pw_up:                  ; up to a wall: the first edge
     dec hl
     call pw_rd
@@ -64,12 +71,77 @@ pw_up:                  ; up to a wall: the first edge
 pw_nog:
     ld (ix+PW_G+1),$FF
 pw_loop:                ; DE, HL, C: the painter's edge
+    ld a,d              ; its pixel less that of the ring (at 0): within
+    cp (ix+1)           ; one step, the pixels both rings see are known
+    jr nz,pw_far
+    ld a,e
+    sub (ix+0)
+    inc a
+    cp 3
+    jr nc,pw_far
+    ld b,a
+    ld a,l
+    sub (ix+2)
+    inc a
+    cp 3
+    jr nc,pw_far
+    dec a               ; H, B: the step (y, x)
+    dec b
+    ld h,a
+    and b
+    jr nz,pw_far        ; a corner: read all
+    ld a,h
+    or b
+    jr z,pw_keep        ; the same pixel: the same ring
+    ld a,b              ; A: twice the step's side, 2 + 2y + (4 if x < 0)
+    and 4
+    add a,h
+    add a,h
+    add a,2
+    push de
+    ld e,a              ; the old ring turned so that the step is up
+    ld b,a
+    ld a,(ix+PW_RING)
+    call pw_rot
+    ld d,a              ; the pixels right and left of both
+    add a,a
+    and $0C
+    ld h,a
+    ld a,d
+    rrca
+    and $60
+    or h
+    or (ix+PW_PF)       ; and the old one unless painted
+    ld h,a              ; turned back: the known pixels' values in PW_N,
+    ld a,8              ; their bits in PW_K
+    sub e
+    ld e,a
+    ld b,a
+    ld a,h
+    call pw_rot
+    ld (ix+PW_N),a
+    ld b,e
+    ld a,$7C
+    call pw_rot
+    ld (ix+PW_K),a
+    pop de
+    jr pw_y0
+pw_far:
+    ld (ix+PW_K),0      ; all eight to read
+pw_y0:
+    ld h,0
+pw_near:
     ld (ix+0),e
     ld (ix+1),d
     ld (ix+2),l
-    ld (ix+3),c
     ld b,8              ; the ring, pixel 7 first
 pw_rg:
+    sla (ix+PW_K)
+    jr nc,pw_rgr
+    sla (ix+PW_N)
+    jr pw_rg1
+pw_rgr:
+    sla (ix+PW_N)
     push de
     push hl
     ld a,b
@@ -78,14 +150,16 @@ pw_rg:
     call pw_rd
     pop hl
     pop de
-    ld a,(ix+PW_RING)
     scf                 ; carry: fillable
     jr nz,pw_rg1
     ccf
 pw_rg1:
-    rla
-    ld (ix+PW_RING),a
+    rl (ix+PW_RING)
     djnz pw_rg
+pw_keep:
+    ld (ix+3),c
+    ld (ix+PW_PF),$10
+    ld a,(ix+PW_RING)
     and $55             ; corners kept beside a fillable side
     ld b,a
     rlca
@@ -215,6 +289,8 @@ pw_paint:
     add hl,hl
 pw_plot:
     call gx_plot
+    call pw_wait
+    ld (ix+PW_PF),0
     pop hl
     pop de
     pop bc
@@ -240,13 +316,10 @@ pw_on:
     ld c,a
     jp pw_nog
 pw_done:
-    ld hl,27
+    ld hl,28
     add hl,sp
     ld sp,hl
     pop ix
-    ld a,(GX_MODE)      ; seen by PAINT's own reads
-    cp 5
-    call nc,gx_cmdwait
     jp gx_flush
 ; Carry: bit B of the ring with wall corners. B steps on (mod 8).
 pw_sbit:
@@ -263,6 +336,14 @@ pw_bl:
     djnz pw_bl
     pop bc
     ret
+; A turned right B times (B 0-8).
+pw_rot:
+    inc b
+pw_rt:
+    dec b
+    ret z
+    rrca
+    jr pw_rt
 ; Carry set when the groups of the edges at PW_A and PW_B are apart; else
 ; A = 0 when the walker from PW_A ended first, 1 when the one from PW_B did.
 pw_apart:
@@ -407,11 +488,9 @@ pw_move:
     push hl
     ld hl,pw_tab
     add a,a
-    add a,l
-    ld l,a
-    adc a,h
-    sub l
-    ld h,a
+    ld c,a
+    ld b,0
+    add hl,bc
     ld a,(hl)
     inc hl
     ld c,(hl)
@@ -436,13 +515,28 @@ pw_add:
 pw_tab:                 ; x and y steps to the ring's pixels
     DB 0,$FF,1,$FF,1,0,1,1,0,1,$FF,1,$FF,0,$FF,$FF
 ; Zero flag clear when pixel DE, HL is in the area. Keeps BC, DE, HL.
+; On SCREEN 5-8 the engine must be done (pw_wait after each plot).
 pw_rd:
     call gx_clip
     jr c,pw_off
     push bc
+    ld a,(GX_MODE)
+    cp 5
+    jr c,pw_rd2
+    call gx_cmdpeek
+    call pa_can2
+    pop bc
+    ret
+pw_rd2:
     call pa_can
     pop bc
     ret
 pw_off:
     xor a
     ret
+; Waits for the engine on SCREEN 5-8.
+pw_wait:
+    ld a,(GX_MODE)
+    cp 5
+    ret c
+    jp gx_cmdwait
