@@ -395,13 +395,8 @@ pa_fillsoft:
     ld de,(PA_L)
 pa_fill3:
     push de
-    ex de,hl
-    add hl,hl
-    add hl,hl
-    ex de,hl
     ld hl,(PA_Y)
-    add hl,hl
-    add hl,hl
+    call pa_x4
     call gx_plot
     pop de
     inc de
@@ -842,6 +837,15 @@ pa_pix:
     pop de
     pop hl
     ret
+; DE, HL x 4: the top left pixel of SCREEN 3 block DE, HL.
+pa_x4:
+    ex de,hl
+    add hl,hl
+    add hl,hl
+    ex de,hl
+    add hl,hl
+    add hl,hl
+    ret
 ; Zero flag clear when pixel DE,HL may be filled. Keeps DE, HL.
 pa_can:
     ld a,(GX_MODE)
@@ -849,12 +853,7 @@ pa_can:
     jr nz,pa_can1
     push de             ; SCREEN 3: the block's top left pixel
     push hl
-    ex de,hl
-    add hl,hl
-    add hl,hl
-    ex de,hl
-    add hl,hl
-    add hl,hl
+    call pa_x4
     call gx_point
     pop hl
     pop de

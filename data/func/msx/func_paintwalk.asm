@@ -280,14 +280,7 @@ pw_paint:
     push hl
     ld a,(GX_MODE)      ; SCREEN 3: the block's top left pixel
     cp 3
-    jr nz,pw_plot
-    ex de,hl
-    add hl,hl
-    add hl,hl
-    ex de,hl
-    add hl,hl
-    add hl,hl
-pw_plot:
+    call z,pa_x4
     call gx_plot
     call pw_wait
     ld (ix+PW_PF),0
