@@ -124,11 +124,12 @@ class SettingsReader {
     struct stat st;
     if (bytes.empty() || ::stat(bytes.c_str(), &st) != 0) return Skip(path, u"not found");
     if (!S_ISREG(st.st_mode)) return Skip(path, u"not a regular file");
+    // (the count first: past it no line costs a search of the open documents)
+    if (reopened_ >= kMaxListedDocuments)
+      return Skip(path, u"more than " + core::IntToText(kMaxListedDocuments) + u" documents");
     if (FindOpenDocument(sheet, path)) return;  // open already, perhaps spelt otherwise
     auto size = static_cast<uintmax_t>(st.st_size);
     if (size > kMaxListedDocumentBytes) return Skip(path, u"larger than 4 MB");
-    if (reopened_ >= kMaxListedDocuments)
-      return Skip(path, u"more than " + core::IntToText(kMaxListedDocuments) + u" documents");
     if (openedBytes_ + size > kMaxListedDocumentsBytes)
       return Skip(path, u"the documents reopened before it hold 16 MB");
     openedBytes_ += size;
