@@ -63,22 +63,7 @@ struct Bench {
   // The T-states counted since Profile(true), summed by label, largest first.
   void PrintProfile() {
     if (!g_profile) return;
-    std::vector<std::pair<uint16_t, std::string>> labels;
-    for (const auto& [name, address] : image.symbols) labels.push_back({address, name});
-    std::sort(labels.begin(), labels.end());
-    std::vector<std::pair<uint64_t, std::string>> by;
-    for (size_t i = 0; i < labels.size(); ++i) {
-      uint64_t sum = 0;
-      uint32_t end = i + 1 < labels.size() ? labels[i + 1].first : 0x10000;
-      for (uint32_t a = labels[i].first; a < end; ++a) sum += profile[a];
-      if (sum) by.push_back({sum, labels[i].second});
-    }
-    std::sort(by.rbegin(), by.rend());
-    for (const char* name : {"s2_cell", "s2c_rc", "lf_flush", "cf_row", "cf_step"})
-      if (image.symbols.count(name))
-        std::printf("    at %-12s %8llu\n", name, static_cast<unsigned long long>(profile[image.Address(name)]));
-    for (size_t i = 0; i < by.size() && i < 40; ++i)
-      std::printf("    %-16s %10llu\n", by[i].second.c_str(), static_cast<unsigned long long>(by[i].first));
+    runtime_bench::PrintProfile(image, profile, {"s2_cell", "s2c_rc", "lf_flush", "cf_row", "cf_step"}, 40);
     std::fill(profile.begin(), profile.end(), 0);
   }
   std::vector<uint64_t> profile = std::vector<uint64_t>(0x10000);

@@ -49,25 +49,13 @@ struct Bench {
     std::vector<uint64_t> profile(0x10000);
     if (g_profile) machine.SetProfile(&profile);
     uint64_t t = machine.Call(image.Address("func_paint"), in, 40000000000ull).tstates;
-    if (g_profile) PrintProfile(profile);
+    if (g_profile)
+      PrintProfile(image, profile,
+                   {"pw_fill", "pw_loop", "pw_rd", "pw_step", "pw_apart", "pa_loop", "pa_fillrun", "pa_push", "gx_point",
+                    "pa_open", "pa_mask5", "pa_merge", "pa_left", "pa_skip", "pa_rcont", "pa_pix", "pa_run5", "pa_mgap",
+                    "pa_lpix", "pa_first", "pa_skipped"},
+                   60);
     return t;
-  }
-  void PrintProfile(const std::vector<uint64_t>& profile) const {
-      std::vector<std::pair<uint16_t, std::string>> labels;
-      for (const auto& [name, address] : image.symbols) labels.push_back({address, name});
-      std::sort(labels.begin(), labels.end());
-      std::vector<std::pair<uint64_t, std::string>> by;
-      for (size_t i = 0; i < labels.size(); ++i) {
-        uint64_t sum = 0;
-        uint32_t end = i + 1 < labels.size() ? labels[i + 1].first : 0x10000;
-        for (uint32_t a = labels[i].first; a < end; ++a) sum += profile[a];
-        if (sum) by.push_back({sum, labels[i].second});
-      }
-      std::sort(by.rbegin(), by.rend());
-      for (const char* name : {"pw_fill", "pw_loop", "pw_rd", "pw_step", "pw_apart", "pa_loop", "pa_fillrun", "pa_push", "gx_point", "pa_open", "pa_mask5", "pa_merge", "pa_left", "pa_skip", "pa_rcont", "pa_pix", "pa_run5", "pa_mgap", "pa_lpix", "pa_first", "pa_skipped"})
-        std::printf("    calls %-12s %8llu\n", name, static_cast<unsigned long long>(profile[image.Address(name)]));
-      for (size_t i = 0; i < by.size() && i < 60; ++i)
-        std::printf("    %-16s %10llu\n", by[i].second.c_str(), static_cast<unsigned long long>(by[i].first));
   }
   // The fill in fixed memory alone, from x, y: Z80 T-states a filled pixel.
   double Walk(int x, int y, int colour, int border) {
@@ -90,7 +78,12 @@ struct Bench {
     std::vector<uint64_t> profile(0x10000);
     if (g_profile) machine.SetProfile(&profile);
     uint64_t t = machine.Call(image.Address("pw_fill"), at, 400000000000ull).tstates;
-    if (g_profile) PrintProfile(profile);
+    if (g_profile)
+      PrintProfile(image, profile,
+                   {"pw_fill", "pw_loop", "pw_rd", "pw_step", "pw_apart", "pa_loop", "pa_fillrun", "pa_push", "gx_point",
+                    "pa_open", "pa_mask5", "pa_merge", "pa_left", "pa_skip", "pa_rcont", "pa_pix", "pa_run5", "pa_mgap",
+                    "pa_lpix", "pa_first", "pa_skipped"},
+                   60);
     return double(t) / double(std::max(1L, filled() - before));
   }
 };

@@ -166,4 +166,24 @@ const RuntimeImage& FullLibrary() {
   return image;
 }
 
+void PrintProfile(const RuntimeImage& image, const std::vector<uint64_t>& profile,
+                  const std::vector<std::string>& entries, size_t rows) {
+  for (const std::string& name : entries)
+    if (image.symbols.count(name))
+      std::printf("    at %-12s %8llu\n", name.c_str(), static_cast<unsigned long long>(profile[image.Address(name)]));
+  std::vector<std::pair<uint16_t, std::string>> labels;
+  for (const auto& [name, address] : image.symbols) labels.push_back({address, name});
+  std::sort(labels.begin(), labels.end());
+  std::vector<std::pair<uint64_t, std::string>> by;
+  for (size_t i = 0; i < labels.size(); ++i) {
+    uint64_t sum = 0;
+    uint32_t end = i + 1 < labels.size() ? labels[i + 1].first : 0x10000;
+    for (uint32_t a = labels[i].first; a < end && a < profile.size(); ++a) sum += profile[a];
+    if (sum) by.push_back({sum, labels[i].second});
+  }
+  std::sort(by.rbegin(), by.rend());
+  for (size_t i = 0; i < by.size() && i < rows; ++i)
+    std::printf("    %-16s %10llu\n", by[i].second.c_str(), static_cast<unsigned long long>(by[i].first));
+}
+
 }  // namespace runtime_bench

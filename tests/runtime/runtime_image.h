@@ -35,4 +35,10 @@ RuntimeImage AssembleLibrary(const std::vector<std::string>& files, const std::s
 const RuntimeImage& FullLibrary();
 const std::vector<std::string>& FullLibraryFiles();
 
+// Prints a run's T-states by address (the CPU emulator's profile): first
+// those spent at each named entry that the image has (how often it is
+// reached), then the sums under each label, largest first, at most rows.
+void PrintProfile(const RuntimeImage& image, const std::vector<uint64_t>& profile,
+                  const std::vector<std::string>& entries, size_t rows);
+
 }  // namespace runtime_bench
