@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -19,7 +20,11 @@ namespace {
 
 using namespace runtime_bench;
 constexpr double kClock = 3579545.0;
-bool g_profile = false;  // --profile: T-states by routine of the library
+bool g_profile = false;
+// The entries whose T-states the profile shows first.
+const std::vector<std::string> kProfiled = {
+    "pw_fill", "pw_loop", "pw_rd",   "pw_step", "pw_apart", "pa_loop",  "pa_fillrun", "pa_push", "gx_point", "pa_open",   "pa_mask5",
+    "pa_merge", "pa_left", "pa_skip", "pa_rcont", "pa_pix",  "pa_run5", "pa_mgap",    "pa_lpix", "pa_first", "pa_skipped"};  // --profile: T-states by routine of the library
 
 struct Bench {
   Z80Machine machine;
@@ -50,11 +55,7 @@ struct Bench {
     if (g_profile) machine.SetProfile(&profile);
     uint64_t t = machine.Call(image.Address("func_paint"), in, 40000000000ull).tstates;
     if (g_profile)
-      PrintProfile(image, profile,
-                   {"pw_fill", "pw_loop", "pw_rd", "pw_step", "pw_apart", "pa_loop", "pa_fillrun", "pa_push", "gx_point",
-                    "pa_open", "pa_mask5", "pa_merge", "pa_left", "pa_skip", "pa_rcont", "pa_pix", "pa_run5", "pa_mgap",
-                    "pa_lpix", "pa_first", "pa_skipped"},
-                   60);
+      PrintProfile(image, profile, kProfiled, 60);
     return t;
   }
   // The fill in fixed memory alone, from x, y: Z80 T-states a filled pixel.
@@ -79,11 +80,7 @@ struct Bench {
     if (g_profile) machine.SetProfile(&profile);
     uint64_t t = machine.Call(image.Address("pw_fill"), at, 400000000000ull).tstates;
     if (g_profile)
-      PrintProfile(image, profile,
-                   {"pw_fill", "pw_loop", "pw_rd", "pw_step", "pw_apart", "pa_loop", "pa_fillrun", "pa_push", "gx_point",
-                    "pa_open", "pa_mask5", "pa_merge", "pa_left", "pa_skip", "pa_rcont", "pa_pix", "pa_run5", "pa_mgap",
-                    "pa_lpix", "pa_first", "pa_skipped"},
-                   60);
+      PrintProfile(image, profile, kProfiled, 60);
     return double(t) / double(std::max(1L, filled() - before));
   }
 };
