@@ -37,8 +37,7 @@ PA_L EQU GX_W+14        ; 2: first pixel of the run being made
 PA_X EQU GX_W+16        ; 2: pixel after it
 PA_HEAD EQU GX_W+18     ; 1: oldest entry
 PA_TAIL EQU GX_W+19     ; 1: next free entry
-PA_S2A EQU GX_W+20      ; 2: SCREEN 2, 4: pattern byte of cell 0 of row PA_Y;
-                        ; SCREEN 5-8: address bits 7-0, 13-8 of the byte read
+PA_S2A EQU GX_W+20      ; 2: SCREEN 5-8: address bits 7-0, 13-8 of the byte read
 PA_CNT EQU GX_W+22      ; 1: entries in the list
 PA_LAST EQU GX_W+23     ; 2: newest entry, its row + 1 when it may be merged
                         ; into (else 0)
@@ -54,7 +53,7 @@ PA_NN EQU GX_W+40       ; 1: ... and others
 PA_D EQU GX_W+41        ; 1: direction of a new entry
 PA_NONE EQU GX_W+42     ; 1: SCREEN 5-8: a byte value known to have no such pixel
 PA_BC EQU GX_W+43       ; 2: border colour, fill colour (for one load)
-PA_S2C EQU GX_W+45      ; 3: SCREEN 2: a colour byte, masks of its fg, bg;
+PA_S2C EQU GX_W+45      ; 3: SCREEN 2: a colour byte (func_paint2.asm);
                         ; SCREEN 5-8: register 14 of the byte read, the
                         ; last byte of both kinds of pixels and its mask
 PA_OM EQU GX_W+49       ; 1: mask of the byte pa_open read first
@@ -171,23 +170,10 @@ pa_freed:
     ld (PA_NONE),a
     ld hl,$FFFF
     ld (PA_CROW),hl
-    xor a               ; SCREEN 2: the masks of colour byte 0
-    ld (PA_S2C),a
-    call pa_ok
-    sbc a,a
-    cpl
-    ld (PA_S2C+1),a
-    ld (PA_S2C+2),a
-    ld a,(GX_MODE)      ; SCREEN 5-8: the last byte of both kinds of pixels
-    cp 5                ; and its mask: none yet (the border's)
-    jr c,pa_nomix
-    ld a,(PA_NONE)
-    ld (PA_S2C+1),a
+    ld a,(PA_NONE)      ; SCREEN 5-8: the last byte of both kinds of pixels
+    ld (PA_S2C+1),a     ; and its mask: none yet (the border's)
     xor a
     ld (PA_S2C+2),a
-pa_nomix:
-    ld a,(PA_BORDER)    ; none seen whose colours may both be filled
-    ld (PA_S2OK),a
     pop de
     pop hl
     push hl
@@ -222,6 +208,11 @@ pa_nomix:
     ld l,e
     ld a,$FF
     call pa_push
+    ld a,(GX_MODE)      ; SCREEN 2 and 4 by their own loop
+    cp 2
+    jp z,p2_paint
+    cp 4
+    jp z,p2_paint
 ; Take the oldest entry: scan row PA_Y under PA_X1..PA_X2.
 pa_loop:
     ld hl,PA_CNT
@@ -389,9 +380,7 @@ pa_fwait:
     out ($99),a
     ei
     ret
-pa_fillsoft:
-    cp 3
-    jr nz,pa_fill2
+pa_fillsoft:            ; SCREEN 3: block by block
     ld de,(PA_L)
 pa_fill3:
     push de
@@ -405,218 +394,6 @@ pa_fill3:
     sbc hl,de
     jr nz,pa_fill3
     ret
-pa_fill2:               ; SCREEN 2, 4: byte by byte, but those pa_r2l filled
-    ld hl,(PA_L)
-    ld de,(PA_CROW)
-    ld a,d
-    inc a
-    jr z,pa_f2go
-    ld a,$FF
-    ld (PA_CROW+1),a
-    ld bc,(PA_X)        ; L .. PA_CROW - 1
-    push bc
-    ld (PA_X),de
-    or a
-    sbc hl,de
-    add hl,de
-    call c,pa_f2go
-    pop de
-    ld (PA_X),de
-    ld hl,(PA_BC)       ; PA_BC .. X - 1
-    or a
-    sbc hl,de
-    add hl,de
-    ret nc
-pa_f2go:
-    ld (PA_I),hl
-pa_f2byte:
-    ld a,(PA_I)         ; pixels of this byte within the run: C (a row is
-    ld c,a              ; 256 pixels: the low bytes tell)
-    and 7
-    ld e,a
-    ld d,0
-    ld hl,pa_f2lt
-    add hl,de
-    ld b,(hl)
-    ld a,(PA_X)         ; the run's last pixel in this byte?
-    dec a
-    ld e,a
-    xor c
-    and $F8
-    jr nz,pa_f2r
-    ld a,e
-    and 7
-    ld e,a
-    ld hl,pa_f2rt
-    add hl,de
-    ld a,b
-    and (hl)
-    ld b,a
-pa_f2r:
-    ld a,c
-    and $F8
-    ld l,a
-    call pa_s2row
-    add a,l
-    ld l,a              ; HL = pattern byte
-    ld c,b
-    ld a,c
-    inc a
-    jp z,pa_f2whole
-pa_f2one:
-    ld a,l              ; the colour byte: B
-    di
-    out ($99),a
-    ld a,h
-    add a,$20
-    out ($99),a
-    push af             ; (the read comes 29 clocks or more after the address)
-    pop af
-    in a,($98)
-    ld b,a
-    ld a,l              ; the pattern byte: D
-    out ($99),a
-    ld a,h
-    out ($99),a
-    push af
-    pop af
-    in a,($98)
-    ld d,a
-    ld a,b
-    and 15
-    ld e,a              ; E = background
-    ld a,(GX_COL)
-    cp e
-    ld a,c
-    jr nz,pa_f2set
-    cpl                 ; the background colour: the bits go
-    and d
-    jr pa_f2w
-pa_f2set:
-    or d
-pa_f2w:
-    ld d,a
-    ld a,l
-    out ($99),a
-    ld a,h
-    or $40
-    out ($99),a
-    ld a,d
-    out ($98),a
-    ld a,(GX_COL)       ; colour byte: fill colour over the background
-    cp e
-    jr z,pa_f2o
-    rlca
-    rlca
-    rlca
-    rlca
-    or e
-    cp b
-    jr z,pa_f2o
-    ld d,a
-    ld a,l
-    out ($99),a
-    ld a,h
-    add a,$60
-    out ($99),a
-    ld a,d
-    out ($98),a
-pa_f2o:
-    ei
-pa_f2next:
-    ld hl,(PA_I)        ; next byte
-    ld a,l
-    or 7
-    ld l,a
-    inc hl
-    ld (PA_I),hl
-    ld de,(PA_X)
-    or a
-    sbc hl,de
-    jp c,pa_f2byte
-    ret
-
-pa_f2whole:             ; whole bytes: B of them from pattern byte HL
-    push hl
-    ld de,(PA_I)
-    ld hl,(PA_X)
-    or a
-    sbc hl,de           ; pixels left, 1 to 256
-    srl h
-    rr l
-    srl l
-    srl l
-    ld b,l              ; whole bytes
-    ld h,0              ; PA_I past them
-    add hl,hl
-    add hl,hl
-    add hl,hl
-    add hl,de
-    ld (PA_I),hl
-    pop hl
-    ld a,(GX_COL)
-    rlca
-    rlca
-    rlca
-    rlca
-    ld c,a              ; C = fill colour as foreground
-    ld a,(GX_COL)
-    ld e,a              ; E = fill colour
-pa_f2wl:
-    ld a,l              ; the colour byte
-    di
-    out ($99),a
-    ld a,h
-    add a,$20
-    out ($99),a
-    push af             ; (the read comes 29 clocks or more after the address)
-    pop af
-    in a,($98)
-    ld d,a
-    ld a,l              ; the pattern byte: clear on a background of the
-    out ($99),a         ; fill colour, else set
-    ld a,h
-    or $40
-    out ($99),a
-    ld a,d
-    and 15
-    cp e
-    jr z,pa_f2wclr
-    ld a,$FF
-    out ($98),a
-    ld a,d              ; then the fill colour over the background
-    and 15
-    or c
-    cp d
-    jr z,pa_f2wn
-    ld d,a
-    ld a,l
-    out ($99),a
-    ld a,h
-    add a,$60
-    out ($99),a
-    ld a,d
-    out ($98),a
-    jp pa_f2wn
-pa_f2wclr:
-    xor a
-    out ($98),a
-pa_f2wn:
-    ei
-    ld a,l
-    add a,8
-    ld l,a
-    djnz pa_f2wl
-    ld hl,(PA_I)        ; a last byte partly in the run?
-    ld de,(PA_X)
-    or a
-    sbc hl,de
-    jp c,pa_f2byte
-    ret
-pa_f2lt:                ; the pixels of a byte from pixel I on ...
-    DB $FF,$7F,$3F,$1F,$0F,$07,$03,$01
-pa_f2rt:                ; ... and up to pixel I
-    DB $80,$C0,$E0,$F0,$F8,$FC,$FE,$FF
 ; Adds the entry: row PA_Y + A (1 or -1) to be scanned under DE .. HL;
 ; carry set when it is not kept (off the screen, or the list is full).
 pa_push:
@@ -989,123 +766,6 @@ pa_rbytes:              ; whole bytes
     sbc hl,de
     pop hl
     jp nc,pa_rend
-    ld a,(GX_MODE)
-    cp 3
-    jp z,pa_rgen
-    ld a,(PA_BORDER)    ; SCREEN 2, 4: while the colour bytes are the last
-    ld e,a              ; one seen whose colours may both be filled, the
-    ld a,(PA_S2OK)      ; patterns are not read (none seen: its background
-    and 15              ; is the border)
-    cp e
-    jp z,pa_rgen
-    push hl
-    ld a,(PA_I)
-    ld b,a
-    add a,a
-    add a,a
-    add a,a
-    ld e,a
-    call pa_s2row
-    add a,e
-    ld e,a
-    ld a,h
-    add a,$20
-    ld d,a              ; DE = colour byte
-    ld a,32
-    sub b
-    ld b,a              ; B = bytes left in the row
-    pop hl
-    ld a,(PA_S2OK)
-    ld c,a
-    ld a,(PA_CROW+1)    ; the first such bytes of a run are filled as they
-    inc a               ; are read (PA_CROW .. PA_BC - 1: pa_fill2 skips
-    jr nz,pa_r2l        ; them); all their pixels are the run's
-    ld (PA_CROW),hl
-    push ix
-    ld b,c              ; B = the colour byte
-    ld a,c
-    and 15
-    ld l,a              ; L = background
-    ld a,(GX_COL)
-    cp l
-    ld h,0              ; background in the fill colour: pattern clear,
-    ld a,c              ; colours kept
-    jr z,pa_r2pf
-    ld a,(GX_COL)
-    rlca
-    rlca
-    rlca
-    rlca
-    or l
-    ld h,$FF
-pa_r2pf:
-    ld l,a
-    push hl
-    pop ix              ; IXH = pattern byte, IXL = colour byte to write
-    ld a,d
-    add a,$20
-    ld h,a              ; H, L = high bytes of the pattern and colour
-    add a,$20           ; bytes' write addresses
-    ld l,a
-    ld c,$99
-    di
-pa_r2f:                 ; up to the row's end (E past 255)
-    out (c),e
-    out (c),d
-    ld a,ixh            ; (the read comes 29 clocks or more after the
-    ex af,af'           ; address)
-    nop
-    in a,($98)
-    cp b
-    jr nz,pa_r2fx
-    out (c),e           ; (accesses 45 clocks or more apart)
-    out (c),h
-    ex af,af'
-    out ($98),a
-    out (c),e
-    out (c),l
-    ld a,ixl
-    out ($98),a
-    ld a,e
-    add a,8
-    ld e,a
-    jr nc,pa_r2f
-    ei
-    pop ix
-    ld hl,256           ; the row's end
-    ld (PA_BC),hl
-    ret
-pa_r2fx:
-    ei
-    pop ix
-    ld a,e              ; the byte of the other colour byte
-    rrca
-    rrca
-    rrca
-    and 31
-    call pa_r2at1
-    ld (PA_BC),hl
-    jp pa_rgen
-pa_r2l:
-    ld a,e
-    di
-    out ($99),a
-    ld a,d
-    out ($99),a
-    push af             ; (the read comes 29 clocks or more after the address)
-    pop af
-    in a,($98)
-    ei
-    cp c
-    jr nz,pa_r2x
-    ld a,e
-    add a,8
-    ld e,a
-    djnz pa_r2l
-    ld hl,256           ; the row's end
-    ret
-pa_r2x:                 ; another colour byte: read as usual
-    call pa_r2at
 pa_rgen:
     call pa_next
 pa_rgot:                ; A = the mask of the fillable pixels of the byte
@@ -1414,16 +1074,6 @@ pa_o256:
     jr pa_oshift
 pa_osoft:
     ld (PA_I),hl
-    ld a,(PA_Y)         ; SCREEN 2, 4: the row's place in the pattern table
-    ld b,a
-    and 7
-    ld (PA_S2A),a
-    ld a,b
-    rrca
-    rrca
-    rrca
-    and $1F
-    ld (PA_S2A+1),a
     call pa_next
     pop hl
     ld c,a
@@ -1447,7 +1097,7 @@ pa_osh3:
     djnz pa_osh2
     ld c,e
     ret
-; SCREEN 2-4: A = mask of the pixels of byte PA_I of the row that may be
+; SCREEN 3: A = mask of the pixels of byte PA_I of the row that may be
 ; filled (pixel 0 at bit 7); PA_I steps on. Keeps BC, DE, HL.
 pa_next:
     push hl
@@ -1456,9 +1106,6 @@ pa_next:
     inc hl
     ld (PA_I),hl
     dec hl
-    ld a,(GX_MODE)      ; (SCREEN 5-8 read in pa_open and at port speed)
-    cp 3
-    jr nz,pa_n2
     ex de,hl            ; SCREEN 3: one pixel
     ld hl,(PA_Y)
     push bc
@@ -1467,96 +1114,9 @@ pa_next:
     ld a,0
     jr z,pa_nend
     ld a,$80
-    jr pa_nend
-pa_n2:                  ; SCREEN 2, 4: pattern and colour bytes
-    ld a,l
-    add a,a
-    add a,a
-    add a,a
-    ld hl,(PA_S2A)
-    add a,l
-    ld l,a              ; HL = pattern byte
-    di
-    out ($99),a
-    ld a,h
-    out ($99),a
-    push af             ; (the read comes 29 clocks or more after the address)
-    pop af
-    in a,($98)
-    ld e,a              ; E = pattern
-    ld a,l
-    out ($99),a
-    ld a,h
-    add a,$20
-    out ($99),a
-    push af
-    pop af
-    in a,($98)
-    ei
-    ld hl,PA_S2C        ; the colour byte as last time?
-    cp (hl)
-    call nz,pa_n2new
-    inc hl
-    ld a,(hl)
-    and e               ; set pixels that may be filled
-    ld d,a
-    inc hl
-    ld a,e
-    cpl
-    and (hl)
-    or d
 pa_nend:
     pop de
     pop hl
-    ret
-; PA_S2C = colour byte A and the masks of its colours. Keeps BC, E, HL.
-pa_n2new:
-    ld (hl),a
-    ld d,a
-    and 15
-    call pa_ok          ; background
-    sbc a,a
-    cpl
-    ld (PA_S2C+2),a     ; FF when the background may be filled
-    ld a,d
-    rrca
-    rrca
-    rrca
-    rrca
-    and 15
-    call pa_ok
-    sbc a,a
-    cpl
-    ld (PA_S2C+1),a     ; ... the foreground
-    inc a
-    ret nz
-    ld a,(PA_S2C+2)
-    inc a
-    ret nz
-    ld a,d              ; both: remembered for pa_rbytes
-    ld (PA_S2OK),a
-    ret
-; H = pattern table page of row PA_Y (SCREEN 2), A = its line in a cell,
-; as pa_open keeps them. Keeps BC, DE, L.
-pa_s2row:
-    ld a,(PA_S2A+1)
-    ld h,a
-    ld a,(PA_S2A)
-    ret
-; PA_I, HL = the byte, the pixel of the colour byte that pa_r2l stopped at
-; with B bytes left.
-pa_r2at:
-    ld a,32
-    sub b
-pa_r2at1:               ; (A = the byte)
-    ld (PA_I),a
-    ld l,a
-    ld h,0
-    add hl,hl
-    add hl,hl
-    add hl,hl
-    xor a
-    ld (PA_I+1),a
     ret
 ; A = pixel colour A repeated over a byte. Changes BC, DE.
 pa_rep:
@@ -1700,4 +1260,5 @@ pa_mkr:
     pop bc
     pop hl
     ret
+#include "func\msx\func_paint2.asm"
 #include "func\msx\func_paintwalk.asm"

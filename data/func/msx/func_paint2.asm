@@ -1,0 +1,483 @@
+; PAINT's list worked on SCREEN 2 and 4, one entry after another, by whole
+; pattern bytes: a row's byte is its pattern byte (row / 8) x 256 + row and 7
+; + 8 x (x / 8) and the colour byte $2000 above it, so the scan keeps the
+; address in HL and steps L by 8. Pixels of a byte are masks (pixel 0 at
+; bit 7). Each byte is read once per entry (colour, then the pattern unless
+; the colour byte's colours may both be filled) and written as soon as the
+; run is known to take it, before the entry's runs are added to the list.
+; Interrupts are off while an entry is scanned (on between entries and while
+; runs are added). IXL = fill colour, IXH = it as foreground; IYL, IYH = the
+; masks of the colour byte in PA_S2C: pixels = (pattern xor IYL) and IYH.
+p2_paint:
+    push ix
+    push iy
+    ld a,(GX_COL)
+    ld ixl,a
+    rlca
+    rlca
+    rlca
+    rlca
+    ld ixh,a
+    ld a,(PA_BORDER)    ; a colour byte whose colours may both be filled:
+    ld b,a              ; one colour that is neither border nor fill
+    ld c,-1
+p2_ok:
+    inc c
+    ld a,c
+    cp b
+    jr z,p2_ok
+    cp ixl
+    jr z,p2_ok
+    rlca
+    rlca
+    rlca
+    rlca
+    or c
+    ld (PA_S2OK),a
+    ld (PA_S2C),a       ; (never compared: PA_S2OK is, first)
+p2_loop:                ; take the oldest entry
+    ei
+    ld hl,PA_CNT
+    ld a,(hl)
+    or a
+    jp z,p2_done
+    dec (hl)
+    ld a,(PA_HEAD)
+    ld e,a
+    ld hl,PA_LAST       ; the newest entry leaves: nothing to merge into
+    cp (hl)
+    jr nz,p2_nl
+    inc hl
+    ld (hl),0
+p2_nl:
+    inc a
+    ld (PA_HEAD),a
+    ld hl,(PA_QB)
+    ld d,0
+    add hl,de
+    ld b,(hl)           ; row
+    inc h
+    ld e,(hl)           ; first pixel
+    inc h
+    ld a,(hl)
+    ld (PA_X2),a
+    inc h
+    ld a,(hl)
+    rlca
+    sbc a,a             ; bit 7: upwards
+    or 1
+    ld (PA_DY),a
+    xor a
+    ld (PA_SCAN),a
+    ld a,e
+    ld (PA_X1),a
+    ld a,b
+    ld (PA_Y),a         ; (its high byte stays 0)
+    and 7
+    ld l,a
+    ld a,e
+    and $F8
+    or l
+    ld l,a
+    ld a,b
+    rrca
+    rrca
+    rrca
+    and $1F
+    ld h,a              ; HL = the pattern byte of the first pixel
+    ld a,e
+    and 7
+    ld b,a
+    inc b
+    ld a,1
+p2_bit:
+    rrca
+    djnz p2_bit
+    ld b,a              ; B = its bit
+    di
+    call p2_rd
+    ld c,a
+    and b
+    jr nz,p2_first
+    ld a,b              ; not fillable: the next run from it on
+    add a,a
+    dec a
+    ld b,a
+    jp p2_skip
+p2_first:               ; the run through the first pixel may reach left
+    ld a,c
+    add a,b             ; (a carry through the pixels left of it)
+    push af
+    xor c
+    and c
+    ld (PA_T),a         ; its pixels in this byte up to the first
+    pop af
+    jr nc,p2_fl
+    ld a,l
+    cp 8
+    jr c,p2_fl
+    push hl
+    push de
+    push bc
+    call p2_left
+    pop bc
+    pop de
+    pop hl
+    jr p2_fr
+p2_fl:
+    ld a,(PA_T)
+    call p2_at
+    ld (PA_L),a
+p2_fr:
+    ld a,(PA_T)
+; The run's pixels in byte HL so far: A (its lowest bit the last seen);
+; C = the byte's fillable pixels, D, E its colour and pattern. Fills the
+; run's pixels of the byte and reads on to the run's end.
+p2_run:
+    push af
+    ld b,a
+    neg
+    and b
+    dec a               ; the pixels right of it
+    call p2_right
+    ex af,af'
+    pop af
+    push bc
+    ld b,a
+    ex af,af'
+    or b
+    ld b,a
+    call p2_wr
+    ld a,c
+    pop bc
+    ld c,a
+    ld a,b
+    or a
+    jr z,p2_rbyte
+    call p2_at          ; the pixel after the run, then its last one
+    dec a
+    jr p2_close
+p2_rbyte:               ; the run goes on into the next byte
+    ld a,l
+    add a,8
+    jr c,p2_rend
+    ld l,a
+    call p2_rd
+    ld c,a
+    inc a
+    jr nz,p2_rpart
+    ld b,$FF
+    call p2_wr
+    jr p2_rbyte
+p2_rpart:
+    ld a,c
+    and $80
+    jr nz,p2_run
+    ld b,$FF            ; the run ended with the byte before
+    ld a,l
+    and $F8
+    dec a
+    jr p2_close
+p2_rend:                ; the row's end
+    ld b,0
+    ld a,$FF
+; The run PA_L .. A is filled: it goes to the list, with its part left of
+; the entry's first pixel and its part past the entry's last one the other
+; way; then the next run from byte HL's pixels B (C: fillable ones, D, E
+; its colour and pattern) on.
+p2_close:
+    ld (PA_X),a
+    push hl
+    push de
+    push bc
+    ei
+    ld a,(PA_X1)
+    ld l,a
+    ld a,(PA_L)
+    ld e,a
+    ld d,0
+    cp l
+    jr nc,p2_c1
+    dec l
+    ld h,d
+    ld a,(PA_DY)
+    neg
+    call pa_push
+    ld a,(PA_L)
+    ld e,a
+    ld d,0
+p2_c1:
+    xor a               ; (the first run only)
+    ld (PA_X1),a
+    ld a,(PA_X)
+    ld l,a
+    ld h,d
+    ld a,(PA_DY)
+    call pa_push
+    sbc a,a             ; kept: the pixels up to its end were seen
+    inc a
+    ld (PA_SCAN),a
+    ld a,(PA_X2)
+    ld e,a
+    ld a,(PA_X)
+    cp e
+    jr z,p2_c2
+    jr c,p2_c2
+    ld l,a              ; past the entry's last pixel: that part goes back
+    ld h,0
+    inc e
+    ld d,h
+    ld a,(PA_DY)
+    neg
+    call pa_push
+    pop bc
+    pop de
+    pop hl
+    jp p2_loop
+p2_c2:
+    pop bc
+    pop de
+    pop hl
+    ld a,(PA_CNT)       ; a full list fills in fixed memory, maybe in this
+    cp PA_QN            ; byte: read it again
+    di
+    jr nz,p2_skip
+    call p2_rd
+    ld c,a
+; The first fillable pixel of byte HL's pixels B (C: the fillable ones) or
+; of the bytes after it up to the entry's last pixel starts a run.
+p2_skip:
+    ld a,c
+    and b
+    jr nz,p2_found
+    ld a,l
+    add a,8
+    jp c,p2_loop
+    ld l,a
+    and $F8
+    ld b,a
+    ld a,(PA_X2)
+    cp b
+    jp c,p2_loop
+    call p2_rd
+    ld c,a
+    ld b,$FF
+    jr p2_skip
+p2_found:
+    call p2_smr
+    ld b,a
+    srl a
+    xor b
+    ld (PA_T),a         ; its bit
+    ld a,b
+    call p2_at
+    ld b,a
+    ld a,(PA_X2)
+    cp b
+    jp c,p2_loop
+    ld a,b
+    ld (PA_L),a
+    ld a,(PA_T)
+    jp p2_run
+p2_done:
+    pop iy
+    pop ix
+    jp pa_done
+
+; The run reaches left over the first pixel of byte HL (not the row's first):
+; the bytes before it that it takes are filled; PA_L = its first pixel.
+p2_left:
+    ld a,l
+    sub 8
+    ld l,a
+    call p2_rd
+    ld c,a
+    inc a
+    jr nz,p2_lpart
+    ld b,$FF
+    call p2_wr
+    ld a,l
+    cp 8
+    jr nc,p2_left
+    xor a
+    ld (PA_L),a
+    ret
+p2_lpart:               ; the run takes the byte's last fillable pixels
+    ld a,c
+    inc a
+    xor c
+    and c
+    jr z,p2_lnone
+    ld b,a
+    call p2_wr
+    ld a,b
+    call p2_at
+    ld (PA_L),a
+    ret
+p2_lnone:
+    ld a,l
+    and $F8
+    add a,8
+    ld (PA_L),a
+    ret
+
+; A = the pixel of the top set bit of A (not 0) in byte HL. Keeps BC, DE, HL.
+p2_at:
+    push bc
+    ld b,-1
+p2_at1:
+    inc b
+    add a,a
+    jr nc,p2_at1
+    ld a,l              ; (byte x 8 + the pixel's place)
+    and $F8
+    or b
+    pop bc
+    ret
+
+; A = the pixels of A (low bits, one pixel's right) that continue a run
+; rightwards through fillable pixels C; B = the byte's pixels from the first
+; one that does not (0: the run goes to the byte's end). Keeps C, DE, HL.
+p2_right:
+    ld b,a
+    ld a,c
+    cpl
+    and b
+    jr z,p2_rt0
+    push de
+    ld d,b
+    call p2_smr
+    ld b,a
+    cpl
+    and d
+    pop de
+    ret
+p2_rt0:
+    ld a,b
+    ld b,0
+    ret
+
+; A = A with every bit right of its top set one set. Changes B.
+p2_smr:
+    ld b,a
+    srl a
+    or b
+    ld b,a
+    srl a
+    srl a
+    or b
+    ld b,a
+    rrca
+    rrca
+    rrca
+    rrca
+    and $0F
+    or b
+    ret
+
+; Reads byte HL (interrupts off): D = colour byte, E = pattern, A = its
+; pixels that may be filled (E unread when it is $FF by the colours).
+; Keeps BC, HL.
+p2_rd:
+    ld a,l
+    out ($99),a
+    ld a,h
+    add a,$20
+    out ($99),a
+    ld a,(PA_S2OK)      ; (the read comes 29 clocks or more after the address)
+    ld e,a
+    nop
+    in a,($98)
+    ld d,a
+    cp e
+    ld a,$FF
+    ret z
+    ld a,l
+    out ($99),a
+    ld a,h
+    out ($99),a
+    ld a,(PA_S2C)
+    cp d
+    call nz,p2_new
+    in a,($98)
+    ld e,a
+    xor iyl
+    and iyh
+    ret
+; IYL, IYH for colour byte D; when both its colours may be filled it is
+; PA_S2OK, and p2_rd returns $FF. Keeps BC, DE, HL.
+p2_new:
+    ld a,d
+    ld (PA_S2C),a
+    and 15
+    call pa_ok
+    sbc a,a
+    cpl
+    ld iyl,a            ; the background may be filled
+    ld a,d
+    rrca
+    rrca
+    rrca
+    rrca
+    and 15
+    call pa_ok
+    sbc a,a
+    cpl
+    ld e,a              ; ... the foreground
+    or iyl
+    ld iyh,a
+    ld a,e
+    and iyl
+    ret z
+    ld a,d
+    ld (PA_S2OK),a
+    pop af
+    ld a,$FF
+    ret
+
+; Fills pixels B of byte HL (colour byte D, pattern E, fillable pixels C):
+; bits set with the fill colour as foreground over the background, or
+; cleared on a background of the fill colour; a colour byte that stays is
+; not written. D, E, C as they are then. Keeps B, HL.
+p2_wr:
+    ld a,l
+    out ($99),a
+    ld a,h
+    or $40
+    out ($99),a
+    ld a,d
+    xor ixl
+    and 15
+    jr z,p2_wclr
+    ld a,e
+    or b
+    ld e,a
+    out ($98),a
+    cpl                 ; (set pixels are the fill colour now)
+    and c
+    ld c,a
+    ld a,d
+    and 15
+    or ixh
+    cp d
+    ret z
+    ld d,a
+    ld a,l
+    out ($99),a
+    ld a,h
+    add a,$60
+    out ($99),a
+    ld a,d
+    out ($98),a
+    ret
+p2_wclr:
+    ld a,b
+    cpl
+    and c
+    ld c,a
+    ld a,b
+    cpl
+    and e
+    ld e,a
+    out ($98),a
+    ret
