@@ -157,11 +157,43 @@ p2_run:
     call p2_at          ; the pixel after the run, then its last one
     dec a
     jr p2_close
-p2_rbyte:               ; the run goes on into the next byte
+p2_rbyte:               ; the run goes on into the next byte: those whose
+    ld a,(PA_S2OK)      ; colour byte is PA_S2OK are filled as read
+    ld b,a
+    and 15
+    or ixh
+    ld e,a              ; E = it once filled
+    ld a,h
+    add a,$20
+    ld d,a              ; D = the colour bytes' page
+    ld c,$99
+p2_rfast:
     ld a,l
     add a,8
     jr c,p2_rend
     ld l,a
+    out (c),l
+    out (c),d
+    ld a,h              ; (the read comes 29 clocks or more after the
+    or $40              ; address)
+    ex af,af'
+    nop
+    in a,($98)
+    cp b
+    jr nz,p2_rslow
+    out (c),l           ; (accesses 45 clocks or more apart)
+    ex af,af'
+    out (c),a
+    ld a,$FF
+    out ($98),a
+    out (c),l
+    ld a,d
+    add a,$40
+    out (c),a
+    ld a,e
+    out ($98),a
+    jr p2_rfast
+p2_rslow:               ; another colour byte: read as usual
     call p2_rd
     ld c,a
     inc a
