@@ -71,6 +71,14 @@ p2_nl:
     ld (PA_SCAN),a
     ld a,e
     ld (PA_X1),a
+    and 7               ; C = the first pixel's bit
+    ld hl,p2_bits
+    add a,l
+    ld l,a
+    jr nc,p2_bt
+    inc h
+p2_bt:
+    ld c,(hl)
     ld a,b
     ld (PA_Y),a         ; (its high byte stays 0)
     and 7
@@ -85,17 +93,9 @@ p2_nl:
     rrca
     and $1F
     ld h,a              ; HL = the pattern byte of the first pixel
-    ld a,e
-    and 7
-    ld b,a
-    inc b
-    ld a,1
-p2_bit:
-    rrca
-    djnz p2_bit
-    ld b,a              ; B = its bit
     di
     call p2_rd
+    ld b,c              ; B = the first pixel's bit
     ld c,a
     and b
     jr nz,p2_first
@@ -193,8 +193,9 @@ p2_rfast:
     ld a,e
     out ($98),a
     jr p2_rfast
-p2_rslow:               ; another colour byte: read as usual
-    call p2_rd
+p2_rslow:               ; another colour byte: its pattern as usual
+    ld d,a
+    call p2_rdp
     ld c,a
     inc a
     jr nz,p2_rpart
@@ -234,7 +235,7 @@ p2_close:
     ld h,d
     ld a,(PA_DY)
     neg
-    call pa_push
+    call p2_push
     ld a,(PA_L)
     ld e,a
     ld d,0
@@ -245,7 +246,7 @@ p2_c1:
     ld l,a
     ld h,d
     ld a,(PA_DY)
-    call pa_push
+    call p2_push
     sbc a,a             ; kept: the pixels up to its end were seen
     inc a
     ld (PA_SCAN),a
@@ -261,7 +262,7 @@ p2_c1:
     ld d,h
     ld a,(PA_DY)
     neg
-    call pa_push
+    call p2_push
     pop bc
     pop de
     pop hl
@@ -276,6 +277,53 @@ p2_c2:
     jr nz,p2_skip
     call p2_rd
     ld c,a
+; As pa_push (row PA_Y + A, pixels E .. L, D = H = 0), its work done here
+; but for an entry to be merged or one that finds the list full.
+p2_push:
+    ld b,a
+    ld a,(PA_Y)
+    add a,b
+    ld c,a              ; C = the row
+    ld a,(GX_YMAX)      ; (row -1 is 255 here)
+    cp c
+    ret c
+    ld a,(PA_LAST+1)
+    dec a
+    cp c
+    jr z,p2_pslow
+    ld a,(PA_CNT)
+    cp PA_QN
+    jr nc,p2_pslow
+    inc a
+    ld (PA_CNT),a
+    ld a,c
+    inc a
+    ld (PA_LAST+1),a
+    ld a,(PA_TAIL)
+    ld (PA_LAST),a
+    inc a
+    ld (PA_TAIL),a
+    dec a
+    ld d,l
+    ld hl,(PA_QB)
+    add a,l
+    ld l,a
+    jr nc,p2_pq
+    inc h
+p2_pq:
+    ld (hl),c
+    inc h
+    ld (hl),e
+    inc h
+    ld (hl),d
+    inc h
+    ld a,b
+    and $80             ; (the pixels' bit 8 is 0)
+    ld (hl),a
+    ret                 ; (carry clear)
+p2_pslow:
+    ld a,b
+    jp pa_push
 ; The first fillable pixel of byte HL's pixels B (C: the fillable ones) or
 ; of the bytes after it up to the entry's last pixel starts a run.
 p2_skip:
@@ -353,6 +401,8 @@ p2_lnone:
     ld (PA_L),a
     ret
 
+p2_bits:
+    DB $80,$40,$20,$10,$08,$04,$02,$01
 ; A = the pixel of the top set bit of A (not 0) in byte HL. Keeps BC, DE, HL.
 p2_at:
     push bc
@@ -424,6 +474,7 @@ p2_rd:
     cp e
     ld a,$FF
     ret z
+p2_rdp:                 ; (colour byte D read: its pattern)
     ld a,l
     out ($99),a
     ld a,h
