@@ -343,21 +343,28 @@ p2_skip:
     ld c,a
     ld b,$FF
     jr p2_skip
-p2_found:
-    call p2_smr
-    ld b,a
-    srl a
-    xor b
-    ld (PA_T),a         ; its bit
-    ld a,b
-    call p2_at
-    ld b,a
+p2_found:               ; A = those pixels: the first is their top bit
+    ex af,af'
+    ld a,l
+    and $F8
+    exx                 ; (B, C: the bit, its pixel)
+    ld c,a
+    ex af,af'
+    ld b,$80
+p2_fd1:
+    add a,a
+    jr c,p2_fd2
+    srl b
+    inc c
+    jr p2_fd1
+p2_fd2:
     ld a,(PA_X2)
-    cp b
-    jp c,p2_loop
-    ld a,b
+    cp c
+    jp c,p2_loop        ; past the entry's last pixel
+    ld a,c
     ld (PA_L),a
-    ld a,(PA_T)
+    ld a,b
+    exx
     jp p2_run
 p2_done:
     pop iy
