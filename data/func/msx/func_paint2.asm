@@ -134,29 +134,63 @@ p2_fr:
 ; C = the byte's fillable pixels, D, E its colour and pattern. Fills the
 ; run's pixels of the byte and reads on to the run's end.
 p2_run:
-    push af
     ld b,a
-    neg
-    and b
-    dec a               ; the pixels right of it
-    call p2_right
-    ex af,af'
-    pop af
+    ld a,l
+    and $F8
     push bc
-    ld b,a
-    ex af,af'
-    or b
+    exx                 ; (B, C: the run's pixels and the fillable ones)
+    pop bc
+    ld h,a              ; H = the byte's first pixel
+    ld d,b              ; D = the run's pixels so far
+    ld a,b
+    neg
+    and d
+    ld b,a              ; B = the last one seen
+    dec a
+    ld e,a              ; E = the pixels right of it
+    and c
+    cp e
+    jr z,p2_rall
+p2_rw:
+    srl b
+    ld a,b
+    and c
+    jr nz,p2_rw
+    ld a,b              ; B = the first pixel past the run
+    add a,a
+    dec a
+    ld c,a              ; C = the pixels from it on (read on from there)
+    cpl
+    and e
+    or d
+    ld d,a              ; D = the run's pixels
+    ld a,b
+p2_rx:                  ; H = its pixel, then the run's last one
+    add a,a
+    jr c,p2_ry
+    inc h
+    jr p2_rx
+p2_ry:
+    dec h
+    ld a,h
+    ld (PA_X),a
+    push bc
+    ld a,d
+    exx
     ld b,a
     call p2_wr
     ld a,c
     pop bc
+    ld b,c
     ld c,a
-    ld a,b
-    or a
-    jr z,p2_rbyte
-    call p2_at          ; the pixel after the run, then its last one
-    dec a
-    jr p2_close
+    ld a,(PA_X)
+    jp p2_close
+p2_rall:                ; the run goes to the byte's end
+    ld a,d
+    or e
+    exx
+    ld b,a
+    call p2_wr
 p2_rbyte:               ; the run goes on into the next byte: those whose
     ld a,(PA_S2OK)      ; colour byte is PA_S2OK are filled as read
     ld b,a
@@ -205,12 +239,12 @@ p2_rslow:               ; another colour byte: its pattern as usual
 p2_rpart:
     ld a,c
     and $80
-    jr nz,p2_run
+    jp nz,p2_run
     ld b,$FF            ; the run ended with the byte before
     ld a,l
     and $F8
     dec a
-    jr p2_close
+    jp p2_close
 p2_rend:                ; the row's end
     ld b,0
     ld a,$FF
@@ -422,46 +456,6 @@ p2_at1:
     and $F8
     or b
     pop bc
-    ret
-
-; A = the pixels of A (low bits, one pixel's right) that continue a run
-; rightwards through fillable pixels C; B = the byte's pixels from the first
-; one that does not (0: the run goes to the byte's end). Keeps C, DE, HL.
-p2_right:
-    ld b,a
-    ld a,c
-    cpl
-    and b
-    jr z,p2_rt0
-    push de
-    ld d,b
-    call p2_smr
-    ld b,a
-    cpl
-    and d
-    pop de
-    ret
-p2_rt0:
-    ld a,b
-    ld b,0
-    ret
-
-; A = A with every bit right of its top set one set. Changes B.
-p2_smr:
-    ld b,a
-    srl a
-    or b
-    ld b,a
-    srl a
-    srl a
-    or b
-    ld b,a
-    rrca
-    rrca
-    rrca
-    rrca
-    and $0F
-    or b
     ret
 
 ; Reads byte HL (interrupts off): D = colour byte, E = pattern, A = its
