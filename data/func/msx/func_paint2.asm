@@ -165,7 +165,17 @@ p2_rw:
     or d
     ld d,a              ; D = the run's pixels
     ld a,b
-p2_rx:                  ; H = its pixel, then the run's last one
+    cp $10              ; H = its pixel, then the run's last one
+    jr nc,p2_rx
+    rlca
+    rlca
+    rlca
+    rlca
+    inc h
+    inc h
+    inc h
+    inc h
+p2_rx:
     add a,a
     jr c,p2_ry
     inc h
@@ -385,6 +395,17 @@ p2_found:               ; A = those pixels: the first is their top bit
     ld c,a
     ex af,af'
     ld b,$80
+    cp $10              ; (the right half first when the left one is empty)
+    jr nc,p2_fd1
+    rlca
+    rlca
+    rlca
+    rlca
+    ld b,$08
+    inc c
+    inc c
+    inc c
+    inc c
 p2_fd1:
     add a,a
     jr c,p2_fd2
