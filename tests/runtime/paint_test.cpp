@@ -366,6 +366,53 @@ TEST_F(PaintTest, PieceWithNoRoomInTheListIsFilled) {
   }
 }
 
+// SCREEN 2 and 4 work the list in a loop of their own: started with the list
+// full (its entries those PAINT starts with, over and over, in small shapes
+// in a frame), the runs its first entries add find no room, and the area is
+// filled all the same.
+TEST_F(PaintTest, Screen2LoopGoesOnWithItsListFull) {
+  constexpr uint16_t kRing = 0xD000;  // four planes of 256 bytes, below the stack
+  std::mt19937 random(11);
+  for (const ModeCase& m : {kModes[0], kModes[5], ModeCase{2, 5, 9, -1}}) {
+    for (int i = 0; i < 12; ++i) {
+      Grid g = RandomGrid(random, 20 + int(random() % 40), 10 + int(random() % 30), i % 6);
+      int left = 1 + int(random() % 180), top = 1 + int(random() % 140);
+      int x = int(random() % unsigned(g.w)), y = int(random() % unsigned(g.h));
+      g.wall[size_t(y * g.w + x)] = 0;
+      Clean(m.mode);
+      Draw([&](int px, int py) {
+        int gx = px - left, gy = py - top;
+        if (gx < -1 || gy < -1 || gx > g.w || gy > g.h) return -1;
+        return g.Wall(gx, gy) ? m.border : -1;
+      });
+      Registers in;
+      in.af = uint16_t(m.colour << 8);
+      Run("gx_begin", in);
+      M().Poke(Label("GX_COL"), uint8_t(m.colour));
+      M().Poke(Label("PA_BORDER"), uint8_t(m.border));
+      for (int e = 0; e < 256; ++e) {  // as PAINT starts: the row below, then the start's row upwards
+        M().Poke(uint16_t(kRing + e), uint8_t(top + y + 1 - (e & 1)));
+        M().Poke(uint16_t(kRing + 256 + e), uint8_t(left + x));
+        M().Poke(uint16_t(kRing + 512 + e), uint8_t(left + x));
+        M().Poke(uint16_t(kRing + 768 + e), uint8_t((e & 1) << 7));
+      }
+      M().PokeWord(Label("PA_QB"), kRing);
+      M().PokeWord(Label("PA_SP"), Z80Machine::kStackTop - 2);  // the return address
+      M().Poke(Label("PA_CNT"), 255);
+      M().Poke(Label("PA_HEAD"), 0);
+      M().Poke(Label("PA_TAIL"), 255);
+      M().PokeWord(Label("PA_LAST"), 0);
+      M().PokeWord(Label("PA_Y"), 0);
+      M().PokeWord(Label("PA_NY"), 0);
+      vdp_->tooFast = 0;
+      Run("p2_paint", Registers{}, 4000000000ull);
+      HostPaint(left + x, top + y, m.colour, m.border);
+      ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " shape " << i;
+      EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << m.mode << " shape " << i;
+    }
+  }
+}
+
 // The shape of the report: columns at every odd x with a gap at every even y
 // over all 212 rows, and a border other than the fill colour on SCREEN 2.
 TEST_F(PaintTest, CombOfOnePixelColumnsIsFilledWhole) {

@@ -321,53 +321,6 @@ p2_c2:
     jr nz,p2_skip
     call p2_rd
     ld c,a
-; As pa_push (row PA_Y + A, pixels E .. L, D = H = 0), its work done here
-; but for an entry to be merged or one that finds the list full.
-p2_push:
-    ld b,a
-    ld a,(PA_Y)
-    add a,b
-    ld c,a              ; C = the row
-    ld a,(GX_YMAX)      ; (row -1 is 255 here)
-    cp c
-    ret c
-    ld a,(PA_LAST+1)
-    dec a
-    cp c
-    jr z,p2_pslow
-    ld a,(PA_CNT)
-    cp PA_QN
-    jr nc,p2_pslow
-    inc a
-    ld (PA_CNT),a
-    ld a,c
-    inc a
-    ld (PA_LAST+1),a
-    ld a,(PA_TAIL)
-    ld (PA_LAST),a
-    inc a
-    ld (PA_TAIL),a
-    dec a
-    ld d,l
-    ld hl,(PA_QB)
-    add a,l
-    ld l,a
-    jr nc,p2_pq
-    inc h
-p2_pq:
-    ld (hl),c
-    inc h
-    ld (hl),e
-    inc h
-    ld (hl),d
-    inc h
-    ld a,b
-    and $80             ; (the pixels' bit 8 is 0)
-    ld (hl),a
-    ret                 ; (carry clear)
-p2_pslow:
-    ld a,b
-    jp pa_push
 ; The first fillable pixel of byte HL's pixels B (C: the fillable ones) or
 ; of the bytes after it up to the entry's last pixel starts a run.
 p2_skip:
@@ -425,6 +378,54 @@ p2_done:
     pop iy
     pop ix
     jp pa_done
+
+; As pa_push (row PA_Y + A, pixels E .. L, D = H = 0), its work done here
+; but for an entry to be merged or one that finds the list full.
+p2_push:
+    ld b,a
+    ld a,(PA_Y)
+    add a,b
+    ld c,a              ; C = the row
+    ld a,(GX_YMAX)      ; (row -1 is 255 here)
+    cp c
+    ret c
+    ld a,(PA_LAST+1)
+    dec a
+    cp c
+    jr z,p2_pslow
+    ld a,(PA_CNT)
+    cp PA_QN
+    jr nc,p2_pslow
+    inc a
+    ld (PA_CNT),a
+    ld a,c
+    inc a
+    ld (PA_LAST+1),a
+    ld a,(PA_TAIL)
+    ld (PA_LAST),a
+    inc a
+    ld (PA_TAIL),a
+    dec a
+    ld d,l
+    ld hl,(PA_QB)
+    add a,l
+    ld l,a
+    jr nc,p2_pq
+    inc h
+p2_pq:
+    ld (hl),c
+    inc h
+    ld (hl),e
+    inc h
+    ld (hl),d
+    inc h
+    ld a,b
+    and $80             ; (the pixels' bit 8 is 0)
+    ld (hl),a
+    ret                 ; (carry clear)
+p2_pslow:
+    ld a,b
+    jp pa_push
 
 ; The run reaches left over the first pixel of byte HL (not the row's first):
 ; the bytes before it that it takes are filled; PA_L = its first pixel.
