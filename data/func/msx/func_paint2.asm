@@ -8,6 +8,7 @@
 ; Interrupts are off while an entry is scanned (on between entries and while
 ; runs are added). IXL = fill colour, IXH = it as foreground; IYL, IYH = the
 ; masks of the colour byte in PA_S2C: pixels = (pattern xor IYL) and IYH.
+#include "func\msx\func_paint.asm"
 p2_paint:
     push ix
     push iy
