@@ -146,18 +146,32 @@ p2_run:
     ld a,b
     neg
     and d
-    ld b,a              ; B = the last one seen
     dec a
-    ld e,a              ; E = the pixels right of it
+    ld e,a              ; E = the pixels right of the last one seen
     and c
     cp e
     jr z,p2_rall
-p2_rw:
+    xor e               ; the first of those not fillable ends the run:
+    ld b,$80            ; B = its bit, H its pixel
+    cp $10
+    jr nc,p2_rx
+    rlca
+    rlca
+    rlca
+    rlca
+    ld b,$08
+    inc h
+    inc h
+    inc h
+    inc h
+p2_rx:
+    add a,a
+    jr c,p2_rb
     srl b
+    inc h
+    jr p2_rx
+p2_rb:
     ld a,b
-    and c
-    jr nz,p2_rw
-    ld a,b              ; B = the first pixel past the run
     add a,a
     dec a
     ld c,a              ; C = the pixels from it on (read on from there)
@@ -165,22 +179,6 @@ p2_rw:
     and e
     or d
     ld d,a              ; D = the run's pixels
-    ld a,b
-    cp $10              ; H = its pixel, then the run's last one
-    jr nc,p2_rx
-    rlca
-    rlca
-    rlca
-    rlca
-    inc h
-    inc h
-    inc h
-    inc h
-p2_rx:
-    add a,a
-    jr c,p2_ry
-    inc h
-    jr p2_rx
 p2_ry:
     dec h
     ld a,h
