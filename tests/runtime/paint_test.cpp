@@ -347,7 +347,8 @@ TEST_F(PaintTest, PieceWithNoRoomInTheListIsFilled) {
       Run("gx_begin", in);
       M().Poke(Label("GX_COL"), uint8_t(m.colour & mask));
       M().Poke(Label("PA_BORDER"), uint8_t(m.border & mask));
-      M().Poke(Label("PA_CNT"), 255);
+      M().Poke(Label("PA_HEAD"), 1);  // full: the tail one before the head
+      M().Poke(Label("PA_TAIL"), 0);
       M().Poke(Label("PA_LAST"), 0);
       M().Poke(Label("PA_LAST") + 1, 0);
       M().Poke(Label("PA_Y"), uint8_t(top - 1));

@@ -39,7 +39,6 @@ PA_HEAD EQU GX_W+18     ; 1: oldest entry
 PA_TAIL EQU GX_W+19     ; 1: next free entry
 PA_S2A EQU GX_W+20      ; 2: SCREEN 2, 4: pattern byte of cell 0 of row PA_Y;
                         ; SCREEN 5-8: address bits 7-0, 13-8 of the byte read
-PA_CNT EQU GX_W+22      ; 1: entries in the list
 PA_LAST EQU GX_W+23     ; 2: newest entry, its row + 1 when it may be merged
                         ; into (else 0)
 PA_SP EQU GX_W+25       ; 2: stack pointer of the caller
@@ -206,7 +205,6 @@ pa_nomix:
     xor a
     ld (PA_HEAD),a
     ld (PA_TAIL),a
-    ld (PA_CNT),a
     ld (PA_LAST+1),a
     ld (PA_NY+1),a
     ld de,(PA_T)        ; the row below the start, then the start's row
@@ -222,14 +220,16 @@ pa_nomix:
     ld l,e
     ld a,$FF
     call pa_push
+    ld a,(GX_MODE)      ; SCREEN 5, 7 (mode bits 2 and 0): func_paint5.asm
+    and 5
+    cp 5
+    jp z,p5_start
 ; Take the oldest entry: scan row PA_Y under PA_X1..PA_X2.
 pa_loop:
-    ld hl,PA_CNT
-    ld a,(hl)
-    or a
+    ld hl,(PA_HEAD)     ; (L head, H tail: the list is empty when equal)
+    ld a,l
+    cp h
     jp z,pa_done
-    dec (hl)
-    ld a,(PA_HEAD)
     ld e,a
     ld hl,PA_LAST       ; the newest entry leaves: nothing to merge into
     cp (hl)
@@ -344,15 +344,21 @@ pa_fillrun:
     ld a,(GX_MODE)
     cp 5
     jr c,pa_fillsoft
-    ld hl,(PA_Y)        ; LMMV of one row: registers 36-46 in one go
-    ld (PA_CROW),hl
     ld de,(PA_L)
     ld hl,(PA_X)
+    di
+    call pa_lmmv
+    ei
+    ret
+; LMMV of pixels DE .. HL - 1 of row PA_Y (registers 36-46 in one go) once
+; the engine is free; interrupts must be off.
+pa_lmmv:
     or a
     sbc hl,de
+    ld a,(PA_Y)         ; (the row's low byte is all SCREEN 5-8 read)
+    ld (PA_CROW),a
     ld c,$9B
     ld a,2              ; once the engine is free (status register 2)
-    di
     out ($99),a
     ld a,$8F
     out ($99),a
@@ -387,7 +393,6 @@ pa_fwait:
     out ($99),a
     ld a,$8F
     out ($99),a
-    ei
     ret
 pa_fillsoft:
     cp 3
@@ -635,11 +640,13 @@ pa_push:
     call z,pa_merge
     ret z               ; (carry clear)
 pa_pnew:
-    ld a,(PA_CNT)
-    cp PA_QN
-    jp nc,pa_overflow   ; the list is full
-    inc a
-    ld (PA_CNT),a
+    ld a,(PA_TAIL)      ; the list is full when the tail is one before the
+    inc a               ; head
+    push hl
+    ld hl,PA_HEAD
+    cp (hl)
+    pop hl
+    jp z,pa_overflow
     push hl
     ld a,(PA_NY)
     inc a
@@ -1701,3 +1708,4 @@ pa_mkr:
     pop hl
     ret
 #include "func\msx\func_paintwalk.asm"
+#include "func\msx\func_paint5.asm"

@@ -1,0 +1,527 @@
+; PAINT on SCREEN 5 and 7 (two 4-bit pixels a byte, the even one in the
+; high half): a loop of its own over the list, each entry taken, scanned,
+; filled and pushed here with its state in registers. The read address runs
+; on through the row from one byte to the next; a push that goes through
+; pa_push (merge, which reads pixels, or a full list, which fills) sets
+; bit 0 of P5_ST, and the address is set again after it. Interrupts stay off from
+; the first read of an entry to its end (their handler reads status
+; register 0). The alternate BC, DE hold the border and fill colours while
+; interrupts are off. Cells: PA_S2C register 14, PA_S2A, PA_S2A+1 the
+; address bits of row PA_Y.
+; A run within its parent's pixels keeps its entry back (held); when no
+; other run follows in the row, that entry is scanned next at once instead
+; of going through the list, which is what a row of a convex area gives.
+#include "func\msx\func_paint.asm"
+P5_NH EQU PA_X          ; 2: border, fill colour in the high half
+P5_ST EQU PA_S2OK       ; 1: bit 0 set when a push moved the read address,
+                        ; bit 7 when a run's entry is held: pixels
+P5_HL EQU PA_I          ; 2: P5_HL .. P5_HR of the row beside
+P5_HR EQU PA_T          ; 2
+p5_start:
+    ld a,(PA_BC)
+    add a,a
+    add a,a
+    add a,a
+    add a,a
+    ld l,a
+    ld a,(PA_BC+1)
+    add a,a
+    add a,a
+    add a,a
+    add a,a
+    ld h,a
+    ld (P5_NH),hl
+    xor a
+    ld (P5_ST),a
+; Takes the oldest entry: row PA_Y under PA_X1 .. PA_X2.
+p5_loop:
+    ei
+    ld hl,(PA_HEAD)     ; (L head, H tail: the list is empty when equal)
+    ld a,l
+    cp h
+    jp z,pa_done
+    inc a
+    ld (PA_HEAD),a
+    dec a
+    ld hl,PA_LAST       ; the newest entry leaves: nothing to merge into
+    cp (hl)
+    jr nz,p5_take
+    inc hl
+    ld (hl),0
+p5_take:
+    ld hl,(PA_QB)
+    add a,l
+    ld l,a
+    jr nc,p5_tk
+    inc h
+p5_tk:
+    ld a,(hl)
+    ld (PA_Y),a
+    inc h
+    ld e,(hl)
+    inc h
+    ld c,(hl)
+    inc h
+    ld a,(hl)
+    ld d,0
+    ld b,d
+    rrca
+    rl d
+    rrca
+    rl b
+    ld (PA_X1),de
+    ld (PA_X2),bc
+    ld a,(hl)
+    rlca
+    sbc a,a             ; bit 7: upwards
+    or 1
+    ld (PA_DY),a
+    xor a
+    ld (PA_SCAN),a
+p5_entry:               ; (DE = X1)
+    ld a,(PA_CROW)      ; the engine may still fill this row
+    ld hl,PA_Y
+    cp (hl)
+    call z,gx_cmdwait
+    call p5_rowc
+    ld a,d              ; X1's byte and the one before: B, C = their masks
+    rra
+    ld a,e
+    rra
+    ld c,0
+    or a
+    jr z,p5_e1
+    dec a
+    call p5_open
+    ld b,a              ; (the read comes 21 clocks or more after the address)
+    in a,($98)
+    call p5_cls
+    ld c,a
+    in a,($98)
+    jr p5_e2
+p5_e1:
+    call p5_open
+    ld b,a
+    in a,($98)
+p5_e2:
+    call p5_cls
+    ld b,a
+    ld h,d
+    ld l,e              ; HL = X1
+    bit 0,l
+    jr z,p5_e0
+    add a,a             ; an odd pixel: its bit to 7
+p5_e0:
+    add a,a
+    jp nc,p5_skip       ; X1 may not be filled
+    bit 0,e             ; DE = the run's first pixel, leftwards
+    jr z,p5_le
+    bit 7,b
+    jr z,p5_lend
+    dec de
+p5_le:                  ; DE even: the byte before it (C)
+    ld a,d
+    or e
+    jr z,p5_lend
+    bit 6,c
+    jr z,p5_lend
+    dec de
+    bit 7,c
+    jr z,p5_lend
+    dec de
+p5_lb:                  ; further left one address a byte; then back to HL
+    ld a,d
+    or e
+    jr z,p5_lbx
+    ld a,d
+    rra
+    ld a,e
+    rra
+    dec a
+    call p5_open
+    nop                 ; (the read comes 21 clocks or more after the address)
+    in a,($98)
+    call p5_cls
+    bit 6,a
+    jr z,p5_lbx
+    dec de
+    bit 7,a
+    jr z,p5_lbx
+    dec de
+    jr p5_lb
+p5_lbx:
+    ld a,h
+    rra
+    ld a,l
+    rra
+    inc a
+    call p5_open
+p5_lend:
+    ld (PA_L),de
+; The run from pixel HL (may be filled; PA_L its first), B = the mask of its
+; byte, the read address at the next byte.
+p5_run:
+    bit 0,l
+    jr nz,p5_rnext
+    bit 6,b
+    jr nz,p5_rnext
+    inc hl              ; the odd pixel ends it
+    jr p5_got
+p5_rnext:               ; the bytes after HL's
+    ld a,h
+    rra
+    ld a,l
+    rra
+    ld e,a
+    ld a,(PA_BPR)       ; bytes left in the row: BPR - 1 - E
+    scf
+    sbc a,e
+    jr z,p5_rowend
+    ld e,a
+    ld a,(PA_FILL)
+    ld d,a
+    ld a,e
+p5_rl:
+    call pa_run5
+    jr z,p5_rowend
+    ld e,a              ; E = bytes left from the other one C on
+    ld a,c
+    call p5_cls
+    cp $C0
+    jr nz,p5_rp
+    ld d,c              ; another byte whose pixels may both be filled
+    ld a,c
+    ld (PA_FILL),a
+    ld a,e
+    dec a
+    jr nz,p5_rl
+p5_rowend:
+    ld hl,(GX_XMAX)
+    inc hl
+    jr p5_got
+p5_rp:                  ; byte BPR - E ends the run
+    ld b,a
+    ld a,(PA_BPR)
+    sub e
+    ld l,a
+    ld h,0
+    add hl,hl
+    bit 7,b
+    jr z,p5_got
+    inc hl
+; Fills PA_L .. HL - 1, pushes the entries it gives, and goes on past HL (B =
+; the mask of its byte) for the next run under the parent.
+p5_got:
+    push hl
+    push bc
+    ld de,(PA_L)
+    call pa_lmmv
+    ld hl,P5_ST         ; the entry held from the run before goes in first
+    bit 7,(hl)
+    jr z,p5_g1
+    res 7,(hl)
+    ld de,(P5_HL)
+    ld hl,(P5_HR)
+    ld a,(PA_DY)
+    call p5_push
+    sbc a,a
+    inc a
+    ld (PA_SCAN),a
+p5_g1:
+    ld hl,(PA_L)        ; the part left of X1 goes back: L .. X1 - 1
+    ld de,(PA_X1)
+    or a
+    sbc hl,de
+    jr nc,p5_g2
+    add hl,de
+    ex de,hl
+    dec hl
+    ld a,(PA_DY)
+    neg
+    call p5_push
+    jr p5_child
+p5_g2:                  ; up to X2 as well: its entry is held
+    pop bc
+    pop hl
+    push hl
+    push bc
+    dec hl
+    ld de,(PA_X2)
+    or a
+    sbc hl,de
+    jr z,p5_hold
+    jr nc,p5_child
+p5_hold:
+    add hl,de
+    ld (P5_HR),hl
+    ld hl,(PA_L)
+    ld (P5_HL),hl
+    ld hl,P5_ST
+    set 7,(hl)
+    jr p5_tail
+p5_child:
+    pop bc
+    pop hl
+    push hl
+    push bc
+    dec hl
+    ld de,(PA_L)
+    ld a,(PA_DY)
+    call p5_push
+    sbc a,a             ; kept: the pixels up to its end were seen
+    inc a
+    ld (PA_SCAN),a
+p5_tail:
+    pop bc
+    pop hl
+    ld de,(PA_X2)       ; past X2 + 1: the part past X2 goes back as well
+    or a
+    sbc hl,de
+    jr c,p5_more
+    jr z,p5_more
+    dec hl
+    ld a,h
+    or l
+    jr z,p5_next
+    add hl,de
+    inc de
+    ld a,(PA_DY)
+    neg
+    call p5_push
+    jp p5_loop
+; The entry ends: a held entry is scanned next.
+p5_next:
+    ld hl,P5_ST
+    bit 7,(hl)
+    jp z,p5_loop
+    res 7,(hl)
+    ld a,(PA_DY)
+    ld b,a
+    ld a,(PA_Y)
+    add a,b
+    ld c,a
+    ld a,(GX_YMAX)      ; (row -1 is 255 here)
+    cp c
+    jp c,p5_loop
+    ei                  ; (an interrupt may come between the rows)
+    ld a,c
+    ld (PA_Y),a
+    ld de,(P5_HL)
+    ld (PA_X1),de
+    ld hl,(P5_HR)
+    ld (PA_X2),hl
+    xor a
+    ld (PA_SCAN),a
+    jp p5_entry
+p5_more:
+    add hl,de
+    ld a,(P5_ST)
+    rra
+    jr nc,p5_skip
+    rla                 ; a push moved the address: HL's byte read again
+    and $FE
+    ld (P5_ST),a
+    call p5_rowc
+    ld a,h
+    rra
+    ld a,l
+    rra
+    call p5_open
+    nop                 ; (the read comes 21 clocks or more after the address)
+    in a,($98)
+    call p5_cls
+    ld b,a
+; The first pixel after pixel HL (not to be filled; B = the mask of its
+; byte) up to X2 that may be filled starts the next run.
+p5_skip:
+    bit 0,l
+    jr nz,p5_snb
+    bit 6,b
+    jr z,p5_snb
+    inc hl              ; the odd pixel
+    jr p5_sodd
+p5_snb:                 ; the bytes after HL's up to X2's
+    ld de,(PA_X2)
+    ld a,d
+    rra
+    ld a,e
+    rra
+    ld e,a
+    ld a,h
+    rra
+    ld a,l
+    rra
+    ld b,a
+    ld a,e
+    sub b
+    jp z,p5_next
+    ld e,a
+    ld a,(PA_NONE)
+    ld d,a
+    ld a,e
+p5_sl:
+    call pa_run5
+    jp z,p5_next
+    ld e,a
+    ld a,c
+    call p5_cls
+    or a
+    jr nz,p5_sp
+    ld d,c              ; another byte without such pixels
+    ld a,c
+    ld (PA_NONE),a
+    ld a,e
+    dec a
+    jr nz,p5_sl
+    jp p5_next
+p5_sp:                  ; byte X2's + 1 - E has one
+    ld b,a
+    ld hl,(PA_X2)
+    srl h
+    rr l
+    ld a,l
+    inc a
+    sub e
+    ld l,a
+    ld h,0
+    add hl,hl
+    ld (PA_L),hl
+    bit 7,b
+    jp nz,p5_run        ; the even pixel (within X2, as its byte is)
+    inc hl
+p5_sodd:                ; the odd pixel HL, when within X2, runs on from
+    ld de,(PA_X2)       ; the next byte
+    ex de,hl
+    or a
+    sbc hl,de
+    ex de,hl
+    jp c,p5_next
+    ld (PA_L),hl
+    jp p5_rnext
+; As pa_push (A = 1 or -1, DE .. HL); adds the entry in place unless it may
+; be merged into the newest one or the list is full.
+p5_push:
+    ld b,a
+    ld a,(PA_Y)
+    add a,b
+    ld c,a              ; C = its row
+    ld a,(GX_YMAX)      ; (row -1 is 255 here)
+    cp c
+    ret c
+    ld a,(PA_LAST+1)
+    dec a
+    cp c
+    jr z,p5_pslow
+    ld a,(PA_TAIL)      ; full when the tail is one before the head
+    inc a
+    push hl
+    ld hl,PA_HEAD
+    cp (hl)
+    pop hl
+    jr z,p5_pslow
+    ld a,b              ; D = flags: bit 7 up, bit 1 last pixel's bit 8,
+    and $80             ; bit 0 first's
+    or d
+    ld d,a
+    ld a,h
+    add a,a
+    or d
+    ld d,a
+    ld b,l
+    ld a,c
+    inc a
+    ld (PA_LAST+1),a
+    ld a,(PA_TAIL)
+    ld (PA_LAST),a
+    ld hl,(PA_QB)
+    add a,l
+    ld l,a
+    jr nc,p5_pq
+    inc h
+p5_pq:
+    ld (hl),c
+    inc h
+    ld (hl),e
+    inc h
+    ld (hl),b
+    inc h
+    ld (hl),d
+    ld hl,PA_TAIL
+    inc (hl)
+    or a
+    ret
+p5_pslow:
+    ld a,(P5_ST)
+    or 1
+    ld (P5_ST),a
+    ld a,b
+    jp pa_push
+; Register 14 and the address bits of row PA_Y: the row starts at (page x
+; 256 + row) x 256 on SCREEN 7, x 128 on SCREEN 5. Keeps BC, DE, HL.
+p5_rowc:
+    push hl
+    ld a,(PA_Y)
+    ld l,a
+    ld a,(GX_PAGE)
+    ld h,a
+    ld a,(PA_BPR)       ; A = address bits 7-0: 0 on SCREEN 7
+    or a
+    jr z,p5_row7
+    xor a
+    srl h
+    rr l
+    rra
+p5_row7:
+    ld (PA_S2A),a
+    ld a,l
+    and $3F
+    ld (PA_S2A+1),a
+    add hl,hl
+    add hl,hl
+    ld a,h
+    ld (PA_S2C),a
+    pop hl
+    ret
+; Reads on from byte A of row PA_Y: interrupts off, the colours in the
+; alternate BC, DE. Keeps BC, DE, HL.
+p5_open:
+    exx
+    ld l,a
+    ld bc,(P5_NH)
+    ld de,(PA_BC)
+    ld a,(PA_S2C)
+    di
+    out ($99),a
+    ld a,$8E
+    out ($99),a
+    ld a,(PA_S2A)
+    or l
+    out ($99),a
+    ld a,(PA_S2A+1)
+    out ($99),a
+    exx
+    ret
+; A = the mask of byte A: bit 7 when its even pixel may be filled, bit 6 its
+; odd one. Keeps BC, DE, HL (interrupts off: the alternate set is PAINT's).
+p5_cls:
+    exx
+    ld h,a
+    and $F0
+    ld l,0
+    cp c
+    jr z,p5_c1
+    cp b
+    jr z,p5_c1
+    ld l,$80
+p5_c1:
+    ld a,h
+    and $0F
+    cp e
+    jr z,p5_c2
+    cp d
+    jr z,p5_c2
+    set 6,l
+p5_c2:
+    ld a,l
+    exx
+    ret
