@@ -2,21 +2,21 @@
 ; high half): a loop of its own over the list, each entry taken, scanned,
 ; filled and pushed here with its state in registers. The read address runs
 ; on through the row from one byte to the next; a push that goes through
-; pa_push (merge, which reads pixels, or a full list, which fills) sets
-; bit 0 of P5_ST, and the address is set again after it. Interrupts stay off from
-; the first read of an entry to its end (their handler reads status
+; pa_push (merge, which reads pixels, or a full list, which fills) sets bit
+; 0 of P5_ST, and the address is set again after it. Interrupts stay off
+; from the first read of an entry to its end (their handler reads status
 ; register 0). The alternate BC, DE hold the border and fill colours while
 ; interrupts are off. Cells: PA_S2C register 14, PA_S2A, PA_S2A+1 the
 ; address bits of row PA_Y.
-; A run within its parent's pixels keeps its entry back (held); when no
-; other run follows in the row, that entry is scanned next at once instead
-; of going through the list, which is what a row of a convex area gives.
+; A run within its parent's pixels keeps its entry back (held: PA_X1 ..
+; P5_HR of the row beside); when no other run follows in the row, that
+; entry is scanned next at once instead of going through the list, as every
+; row of a convex area has it.
 #include "func\msx\func_paint.asm"
 P5_NH EQU PA_X          ; 2: border, fill colour in the high half
 P5_ST EQU PA_S2OK       ; 1: bit 0 set when a push moved the read address,
-                        ; bit 7 when a run's entry is held: pixels
-P5_HL EQU PA_I          ; 2: P5_HL .. P5_HR of the row beside
-P5_HR EQU PA_T          ; 2
+                        ; bit 7 when a run's entry is held
+P5_HR EQU PA_T          ; 2: last pixel of the held entry
 p5_start:
     ld a,(PA_BC)
     add a,a
@@ -69,45 +69,32 @@ p5_tk:
     rl d
     rrca
     rl b
-    ld (PA_X1),de
     ld (PA_X2),bc
     ld a,(hl)
     rlca
     sbc a,a             ; bit 7: upwards
     or 1
     ld (PA_DY),a
+    call p5_rowc
+p5_entry:               ; (DE = X1; the row's cells set)
+    ld (PA_X1),de
     xor a
     ld (PA_SCAN),a
-p5_entry:               ; (DE = X1)
     ld a,(PA_CROW)      ; the engine may still fill this row
     ld hl,PA_Y
     cp (hl)
     call z,gx_cmdwait
-    call p5_rowc
-    ld a,d              ; X1's byte and the one before: B, C = their masks
+    ld h,d
+    ld l,e
+    ld a,d              ; X1's byte: B = its mask
     rra
     ld a,e
     rra
-    ld c,0
-    or a
-    jr z,p5_e1
-    dec a
     call p5_open
-    ld b,a              ; (the read comes 21 clocks or more after the address)
+    ld (PA_L),hl        ; (the read comes 21 clocks or more after the address)
     in a,($98)
     call p5_cls
-    ld c,a
-    in a,($98)
-    jr p5_e2
-p5_e1:
-    call p5_open
     ld b,a
-    in a,($98)
-p5_e2:
-    call p5_cls
-    ld b,a
-    ld h,d
-    ld l,e              ; HL = X1
     bit 0,l
     jr z,p5_e0
     add a,a             ; an odd pixel: its bit to 7
@@ -115,21 +102,11 @@ p5_e0:
     add a,a
     jp nc,p5_skip       ; X1 may not be filled
     bit 0,e             ; DE = the run's first pixel, leftwards
-    jr z,p5_le
+    jr z,p5_lb
     bit 7,b
-    jr z,p5_lend
+    jr z,p5_run
     dec de
-p5_le:                  ; DE even: the byte before it (C)
-    ld a,d
-    or e
-    jr z,p5_lend
-    bit 6,c
-    jr z,p5_lend
-    dec de
-    bit 7,c
-    jr z,p5_lend
-    dec de
-p5_lb:                  ; further left one address a byte; then back to HL
+p5_lb:                  ; DE even: the bytes before it, one address each
     ld a,d
     or e
     jr z,p5_lbx
@@ -138,26 +115,27 @@ p5_lb:                  ; further left one address a byte; then back to HL
     ld a,e
     rra
     dec a
-    call p5_open
+    call p5_seek
     nop                 ; (the read comes 21 clocks or more after the address)
     in a,($98)
     call p5_cls
-    bit 6,a
-    jr z,p5_lbx
+    add a,a
+    jr nc,p5_lodd
+    jp p,p5_lbx         ; (the odd one may not be filled)
     dec de
-    bit 7,a
-    jr z,p5_lbx
     dec de
     jr p5_lb
-p5_lbx:
+p5_lodd:
+    jp p,p5_lbx
+    dec de
+p5_lbx:                 ; the address after HL's byte again
+    ld (PA_L),de
     ld a,h
     rra
     ld a,l
     rra
     inc a
-    call p5_open
-p5_lend:
-    ld (PA_L),de
+    call p5_seek
 ; The run from pixel HL (may be filled; PA_L its first), B = the mask of its
 ; byte, the read address at the next byte.
 p5_run:
@@ -209,86 +187,42 @@ p5_rp:                  ; byte BPR - E ends the run
     bit 7,b
     jr z,p5_got
     inc hl
-; Fills PA_L .. HL - 1, pushes the entries it gives, and goes on past HL (B =
-; the mask of its byte) for the next run under the parent.
+; Fills PA_L .. HL - 1 and gives its entries: the held one goes in first;
+; this one is held when it lies within X1 .. X2, else it goes in with the
+; parts past X1 and X2 going back. Then on past HL (B = the mask of its
+; byte) for the next run under the parent.
 p5_got:
     push hl
     push bc
     ld de,(PA_L)
     call pa_lmmv
-    ld hl,P5_ST         ; the entry held from the run before goes in first
-    bit 7,(hl)
-    jr z,p5_g1
-    res 7,(hl)
-    ld de,(P5_HL)
-    ld hl,(P5_HR)
-    ld a,(PA_DY)
-    call p5_push
-    sbc a,a
-    inc a
-    ld (PA_SCAN),a
-p5_g1:
+    ld a,(P5_ST)
+    add a,a
+    call c,p5_unhold
     ld hl,(PA_L)        ; the part left of X1 goes back: L .. X1 - 1
     ld de,(PA_X1)
     or a
     sbc hl,de
-    jr nc,p5_g2
-    add hl,de
-    ex de,hl
-    dec hl
-    ld a,(PA_DY)
-    neg
-    call p5_push
-    jr p5_child
-p5_g2:                  ; up to X2 as well: its entry is held
+    jr c,p5_left
     pop bc
     pop hl
-    push hl
-    push bc
-    dec hl
-    ld de,(PA_X2)
-    or a
+    ld de,(PA_X2)       ; X - 1 - X2
+    scf
     sbc hl,de
     jr z,p5_hold
-    jr nc,p5_child
-p5_hold:
+    jr nc,p5_child1
+p5_hold:                ; within X1 .. X2: held
+    push af
     add hl,de
     ld (P5_HR),hl
-    ld hl,(PA_L)
-    ld (P5_HL),hl
-    ld hl,P5_ST
-    set 7,(hl)
-    jr p5_tail
-p5_child:
-    pop bc
-    pop hl
-    push hl
-    push bc
-    dec hl
+    inc hl
     ld de,(PA_L)
-    ld a,(PA_DY)
-    call p5_push
-    sbc a,a             ; kept: the pixels up to its end were seen
-    inc a
-    ld (PA_SCAN),a
-p5_tail:
-    pop bc
-    pop hl
-    ld de,(PA_X2)       ; past X2 + 1: the part past X2 goes back as well
-    or a
-    sbc hl,de
-    jr c,p5_more
-    jr z,p5_more
-    dec hl
-    ld a,h
-    or l
-    jr z,p5_next
-    add hl,de
-    inc de
-    ld a,(PA_DY)
-    neg
-    call p5_push
-    jp p5_loop
+    ld (PA_X1),de       ; (no later run starts left of it)
+    ld a,(P5_ST)
+    or $80
+    ld (P5_ST),a
+    pop af
+    jr nz,p5_more       ; the run ended before X2
 ; The entry ends: a held entry is scanned next.
 p5_next:
     ld hl,P5_ST
@@ -299,22 +233,55 @@ p5_next:
     ld b,a
     ld a,(PA_Y)
     add a,b
-    ld c,a
+    ld (PA_Y),a
+    ld b,a
     ld a,(GX_YMAX)      ; (row -1 is 255 here)
-    cp c
+    cp b
     jp c,p5_loop
     ei                  ; (an interrupt may come between the rows)
-    ld a,c
-    ld (PA_Y),a
-    ld de,(P5_HL)
-    ld (PA_X1),de
     ld hl,(P5_HR)
     ld (PA_X2),hl
-    xor a
-    ld (PA_SCAN),a
+    ld de,(PA_X1)
+    call p5_rowc
     jp p5_entry
-p5_more:
+p5_left:
     add hl,de
+    ex de,hl
+    dec hl
+    ld a,(PA_DY)
+    neg
+    call p5_push
+    pop bc
+    pop hl
+    ld de,(PA_X2)
+    scf
+    sbc hl,de
+p5_child1:
+    push af
+    add hl,de
+    inc hl
+    push hl
+    push bc
+    dec hl
+    ld de,(PA_L)
+    ld a,(PA_DY)
+    call p5_push
+    sbc a,a             ; kept: the pixels up to its end were seen
+    inc a
+    ld (PA_SCAN),a
+    pop bc
+    pop hl
+    pop af
+    jr c,p5_more        ; the run ended before X2
+    jp z,p5_loop        ; ... or at it
+    dec hl              ; past X2: X2 + 1 .. X - 1 goes back
+    ld de,(PA_X2)
+    inc de
+    ld a,(PA_DY)
+    neg
+    call p5_push
+    jp p5_loop
+p5_more:                ; HL = X <= X2
     ld a,(P5_ST)
     rra
     jr nc,p5_skip
@@ -398,6 +365,21 @@ p5_sodd:                ; the odd pixel HL, when within X2, runs on from
     jp c,p5_next
     ld (PA_L),hl
     jp p5_rnext
+; Pushes the held entry (PA_X1 .. P5_HR). Keeps B.
+p5_unhold:
+    ld a,(P5_ST)
+    and $7F
+    ld (P5_ST),a
+    push bc
+    ld de,(PA_X1)
+    ld hl,(P5_HR)
+    ld a,(PA_DY)
+    call p5_push
+    sbc a,a
+    inc a
+    ld (PA_SCAN),a
+    pop bc
+    ret
 ; As pa_push (A = 1 or -1, DE .. HL); adds the entry in place unless it may
 ; be merged into the newest one or the list is full.
 p5_push:
@@ -460,8 +442,7 @@ p5_pslow:
 ; 256 + row) x 256 on SCREEN 7, x 128 on SCREEN 5. Keeps BC, DE, HL.
 p5_rowc:
     push hl
-    ld a,(PA_Y)
-    ld l,a
+    ld hl,(PA_Y)
     ld a,(GX_PAGE)
     ld h,a
     ld a,(PA_BPR)       ; A = address bits 7-0: 0 on SCREEN 7
@@ -486,20 +467,23 @@ p5_row7:
 ; alternate BC, DE. Keeps BC, DE, HL.
 p5_open:
     exx
-    ld l,a
     ld bc,(P5_NH)
     ld de,(PA_BC)
+    exx
+p5_seek:                ; (the colours loaded already)
+    push bc
+    ld b,a
     ld a,(PA_S2C)
     di
     out ($99),a
     ld a,$8E
     out ($99),a
     ld a,(PA_S2A)
-    or l
+    or b
     out ($99),a
     ld a,(PA_S2A+1)
     out ($99),a
-    exx
+    pop bc
     ret
 ; A = the mask of byte A: bit 7 when its even pixel may be filled, bit 6 its
 ; odd one. Keeps BC, DE, HL (interrupts off: the alternate set is PAINT's).
@@ -507,21 +491,34 @@ p5_cls:
     exx
     ld h,a
     and $F0
-    ld l,0
     cp c
-    jr z,p5_c1
+    jr z,p5_c0
     cp b
-    jr z,p5_c1
-    ld l,$80
-p5_c1:
+    jr z,p5_c0
     ld a,h
     and $0F
     cp e
-    jr z,p5_c2
+    jr z,p5_c80
     cp d
-    jr z,p5_c2
-    set 6,l
-p5_c2:
-    ld a,l
+    jr z,p5_c80
+    ld a,$C0
+    exx
+    ret
+p5_c80:
+    ld a,$80
+    exx
+    ret
+p5_c0:                  ; the even one may not be filled
+    ld a,h
+    and $0F
+    cp e
+    jr z,p5_cz
+    cp d
+    jr z,p5_cz
+    ld a,$40
+    exx
+    ret
+p5_cz:
+    xor a
     exx
     ret
