@@ -78,12 +78,13 @@ p5_tk:
     call p5_rowc
 p5_entry:               ; (DE = X1; the row's cells set)
     ld (PA_X1),de
-    xor a
-    ld (PA_SCAN),a
     ld a,(PA_CROW)      ; the engine may still fill this row
     ld hl,PA_Y
     cp (hl)
     call z,gx_cmdwait
+p5_entry1:              ; (the engine fills another row)
+    xor a
+    ld (PA_SCAN),a
     ld h,d
     ld l,e
     ld a,d              ; X1's byte: B = its mask
@@ -203,14 +204,14 @@ p5_got:
     ld de,(PA_X1)
     or a
     sbc hl,de
-    jr c,p5_left
+    jp c,p5_left
     pop bc
     pop hl
     ld de,(PA_X2)       ; X - 1 - X2
     scf
     sbc hl,de
     jr z,p5_hold
-    jr nc,p5_child1
+    jp nc,p5_child1
 p5_hold:                ; within X1 .. X2: held
     push af
     add hl,de
@@ -222,28 +223,55 @@ p5_hold:                ; within X1 .. X2: held
     or $80
     ld (P5_ST),a
     pop af
-    jr nz,p5_more       ; the run ended before X2
-; The entry ends: a held entry is scanned next.
+    jp nz,p5_more       ; the run ended before X2
+; The entry ends: a held entry is scanned next; its row's address is that
+; of this row one row on unless a push moved it.
 p5_next:
     ld hl,P5_ST
     bit 7,(hl)
     jp z,p5_loop
     res 7,(hl)
+    ei                  ; (an interrupt may come between the rows)
     ld a,(PA_DY)
-    ld b,a
-    ld a,(PA_Y)
-    add a,b
-    ld (PA_Y),a
+    ld c,a
+    ld hl,PA_Y
+    add a,(hl)
+    ld (hl),a
     ld b,a
     ld a,(GX_YMAX)      ; (row -1 is 255 here)
     cp b
     jp c,p5_loop
-    ei                  ; (an interrupt may come between the rows)
     ld hl,(P5_HR)
     ld (PA_X2),hl
     ld de,(PA_X1)
+    ld hl,P5_ST
+    bit 0,(hl)
+    jr z,p5_nrow
+    res 0,(hl)
     call p5_rowc
     jp p5_entry
+p5_nrow:
+    push de
+    ld de,(PA_BPR)      ; DE = the row's bytes, negative upwards
+    bit 7,c
+    jr z,p5_nd
+    ld d,c
+p5_nd:
+    ld hl,(PA_S2A)
+    add hl,de
+    ld a,h
+    and $C0
+    jr z,p5_n16
+    ld a,h              ; past a 16 KB bound: register 14 steps
+    and $3F
+    ld h,a
+    ld a,(PA_S2C)
+    add a,c
+    ld (PA_S2C),a
+p5_n16:
+    ld (PA_S2A),hl
+    pop de
+    jp p5_entry1
 p5_left:
     add hl,de
     ex de,hl
@@ -272,7 +300,7 @@ p5_child1:
     pop bc
     pop hl
     pop af
-    jr c,p5_more        ; the run ended before X2
+    jp c,p5_more        ; the run ended before X2
     jp z,p5_loop        ; ... or at it
     dec hl              ; past X2: X2 + 1 .. X - 1 goes back
     ld de,(PA_X2)
