@@ -213,17 +213,16 @@ p5_got:
     jr z,p5_hold
     jp nc,p5_child1
 p5_hold:                ; within X1 .. X2: held
-    push af
-    add hl,de
+    add hl,de           ; (zero flag kept: the run ended at X2)
     ld (P5_HR),hl
-    inc hl
     ld de,(PA_L)
     ld (PA_X1),de       ; (no later run starts left of it)
+    jr z,p5_cont
+    inc hl
     ld a,(P5_ST)
     or $80
     ld (P5_ST),a
-    pop af
-    jp nz,p5_more       ; the run ended before X2
+    jp p5_more
 ; The entry ends: a held entry is scanned next; its row's address is that
 ; of this row one row on unless a push moved it.
 p5_next:
@@ -231,7 +230,11 @@ p5_next:
     bit 7,(hl)
     jp z,p5_loop
     res 7,(hl)
+    ld hl,(P5_HR)
+    ld de,(PA_X1)
+p5_cont:                ; (DE .. HL)
     ei                  ; (an interrupt may come between the rows)
+    ld (PA_X2),hl
     ld a,(PA_DY)
     ld c,a
     ld hl,PA_Y
@@ -241,9 +244,6 @@ p5_next:
     ld a,(GX_YMAX)      ; (row -1 is 255 here)
     cp b
     jp c,p5_loop
-    ld hl,(P5_HR)
-    ld (PA_X2),hl
-    ld de,(PA_X1)
     ld hl,P5_ST
     bit 0,(hl)
     jr z,p5_nrow
