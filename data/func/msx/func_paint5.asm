@@ -107,36 +107,9 @@ p5_e0:
     bit 7,b
     jr z,p5_run
     dec de
-p5_lb:                  ; DE even: the bytes before it, one address each
-    ld a,d
-    or e
-    jr z,p5_lbx
-    ld a,d
-    rra
-    ld a,e
-    rra
-    dec a
-    call p5_seek
-    nop                 ; (the read comes 21 clocks or more after the address)
-    in a,($98)
-    call p5_cls
-    add a,a
-    jr nc,p5_lodd
-    jp p,p5_lbx         ; (the odd one may not be filled)
-    dec de
-    dec de
-    jr p5_lb
-p5_lodd:
-    jp p,p5_lbx
-    dec de
-p5_lbx:                 ; the address after HL's byte again
+p5_lb:
+    call p5_lscan
     ld (PA_L),de
-    ld a,h
-    rra
-    ld a,l
-    rra
-    inc a
-    call p5_seek
 ; The run from pixel HL (may be filled; PA_L its first), B = the mask of its
 ; byte, the read address at the next byte.
 p5_run:
@@ -393,6 +366,84 @@ p5_sodd:                ; the odd pixel HL, when within X2, runs on from
     jp c,p5_next
     ld (PA_L),hl
     jp p5_rnext
+; DE = the first pixel of the run through even pixel DE (which may be
+; filled): the byte before it, then up to 16 bytes at a time are read from
+; one address (the last one not all of whose pixels may be filled: A').
+; Then on from the byte after HL's again. Keeps B, HL.
+p5_lscan:
+    push bc
+    push hl
+    exx                 ; one byte first (the alternate L: bytes a read)
+    ld l,1
+    exx
+p5_ls:
+    ld a,d
+    or e
+    jr z,p5_lsx         ; the row's start
+    exx
+    ld a,l
+    ld l,16
+    exx
+    ld h,a
+    ld a,d
+    rra
+    ld a,e
+    rra
+    ld l,a              ; L = its byte
+    sub h
+    jr nc,p5_ls1
+    xor a
+p5_ls1:
+    ld h,a              ; H = the first byte read
+    call p5_seek
+    ld a,l
+    sub h
+    ld b,a              ; B = the bytes up to L
+    ld c,$98
+    ld a,(PA_FILL)
+    ld d,a
+    ld e,0              ; E: L - E is the last other byte (0: none)
+p5_lsr:
+    in a,(c)
+    cp d
+    jr z,p5_lsf
+    call p5_cls
+    cp $C0
+    jr z,p5_lsf
+    ld e,b
+    ex af,af'
+p5_lsf:
+    djnz p5_lsr
+    ld a,e
+    or a
+    jr nz,p5_lsd
+    ld l,h              ; all: on from byte H
+    ld h,a
+    add hl,hl
+    ex de,hl
+    jr p5_ls
+p5_lsd:                 ; the run starts after that byte's even pixel,
+    ld a,l              ; or at its odd one
+    sub e
+    ld l,a
+    ld h,0
+    add hl,hl
+    inc hl
+    ex af,af'
+    bit 6,a
+    jr nz,p5_lse
+    inc hl
+p5_lse:
+    ex de,hl
+p5_lsx:
+    pop hl
+    pop bc
+    ld a,h
+    rra
+    ld a,l
+    rra
+    inc a
+    jp p5_seek
 ; Pushes the held entry (PA_X1 .. P5_HR). Keeps B.
 p5_unhold:
     ld a,(P5_ST)
