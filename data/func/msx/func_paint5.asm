@@ -308,49 +308,44 @@ p5_skip:
     jr z,p5_snb
     inc hl              ; the odd pixel
     jr p5_sodd
-p5_snb:                 ; the bytes after HL's up to X2's
-    ld de,(PA_X2)
+p5_snb:                 ; the bytes after HL's up to X2's (few, as a rule:
+    ld de,(PA_X2)       ; one at a time)
     ld a,d
     rra
     ld a,e
     rra
-    ld e,a
+    ld e,a              ; E = X2's byte
     ld a,h
     rra
     ld a,l
     rra
-    ld b,a
-    ld a,e
-    sub b
+    ld l,a              ; L = HL's byte
+    cp e
     jp z,p5_next
-    ld e,a
     ld a,(PA_NONE)
     ld d,a
-    ld a,e
+    ld c,$98
 p5_sl:
-    call pa_run5
-    jp z,p5_next
-    ld e,a
-    ld a,c
+    inc l
+    in a,(c)
+    cp d
+    jr nz,p5_sx
+p5_sn:
+    ld a,l
+    cp e
+    jr nz,p5_sl
+    jp p5_next
+p5_sx:
+    ld b,a
     call p5_cls
     or a
     jr nz,p5_sp
-    ld d,c              ; another byte without such pixels
-    ld a,c
+    ld a,b              ; another byte without such pixels
     ld (PA_NONE),a
-    ld a,e
-    dec a
-    jr nz,p5_sl
-    jp p5_next
-p5_sp:                  ; byte X2's + 1 - E has one
+    ld d,a
+    jr p5_sn
+p5_sp:                  ; byte L has one
     ld b,a
-    ld hl,(PA_X2)
-    srl h
-    rr l
-    ld a,l
-    inc a
-    sub e
-    ld l,a
     ld h,0
     add hl,hl
     ld (PA_L),hl
