@@ -92,6 +92,7 @@ p5_entry1:              ; (the engine fills another row)
     ld a,e
     rra
     call p5_open
+p5_e1:
     ld (PA_L),hl        ; (the read comes 21 clocks or more after the address)
     in a,($98)
     call p5_cls
@@ -244,7 +245,30 @@ p5_nd:
 p5_n16:
     ld (PA_S2A),hl
     pop de
-    jp p5_entry1
+    xor a
+    ld (PA_SCAN),a
+    exx                 ; X1's byte read as p5_open would
+    ld bc,(P5_NH)
+    ld de,(PA_BC)
+    exx
+    ld a,d
+    rra
+    ld a,e
+    rra
+    or l
+    ld b,a
+    ld a,(PA_S2C)
+    di
+    out ($99),a
+    ld a,$8E
+    out ($99),a
+    ld a,b
+    out ($99),a
+    ld a,h
+    out ($99),a
+    ld h,d
+    ld l,e
+    jp p5_e1
 p5_left:
     add hl,de
     ex de,hl
