@@ -39,6 +39,7 @@ PA_HEAD EQU GX_W+18     ; 1: oldest entry
 PA_TAIL EQU GX_W+19     ; 1: next free entry
 PA_S2A EQU GX_W+20      ; 2: SCREEN 2, 4: pattern byte of cell 0 of row PA_Y;
                         ; SCREEN 5-8: address bits 7-0, 13-8 of the byte read
+PA_MOVED EQU GX_W+22    ; 1: nonzero once an entry went through pa_pslow
 PA_LAST EQU GX_W+23     ; 2: newest entry, its row + 1 when it may be merged
                         ; into (else 0)
 PA_SP EQU GX_W+25       ; 2: stack pointer of the caller
@@ -623,59 +624,84 @@ pa_f2lt:                ; the pixels of a byte from pixel I on ...
 pa_f2rt:                ; ... and up to pixel I
     DB $80,$C0,$E0,$F0,$F8,$FC,$FE,$FF
 ; Adds the entry: row PA_Y + A (1 or -1) to be scanned under DE .. HL;
-; carry set when it is not kept (off the screen, or the list is full).
+; carry set when it is not kept (off the screen, or the list is full). An
+; entry that may be merged into the newest one, or that finds the list
+; full, goes through pa_pslow, which reads or fills VRAM: PA_MOVED is set
+; then.
 pa_push:
-    ld (PA_D),a
     ld b,a
     ld a,(PA_Y)
     add a,b
-    ld (PA_NY),a
-    ld b,a
+    ld c,a              ; C = its row
     ld a,(GX_YMAX)      ; (row -1 is 255 here)
-    cp b
+    cp c
     ret c
     ld a,(PA_LAST+1)    ; the newest entry in this row may take it
     dec a
-    cp b
-    call z,pa_merge
-    ret z               ; (carry clear)
-pa_pnew:
-    ld a,(PA_TAIL)      ; the list is full when the tail is one before the
-    inc a               ; head
-    push hl
-    ld hl,PA_HEAD
-    cp (hl)
-    pop hl
-    jp z,pa_overflow
-    push hl
-    ld a,(PA_NY)
+    cp c
+    jr z,pa_pslow
+    call pa_full
+    jr z,pa_pslow
+pa_pnew:                ; (B = direction, C = row)
+    ld a,b              ; D = flags: bit 7 up, bit 1 last pixel's bit 8,
+    and $80             ; bit 0 first's
+    or d
+    ld d,a
+    ld a,h
+    add a,a
+    or d
+    ld d,a
+    ld b,l
+    ld a,c
     inc a
     ld (PA_LAST+1),a
     ld a,(PA_TAIL)
     ld (PA_LAST),a
-    ld c,a
-    inc a
-    ld (PA_TAIL),a
     ld hl,(PA_QB)
-    ld b,0
-    add hl,bc
-    pop bc              ; BC = last pixel
-    ld a,(PA_NY)
-    ld (hl),a
+    add a,l
+    ld l,a
+    jr nc,pa_pq
+    inc h
+pa_pq:
+    ld (hl),c
     inc h
     ld (hl),e
     inc h
-    ld (hl),c
+    ld (hl),b
     inc h
-    ld a,b              ; flags: bit 7 up, bit 1 last pixel's bit 8, bit 0 first's
-    add a,a
-    add a,d
-    ld c,a
-    ld a,(PA_D)
-    and $80
-    or c
-    ld (hl),a
+    ld (hl),d
+    ld hl,PA_TAIL
+    inc (hl)
     or a
+    ret
+pa_pslow:
+    ld a,1
+    ld (PA_MOVED),a
+    ld a,b
+    ld (PA_D),a
+    ld a,c
+    ld (PA_NY),a
+    ld a,(PA_LAST+1)
+    dec a
+    cp c
+    call z,pa_merge
+    ret z               ; (carry clear)
+    call pa_full
+    jr z,pa_overflow
+    ld a,(PA_D)
+    ld b,a
+    ld a,(PA_NY)
+    ld c,a
+    jr pa_pnew
+; Zero flag set when the list is full: its tail one before its head.
+; Keeps BC, DE, HL.
+pa_full:
+    ld a,(PA_TAIL)
+    inc a
+    push hl
+    ld hl,PA_HEAD
+    cp (hl)
+    pop hl
     ret
 ; The list is full: the entry row PA_NY (PA_Y + PA_D, the row beside the
 ; run just filled in row PA_Y), pixels DE .. HL, has no place. Its pixels

@@ -1,9 +1,8 @@
 ; PAINT on SCREEN 5 and 7 (two 4-bit pixels a byte, the even one in the
 ; high half): a loop of its own over the list, each entry taken, scanned,
 ; filled and pushed here with its state in registers. The read address runs
-; on through the row from one byte to the next; a push that goes through
-; pa_push (merge, which reads pixels, or a full list, which fills) sets bit
-; 0 of P5_ST, and the address is set again after it. Interrupts stay off
+; on through the row from one byte to the next; after a push that went
+; through pa_pslow (PA_MOVED) it is set again. Interrupts stay off
 ; from the first read of an entry to its end (their handler reads status
 ; register 0). The alternate BC, DE hold the border and fill colours while
 ; interrupts are off. Cells: PA_S2C register 14, PA_S2A, PA_S2A+1 the
@@ -14,8 +13,7 @@
 ; row of a convex area has it.
 #include "func\msx\func_paint.asm"
 P5_NH EQU PA_X          ; 2: border, fill colour in the high half
-P5_ST EQU PA_S2OK       ; 1: bit 0 set when a push moved the read address,
-                        ; bit 7 when a run's entry is held
+P5_ST EQU PA_S2OK       ; 1: bit 7 set when a run's entry is held
 P5_HR EQU PA_T          ; 2: last pixel of the held entry
 p5_start:
     ld a,(PA_BC)
@@ -33,6 +31,7 @@ p5_start:
     ld (P5_NH),hl
     xor a
     ld (P5_ST),a
+    ld (PA_MOVED),a
 ; Takes the oldest entry: row PA_Y under PA_X1 .. PA_X2.
 p5_loop:
     ei
@@ -218,10 +217,11 @@ p5_cont:                ; (DE .. HL)
     ld a,(GX_YMAX)      ; (row -1 is 255 here)
     cp b
     jp c,p5_loop
-    ld hl,P5_ST
-    bit 0,(hl)
+    ld hl,PA_MOVED
+    ld a,(hl)
+    or a
     jr z,p5_nrow
-    res 0,(hl)
+    ld (hl),0
     call p5_rowc
     jp p5_entry
 p5_nrow:
@@ -275,7 +275,7 @@ p5_left:
     dec hl
     ld a,(PA_DY)
     neg
-    call p5_push
+    call pa_push
     pop bc
     pop hl
     ld de,(PA_X2)
@@ -290,7 +290,7 @@ p5_child1:
     dec hl
     ld de,(PA_L)
     ld a,(PA_DY)
-    call p5_push
+    call pa_push
     sbc a,a             ; kept: the pixels up to its end were seen
     inc a
     ld (PA_SCAN),a
@@ -304,15 +304,14 @@ p5_child1:
     inc de
     ld a,(PA_DY)
     neg
-    call p5_push
+    call pa_push
     jp p5_loop
 p5_more:                ; HL = X <= X2
-    ld a,(P5_ST)
-    rra
-    jr nc,p5_skip
-    rla                 ; a push moved the address: HL's byte read again
-    and $FE
-    ld (P5_ST),a
+    ld a,(PA_MOVED)
+    or a
+    jr z,p5_skip
+    xor a               ; a push moved the address: HL's byte read again
+    ld (PA_MOVED),a
     call p5_rowc
     ld a,h
     rra
@@ -472,70 +471,12 @@ p5_unhold:
     ld de,(PA_X1)
     ld hl,(P5_HR)
     ld a,(PA_DY)
-    call p5_push
+    call pa_push
     sbc a,a
     inc a
     ld (PA_SCAN),a
     pop bc
     ret
-; As pa_push (A = 1 or -1, DE .. HL); adds the entry in place unless it may
-; be merged into the newest one or the list is full.
-p5_push:
-    ld b,a
-    ld a,(PA_Y)
-    add a,b
-    ld c,a              ; C = its row
-    ld a,(GX_YMAX)      ; (row -1 is 255 here)
-    cp c
-    ret c
-    ld a,(PA_LAST+1)
-    dec a
-    cp c
-    jr z,p5_pslow
-    ld a,(PA_TAIL)      ; full when the tail is one before the head
-    inc a
-    push hl
-    ld hl,PA_HEAD
-    cp (hl)
-    pop hl
-    jr z,p5_pslow
-    ld a,b              ; D = flags: bit 7 up, bit 1 last pixel's bit 8,
-    and $80             ; bit 0 first's
-    or d
-    ld d,a
-    ld a,h
-    add a,a
-    or d
-    ld d,a
-    ld b,l
-    ld a,c
-    inc a
-    ld (PA_LAST+1),a
-    ld a,(PA_TAIL)
-    ld (PA_LAST),a
-    ld hl,(PA_QB)
-    add a,l
-    ld l,a
-    jr nc,p5_pq
-    inc h
-p5_pq:
-    ld (hl),c
-    inc h
-    ld (hl),e
-    inc h
-    ld (hl),b
-    inc h
-    ld (hl),d
-    ld hl,PA_TAIL
-    inc (hl)
-    or a
-    ret
-p5_pslow:
-    ld a,(P5_ST)
-    or 1
-    ld (P5_ST),a
-    ld a,b
-    jp pa_push
 ; Register 14 and the address bits of row PA_Y: the row starts at (page x
 ; 256 + row) x 256 on SCREEN 7, x 128 on SCREEN 5. Keeps BC, DE, HL.
 p5_rowc:
