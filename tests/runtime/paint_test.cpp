@@ -347,7 +347,8 @@ TEST_F(PaintTest, PieceWithNoRoomInTheListIsFilled) {
       Run("gx_begin", in);
       M().Poke(Label("GX_COL"), uint8_t(m.colour & mask));
       M().Poke(Label("PA_BORDER"), uint8_t(m.border & mask));
-      M().Poke(Label("PA_CNT"), 255);
+      M().Poke(Label("PA_HEAD"), 1);  // full: the tail one before the head
+      M().Poke(Label("PA_TAIL"), 0);
       M().Poke(Label("PA_LAST"), 0);
       M().Poke(Label("PA_LAST") + 1, 0);
       M().Poke(Label("PA_Y"), uint8_t(top - 1));
@@ -398,9 +399,9 @@ TEST_F(PaintTest, Screen2LoopGoesOnWithItsListFull) {
       }
       M().PokeWord(Label("PA_QB"), kRing);
       M().PokeWord(Label("PA_SP"), Z80Machine::kStackTop - 2);  // the return address
-      M().Poke(Label("PA_CNT"), 255);
-      M().Poke(Label("PA_HEAD"), 0);
+      M().Poke(Label("PA_HEAD"), 0);  // full: the tail one before the head
       M().Poke(Label("PA_TAIL"), 255);
+      M().Poke(Label("PA_MOVED"), 0);
       M().PokeWord(Label("PA_LAST"), 0);
       M().PokeWord(Label("PA_Y"), 0);
       M().PokeWord(Label("PA_NY"), 0);

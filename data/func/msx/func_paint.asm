@@ -38,7 +38,7 @@ PA_X EQU GX_W+16        ; 2: pixel after it
 PA_HEAD EQU GX_W+18     ; 1: oldest entry
 PA_TAIL EQU GX_W+19     ; 1: next free entry
 PA_S2A EQU GX_W+20      ; 2: SCREEN 5-8: address bits 7-0, 13-8 of the byte read
-PA_CNT EQU GX_W+22      ; 1: entries in the list
+PA_MOVED EQU GX_W+22    ; 1: nonzero once an entry went through pa_pslow
 PA_LAST EQU GX_W+23     ; 2: newest entry, its row + 1 when it may be merged
                         ; into (else 0)
 PA_SP EQU GX_W+25       ; 2: stack pointer of the caller
@@ -192,7 +192,7 @@ pa_freed:
     xor a
     ld (PA_HEAD),a
     ld (PA_TAIL),a
-    ld (PA_CNT),a
+    ld (PA_MOVED),a
     ld (PA_LAST+1),a
     ld (PA_NY+1),a
     ld de,(PA_T)        ; the row below the start, then the start's row
@@ -213,14 +213,15 @@ pa_freed:
     jp z,p2_paint
     cp 4
     jp z,p2_paint
+    and 5               ; SCREEN 5, 7 (mode bits 2 and 0) too
+    cp 5
+    jp z,p5_start
 ; Take the oldest entry: scan row PA_Y under PA_X1..PA_X2.
 pa_loop:
-    ld hl,PA_CNT
-    ld a,(hl)
-    or a
+    ld hl,(PA_HEAD)     ; (L head, H tail: the list is empty when equal)
+    ld a,l
+    cp h
     jp z,pa_done
-    dec (hl)
-    ld a,(PA_HEAD)
     ld e,a
     ld hl,PA_LAST       ; the newest entry leaves: nothing to merge into
     cp (hl)
@@ -335,15 +336,21 @@ pa_fillrun:
     ld a,(GX_MODE)
     cp 5
     jr c,pa_fillsoft
-    ld hl,(PA_Y)        ; LMMV of one row: registers 36-46 in one go
-    ld (PA_CROW),hl
     ld de,(PA_L)
     ld hl,(PA_X)
+    di
+    call pa_lmmv
+    ei
+    ret
+; LMMV of pixels DE .. HL - 1 of row PA_Y (registers 36-46 in one go) once
+; the engine is free; interrupts must be off.
+pa_lmmv:
     or a
     sbc hl,de
+    ld a,(PA_Y)         ; (the row's low byte is all SCREEN 5-8 read)
+    ld (PA_CROW),a
     ld c,$9B
     ld a,2              ; once the engine is free (status register 2)
-    di
     out ($99),a
     ld a,$8F
     out ($99),a
@@ -378,7 +385,6 @@ pa_fwait:
     out ($99),a
     ld a,$8F
     out ($99),a
-    ei
     ret
 pa_fillsoft:            ; SCREEN 3: block by block
     ld de,(PA_L)
@@ -395,57 +401,84 @@ pa_fill3:
     jr nz,pa_fill3
     ret
 ; Adds the entry: row PA_Y + A (1 or -1) to be scanned under DE .. HL;
-; carry set when it is not kept (off the screen, or the list is full).
+; carry set when it is not kept (off the screen, or the list is full). An
+; entry that may be merged into the newest one, or that finds the list
+; full, goes through pa_pslow, which reads or fills VRAM: PA_MOVED is set
+; then.
 pa_push:
-    ld (PA_D),a
     ld b,a
     ld a,(PA_Y)
     add a,b
-    ld (PA_NY),a
-    ld b,a
+    ld c,a              ; C = its row
     ld a,(GX_YMAX)      ; (row -1 is 255 here)
-    cp b
+    cp c
     ret c
     ld a,(PA_LAST+1)    ; the newest entry in this row may take it
     dec a
-    cp b
-    call z,pa_merge
-    ret z               ; (carry clear)
-pa_pnew:
-    ld a,(PA_CNT)
-    cp PA_QN
-    jp nc,pa_overflow   ; the list is full
-    inc a
-    ld (PA_CNT),a
-    push hl
-    ld a,(PA_NY)
+    cp c
+    jr z,pa_pslow
+    call pa_full
+    jr z,pa_pslow
+pa_pnew:                ; (B = direction, C = row)
+    ld a,b              ; D = flags: bit 7 up, bit 1 last pixel's bit 8,
+    and $80             ; bit 0 first's
+    or d
+    ld d,a
+    ld a,h
+    add a,a
+    or d
+    ld d,a
+    ld b,l
+    ld a,c
     inc a
     ld (PA_LAST+1),a
     ld a,(PA_TAIL)
     ld (PA_LAST),a
-    ld c,a
-    inc a
-    ld (PA_TAIL),a
     ld hl,(PA_QB)
-    ld b,0
-    add hl,bc
-    pop bc              ; BC = last pixel
-    ld a,(PA_NY)
-    ld (hl),a
+    add a,l
+    ld l,a
+    jr nc,pa_pq
+    inc h
+pa_pq:
+    ld (hl),c
     inc h
     ld (hl),e
     inc h
-    ld (hl),c
+    ld (hl),b
     inc h
-    ld a,b              ; flags: bit 7 up, bit 1 last pixel's bit 8, bit 0 first's
-    add a,a
-    add a,d
-    ld c,a
-    ld a,(PA_D)
-    and $80
-    or c
-    ld (hl),a
+    ld (hl),d
+    ld hl,PA_TAIL
+    inc (hl)
     or a
+    ret
+pa_pslow:
+    ld a,1
+    ld (PA_MOVED),a
+    ld a,b
+    ld (PA_D),a
+    ld a,c
+    ld (PA_NY),a
+    ld a,(PA_LAST+1)
+    dec a
+    cp c
+    call z,pa_merge
+    ret z               ; (carry clear)
+    call pa_full
+    jr z,pa_overflow
+    ld a,(PA_D)
+    ld b,a
+    ld a,(PA_NY)
+    ld c,a
+    jr pa_pnew
+; Zero flag set when the list is full: its tail one before its head.
+; Keeps BC, DE, HL.
+pa_full:
+    ld a,(PA_TAIL)
+    inc a
+    push hl
+    ld hl,PA_HEAD
+    cp (hl)
+    pop hl
     ret
 ; The list is full: the entry row PA_NY (PA_Y + PA_D, the row beside the
 ; run just filled in row PA_Y), pixels DE .. HL, has no place. Its pixels
@@ -1262,3 +1295,4 @@ pa_mkr:
     ret
 #include "func\msx\func_paint2.asm"
 #include "func\msx\func_paintwalk.asm"
+#include "func\msx\func_paint5.asm"

@@ -38,12 +38,10 @@ p2_ok:
     ld (PA_S2C),a       ; (never compared: PA_S2OK is, first)
 p2_loop:                ; take the oldest entry
     ei
-    ld hl,PA_CNT
-    ld a,(hl)
-    or a
+    ld hl,(PA_HEAD)     ; (L head, H tail: the list is empty when equal)
+    ld a,l
+    cp h
     jp z,p2_done
-    dec (hl)
-    ld a,(PA_HEAD)
     ld e,a
     ld hl,PA_LAST       ; the newest entry leaves: nothing to merge into
     cp (hl)
@@ -278,7 +276,7 @@ p2_close:
     ld h,d
     ld a,(PA_DY)
     neg
-    call p2_push
+    call pa_push
     ld a,(PA_L)
     ld e,a
     ld d,0
@@ -289,7 +287,7 @@ p2_c1:
     ld l,a
     ld h,d
     ld a,(PA_DY)
-    call p2_push
+    call pa_push
     sbc a,a             ; kept: the pixels up to its end were seen
     inc a
     ld (PA_SCAN),a
@@ -305,7 +303,7 @@ p2_c1:
     ld d,h
     ld a,(PA_DY)
     neg
-    call p2_push
+    call pa_push
     pop bc
     pop de
     pop hl
@@ -314,10 +312,12 @@ p2_c2:
     pop bc
     pop de
     pop hl
-    ld a,(PA_CNT)       ; a full list fills in fixed memory, maybe in this
-    cp PA_QN            ; byte: read it again
+    ld a,(PA_MOVED)     ; a full list fills in fixed memory, maybe in this
+    or a                ; byte (and a merge reads): read it again
     di
-    jr nz,p2_skip
+    jr z,p2_skip
+    xor a
+    ld (PA_MOVED),a
     call p2_rd
     ld c,a
 ; The first fillable pixel of byte HL's pixels B (C: the fillable ones) or
@@ -377,54 +377,6 @@ p2_done:
     pop iy
     pop ix
     jp pa_done
-
-; As pa_push (row PA_Y + A, pixels E .. L, D = H = 0), its work done here
-; but for an entry to be merged or one that finds the list full.
-p2_push:
-    ld b,a
-    ld a,(PA_Y)
-    add a,b
-    ld c,a              ; C = the row
-    ld a,(GX_YMAX)      ; (row -1 is 255 here)
-    cp c
-    ret c
-    ld a,(PA_LAST+1)
-    dec a
-    cp c
-    jr z,p2_pslow
-    ld a,(PA_CNT)
-    cp PA_QN
-    jr nc,p2_pslow
-    inc a
-    ld (PA_CNT),a
-    ld a,c
-    inc a
-    ld (PA_LAST+1),a
-    ld a,(PA_TAIL)
-    ld (PA_LAST),a
-    inc a
-    ld (PA_TAIL),a
-    dec a
-    ld d,l
-    ld hl,(PA_QB)
-    add a,l
-    ld l,a
-    jr nc,p2_pq
-    inc h
-p2_pq:
-    ld (hl),c
-    inc h
-    ld (hl),e
-    inc h
-    ld (hl),d
-    inc h
-    ld a,b
-    and $80             ; (the pixels' bit 8 is 0)
-    ld (hl),a
-    ret                 ; (carry clear)
-p2_pslow:
-    ld a,b
-    jp pa_push
 
 ; The run reaches left over the first pixel of byte HL (not the row's first):
 ; the bytes before it that it takes are filled; PA_L = its first pixel.

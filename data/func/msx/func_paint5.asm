@@ -1,0 +1,562 @@
+; PAINT on SCREEN 5 and 7 (two 4-bit pixels a byte, the even one in the
+; high half): a loop of its own over the list, each entry taken, scanned,
+; filled and pushed here with its state in registers. The read address runs
+; on through the row from one byte to the next; after a push that went
+; through pa_pslow (PA_MOVED) it is set again. Interrupts stay off
+; from the first read of an entry to its end (their handler reads status
+; register 0). The alternate BC, DE hold the border and fill colours while
+; interrupts are off. Cells: PA_S2C register 14, PA_S2A, PA_S2A+1 the
+; address bits of row PA_Y.
+; A run within its parent's pixels keeps its entry back (held: PA_X1 ..
+; P5_HR of the row beside); when no other run follows in the row, that
+; entry is scanned next at once instead of going through the list, as every
+; row of a convex area has it.
+#include "func\msx\func_paint.asm"
+P5_NH EQU PA_X          ; 2: border, fill colour in the high half
+P5_ST EQU PA_S2OK       ; 1: bit 7 set when a run's entry is held
+P5_HR EQU PA_T          ; 2: last pixel of the held entry
+p5_start:
+    ld a,(PA_BC)
+    add a,a
+    add a,a
+    add a,a
+    add a,a
+    ld l,a
+    ld a,(PA_BC+1)
+    add a,a
+    add a,a
+    add a,a
+    add a,a
+    ld h,a
+    ld (P5_NH),hl
+    xor a
+    ld (P5_ST),a
+; Takes the oldest entry: row PA_Y under PA_X1 .. PA_X2.
+p5_loop:
+    ei
+    ld hl,(PA_HEAD)     ; (L head, H tail: the list is empty when equal)
+    ld a,l
+    cp h
+    jp z,pa_done
+    inc a
+    ld (PA_HEAD),a
+    dec a
+    ld hl,PA_LAST       ; the newest entry leaves: nothing to merge into
+    cp (hl)
+    jr nz,p5_take
+    inc hl
+    ld (hl),0
+p5_take:
+    ld hl,(PA_QB)
+    add a,l
+    ld l,a
+    jr nc,p5_tk
+    inc h
+p5_tk:
+    ld a,(hl)
+    ld (PA_Y),a
+    inc h
+    ld e,(hl)
+    inc h
+    ld c,(hl)
+    inc h
+    ld a,(hl)
+    ld d,0
+    ld b,d
+    rrca
+    rl d
+    rrca
+    rl b
+    ld (PA_X2),bc
+    ld a,(hl)
+    rlca
+    sbc a,a             ; bit 7: upwards
+    or 1
+    ld (PA_DY),a
+    call p5_rowc
+p5_entry:               ; (DE = X1; the row's cells set)
+    ld (PA_X1),de
+    ld a,(PA_CROW)      ; the engine may still fill this row
+    ld hl,PA_Y
+    cp (hl)
+    call z,gx_cmdwait
+p5_entry1:              ; (the engine fills another row)
+    xor a
+    ld (PA_SCAN),a
+    ld h,d
+    ld l,e
+    ld a,d              ; X1's byte: B = its mask
+    rra
+    ld a,e
+    rra
+    call p5_open
+p5_e1:
+    ld (PA_L),hl        ; (the read comes 21 clocks or more after the address)
+    in a,($98)
+    call p5_cls
+    ld b,a
+    bit 0,l
+    jr z,p5_e0
+    add a,a             ; an odd pixel: its bit to 7
+p5_e0:
+    add a,a
+    jp nc,p5_skip       ; X1 may not be filled
+    bit 0,e             ; DE = the run's first pixel, leftwards
+    jr z,p5_lb
+    bit 7,b
+    jr z,p5_run
+    dec de
+p5_lb:
+    call p5_lscan
+    ld (PA_L),de
+; The run from pixel HL (may be filled; PA_L its first), B = the mask of its
+; byte, the read address at the next byte.
+p5_run:
+    bit 0,l
+    jr nz,p5_rnext
+    bit 6,b
+    jr nz,p5_rnext
+    inc hl              ; the odd pixel ends it
+    jr p5_got
+p5_rnext:               ; the bytes after HL's
+    ld a,h
+    rra
+    ld a,l
+    rra
+    ld e,a
+    ld a,(PA_BPR)       ; bytes left in the row: BPR - 1 - E
+    scf
+    sbc a,e
+    jr z,p5_rowend
+    ld e,a
+    ld a,(PA_FILL)
+    ld d,a
+    ld a,e
+p5_rl:
+    call pa_run5
+    jr z,p5_rowend
+    ld e,a              ; E = bytes left from the other one C on
+    ld a,c
+    call p5_cls
+    cp $C0
+    jr nz,p5_rp
+    ld d,c              ; another byte whose pixels may both be filled
+    ld a,c
+    ld (PA_FILL),a
+    ld a,e
+    dec a
+    jr nz,p5_rl
+p5_rowend:
+    ld hl,(GX_XMAX)
+    inc hl
+    jr p5_got
+p5_rp:                  ; byte BPR - E ends the run
+    ld b,a
+    ld a,(PA_BPR)
+    sub e
+    ld l,a
+    ld h,0
+    add hl,hl
+    bit 7,b
+    jr z,p5_got
+    inc hl
+; Fills PA_L .. HL - 1 and gives its entries: the held one goes in first;
+; this one is held when it lies within X1 .. X2, else it goes in with the
+; parts past X1 and X2 going back. Then on past HL (B = the mask of its
+; byte) for the next run under the parent.
+p5_got:
+    push hl
+    push bc
+    ld de,(PA_L)
+    call pa_lmmv
+    ld a,(P5_ST)
+    add a,a
+    call c,p5_unhold
+    ld hl,(PA_L)        ; the part left of X1 goes back: L .. X1 - 1
+    ld de,(PA_X1)
+    or a
+    sbc hl,de
+    jp c,p5_left
+    pop bc
+    pop hl
+    ld de,(PA_X2)       ; X - 1 - X2
+    scf
+    sbc hl,de
+    jr z,p5_hold
+    jp nc,p5_child1
+p5_hold:                ; within X1 .. X2: held
+    add hl,de           ; (zero flag kept: the run ended at X2)
+    ld (P5_HR),hl
+    ld de,(PA_L)
+    ld (PA_X1),de       ; (no later run starts left of it)
+    jr z,p5_cont
+    inc hl
+    ld a,(P5_ST)
+    or $80
+    ld (P5_ST),a
+    jp p5_more
+; The entry ends: a held entry is scanned next; its row's address is that
+; of this row one row on unless a push moved it.
+p5_next:
+    ld hl,P5_ST
+    bit 7,(hl)
+    jp z,p5_loop
+    res 7,(hl)
+    ld hl,(P5_HR)
+    ld de,(PA_X1)
+p5_cont:                ; (DE .. HL)
+    ei                  ; (an interrupt may come between the rows)
+    ld (PA_X2),hl
+    ld a,(PA_DY)
+    ld c,a
+    ld hl,PA_Y
+    add a,(hl)
+    ld (hl),a
+    ld b,a
+    ld a,(GX_YMAX)      ; (row -1 is 255 here)
+    cp b
+    jp c,p5_loop
+    ld hl,PA_MOVED
+    ld a,(hl)
+    or a
+    jr z,p5_nrow
+    ld (hl),0
+    call p5_rowc
+    jp p5_entry
+p5_nrow:
+    push de
+    ld de,(PA_BPR)      ; DE = the row's bytes, negative upwards
+    bit 7,c
+    jr z,p5_nd
+    ld d,c
+p5_nd:
+    ld hl,(PA_S2A)
+    add hl,de
+    ld a,h
+    and $C0
+    jr z,p5_n16
+    ld a,h              ; past a 16 KB bound: register 14 steps
+    and $3F
+    ld h,a
+    ld a,(PA_S2C)
+    add a,c
+    ld (PA_S2C),a
+p5_n16:
+    ld (PA_S2A),hl
+    pop de
+    xor a
+    ld (PA_SCAN),a
+    exx                 ; X1's byte read as p5_open would
+    ld bc,(P5_NH)
+    ld de,(PA_BC)
+    exx
+    ld a,d
+    rra
+    ld a,e
+    rra
+    or l
+    ld b,a
+    ld a,(PA_S2C)
+    di
+    out ($99),a
+    ld a,$8E
+    out ($99),a
+    ld a,b
+    out ($99),a
+    ld a,h
+    out ($99),a
+    ld h,d
+    ld l,e
+    jp p5_e1
+p5_left:
+    add hl,de
+    ex de,hl
+    dec hl
+    ld a,(PA_DY)
+    neg
+    call pa_push
+    pop bc
+    pop hl
+    ld de,(PA_X2)
+    scf
+    sbc hl,de
+p5_child1:
+    push af
+    add hl,de
+    inc hl
+    push hl
+    push bc
+    dec hl
+    ld de,(PA_L)
+    ld a,(PA_DY)
+    call pa_push
+    sbc a,a             ; kept: the pixels up to its end were seen
+    inc a
+    ld (PA_SCAN),a
+    pop bc
+    pop hl
+    pop af
+    jp c,p5_more        ; the run ended before X2
+    jp z,p5_loop        ; ... or at it
+    dec hl              ; past X2: X2 + 1 .. X - 1 goes back
+    ld de,(PA_X2)
+    inc de
+    ld a,(PA_DY)
+    neg
+    call pa_push
+    jp p5_loop
+p5_more:                ; HL = X <= X2
+    ld a,(PA_MOVED)
+    or a
+    jr z,p5_skip
+    xor a               ; a push moved the address: HL's byte read again
+    ld (PA_MOVED),a
+    call p5_rowc
+    ld a,h
+    rra
+    ld a,l
+    rra
+    call p5_open
+    nop                 ; (the read comes 21 clocks or more after the address)
+    in a,($98)
+    call p5_cls
+    ld b,a
+; The first pixel after pixel HL (not to be filled; B = the mask of its
+; byte) up to X2 that may be filled starts the next run.
+p5_skip:
+    bit 0,l
+    jr nz,p5_snb
+    bit 6,b
+    jr z,p5_snb
+    inc hl              ; the odd pixel
+    jr p5_sodd
+p5_snb:                 ; the bytes after HL's up to X2's (few, as a rule:
+    ld de,(PA_X2)       ; one at a time)
+    ld a,d
+    rra
+    ld a,e
+    rra
+    ld e,a              ; E = X2's byte
+    ld a,h
+    rra
+    ld a,l
+    rra
+    ld l,a              ; L = HL's byte
+    cp e
+    jp z,p5_next
+    ld a,(PA_NONE)
+    ld d,a
+    ld c,$98
+p5_sl:
+    inc l
+    in a,(c)
+    cp d
+    jr nz,p5_sx
+p5_sn:
+    ld a,l
+    cp e
+    jr nz,p5_sl
+    jp p5_next
+p5_sx:
+    ld b,a
+    call p5_cls
+    or a
+    jr nz,p5_sp
+    ld a,b              ; another byte without such pixels
+    ld (PA_NONE),a
+    ld d,a
+    jr p5_sn
+p5_sp:                  ; byte L has one
+    ld b,a
+    ld h,0
+    add hl,hl
+    ld (PA_L),hl
+    bit 7,b
+    jp nz,p5_run        ; the even pixel (within X2, as its byte is)
+    inc hl
+p5_sodd:                ; the odd pixel HL, when within X2, runs on from
+    ld de,(PA_X2)       ; the next byte
+    ex de,hl
+    or a
+    sbc hl,de
+    ex de,hl
+    jp c,p5_next
+    ld (PA_L),hl
+    jp p5_rnext
+; DE = the first pixel of the run through even pixel DE (which may be
+; filled): the byte before it, then up to 16 bytes at a time are read from
+; one address (the last one not all of whose pixels may be filled: A').
+; Then on from the byte after HL's again. Keeps B, HL.
+p5_lscan:
+    push bc
+    push hl
+    exx                 ; one byte first (the alternate L: bytes a read)
+    ld l,1
+    exx
+p5_ls:
+    ld a,d
+    or e
+    jr z,p5_lsx         ; the row's start
+    exx
+    ld a,l
+    ld l,16
+    exx
+    ld h,a
+    ld a,d
+    rra
+    ld a,e
+    rra
+    ld l,a              ; L = its byte
+    sub h
+    jr nc,p5_ls1
+    xor a
+p5_ls1:
+    ld h,a              ; H = the first byte read
+    call p5_seek
+    ld a,l
+    sub h
+    ld b,a              ; B = the bytes up to L
+    ld c,$98
+    ld a,(PA_FILL)
+    ld d,a
+    ld e,0              ; E: L - E is the last other byte (0: none)
+p5_lsr:
+    in a,(c)
+    cp d
+    jr z,p5_lsf
+    call p5_cls
+    cp $C0
+    jr z,p5_lsf
+    ld e,b
+    ex af,af'
+p5_lsf:
+    djnz p5_lsr
+    ld a,e
+    or a
+    jr nz,p5_lsd
+    ld l,h              ; all: on from byte H
+    ld h,a
+    add hl,hl
+    ex de,hl
+    jr p5_ls
+p5_lsd:                 ; the run starts after that byte's even pixel,
+    ld a,l              ; or at its odd one
+    sub e
+    ld l,a
+    ld h,0
+    add hl,hl
+    inc hl
+    ex af,af'
+    bit 6,a
+    jr nz,p5_lse
+    inc hl
+p5_lse:
+    ex de,hl
+p5_lsx:
+    pop hl
+    pop bc
+    ld a,h
+    rra
+    ld a,l
+    rra
+    inc a
+    jp p5_seek
+; Pushes the held entry (PA_X1 .. P5_HR). Keeps B.
+p5_unhold:
+    ld a,(P5_ST)
+    and $7F
+    ld (P5_ST),a
+    push bc
+    ld de,(PA_X1)
+    ld hl,(P5_HR)
+    ld a,(PA_DY)
+    call pa_push
+    sbc a,a
+    inc a
+    ld (PA_SCAN),a
+    pop bc
+    ret
+; Register 14 and the address bits of row PA_Y: the row starts at (page x
+; 256 + row) x 256 on SCREEN 7, x 128 on SCREEN 5. Keeps BC, DE, HL.
+p5_rowc:
+    push hl
+    ld hl,(PA_Y)
+    ld a,(GX_PAGE)
+    ld h,a
+    ld a,(PA_BPR)       ; A = address bits 7-0: 0 on SCREEN 7
+    or a
+    jr z,p5_row7
+    xor a
+    srl h
+    rr l
+    rra
+p5_row7:
+    ld (PA_S2A),a
+    ld a,l
+    and $3F
+    ld (PA_S2A+1),a
+    add hl,hl
+    add hl,hl
+    ld a,h
+    ld (PA_S2C),a
+    pop hl
+    ret
+; Reads on from byte A of row PA_Y: interrupts off, the colours in the
+; alternate BC, DE. Keeps BC, DE, HL.
+p5_open:
+    exx
+    ld bc,(P5_NH)
+    ld de,(PA_BC)
+    exx
+p5_seek:                ; (the colours loaded already)
+    push bc
+    ld b,a
+    ld a,(PA_S2C)
+    di
+    out ($99),a
+    ld a,$8E
+    out ($99),a
+    ld a,(PA_S2A)
+    or b
+    out ($99),a
+    ld a,(PA_S2A+1)
+    out ($99),a
+    pop bc
+    ret
+; A = the mask of byte A: bit 7 when its even pixel may be filled, bit 6 its
+; odd one. Keeps BC, DE, HL (interrupts off: the alternate set is PAINT's).
+p5_cls:
+    exx
+    ld h,a
+    and $F0
+    cp c
+    jr z,p5_c0
+    cp b
+    jr z,p5_c0
+    ld a,h
+    and $0F
+    cp e
+    jr z,p5_c80
+    cp d
+    jr z,p5_c80
+    ld a,$C0
+    exx
+    ret
+p5_c80:
+    ld a,$80
+    exx
+    ret
+p5_c0:                  ; the even one may not be filled
+    ld a,h
+    and $0F
+    cp e
+    jr z,p5_cz
+    cp d
+    jr z,p5_cz
+    ld a,$40
+    exx
+    ret
+p5_cz:
+    xor a
+    exx
+    ret
