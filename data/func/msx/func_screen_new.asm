@@ -31,19 +31,15 @@ LN_ERR EQU GX_W+8       ; 2
 LN_SX EQU GX_W+10       ; 1: step of x (1 or -1)
 LN_SY EQU GX_W+11       ; 1: step of y
 LN_ARG EQU GX_W+12      ; 1: bit 0 major axis y, bit 2 x falls, bit 3 y falls
-BX_X1 EQU GX_W+13       ; 2: box corners (also the copy's rectangle),
+BX_X1 EQU GX_W+13       ; 2: box corners,
 BX_X2 EQU GX_W+15       ; each coordinate's pair side by side
 BX_Y1 EQU GX_W+17
 BX_Y2 EQU GX_W+19
-CP_F EQU GX_W+21        ; 2: clipping of a copy: source from ...
-CP_T EQU GX_W+23        ; 2: ... and to,
-CP_D EQU GX_W+25        ; 2: destination start
-CP_L EQU GX_W+27        ; 2: last coordinate of the screen
 LN_X2 EQU GX_W+29       ; 2: end of a line
 LN_Y2 EQU GX_W+31       ; 2
 S2_C EQU GX_W+8         ; 1: SCREEN 2: the colour in both halves
-S2_BUF EQU GX_W+10      ; 32: colour bytes of a run, 8-aligned (over LN_*,
-                        ; BX_*, CP_*: not in use at the same time)
+S2_BUF EQU GX_W+10      ; 32: colour bytes of a run, 8-aligned (over LN_*
+                        ; and BX_*: not in use at the same time)
 S2_MSK EQU GX_W+42      ; 8: pixels to set in each line of one cell, at
                         ; S2_BUF + 32 (bit 5 of the address tells them apart)
 BF_ML EQU GX_W          ; 1: SCREEN 2 box: pixels of its left byte (0: whole)
@@ -1792,171 +1788,155 @@ func_copy_new:
     cp 9
     ret nc
     ld a,b
-    push de
-    push hl
-    call gx_begin
-    pop hl
-    pop de
-    ld b,d
-    ld c,e
+    call gx_begin       ; (keeps BC, DE, HL, IX, IY)
     push ix
-    pop de
-    call bf_order
-    ld (BX_X1),bc       ; source x from - to
-    ld (BX_X2),de
-    ld b,h
-    ld c,l
-    push iy
-    pop de
-    call bf_order
-    ld (BX_Y1),bc
-    ld (BX_Y2),de
-    ld hl,(SN_GRPACX)   ; destination
-    ld (LN_X),hl
-    ld hl,(SN_GRPACY)
-    ld (LN_Y),hl
-    ld hl,BX_X1
-    ld de,LN_X
-    ld bc,(GX_XMAX)
-    call cp_axis
-    ret c
-    ld hl,BX_Y1
-    ld de,LN_Y
-    ld bc,(GX_YMAX)
-    call cp_axis
-    ret c
-    ld hl,(BX_X2)       ; NX, NY
-    ld de,(BX_X1)
-    or a
-    sbc hl,de
-    ld (LN_NX),hl
-    ld hl,(BX_Y2)
-    ld de,(BX_Y1)
-    or a
-    sbc hl,de
-    ld (LN_NY),hl
+    push iy             ; y2
+    push hl             ; y1
+    push ix
+    ld b,d
+    ld c,e              ; BC = x1
+    pop de              ; DE = x2
     xor a
-    ld (LN_ARG),a
-    ld hl,(BX_X1)       ; copying right or down: from the far end
-    ld de,(LN_X)
-    call gx_scmp
-    jr nc,cp_xup
-    ld hl,(BX_X2)
-    ld (BX_X1),hl
-    ld hl,(LN_X)
-    ld de,(LN_NX)
-    add hl,de
-    ld (LN_X),hl
-    ld a,4
-    ld (LN_ARG),a
-cp_xup:
-    ld a,(SN_LINWRK)
-    ld b,a
-    ld a,(SN_LINWRK+1)
-    cp b
-    jr nz,cp_yup        ; other page: no overlap
-    ld hl,(BX_Y1)
-    ld de,(LN_Y)
-    call gx_scmp
-    jr nc,cp_yup
-    ld hl,(BX_Y2)
-    ld (BX_Y1),hl
-    ld hl,(LN_Y)
-    ld de,(LN_NY)
-    add hl,de
-    ld (LN_Y),hl
-    ld a,(LN_ARG)
-    or 8
-    ld (LN_ARG),a
-cp_yup:
-    ld hl,(BX_X1)
-    ld (GX_CMD),hl
-    ld hl,(BX_Y1)
+    ld (GX_CMD+13),a
+    ld ix,GX_CMD
+    ld hl,(SN_GRPACX)
+    ld a,4              ; x: from the far end on either page
+    call cp_axis
+    pop bc
+    pop de
+    jr c,cp_done
+    ld hl,(SN_LINWRK)   ; L = source page, H = destination page
+    ld a,l
+    sub h
+    ld a,8              ; y: only when both are on one page
+    jr z,cp_ydir
+    xor a
+cp_ydir:
+    ld hl,(SN_GRPACY)
+    inc ix
+    inc ix
+    call cp_axis
+    jr c,cp_done
     ld a,(SN_LINWRK)
     call cp_page
-    ld (GX_CMD+2),hl
-    ld hl,(LN_X)
-    ld (GX_CMD+4),hl
-    ld hl,(LN_Y)
+    ld (GX_CMD+3),a
     ld a,(SN_LINWRK+1)
     call cp_page
-    ld (GX_CMD+6),hl
-    ld hl,(LN_NX)
-    inc hl
-    ld (GX_CMD+8),hl
-    ld hl,(LN_NY)
-    inc hl
-    ld (GX_CMD+10),hl
+    ld (GX_CMD+7),a
     xor a
     ld (GX_CMD+12),a
-    ld a,(LN_ARG)
-    ld (GX_CMD+13),a
     ld a,(GX_OP)
     or $90
     ld (GX_CMD+14),a
     ld hl,GX_CMD
     ld a,32
-    jp gx_cmdsend
-; H = page A (masked to the mode's pages).
+    call gx_cmdsend
+cp_done:
+    pop ix
+    ret
+; A = page A among the mode's pages (SCREEN 5, 6: four; 7, 8: two).
 cp_page:
     ld b,a
     ld a,(GX_MODE)
     cp 7
-    ld a,b
-    jr nc,cpp_two
+    sbc a,a
+    or 1
     and 3
-    ld h,a
+    and b
     ret
-cpp_two:
-    and 1
-    ld h,a
-    ret
-; One axis of the copy: the source range at HL (from, to), the destination
-; start at DE, clipped to 0 - BC. Carry set when nothing is left.
+; One axis of the copy, IX = GX_CMD (x) or GX_CMD+2 (y): the source range
+; BC - DE (either order) and the destination start HL clipped to 0 - the
+; screen's last coordinate (IX-7: GX_XMAX or GX_YMAX); sets the command's
+; SX (IX), DX (IX+4) and NX (IX+8), and takes the source from its far end
+; (the direction bit A into GX_CMD+13) when it starts before the
+; destination. Carry set when nothing is left.
 cp_axis:
+    push af
     push hl
-    push de
-    ld (CP_L),bc
-    ld e,(hl)
-    inc hl
-    ld d,(hl)
-    inc hl
+    call bf_order       ; BC = from, DE = to
+    ld h,b
+    ld l,c
+    call cp_clamp
+    ld b,h
+    ld c,l              ; BC = F
     ex de,hl
     call cp_clamp
-    ld (CP_F),hl
+    ex (sp),hl          ; T on the stack
+    call cp_clamp       ; HL = D
+    bit 7,b             ; F < 0: both start -F later
+    jr z,cpa_f
+    or a
+    sbc hl,bc
+    ld bc,0
+cpa_f:
+    bit 7,h             ; D < 0: both start -D later
+    jr z,cpa_d
+    ld a,c
+    sub l
+    ld c,a
+    ld a,b
+    sbc a,h
+    ld b,a
+    ld hl,0
+cpa_d:
+    ld (ix+0),c
+    ld (ix+1),b
+    ld (ix+4),l
+    ld (ix+5),h
     ex de,hl
-    ld e,(hl)
-    inc hl
-    ld d,(hl)
-    ex de,hl
-    call cp_clamp
-    ld (CP_T),hl
-    pop hl
+    ld l,(ix-7)
+    ld h,(ix-6)         ; L
     push hl
-    ld e,(hl)
+    or a
+    sbc hl,de
+    add hl,bc
+    pop de
+    call cp_min
+    pop de
+    call cp_min         ; min(T, L, L - D + F): the last source coordinate
+    or a
+    sbc hl,bc           ; N = that - F, negative when nothing is left
+    jp m,cpa_none
+    pop af
     inc hl
-    ld d,(hl)
-    ex de,hl
-    call cp_clamp
-    ld (CP_D),hl
-    call cp_clip
-    pop hl
-    ld de,(CP_D)
-    ld (hl),e
+    ld (ix+8),l
+    ld (ix+9),h
+    dec hl
+    or a
+    ret z
+    push hl
+    ld l,(ix+4)
+    ld h,(ix+5)
+    scf
+    sbc hl,bc           ; carry: D <= F
+    pop de
+    ccf
+    ret nc
+    add hl,bc           ; from the far end: F + N, D + N
     inc hl
-    ld (hl),d
-    pop hl
-    ld de,(CP_F)
-    ld (hl),e
-    inc hl
-    ld (hl),d
-    inc hl
-    ld de,(CP_T)
-    ld (hl),e
-    inc hl
-    ld (hl),d
+    add hl,de
+    ld (ix+4),l
+    ld (ix+5),h
+    ld h,b
+    ld l,c
+    add hl,de
+    ld (ix+0),l
+    ld (ix+1),h
+    ld hl,GX_CMD+13
+    or (hl)
+    ld (hl),a
     ret
-; HL limited to -8192 - 8191, so that the sums below cannot overflow.
+cpa_none:
+    pop af
+    scf
+    ret
+; HL = the smaller of HL and DE (signed).
+cp_min:
+    call gx_scmp
+    ret c
+    ex de,hl
+    ret
+; HL limited to -8192 - 8191, so that the sums above cannot overflow.
 cp_clamp:
     ld a,h
     add a,$20
@@ -1967,62 +1947,6 @@ cp_clamp:
     ret z
     ld hl,-8192
     ret
-; CP_F, CP_T (source range) and CP_D (destination start) clipped to
-; 0 - CP_L. Carry set when nothing is left.
-cp_clip:
-    ld hl,(CP_F)        ; source before 0: both start later
-    bit 7,h
-    jr z,cpc_f
-    ex de,hl
-    ld hl,(CP_D)
-    or a
-    sbc hl,de
-    ld (CP_D),hl
-    ld hl,0
-    ld (CP_F),hl
-cpc_f:
-    ld hl,(CP_D)        ; destination before 0
-    bit 7,h
-    jr z,cpc_d
-    ex de,hl
-    ld hl,(CP_F)
-    or a
-    sbc hl,de
-    ld (CP_F),hl
-    ld hl,0
-    ld (CP_D),hl
-cpc_d:
-    ld hl,(CP_T)        ; the source ends on the screen ...
-    ld de,(CP_L)
-    call gx_scmp
-    jr c,cpc_t
-    ld (CP_T),de
-cpc_t:
-    ld hl,(CP_L)        ; ... and so does the destination
-    ld de,(CP_D)
-    or a
-    sbc hl,de
-    ld de,(CP_F)
-    add hl,de
-    ex de,hl
-    ld hl,(CP_T)
-    call gx_scmp
-    jr c,cpc_t2
-    ld (CP_T),de
-cpc_t2:
-    ld hl,(CP_L)        ; both starts on the screen
-    ld de,(CP_F)
-    or a
-    sbc hl,de
-    ret c
-    ld hl,(CP_L)
-    ld de,(CP_D)
-    or a
-    sbc hl,de
-    ret c
-    ld hl,(CP_T)        ; and something left
-    ld de,(CP_F)
-    jp gx_scmp
 ; Screen mode A.
 func_screen_r1:
     cp 9
