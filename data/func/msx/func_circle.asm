@@ -153,7 +153,7 @@ ci5_begin:
     add hl,de
     ld a,h
     or a
-    jp z,cf_step        ; cx + r < 256
+    jr z,cf_step        ; cx + r < 256
 ci5_step:
     ld hl,(CI_Y)        ; while x <= y (-1 to 16383: no overflow)
     ld de,(CI_X)

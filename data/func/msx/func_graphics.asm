@@ -372,7 +372,7 @@ gx_s3addr:
 gx_point:
     ld a,(GX_MODE)
     cp 5
-    jp nc,gx_cmdpoint
+    jr nc,gx_cmdpoint
     push de
     push hl
     push hl

@@ -143,7 +143,7 @@ ln_lengths:
     jp nc,ln_soft
     ld a,(LN_Y2)
     cp 192
-    jp c,ln_fast
+    jr c,ln_fast
     jp ln_soft
 ln_ends:
     ld de,(LN_X)
@@ -248,7 +248,7 @@ lf_rd:
     sub d
     jr c,lf_rd_minor
     djnz lf_rd
-    jp lf_rend
+    jr lf_rend
 lf_rd_byte:             ; into the next byte: the run ends at its edge
     ex af,af'
     ld a,ixl
@@ -269,7 +269,7 @@ lf_rd_byte:             ; into the next byte: the run ends at its edge
     call lf_downe
 lf_rd_nx:
     djnz lf_rd
-    jp lf_rend
+    jr lf_rend
 lf_rd_minor:            ; a line on: the run from bit IXl rightwards to bit
     add a,e             ; 2C: 2 (IXl - C)
     ex af,af'
@@ -282,7 +282,7 @@ lf_rd_minor:            ; a line on: the run from bit IXl rightwards to bit
     inc l
     call z,lf_crossd
     djnz lf_rd
-    jp lf_rend
+    jr lf_rend
 lf_ru:
     rrc c
     jr c,lf_ru_byte
@@ -390,7 +390,7 @@ lf_lu:
     sub d
     jr c,lf_lu_minor
     djnz lf_lu
-    jp lf_lend
+    jr lf_lend
 lf_lu_byte:
     ex af,af'
     ld a,ixl
@@ -409,7 +409,7 @@ lf_lu_byte:
     call lf_upe
 lf_lu_nx:
     djnz lf_lu
-    jp lf_lend
+    jr lf_lend
 lf_lu_minor:
     add a,e
     ex af,af'
@@ -1020,12 +1020,12 @@ bfs_mr:
     ld (BF_F),a
     ld a,1
     ld (BF_N),a
-    jp bfs_rows
+    jr bfs_rows
 bfs_onepart:
     ld (BF_ML),a
     xor a
     ld (BF_N),a
-    jp bfs_rows
+    jr bfs_rows
 bfs_wide:               ; BF_N = bytes between, plus edges that are whole
     neg
     rrca
@@ -1084,7 +1084,7 @@ bfs_noleft:
 bfs_noright:
     ld a,(BF_N)
     or a
-    jp z,bfs_next
+    jr z,bfs_next
     ld e,a
     call bfs_addr
     ld a,(BF_F)
@@ -1108,13 +1108,13 @@ bfs_chunk:
     ld a,ixh
     or a
     jr nz,bfs_chunk
-    jp bfs_next
+    jr bfs_next
 bfs_tail:
     add a,4
-    jp z,bfs_next
+    jr z,bfs_next
     ld b,a
     call s2_run8
-    jp bfs_next
+    jr bfs_next
 bfs_cells:              ; some lines of each byte: cells with every pixel
     push ix             ; set in the band's masks (s2_cell uses them up)
     ld ixh,e
