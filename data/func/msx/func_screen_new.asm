@@ -25,8 +25,8 @@ SN_GRPACX EQU $FCB7
 SN_GRPACY EQU $FCB9
 LN_X EQU GX_W           ; 2: current point of a line
 LN_Y EQU GX_W+2         ; 2
-LN_NX EQU GX_W+4        ; 2: length along the major axis
-LN_NY EQU GX_W+6        ; 2: length along the minor axis
+LN_NX EQU GX_CMD+8      ; 2: length along the major axis (the command's NX)
+LN_NY EQU GX_CMD+10     ; 2: length along the minor axis (NY)
 LN_ERR EQU GX_W+8       ; 2
 LN_SX EQU GX_W+10       ; 1: step of x (1 or -1)
 LN_SY EQU GX_W+11       ; 1: step of y
@@ -79,69 +79,55 @@ ln_draw:
     ld (LN_Y2),hl
     ld (LN_X),ix
     ld (LN_Y),iy
-    xor a
-    ld (LN_ARG),a
     push hl             ; dx = x2 - x1
     ex de,hl
     push ix
     pop de
     call ln_delta
-    ld a,1
-    jr nc,ln_xpos
-    ld a,4
-    ld (LN_ARG),a
-    ld a,-1
-ln_xpos:
-    ld (LN_SX),a
+    sbc a,a
+    or 1
+    ld (LN_SX),a        ; 1 or -1
     ld b,h
     ld c,l              ; BC = |dx|
     pop hl              ; dy = y2 - y1
     push iy
     pop de
     call ln_delta
-    ld a,1
-    jr nc,ln_ypos
-    ld a,(LN_ARG)
-    or 8
-    ld (LN_ARG),a
-    ld a,-1
-ln_ypos:
+    sbc a,a
+    or 1
     ld (LN_SY),a        ; HL = |dy|
-    or a
+    and 8
+    ld d,a
+    ld a,(LN_SX)
+    and 4
+    or d                ; the direction bits; carry clear
     sbc hl,bc
     add hl,bc
     jr c,ln_xmajor      ; |dy| < |dx|
     jr z,ln_xmajor
+    inc a
     ld (LN_NX),hl
     ld (LN_NY),bc
-    ld a,(LN_ARG)
-    or 1
-    ld (LN_ARG),a
     jr ln_lengths
 ln_xmajor:
     ld (LN_NX),bc
     ld (LN_NY),hl
 ln_lengths:
-    ld a,(GX_MODE)      ; both ends visible: the command engine or the
-    cp 5                ; fast SCREEN 2 loop; else pixel by pixel
-    jr nc,ln_ends
-    cp 3
-    jp z,ln_soft
-    ld a,(GX_OP)
-    or a
+    ld (LN_ARG),a
+    call sn_kind        ; both ends visible: the command engine or the
+    jr c,ln_ends        ; fast SCREEN 2 loop; else pixel by pixel
     jp nz,ln_soft
-    ld a,(LN_X+1)       ; SCREEN 2 and 4: x 0-255, y 0-191
-    ld hl,LN_X2+1
-    or (hl)
-    ld hl,LN_Y+1
-    or (hl)
-    ld hl,LN_Y2+1
-    or (hl)
+    ld a,ixh            ; SCREEN 2 and 4: x 0-255, y 0-191
+    or iyh
+    ld hl,(LN_X2)
+    or h
+    ld hl,(LN_Y2)
+    or h
     jp nz,ln_soft
-    ld a,(LN_Y)
+    ld a,iyl
     cp 192
     jp nc,ln_soft
-    ld a,(LN_Y2)
+    ld a,l
     cp 192
     jr c,ln_fast
     jp ln_soft
@@ -154,21 +140,31 @@ ln_ends:
     ld hl,(LN_Y2)
     call gx_clip
     jp c,ln_soft
-ln_engine:
+ln_engine:              ; (LN_NX, LN_NY are the command's NX, NY)
     ld de,(LN_X)
     ld (GX_CMD+4),de
     ld de,(LN_Y)
     ld a,(GX_PAGE)
     ld d,a
     ld (GX_CMD+6),de
-    ld hl,(LN_NX)
-    ld (GX_CMD+8),hl
-    ld hl,(LN_NY)
-    ld (GX_CMD+10),hl
     ld a,(LN_ARG)
     ld (GX_CMD+13),a
     ld a,$70
     jp gx_cmddraw
+; Carry: SCREEN 5-8; else Z: SCREEN 2 or 4 without an operation.
+sn_kind:
+    ld a,(GX_MODE)
+    cp 5
+    ccf
+    ret c
+    cp 3
+    jr z,snk_three
+    ld a,(GX_OP)
+    or a
+    ret
+snk_three:
+    or a
+    ret
 ; SCREEN 2 and 4, no operation, both ends on the screen: the LINE
 ; command's steps, gathered by character cell. The pixels of each line of
 ; the cell collect in S2_MSK (HL points at the current line's mask, C is
@@ -726,13 +722,8 @@ ln_stored:
 func_line_new_b:
     call gx_begin
     ret c
-    ld a,(GX_MODE)
-    cp 5
-    jr nc,bx_lines
-    cp 3
-    jr z,bx_lines
-    ld a,(GX_OP)
-    or a
+    call sn_kind
+    jr c,bx_lines
     jp z,bx_s2
 bx_lines:
     ld (BX_X1),ix
@@ -811,13 +802,8 @@ bf_box:
     ld de,BX_Y1
     call bf_clip
     ret c
-    ld a,(GX_MODE)
-    cp 5
-    jr nc,bf_engine
-    cp 3
-    jp z,bf_soft
-    ld a,(GX_OP)
-    or a
+    call sn_kind
+    jr c,bf_engine
     jp z,bf_s2
     jp bf_soft
 bf_engine:              ; SCREEN 5-8: the high-speed fill (HMMV) on the
