@@ -732,48 +732,44 @@ bx_lines:
     ld (BX_Y2),hl
     push iy
     pop hl
-    call ln_draw        ; top side
+    call ln_draw        ; the side at y1
     ld hl,(BX_Y2)
-    ld de,(BX_Y1)
+    ld bc,(BX_Y1)
     or a
-    sbc hl,de
-    jp z,gx_flush
-    ld ix,(BX_X1)       ; bottom side
-    ld iy,(BX_Y2)
-    ld de,(BX_X2)
-    ld hl,(BX_Y2)
-    call ln_draw
-    ld hl,(BX_Y1)       ; the sides between, when there are rows left
-    ld de,(BX_Y2)
-    call gx_scmp
-    jr c,bx_order
-    ex de,hl
-bx_order:               ; HL = upper row, DE = lower row
-    inc hl
-    dec de
-    ex de,hl
-    call gx_scmp
-    ex de,hl
-    jr c,bx_done
-bx_side:
-    ld (BX_Y1),hl
-    ld (BX_Y2),de
+    sbc hl,bc
+    jr z,bx_done
+    add hl,bc
     push hl
     pop iy
-    ld ix,(BX_X1)
-    ld hl,(BX_Y2)
+    ld de,(BX_X2)
+    call ln_draw        ; the side at y2 (IX = x1)
+    ld bc,(BX_Y1)
+    ld de,(BX_Y2)
+    call bf_order
+    inc bc              ; the rows between, when there are any
+    dec de
+    ld h,d
+    ld l,e
+    ld d,b
+    ld e,c
+    call gx_scmp
+    jr c,bx_done
+    push de
+    pop iy              ; IY = upper row, HL = lower row
+    push hl
     ld de,(BX_X1)
-    call ln_draw
-    ld hl,(BX_X2)
-    ld de,(BX_X1)
+    call ln_draw        ; the side at x1
+    pop hl
+    ld de,(BX_X2)
+    push hl
+    ld hl,(BX_X1)
     or a
     sbc hl,de
+    pop hl
     jr z,bx_done
-    ld ix,(BX_X2)
-    ld iy,(BX_Y1)
-    ld de,(BX_X2)
-    ld hl,(BX_Y2)
-    call ln_draw
+    push de
+    pop ix
+    call ln_draw        ; the side at x2
 bx_done:
     ld ix,(BX_X1)
     jp gx_flush
@@ -1556,130 +1552,69 @@ s2c_clr:
     jr s2c_put
 ; SCREEN 2 and 4 outline without an operation: the top and bottom sides as
 ; boxes one line high, the left and right sides as columns of masked bytes
-; (one column when both sides share their bytes).
+; (one column when both sides share their bytes). The corners wait in the
+; command's cells, unused in these modes.
+BS_X1 EQU GX_CMD        ; 2
+BS_X2 EQU GX_CMD+2      ; 2
+BS_Y1 EQU GX_CMD+4      ; 2
+BS_Y2 EQU GX_CMD+6      ; 2
 bx_s2:
-    push hl
-    push ix
-    pop bc
-    call bf_order
-    push bc
-    pop ix              ; IX = left x
-    ld b,d
-    ld c,e              ; BC = right x
-    pop hl
-    push iy
-    pop de
-    push bc
-    ld b,h
-    ld c,l
-    call bf_order
-    push bc
-    pop iy              ; IY = top y
-    pop bc              ; DE = bottom y
-    push ix
-    push bc
-    push iy
-    push de
-    ld d,b
-    ld e,c
+    ld (BS_X1),ix
+    ld (BS_X2),de
+    ld (BS_Y1),iy
+    ld (BS_Y2),hl
     push iy
     pop hl
-    call bf_box         ; the top side
-    pop de
-    pop iy
-    push iy
-    push de
-    push iy
-    pop hl
+    call bf_box         ; the side at y1
+    ld hl,(BS_Y2)
+    ld bc,(BS_Y1)
     or a
-    sbc hl,de
-    jr z,bxs_one
-    pop de
+    sbc hl,bc
+    jp z,gx_flush       ; one row
+    add hl,bc
+    push hl
     pop iy
-    pop bc
-    push bc
-    push iy
-    push de
-    push de
-    pop iy
+    ld ix,(BS_X1)
+    ld de,(BS_X2)
+    call bf_box         ; the side at y2
+    ld bc,(BS_Y1)
+    ld de,(BS_Y2)
+    call bf_order
+    inc bc              ; the rows between (no overflow: y1 <> y2)
+    dec de
+    ld (BX_Y1),bc
+    ld (BX_Y2),de
     ld h,d
     ld l,e
     ld d,b
     ld e,c
-    call bf_box         ; the bottom side
-bxs_one:
-    pop de
-    pop iy
-    pop bc
-    pop ix
-    push iy             ; the lines between
-    pop hl
-    ld a,h
-    cp $7F
-    jr nz,bxs_top
-    inc l
-    jp z,gx_flush       ; top 32767: none
-    dec l
-bxs_top:
-    inc hl
-    ld (BX_Y1),hl
-    ld a,d
-    cp $80
-    jr nz,bxs_bottom
-    ld a,e
-    or a
-    jp z,gx_flush       ; bottom -32768: none
-bxs_bottom:
-    dec de
-    ld (BX_Y2),de
-    ex de,hl
-    ld de,(BX_Y1)
     call gx_scmp
     jp c,gx_flush
-    push bc
     ld hl,(GX_YMAX)
     ld de,BX_Y1
     call bf_clip
-    pop bc
     jp c,gx_flush
-    push ix
-    pop de
+    ld de,(BS_X1)
     call bxs_bit
-    ld (BF_ML),a
+    ld c,a              ; C = the first side's pixels, B = its byte
+    ld b,l
+    ld de,(BS_X2)
+    call bxs_bit        ; A = the second side's, L = its byte
+    ld h,a
     ld a,l
-    ld (BF_CL),a
-    ld d,b
-    ld e,c
-    call bxs_bit
-    ld (BF_MR),a
-    ld a,l
-    ld (BF_CR),a
-    push ix
-    pop hl
-    or a
-    sbc hl,bc
-    jr nz,bxs_two
-    xor a               ; one side only
-    ld (BF_MR),a
-bxs_two:
-    ld a,(BF_MR)
-    or a
-    jr z,bxs_go
-    ld b,a
-    ld a,(BF_ML)
-    or a
-    jr z,bxs_go
-    ld a,(BF_CL)
-    ld c,a
-    ld a,(BF_CR)
-    cp c
+    cp b
     jr nz,bxs_go
-    ld a,(BF_ML)        ; both in the same bytes
-    or b
-    ld (BF_ML),a
-    xor a
-    ld (BF_MR),a
+    ld a,c              ; both in the same bytes: one mask
+    or h
+    ld c,a
+    ld h,0
 bxs_go:
+    ld a,l
+    ld l,c
+    ld (BF_ML),hl
+    ld h,a
+    ld l,b
+    ld (BF_CL),hl
     xor a
     ld (BF_N),a
     call s2_colour
