@@ -141,12 +141,10 @@ ln_ends:
     call gx_clip
     jp c,ln_soft
 ln_engine:              ; (LN_NX, LN_NY are the command's NX, NY)
-    ld de,(LN_X)
-    ld (GX_CMD+4),de
-    ld de,(LN_Y)
+    ld (GX_CMD+4),ix    ; (IX, IY: the first end)
+    ld (GX_CMD+6),iy
     ld a,(GX_PAGE)
-    ld d,a
-    ld (GX_CMD+6),de
+    ld (GX_CMD+7),a
     ld a,(LN_ARG)
     ld (GX_CMD+13),a
     ld a,$70
@@ -805,7 +803,7 @@ bf_box:
 bf_engine:              ; SCREEN 5-8: the high-speed fill (HMMV) on the
     ld a,(GX_OP)        ; whole bytes when there is no operation, the
     or a                ; logical fill (LMMV) on the pixels at the edges
-    jp nz,bfe_all
+    jr nz,bfe_all
     ld a,(GX_MODE)
     ld b,0
     cp 8
@@ -825,47 +823,30 @@ bfe_ppb:                ; B = pixels in a byte - 1
     and l
     ld l,a
     ld (LN_X),hl        ; first x of the whole bytes
+    ex de,hl
     ld hl,(BX_X2)
     inc hl
     ld a,c
     and l
     ld l,a
     ld (LN_Y),hl        ; x after them
-    ld de,(LN_X)
     or a
     sbc hl,de
-    jp z,bfe_all        ; no whole byte: the logical fill alone
-    jp c,bfe_all
-    ld hl,(LN_X)        ; the pixels before ...
-    ld de,(BX_X1)
-    or a
-    sbc hl,de
-    jr z,bfe_noleft
-    ld hl,(LN_X)
-    dec hl
+    jr z,bfe_all        ; no whole byte: the logical fill alone
+    jr c,bfe_all
+    ld hl,(BX_X1)       ; the pixels before ...
     ex de,hl
-    ld a,$80
-    call bfe_cmd
-bfe_noleft:
+    call bfe_part
     ld hl,(BX_X2)       ; ... and after the whole bytes
+    inc hl
     ld de,(LN_Y)
-    or a
-    sbc hl,de
-    jr c,bfe_noright
-    ex de,hl
-    ld de,(BX_X2)
-    ld a,$80
-    call bfe_cmd
-bfe_noright:
+    call bfe_part
     ld a,(GX_MODE)      ; the colour in every pixel of a byte
-    ld b,a
-    ld a,(GX_COL)
-    ld c,a
-    ld a,b
     cp 8
-    ld a,c
+    ld a,(GX_COL)
     jr z,bfe_byte
-    ld a,b
+    ld c,a
+    ld a,(GX_MODE)
     cp 6
     ld a,c
     jr nz,bfe_nibble
@@ -874,7 +855,6 @@ bfe_noright:
     rlca
     rlca
     or c
-    ld c,a
 bfe_nibble:
     and 15
     ld c,a
@@ -889,6 +869,20 @@ bfe_byte:
     ld de,(LN_Y)
     dec de
     ld a,$C0
+    jr bfe_cmd
+bfe_all:                ; LMMV on the whole box
+    ld hl,(BX_X2)
+    inc hl
+    ld de,(BX_X1)
+; The logical fill on x DE up to HL (not included), when HL > DE.
+bfe_part:
+    or a
+    sbc hl,de
+    ret z
+    add hl,de
+    dec hl
+    ex de,hl
+    ld a,$80
 ; The command A ($80 LMMV, $C0 HMMV) on x HL - DE, lines BX_Y1 - BX_Y2.
 ; LMMV takes the colour and operation of gx_begin, HMMV the byte GX_CMD+12.
 bfe_cmd:
@@ -921,11 +915,6 @@ bfe_cmd:
     ld hl,GX_CMD+4
     ld a,36
     jp gx_cmdsend
-bfe_all:                ; LMMV on the whole box
-    ld hl,(BX_X1)
-    ld de,(BX_X2)
-    ld a,$80
-    jr bfe_cmd
 bf_soft:
     ld hl,(BX_Y1)
 bf_row:
