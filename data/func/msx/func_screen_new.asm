@@ -978,25 +978,14 @@ bfs_mr:
     ld a,(BF_CL)
     ld c,a
     sub b
+    ld e,a
     jr nz,bfs_wide
-    ld a,(BF_ML)        ; one byte wide: both edges in one mask
-    ld hl,BF_MR
+    ld a,(BF_ML)        ; one byte wide: both edges in one mask, as the
+    ld hl,BF_MR         ; left byte with no bytes between
     and (hl)
-    ld (hl),0
-    cp $FF
-    jr nz,bfs_onepart
-    xor a
+    ld (hl),e
     ld (BF_ML),a
-    ld a,c
-    ld (BF_F),a
-    ld a,1
-    ld (BF_N),a
-    jr bfs_rows
-bfs_onepart:
-    ld (BF_ML),a
-    xor a
-    ld (BF_N),a
-    jr bfs_rows
+    jr bfs_edges
 bfs_wide:               ; BF_N = bytes between, plus edges that are whole
     neg
     rrca
@@ -1004,6 +993,7 @@ bfs_wide:               ; BF_N = bytes between, plus edges that are whole
     rrca
     dec a
     ld e,a              ; bytes strictly between
+bfs_edges:
     ld a,c
     add a,8
     ld d,a              ; first whole byte if the left one is partial
