@@ -657,65 +657,63 @@ ln_neg:
 ; Pixel by pixel: the LINE command's steps, each pixel clipped.
 ln_soft:
     ld hl,(LN_NX)
+    ld b,h
+    ld c,l              ; BC = the steps
     dec hl
     srl h
     rr l
     ld (LN_ERR),hl
-    ld bc,(LN_NX)
-ln_loop:
-    push bc
     ld de,(LN_X)
     ld hl,(LN_Y)
-    call gx_pset
+ln_loop:                ; DE, HL = the pixel
+    push bc
+    call gx_pset        ; (keeps DE, HL)
     ld a,(LN_ARG)
-    rra
-    ld a,(LN_SX)
-    ld hl,LN_X
-    jr nc,ln_major
-    ld a,(LN_SY)
-    ld hl,LN_Y
-ln_major:
-    call ln_step
-    ld hl,(LN_ERR)
-    ld de,(LN_NY)
-    or a
-    sbc hl,de
-    jr nc,ln_nominor
-    ld de,(LN_NX)
-    add hl,de
-    ld a,(LN_ARG)
-    rra
-    ld a,(LN_SY)
+    rra                 ; carry: y is the major axis
+    push af
+    call ln_step        ; the major step
     push hl
-    ld hl,LN_Y
-    jr nc,ln_minor
-    ld a,(LN_SX)
-    ld hl,LN_X
-ln_minor:
-    call ln_step
+    ld hl,(LN_ERR)
+    ld bc,(LN_NY)
+    or a
+    sbc hl,bc
+    jr nc,ln_nominor
+    ld bc,(LN_NX)
+    add hl,bc
+    ld (LN_ERR),hl
     pop hl
+    pop af
+    ccf
+    call ln_step        ; the minor step
+    jr ln_next
 ln_nominor:
     ld (LN_ERR),hl
+    pop hl
+    pop af
+ln_next:
     pop bc
     ld a,b
     or c
     ret z
     dec bc
     jr ln_loop
-; The word at HL moves by A (1 or -1).
+; One step of x (DE, carry clear) or y (HL, carry set) by LN_SX or LN_SY.
 ln_step:
-    ld e,(hl)
-    inc hl
-    ld d,(hl)
+    jr c,lns_y
+    ld a,(LN_SX)
     inc de
-    inc a
-    jr nz,ln_stored
+    or a
+    ret p
     dec de
     dec de
-ln_stored:
-    ld (hl),d
+    ret
+lns_y:
+    ld a,(LN_SY)
+    inc hl
+    or a
+    ret p
     dec hl
-    ld (hl),e
+    dec hl
     ret
 func_line_new_b:
     call gx_begin
