@@ -41,11 +41,14 @@ ci_step:
     ld de,(CI_X)
     call gx_scmp
     jp c,gx_flush
-    ld bc,(CI_X)
-    ld de,(CI_Y)
+    ld b,d
+    ld c,e
+    ex de,hl            ; BC = x, DE = y
     call ci_four
-    ld bc,(CI_Y)
-    ld de,(CI_X)
+    push bc
+    ld b,d
+    ld c,e
+    pop de              ; BC = y, DE = x
     call ci_four
     call ci_next
     jr ci_step
@@ -84,27 +87,20 @@ ci_four:
     ld hl,(CI_CY)
     or a
     sbc hl,de
-ci_two:                 ; (cx + BC, HL) and (cx - BC, HL)
+ci_two:                 ; (cx + BC, HL) and (cx - BC, HL); keeps BC, DE
     push de
-    push hl
-    ld hl,(CI_CX)
+    ld de,(CI_CX)
+    ex de,hl
     add hl,bc
     ex de,hl
-    pop hl
-    push hl
     push bc
-    call gx_pset
+    call gx_pset        ; (keeps DE, HL)
     pop bc
-    pop hl
-    push hl
-    push bc
     ld de,(CI_CX)
     ex de,hl
     or a
     sbc hl,bc
     ex de,hl
-    pop bc
-    pop hl
     push bc
     call gx_pset
     pop bc
