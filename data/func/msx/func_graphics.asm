@@ -302,22 +302,7 @@ gxs_clear:              ; the background colour: the bits go
 gx_s3plot:
     push de
     push hl
-    call gx_s3addr
-    call vr_rdbyte
-    ld b,a
-    ld a,(GX_OP)
-    or a
-    ld a,(GX_COL)
-    jr z,gx3_put
-    ld a,b
-    bit 0,c
-    jr nz,gx3_low
-    rrca
-    rrca
-    rrca
-    rrca
-gx3_low:
-    and 15
+    call gx_s3get
     push bc
     call gx_opcol
     pop bc
@@ -343,6 +328,21 @@ gx3_write:
     call vr_wrbyte
     pop hl
     pop de
+    ret
+; A = the colour of the SCREEN 3 block DE,HL, B = its byte, HL and C as
+; below.
+gx_s3get:
+    call gx_s3addr
+    call vr_rdbyte
+    ld b,a
+    bit 0,c
+    jr nz,gx3g_low
+    rrca
+    rrca
+    rrca
+    rrca
+gx3g_low:
+    and 15
     ret
 ; HL = the SCREEN 3 byte of DE,HL; C = 0 for its high half (left block),
 ; 1 for the low half. Changes AF, B.
@@ -387,16 +387,7 @@ gx_point:
     call gx_s2colour
     jr gxpt_end
 gxpt_3:
-    call gx_s3addr
-    call vr_rdbyte
-    bit 0,c
-    jr nz,gxpt_low
-    rrca
-    rrca
-    rrca
-    rrca
-gxpt_low:
-    and 15
+    call gx_s3get
 gxpt_end:
     pop hl
     pop de
