@@ -774,9 +774,14 @@ func_line_new_bf:
     ret c
 ; The box IX,IY - DE,HL filled, after gx_begin.
 bf_box:
+    push hl
     push ix
     pop bc
     call bf_order       ; BC, DE: x from - to
+    ld hl,(GX_XMAX)
+    call bf_clip
+    pop hl
+    ret c
     ld (BX_X1),bc
     ld (BX_X2),de
     push iy
@@ -784,16 +789,11 @@ bf_box:
     ld b,h
     ld c,l
     call bf_order
+    ld hl,(GX_YMAX)
+    call bf_clip
+    ret c
     ld (BX_Y1),bc
     ld (BX_Y2),de
-    ld hl,(GX_XMAX)
-    ld de,BX_X1
-    call bf_clip
-    ret c
-    ld hl,(GX_YMAX)
-    ld de,BX_Y1
-    call bf_clip
-    ret c
     call sn_kind
     jr c,bf_engine
     jp z,bf_s2
@@ -1559,18 +1559,19 @@ bx_s2:
     call bf_order
     inc bc              ; the rows between (no overflow: y1 <> y2)
     dec de
-    ld (BX_Y1),bc
-    ld (BX_Y2),de
     ld h,d
     ld l,e
+    push de
     ld d,b
     ld e,c
     call gx_scmp
+    pop de
     jp c,gx_flush
     ld hl,(GX_YMAX)
-    ld de,BX_Y1
     call bf_clip
     jp c,gx_flush
+    ld (BX_Y1),bc
+    ld (BX_Y2),de
     ld de,(BS_X1)
     call bxs_bit
     ld c,a              ; C = the first side's pixels, B = its byte
@@ -1628,53 +1629,29 @@ bf_order:
     ld c,e
     pop de
     ret
-; The range at DE (from, to: two words) clipped to 0 - HL; carry set when
-; nothing is left.
+; BC - DE (BC <= DE, signed) clipped to 0 - HL; carry set when nothing is
+; left.
 bf_clip:
+    bit 7,d
+    scf
+    ret nz              ; to < 0
     push de
-    ex de,hl
-    ld c,(hl)
-    inc hl
-    ld b,(hl)
-    inc hl
-    ld a,(hl)
-    inc hl
-    ld h,(hl)
-    ld l,a              ; BC = from, HL = to, DE = the limit
-    bit 7,h
-    jr nz,bfc_none      ; to < 0
-    push hl
-    push de
-    ld h,d
-    ld l,e
     ld d,b
     ld e,c
     call gx_scmp        ; limit < from: nothing
     pop de
-    pop hl
-    jr c,bfc_none
+    ret c
     bit 7,b
-    jr z,bfc_fromok
+    jr z,bfc_from
     ld bc,0
-bfc_fromok:
-    call gx_scmp        ; to > limit: the limit
-    jr c,bfc_took
+bfc_from:
+    ex de,hl            ; to > limit: the limit
+    call gx_scmp
+    jr c,bfc_to
     ex de,hl
-bfc_took:
-    ex de,hl            ; DE = to
-    pop hl
-    ld (hl),c
-    inc hl
-    ld (hl),b
-    inc hl
-    ld (hl),e
-    inc hl
-    ld (hl),d
+bfc_to:
+    ex de,hl
     or a
-    ret
-bfc_none:
-    pop de
-    scf
     ret
 func_copy_new:
     ld a,(GX_MSXVER)
