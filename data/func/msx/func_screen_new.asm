@@ -918,11 +918,7 @@ bf_soft:
 bf_row:
     ld de,(BX_X1)
 bf_pixel:
-    push hl
-    push de
-    call gx_plot
-    pop de
-    pop hl
+    call gx_plot        ; (keeps DE, HL)
     push hl
     ld hl,(BX_X2)
     or a
