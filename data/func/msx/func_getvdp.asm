@@ -27,12 +27,9 @@ func_getvdp:
     ld a,l
     sub 9
     ld hl,GV_RG8SAV
-gv_read:
+gv_read:                ; (no copy crosses a 256-byte page)
     add a,l
     ld l,a
-    ld a,h
-    adc a,0
-    ld h,a
 gv_byte:
     ld l,(hl)
     ld h,0

@@ -183,8 +183,9 @@ ln_fast:
     push iy
     call s2_colour
     ld ixh,a            ; the colour for s2_cell
-    ld de,(LN_X)
-    ld hl,(LN_Y)
+    ld e,ixl            ; (IX, IY: the first end)
+    ld a,iyl
+    ld l,a
     call gx_s2addr      ; HL = the pattern byte, C = the bit
     push hl
     exx
@@ -1096,11 +1097,9 @@ bfsc_mask:
     jr nz,bfsc_cell
     pop ix
 bfs_next:
-    ld a,iyl
-    ld b,a
     ld a,(BF_Y)
     or 7
-    cp b
+    cp iyl
     jp nc,gx_flush
     inc a
     jp bfs_band
