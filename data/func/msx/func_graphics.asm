@@ -24,6 +24,7 @@
 ; gx_cmddraw: sends the drawing command A with the colour and operation.
 ; gx_scmp: carry set when HL < DE, signed. Changes AF.
 #include "func\msx\func_prep_read_vram.asm"
+#include "func\msx\func_vdpstatus.asm"
 GX_SCRMOD EQU $FCAF     ; screen mode
 GX_ACPAGE EQU $FAF6     ; active page
 GX_MSXVER EQU $002D     ; 0 MSX1, 1 MSX2, 2 MSX2+
@@ -496,24 +497,9 @@ gxq_shift:
 gxq_shifted:
     and 3
     ret
-; A = status register A of the V9938; register 15 is 0 again after.
-gx_status:
-    di
-    out ($99),a
-    ld a,$8F
-    out ($99),a
-    in a,($99)
-    push af
-    xor a
-    out ($99),a
-    ld a,$8F
-    out ($99),a
-    pop af
-    ei
-    ret
 gx_cmdwait:
     ld a,2
-    call gx_status
+    call vdp_status
     rra
     jr c,gx_cmdwait
     ret
