@@ -940,34 +940,18 @@ bf_pixel:
 ; left and right bytes; each pattern and colour byte is written once.
 bf_s2:
     call s2_colour
-    ld a,(BX_X1)
-    ld c,a
-    and 7
-    ld b,a
-    ld a,$FF
-    jr z,bfs_ml
-bfs_mlsh:
-    srl a
-    djnz bfs_mlsh
-bfs_ml:
-    ld (BF_ML),a        ; the left byte's pixels
-    ld a,c
-    and $F8
-    ld (BF_CL),a
-    ld a,(BX_X2)
-    ld c,a
-    and 7
-    xor 7
-    ld b,a
-    ld a,$FF
-    jr z,bfs_mr
-bfs_mrsh:
+    ld de,(BX_X1)
+    call bxs_bit
     add a,a
-    djnz bfs_mrsh
-bfs_mr:
-    ld (BF_MR),a        ; the right byte's pixels
-    ld a,c
-    and $F8
+    dec a
+    ld (BF_ML),a        ; the left byte's pixels: its bit and those after
+    ld a,l
+    ld (BF_CL),a
+    ld de,(BX_X2)
+    call bxs_bit
+    neg
+    ld (BF_MR),a        ; the right byte's: its bit and those before
+    ld a,l
     ld (BF_CR),a
     ld b,a
     ld a,(BF_CL)
