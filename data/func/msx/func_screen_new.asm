@@ -944,18 +944,20 @@ bf_s2:
     call bxs_bit
     add a,a
     dec a
-    ld (BF_ML),a        ; the left byte's pixels: its bit and those after
-    ld a,l
-    ld (BF_CL),a
+    ld b,a              ; the left byte's pixels: its bit and those after
+    ld c,l
     ld de,(BX_X2)
     call bxs_bit
-    neg
-    ld (BF_MR),a        ; the right byte's: its bit and those before
-    ld a,l
-    ld (BF_CR),a
-    ld b,a
-    ld a,(BF_CL)
-    ld c,a
+    neg                 ; the right byte's: its bit and those before
+    ld e,l
+    ld h,a
+    ld l,b
+    ld (BF_ML),hl       ; (BF_MR after it)
+    ld b,e
+    ld l,c
+    ld h,e
+    ld (BF_CL),hl       ; (BF_CR after it)
+    ld a,c
     sub b
     ld e,a
     jr nz,bfs_wide
