@@ -959,12 +959,12 @@ bf_s2:
     ld (BF_CL),hl       ; (BF_CR after it)
     ld a,c
     sub b
-    ld e,a
+    ld d,a
     jr nz,bfs_wide
     ld a,(BF_ML)        ; one byte wide: both edges in one mask, as the
     ld hl,BF_MR         ; left byte with no bytes between
     and (hl)
-    ld (hl),e
+    ld (hl),d
     ld (BF_ML),a
     jr bfs_edges
 bfs_wide:               ; BF_N = bytes between, plus edges that are whole
@@ -973,28 +973,25 @@ bfs_wide:               ; BF_N = bytes between, plus edges that are whole
     rrca
     rrca
     dec a
-    ld e,a              ; bytes strictly between
+    ld d,a              ; bytes strictly between
 bfs_edges:
     ld a,c
     add a,8
-    ld d,a              ; first whole byte if the left one is partial
+    ld e,a              ; first whole byte if the left one is partial
     ld a,(BF_ML)
     inc a
     jr nz,bfs_lpart
     ld (BF_ML),a        ; whole: 0
-    inc e
-    ld d,c
+    inc d
+    ld e,c
 bfs_lpart:
-    ld a,d
-    ld (BF_F),a
     ld a,(BF_MR)
     inc a
     jr nz,bfs_rpart
     ld (BF_MR),a
-    inc e
+    inc d
 bfs_rpart:
-    ld a,e
-    ld (BF_N),a
+    ld (BF_F),de        ; (BF_N after it)
 bfs_rows:
     ld a,(BX_Y2)
     ld iyl,a            ; the last line
