@@ -23,8 +23,8 @@ SN_RG1SAV EQU $F3E0
 SN_LINWRK EQU $FC18
 SN_GRPACX EQU $FCB7
 SN_GRPACY EQU $FCB9
-LN_X EQU GX_W           ; 2: current point of a line
-LN_Y EQU GX_W+2         ; 2
+LN_X EQU GX_W           ; 2: SCREEN 5-8 filled box: x of its first whole
+LN_Y EQU GX_W+2         ; 2: byte, and x after its last
 LN_NX EQU GX_CMD+8      ; 2: length along the major axis (the command's NX)
 LN_NY EQU GX_CMD+10     ; 2: length along the minor axis (NY)
 LN_ERR EQU GX_W+8       ; 2
@@ -77,8 +77,6 @@ pt_none:
 ln_draw:
     ld (LN_X2),de
     ld (LN_Y2),hl
-    ld (LN_X),ix
-    ld (LN_Y),iy
     push hl             ; dx = x2 - x1
     ex de,hl
     push ix
@@ -132,8 +130,10 @@ ln_lengths:
     jr c,ln_fast
     jp ln_soft
 ln_ends:
-    ld de,(LN_X)
-    ld hl,(LN_Y)
+    push ix             ; (IX, IY: the first end)
+    pop de
+    push iy
+    pop hl
     call gx_clip
     jp c,ln_soft
     ld de,(LN_X2)
@@ -664,8 +664,10 @@ ln_soft:
     srl h
     rr l
     ld (LN_ERR),hl
-    ld de,(LN_X)
-    ld hl,(LN_Y)
+    push ix             ; (IX, IY: the first end)
+    pop de
+    push iy
+    pop hl
 ln_loop:                ; DE, HL = the pixel
     push bc
     call gx_pset        ; (keeps DE, HL)
