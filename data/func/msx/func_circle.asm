@@ -157,14 +157,10 @@ ci5_step:
     sbc hl,de
     jp m,ci5_end
     call ci5_cols       ; rows cy - y, cy + y in the columns cx +- x
-    push hl
-    pop iy
     ld de,(CI_Y)
     call ci5_pair
     ld de,(CI_Y)        ; rows cy + x, cy - x in the columns cx +- y:
     call ci5_cols       ; register 14 changes at most twice a step
-    push hl
-    pop iy
     ld hl,(CI_X)
     call ci5_neg
     call ci5_pair
@@ -333,9 +329,9 @@ cf_row:
     out ($98),a
     ei
     ret
-; The columns cx + DE, cx - DE: H, L = their bytes in a line (bit 7 set:
-; off the screen); C = the half of their byte that stays, B = the colour
-; in the other half.
+; The columns cx + DE, cx - DE: IYh, IYl = their bytes in a line (bit 7
+; set: off the screen); C = the half of their byte that stays, B = the
+; colour in the other half.
 ci5_cols:
     ld hl,(CI_CX)
     add hl,de
@@ -361,9 +357,9 @@ cq_even:
     jr z,cq_b
     ld a,$80
 cq_b:
-    ld l,a
+    ld iyl,a
     ex af,af'
-    ld h,a
+    ld iyh,a
     ret
 ; Register 14 for the half of the screen H (0: lines 0-127, $80: 128-).
 ci5_r14:
