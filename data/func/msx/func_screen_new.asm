@@ -318,7 +318,6 @@ lf_ru_minor:
     bit 3,l
     call z,lf_crossu
     djnz lf_ru
-    jr lf_rend
 ; The last run, up to this pixel, rightwards (leftwards).
 lf_rend:
     ld a,c
@@ -466,7 +465,6 @@ lf_dl_cross:
     call c,lf_xl
 lf_dl_nx:
     djnz lf_dl
-    jr lf_yend
 lf_yend:
     ld (hl),c
 lf_done:                ; the last cell
