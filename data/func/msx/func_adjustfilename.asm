@@ -85,8 +85,9 @@ fil_opened:
     ret                 ; Z
 fil_missing:
     ld a,1
+fil_result:             ; the result A (flags kept)
     ld (FIL_RESULT),a
-    ret                 ; NZ
+    ret
 ; NZ and result 4 when no disk system answers: without one the hook at
 ; $F37D is a plain RET, and every call would "succeed" doing nothing.
 fil_nodisk:
@@ -94,8 +95,7 @@ fil_nodisk:
     cp $c3
     ret z
     ld a,4
-    ld (FIL_RESULT),a
-    ret                 ; NZ
+    jr fil_result       ; NZ
 ; Creates the file (an old one of the name is emptied), as fil_open.
 fil_create:
     call fil_nodisk
@@ -108,8 +108,7 @@ fil_moved:
     or a
     ret z
     ld a,2
-    ld (FIL_RESULT),a
-    ret
+    jr fil_result
 ; Closes the file; result 3 when that fails and nothing failed before.
 fil_close:
     ld c,$10
@@ -120,5 +119,4 @@ fil_close:
     or a
     ret nz
     ld a,3
-    ld (FIL_RESULT),a
-    ret
+    jr fil_result

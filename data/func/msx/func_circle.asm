@@ -41,11 +41,14 @@ ci_step:
     ld de,(CI_X)
     call gx_scmp
     jp c,gx_flush
-    ld bc,(CI_X)
-    ld de,(CI_Y)
+    ld b,d
+    ld c,e
+    ex de,hl            ; BC = x, DE = y
     call ci_four
-    ld bc,(CI_Y)
-    ld de,(CI_X)
+    push bc
+    ld b,d
+    ld c,e
+    pop de              ; BC = y, DE = x
     call ci_four
     call ci_next
     jr ci_step
@@ -84,27 +87,20 @@ ci_four:
     ld hl,(CI_CY)
     or a
     sbc hl,de
-ci_two:                 ; (cx + BC, HL) and (cx - BC, HL)
+ci_two:                 ; (cx + BC, HL) and (cx - BC, HL); keeps BC, DE
     push de
-    push hl
-    ld hl,(CI_CX)
+    ld de,(CI_CX)
+    ex de,hl
     add hl,bc
     ex de,hl
-    pop hl
-    push hl
     push bc
-    call gx_pset
+    call gx_pset        ; (keeps DE, HL)
     pop bc
-    pop hl
-    push hl
-    push bc
     ld de,(CI_CX)
     ex de,hl
     or a
     sbc hl,bc
     ex de,hl
-    pop bc
-    pop hl
     push bc
     call gx_pset
     pop bc
@@ -153,7 +149,7 @@ ci5_begin:
     add hl,de
     ld a,h
     or a
-    jp z,cf_step        ; cx + r < 256
+    jr z,cf_step        ; cx + r < 256
 ci5_step:
     ld hl,(CI_Y)        ; while x <= y (-1 to 16383: no overflow)
     ld de,(CI_X)
@@ -161,14 +157,10 @@ ci5_step:
     sbc hl,de
     jp m,ci5_end
     call ci5_cols       ; rows cy - y, cy + y in the columns cx +- x
-    push hl
-    pop iy
     ld de,(CI_Y)
     call ci5_pair
     ld de,(CI_Y)        ; rows cy + x, cy - x in the columns cx +- y:
     call ci5_cols       ; register 14 changes at most twice a step
-    push hl
-    pop iy
     ld hl,(CI_X)
     call ci5_neg
     call ci5_pair
@@ -337,9 +329,9 @@ cf_row:
     out ($98),a
     ei
     ret
-; The columns cx + DE, cx - DE: H, L = their bytes in a line (bit 7 set:
-; off the screen); C = the half of their byte that stays, B = the colour
-; in the other half.
+; The columns cx + DE, cx - DE: IYh, IYl = their bytes in a line (bit 7
+; set: off the screen); C = the half of their byte that stays, B = the
+; colour in the other half.
 ci5_cols:
     ld hl,(CI_CX)
     add hl,de
@@ -365,9 +357,9 @@ cq_even:
     jr z,cq_b
     ld a,$80
 cq_b:
-    ld l,a
+    ld iyl,a
     ex af,af'
-    ld h,a
+    ld iyh,a
     ret
 ; Register 14 for the half of the screen H (0: lines 0-127, $80: 128-).
 ci5_r14:

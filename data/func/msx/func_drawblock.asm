@@ -18,10 +18,9 @@ func_drawblock:
     ld (DB_ROWS),bc
     ld a,(VR_SCRMOD)
     ld bc,128
-    cp 5
-    jr z,db_line
-    cp 6
-    jr z,db_line
+    sub 5
+    cp 2
+    jr c,db_line        ; SCREEN 5, 6
     ld bc,256
 db_line:
     ld (DB_DST),bc

@@ -14,7 +14,6 @@ DT_TEXT EQU GX_W        ; 2: next character
 DT_FONT EQU GX_W+2      ; 2: the character's next font row
 DT_ROW EQU GX_W+4       ; 1: rows left
 DT_COLX EQU GX_W+5      ; 2: x of the character
-DT_PY EQU GX_W+7        ; 2: y of the row
 func_drawtext_0:
     ld (DT_TEXT),hl
     ld a,(DT_OP)
@@ -39,35 +38,36 @@ dt_char:
     ld de,(DT_CGTABL)
     add hl,de
     ld (DT_FONT),hl
+    ld de,(DT_COLX)
     ld hl,(DT_Y)
-    ld (DT_PY),hl
     ld a,8
-    ld (DT_ROW),a
-dt_row:
+dt_row:                 ; DE = x of the character, HL = y of the row, A =
+    ld (DT_ROW),a       ; rows left
+    push hl
     ld hl,(DT_FONT)
     ld c,(hl)
     inc hl
     ld (DT_FONT),hl
-    ld de,(DT_COLX)
-    ld hl,(DT_PY)
+    pop hl
     ld b,8
 dt_pixel:
     sla c
-    jr nc,dt_clear
     push bc
-    call gx_pset
+    call c,gx_pset      ; (keeps DE, HL)
     pop bc
-dt_clear:
     inc de
     djnz dt_pixel
-    ld hl,(DT_PY)
+    ld a,e
+    sub 8
+    ld e,a
+    jr nc,dt_x
+    dec d
+dt_x:
     inc hl
-    ld (DT_PY),hl
-    ld hl,DT_ROW
-    dec (hl)
+    ld a,(DT_ROW)
+    dec a
     jr nz,dt_row
-    ld hl,(DT_COLX)
-    ld de,8
+    ld hl,8
     add hl,de
     ld (DT_COLX),hl
     jr dt_char

@@ -3,6 +3,7 @@
 ; handler saved it), 9-24 registers 8-23 (MSX2), -1 to -9 status registers
 ; 1-9 (MSX2). The registers are read from the BIOS's copies. Anything else
 ; gives 0. Changes AF, HL.
+#include "func\msx\func_vdpstatus.asm"
 GV_MSXVER EQU $002D
 GV_RG0SAV EQU $F3DF
 GV_STATFL EQU $F3E7
@@ -27,12 +28,9 @@ func_getvdp:
     ld a,l
     sub 9
     ld hl,GV_RG8SAV
-gv_read:
+gv_read:                ; (no copy crosses a 256-byte page)
     add a,l
     ld l,a
-    ld a,h
-    adc a,0
-    ld h,a
 gv_byte:
     ld l,(hl)
     ld h,0
@@ -54,17 +52,8 @@ gv_status:
     or a
     jr z,gv_zero
     ld a,l
-    di
-    out ($99),a
-    ld a,$8F
-    out ($99),a
-    in a,($99)
+    call vdp_status
     ld l,a
-    xor a
-    out ($99),a
-    ld a,$8F
-    out ($99),a
-    ei
     ld h,0
     ret
 gv_zero:

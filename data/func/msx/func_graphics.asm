@@ -24,6 +24,7 @@
 ; gx_cmddraw: sends the drawing command A with the colour and operation.
 ; gx_scmp: carry set when HL < DE, signed. Changes AF.
 #include "func\msx\func_prep_read_vram.asm"
+#include "func\msx\func_vdpstatus.asm"
 GX_SCRMOD EQU $FCAF     ; screen mode
 GX_ACPAGE EQU $FAF6     ; active page
 GX_MSXVER EQU $002D     ; 0 MSX1, 1 MSX2, 2 MSX2+
@@ -302,22 +303,7 @@ gxs_clear:              ; the background colour: the bits go
 gx_s3plot:
     push de
     push hl
-    call gx_s3addr
-    call vr_rdbyte
-    ld b,a
-    ld a,(GX_OP)
-    or a
-    ld a,(GX_COL)
-    jr z,gx3_put
-    ld a,b
-    bit 0,c
-    jr nz,gx3_low
-    rrca
-    rrca
-    rrca
-    rrca
-gx3_low:
-    and 15
+    call gx_s3get
     push bc
     call gx_opcol
     pop bc
@@ -343,6 +329,21 @@ gx3_write:
     call vr_wrbyte
     pop hl
     pop de
+    ret
+; A = the colour of the SCREEN 3 block DE,HL, B = its byte, HL and C as
+; below.
+gx_s3get:
+    call gx_s3addr
+    call vr_rdbyte
+    ld b,a
+    bit 0,c
+    jr nz,gx3g_low
+    rrca
+    rrca
+    rrca
+    rrca
+gx3g_low:
+    and 15
     ret
 ; HL = the SCREEN 3 byte of DE,HL; C = 0 for its high half (left block),
 ; 1 for the low half. Changes AF, B.
@@ -372,7 +373,7 @@ gx_s3addr:
 gx_point:
     ld a,(GX_MODE)
     cp 5
-    jp nc,gx_cmdpoint
+    jr nc,gx_cmdpoint
     push de
     push hl
     push hl
@@ -387,16 +388,7 @@ gx_point:
     call gx_s2colour
     jr gxpt_end
 gxpt_3:
-    call gx_s3addr
-    call vr_rdbyte
-    bit 0,c
-    jr nz,gxpt_low
-    rrca
-    rrca
-    rrca
-    rrca
-gxpt_low:
-    and 15
+    call gx_s3get
 gxpt_end:
     pop hl
     pop de
@@ -505,24 +497,9 @@ gxq_shift:
 gxq_shifted:
     and 3
     ret
-; A = status register A of the V9938; register 15 is 0 again after.
-gx_status:
-    di
-    out ($99),a
-    ld a,$8F
-    out ($99),a
-    in a,($99)
-    push af
-    xor a
-    out ($99),a
-    ld a,$8F
-    out ($99),a
-    pop af
-    ei
-    ret
 gx_cmdwait:
     ld a,2
-    call gx_status
+    call vdp_status
     rra
     jr c,gx_cmdwait
     ret

@@ -25,39 +25,24 @@ func_put_sprite:
     ld (PS_PAT),a
     call spr_mode
     ret c
-    xor a
-    ld (PS_EC),a
     push ix             ; x: 0-255 as it is, -32..-1 with the early clock
     pop hl
-    ld a,h
-    or a
-    jr z,ps_x
-    inc a
-    jr nz,ps_hide
-    ld a,l
-    cp $E0
+    call ps_range
     jr c,ps_hide
-    add a,32
-    ld l,a
-    ld a,$80
+    ld a,h
+    and $80
     ld (PS_EC),a
-ps_x:
     ld a,l
+    jr z,ps_x
+    add a,32
+ps_x:
     ld (PS_X),a
     push iy             ; y: -32..255
     pop hl
-    ld a,h
-    or a
-    jr z,ps_y
-    inc a
-    jr nz,ps_hide
-    ld a,l
-    cp $E0
-    jr c,ps_hide
-ps_y:
+    call ps_range
     ld a,l
     dec a
-    jr ps_place
+    jr nc,ps_place
 ps_hide:
     xor a
     ld (PS_EC),a
@@ -67,18 +52,11 @@ ps_place:
     ld (PS_Y),a
     ld a,(PS_PLANE)
     call spr_attr
-    push hl
-    xor a
-    call vr_setwr17
     ld a,(PS_Y)
-    out ($98),a
-    ld a,(PS_X)
-    nop                 ; a TMS9918 takes 8 microseconds a byte
-    nop
-    out ($98),a
-    ei
-    pop hl
+    call spr_wr
     inc hl
+    ld a,(PS_X)
+    call spr_wr
     inc hl
     ld a,(PS_FLAGS)     ; the pattern
     and $20
@@ -93,13 +71,10 @@ ps_small:
     call spr_wr
 ps_nopat:
     inc hl
-    call spr_mode       ; the colour and the early clock
+    ld b,1              ; the colour and the early clock: mode 1 in the
+    call spr_mode       ; attributes, mode 2 in 16 colour lines
     dec a
-    jr nz,ps_mode2
-    call spr_rd
-    call ps_colour
-    jp spr_wr
-ps_mode2:
+    jr z,ps_line
     ld a,(PS_PLANE)
     call spr_colours
     ld b,16
@@ -109,6 +84,17 @@ ps_line:
     call spr_wr
     inc hl
     djnz ps_line
+    ret
+; Carry set when HL is outside -32..255.
+ps_range:
+    ld a,h
+    or a
+    ret z
+    inc a
+    scf
+    ret nz
+    ld a,l
+    cp $E0
     ret
 ; A = the colour byte A with the new early clock and, when given, colour.
 ps_colour:

@@ -23,27 +23,23 @@ SN_RG1SAV EQU $F3E0
 SN_LINWRK EQU $FC18
 SN_GRPACX EQU $FCB7
 SN_GRPACY EQU $FCB9
-LN_X EQU GX_W           ; 2: current point of a line
-LN_Y EQU GX_W+2         ; 2
-LN_NX EQU GX_W+4        ; 2: length along the major axis
-LN_NY EQU GX_W+6        ; 2: length along the minor axis
+LN_X EQU GX_W           ; 2: SCREEN 5-8 filled box: x of its first whole
+LN_Y EQU GX_W+2         ; 2: byte, and x after its last
+LN_NX EQU GX_CMD+8      ; 2: length along the major axis (the command's NX)
+LN_NY EQU GX_CMD+10     ; 2: length along the minor axis (NY)
 LN_ERR EQU GX_W+8       ; 2
 LN_SX EQU GX_W+10       ; 1: step of x (1 or -1)
 LN_SY EQU GX_W+11       ; 1: step of y
 LN_ARG EQU GX_W+12      ; 1: bit 0 major axis y, bit 2 x falls, bit 3 y falls
-BX_X1 EQU GX_W+13       ; 2: box corners (also the copy's rectangle),
+BX_X1 EQU GX_W+13       ; 2: box corners,
 BX_X2 EQU GX_W+15       ; each coordinate's pair side by side
 BX_Y1 EQU GX_W+17
 BX_Y2 EQU GX_W+19
-CP_F EQU GX_W+21        ; 2: clipping of a copy: source from ...
-CP_T EQU GX_W+23        ; 2: ... and to,
-CP_D EQU GX_W+25        ; 2: destination start
-CP_L EQU GX_W+27        ; 2: last coordinate of the screen
 LN_X2 EQU GX_W+29       ; 2: end of a line
 LN_Y2 EQU GX_W+31       ; 2
 S2_C EQU GX_W+8         ; 1: SCREEN 2: the colour in both halves
-S2_BUF EQU GX_W+10      ; 32: colour bytes of a run, 8-aligned (over LN_*,
-                        ; BX_*, CP_*: not in use at the same time)
+S2_BUF EQU GX_W+10      ; 32: colour bytes of a run, 8-aligned (over LN_*
+                        ; and BX_*: not in use at the same time)
 S2_MSK EQU GX_W+42      ; 8: pixels to set in each line of one cell, at
                         ; S2_BUF + 32 (bit 5 of the address tells them apart)
 BF_ML EQU GX_W          ; 1: SCREEN 2 box: pixels of its left byte (0: whole)
@@ -81,98 +77,92 @@ pt_none:
 ln_draw:
     ld (LN_X2),de
     ld (LN_Y2),hl
-    ld (LN_X),ix
-    ld (LN_Y),iy
-    xor a
-    ld (LN_ARG),a
     push hl             ; dx = x2 - x1
     ex de,hl
     push ix
     pop de
     call ln_delta
-    ld a,1
-    jr nc,ln_xpos
-    ld a,4
-    ld (LN_ARG),a
-    ld a,-1
-ln_xpos:
-    ld (LN_SX),a
+    sbc a,a
+    or 1
+    ld (LN_SX),a        ; 1 or -1
     ld b,h
     ld c,l              ; BC = |dx|
     pop hl              ; dy = y2 - y1
     push iy
     pop de
     call ln_delta
-    ld a,1
-    jr nc,ln_ypos
-    ld a,(LN_ARG)
-    or 8
-    ld (LN_ARG),a
-    ld a,-1
-ln_ypos:
+    sbc a,a
+    or 1
     ld (LN_SY),a        ; HL = |dy|
-    or a
+    and 8
+    ld d,a
+    ld a,(LN_SX)
+    and 4
+    or d                ; the direction bits; carry clear
     sbc hl,bc
     add hl,bc
     jr c,ln_xmajor      ; |dy| < |dx|
     jr z,ln_xmajor
+    inc a
     ld (LN_NX),hl
     ld (LN_NY),bc
-    ld a,(LN_ARG)
-    or 1
-    ld (LN_ARG),a
     jr ln_lengths
 ln_xmajor:
     ld (LN_NX),bc
     ld (LN_NY),hl
 ln_lengths:
-    ld a,(GX_MODE)      ; both ends visible: the command engine or the
-    cp 5                ; fast SCREEN 2 loop; else pixel by pixel
-    jr nc,ln_ends
-    cp 3
-    jp z,ln_soft
-    ld a,(GX_OP)
-    or a
+    ld (LN_ARG),a
+    call sn_kind        ; both ends visible: the command engine or the
+    jr c,ln_ends        ; fast SCREEN 2 loop; else pixel by pixel
     jp nz,ln_soft
-    ld a,(LN_X+1)       ; SCREEN 2 and 4: x 0-255, y 0-191
-    ld hl,LN_X2+1
-    or (hl)
-    ld hl,LN_Y+1
-    or (hl)
-    ld hl,LN_Y2+1
-    or (hl)
+    ld a,ixh            ; SCREEN 2 and 4: x 0-255, y 0-191
+    or iyh
+    ld hl,(LN_X2)
+    or h
+    ld hl,(LN_Y2)
+    or h
     jp nz,ln_soft
-    ld a,(LN_Y)
+    ld a,iyl
     cp 192
     jp nc,ln_soft
-    ld a,(LN_Y2)
+    ld a,l
     cp 192
-    jp c,ln_fast
+    jr c,ln_fast
     jp ln_soft
 ln_ends:
-    ld de,(LN_X)
-    ld hl,(LN_Y)
+    push ix             ; (IX, IY: the first end)
+    pop de
+    push iy
+    pop hl
     call gx_clip
     jp c,ln_soft
     ld de,(LN_X2)
     ld hl,(LN_Y2)
     call gx_clip
     jp c,ln_soft
-ln_engine:
-    ld de,(LN_X)
-    ld (GX_CMD+4),de
-    ld de,(LN_Y)
+ln_engine:              ; (LN_NX, LN_NY are the command's NX, NY)
+    ld (GX_CMD+4),ix    ; (IX, IY: the first end)
+    ld (GX_CMD+6),iy
     ld a,(GX_PAGE)
-    ld d,a
-    ld (GX_CMD+6),de
-    ld hl,(LN_NX)
-    ld (GX_CMD+8),hl
-    ld hl,(LN_NY)
-    ld (GX_CMD+10),hl
+    ld (GX_CMD+7),a
     ld a,(LN_ARG)
     ld (GX_CMD+13),a
     ld a,$70
     jp gx_cmddraw
+; Carry: SCREEN 5-8; else Z: SCREEN 2 or 4 without an operation.
+sn_kind:
+    ld a,(GX_MODE)
+    cp 5
+    ccf
+    ret c
+    cp 3
+    jr z,snk_three
+    ld a,(GX_OP)
+    or a
+    ret
+snk_three:
+    or a
+    ret
 ; SCREEN 2 and 4, no operation, both ends on the screen: the LINE
 ; command's steps, gathered by character cell. The pixels of each line of
 ; the cell collect in S2_MSK (HL points at the current line's mask, C is
@@ -193,8 +183,9 @@ ln_fast:
     push iy
     call s2_colour
     ld ixh,a            ; the colour for s2_cell
-    ld de,(LN_X)
-    ld hl,(LN_Y)
+    ld e,ixl            ; (IX, IY: the first end)
+    ld a,iyl
+    ld l,a
     call gx_s2addr      ; HL = the pattern byte, C = the bit
     push hl
     exx
@@ -252,7 +243,7 @@ lf_rd:
     sub d
     jr c,lf_rd_minor
     djnz lf_rd
-    jp lf_rend
+    jr lf_rend
 lf_rd_byte:             ; into the next byte: the run ends at its edge
     ex af,af'
     ld a,ixl
@@ -273,7 +264,7 @@ lf_rd_byte:             ; into the next byte: the run ends at its edge
     call lf_downe
 lf_rd_nx:
     djnz lf_rd
-    jp lf_rend
+    jr lf_rend
 lf_rd_minor:            ; a line on: the run from bit IXl rightwards to bit
     add a,e             ; 2C: 2 (IXl - C)
     ex af,af'
@@ -286,7 +277,7 @@ lf_rd_minor:            ; a line on: the run from bit IXl rightwards to bit
     inc l
     call z,lf_crossd
     djnz lf_rd
-    jp lf_rend
+    jr lf_rend
 lf_ru:
     rrc c
     jr c,lf_ru_byte
@@ -327,7 +318,6 @@ lf_ru_minor:
     bit 3,l
     call z,lf_crossu
     djnz lf_ru
-    jr lf_rend
 ; The last run, up to this pixel, rightwards (leftwards).
 lf_rend:
     ld a,c
@@ -394,7 +384,7 @@ lf_lu:
     sub d
     jr c,lf_lu_minor
     djnz lf_lu
-    jp lf_lend
+    jr lf_lend
 lf_lu_byte:
     ex af,af'
     ld a,ixl
@@ -413,7 +403,7 @@ lf_lu_byte:
     call lf_upe
 lf_lu_nx:
     djnz lf_lu
-    jp lf_lend
+    jr lf_lend
 lf_lu_minor:
     add a,e
     ex af,af'
@@ -475,7 +465,6 @@ lf_dl_cross:
     call c,lf_xl
 lf_dl_nx:
     djnz lf_dl
-    jr lf_yend
 lf_yend:
     ld (hl),c
 lf_done:                ; the last cell
@@ -667,76 +656,71 @@ ln_neg:
 ; Pixel by pixel: the LINE command's steps, each pixel clipped.
 ln_soft:
     ld hl,(LN_NX)
+    ld b,h
+    ld c,l              ; BC = the steps
     dec hl
     srl h
     rr l
     ld (LN_ERR),hl
-    ld bc,(LN_NX)
-ln_loop:
-    push bc
-    ld de,(LN_X)
-    ld hl,(LN_Y)
-    call gx_pset
-    ld a,(LN_ARG)
-    rra
-    ld a,(LN_SX)
-    ld hl,LN_X
-    jr nc,ln_major
-    ld a,(LN_SY)
-    ld hl,LN_Y
-ln_major:
-    call ln_step
-    ld hl,(LN_ERR)
-    ld de,(LN_NY)
-    or a
-    sbc hl,de
-    jr nc,ln_nominor
-    ld de,(LN_NX)
-    add hl,de
-    ld a,(LN_ARG)
-    rra
-    ld a,(LN_SY)
-    push hl
-    ld hl,LN_Y
-    jr nc,ln_minor
-    ld a,(LN_SX)
-    ld hl,LN_X
-ln_minor:
-    call ln_step
+    push ix             ; (IX, IY: the first end)
+    pop de
+    push iy
     pop hl
+ln_loop:                ; DE, HL = the pixel
+    push bc
+    call gx_pset        ; (keeps DE, HL)
+    ld a,(LN_ARG)
+    rra                 ; carry: y is the major axis
+    push af
+    call ln_step        ; the major step
+    push hl
+    ld hl,(LN_ERR)
+    ld bc,(LN_NY)
+    or a
+    sbc hl,bc
+    jr nc,ln_nominor
+    ld bc,(LN_NX)
+    add hl,bc
+    ld (LN_ERR),hl
+    pop hl
+    pop af
+    ccf
+    call ln_step        ; the minor step
+    jr ln_next
 ln_nominor:
     ld (LN_ERR),hl
+    pop hl
+    pop af
+ln_next:
     pop bc
     ld a,b
     or c
     ret z
     dec bc
     jr ln_loop
-; The word at HL moves by A (1 or -1).
+; One step of x (DE, carry clear) or y (HL, carry set) by LN_SX or LN_SY.
 ln_step:
-    ld e,(hl)
-    inc hl
-    ld d,(hl)
+    jr c,lns_y
+    ld a,(LN_SX)
     inc de
-    inc a
-    jr nz,ln_stored
+    or a
+    ret p
     dec de
     dec de
-ln_stored:
-    ld (hl),d
+    ret
+lns_y:
+    ld a,(LN_SY)
+    inc hl
+    or a
+    ret p
     dec hl
-    ld (hl),e
+    dec hl
     ret
 func_line_new_b:
     call gx_begin
     ret c
-    ld a,(GX_MODE)
-    cp 5
-    jr nc,bx_lines
-    cp 3
-    jr z,bx_lines
-    ld a,(GX_OP)
-    or a
+    call sn_kind
+    jr c,bx_lines
     jp z,bx_s2
 bx_lines:
     ld (BX_X1),ix
@@ -745,48 +729,44 @@ bx_lines:
     ld (BX_Y2),hl
     push iy
     pop hl
-    call ln_draw        ; top side
+    call ln_draw        ; the side at y1
     ld hl,(BX_Y2)
-    ld de,(BX_Y1)
+    ld bc,(BX_Y1)
     or a
-    sbc hl,de
-    jp z,gx_flush
-    ld ix,(BX_X1)       ; bottom side
-    ld iy,(BX_Y2)
-    ld de,(BX_X2)
-    ld hl,(BX_Y2)
-    call ln_draw
-    ld hl,(BX_Y1)       ; the sides between, when there are rows left
-    ld de,(BX_Y2)
-    call gx_scmp
-    jr c,bx_order
-    ex de,hl
-bx_order:               ; HL = upper row, DE = lower row
-    inc hl
-    dec de
-    ex de,hl
-    call gx_scmp
-    ex de,hl
-    jr c,bx_done
-bx_side:
-    ld (BX_Y1),hl
-    ld (BX_Y2),de
+    sbc hl,bc
+    jr z,bx_done
+    add hl,bc
     push hl
     pop iy
-    ld ix,(BX_X1)
-    ld hl,(BX_Y2)
+    ld de,(BX_X2)
+    call ln_draw        ; the side at y2 (IX = x1)
+    ld bc,(BX_Y1)
+    ld de,(BX_Y2)
+    call bf_order
+    inc bc              ; the rows between, when there are any
+    dec de
+    ld h,d
+    ld l,e
+    ld d,b
+    ld e,c
+    call gx_scmp
+    jr c,bx_done
+    push de
+    pop iy              ; IY = upper row, HL = lower row
+    push hl
     ld de,(BX_X1)
-    call ln_draw
-    ld hl,(BX_X2)
-    ld de,(BX_X1)
+    call ln_draw        ; the side at x1
+    pop hl
+    ld de,(BX_X2)
+    push hl
+    ld hl,(BX_X1)
     or a
     sbc hl,de
+    pop hl
     jr z,bx_done
-    ld ix,(BX_X2)
-    ld iy,(BX_Y1)
-    ld de,(BX_X2)
-    ld hl,(BX_Y2)
-    call ln_draw
+    push de
+    pop ix
+    call ln_draw        ; the side at x2
 bx_done:
     ld ix,(BX_X1)
     jp gx_flush
@@ -795,9 +775,14 @@ func_line_new_bf:
     ret c
 ; The box IX,IY - DE,HL filled, after gx_begin.
 bf_box:
+    push hl
     push ix
     pop bc
     call bf_order       ; BC, DE: x from - to
+    ld hl,(GX_XMAX)
+    call bf_clip
+    pop hl
+    ret c
     ld (BX_X1),bc
     ld (BX_X2),de
     push iy
@@ -805,29 +790,19 @@ bf_box:
     ld b,h
     ld c,l
     call bf_order
+    ld hl,(GX_YMAX)
+    call bf_clip
+    ret c
     ld (BX_Y1),bc
     ld (BX_Y2),de
-    ld hl,(GX_XMAX)
-    ld de,BX_X1
-    call bf_clip
-    ret c
-    ld hl,(GX_YMAX)
-    ld de,BX_Y1
-    call bf_clip
-    ret c
-    ld a,(GX_MODE)
-    cp 5
-    jr nc,bf_engine
-    cp 3
-    jp z,bf_soft
-    ld a,(GX_OP)
-    or a
+    call sn_kind
+    jr c,bf_engine
     jp z,bf_s2
     jp bf_soft
 bf_engine:              ; SCREEN 5-8: the high-speed fill (HMMV) on the
     ld a,(GX_OP)        ; whole bytes when there is no operation, the
     or a                ; logical fill (LMMV) on the pixels at the edges
-    jp nz,bfe_all
+    jr nz,bfe_all
     ld a,(GX_MODE)
     ld b,0
     cp 8
@@ -847,47 +822,30 @@ bfe_ppb:                ; B = pixels in a byte - 1
     and l
     ld l,a
     ld (LN_X),hl        ; first x of the whole bytes
+    ex de,hl
     ld hl,(BX_X2)
     inc hl
     ld a,c
     and l
     ld l,a
     ld (LN_Y),hl        ; x after them
-    ld de,(LN_X)
     or a
     sbc hl,de
-    jp z,bfe_all        ; no whole byte: the logical fill alone
-    jp c,bfe_all
-    ld hl,(LN_X)        ; the pixels before ...
-    ld de,(BX_X1)
-    or a
-    sbc hl,de
-    jr z,bfe_noleft
-    ld hl,(LN_X)
-    dec hl
+    jr z,bfe_all        ; no whole byte: the logical fill alone
+    jr c,bfe_all
+    ld hl,(BX_X1)       ; the pixels before ...
     ex de,hl
-    ld a,$80
-    call bfe_cmd
-bfe_noleft:
+    call bfe_part
     ld hl,(BX_X2)       ; ... and after the whole bytes
+    inc hl
     ld de,(LN_Y)
-    or a
-    sbc hl,de
-    jr c,bfe_noright
-    ex de,hl
-    ld de,(BX_X2)
-    ld a,$80
-    call bfe_cmd
-bfe_noright:
+    call bfe_part
     ld a,(GX_MODE)      ; the colour in every pixel of a byte
-    ld b,a
-    ld a,(GX_COL)
-    ld c,a
-    ld a,b
     cp 8
-    ld a,c
+    ld a,(GX_COL)
     jr z,bfe_byte
-    ld a,b
+    ld c,a
+    ld a,(GX_MODE)
     cp 6
     ld a,c
     jr nz,bfe_nibble
@@ -896,7 +854,6 @@ bfe_noright:
     rlca
     rlca
     or c
-    ld c,a
 bfe_nibble:
     and 15
     ld c,a
@@ -911,6 +868,20 @@ bfe_byte:
     ld de,(LN_Y)
     dec de
     ld a,$C0
+    jr bfe_cmd
+bfe_all:                ; LMMV on the whole box
+    ld hl,(BX_X2)
+    inc hl
+    ld de,(BX_X1)
+; The logical fill on x DE up to HL (not included), when HL > DE.
+bfe_part:
+    or a
+    sbc hl,de
+    ret z
+    add hl,de
+    dec hl
+    ex de,hl
+    ld a,$80
 ; The command A ($80 LMMV, $C0 HMMV) on x HL - DE, lines BX_Y1 - BX_Y2.
 ; LMMV takes the colour and operation of gx_begin, HMMV the byte GX_CMD+12.
 bfe_cmd:
@@ -943,21 +914,12 @@ bfe_cmd:
     ld hl,GX_CMD+4
     ld a,36
     jp gx_cmdsend
-bfe_all:                ; LMMV on the whole box
-    ld hl,(BX_X1)
-    ld de,(BX_X2)
-    ld a,$80
-    jr bfe_cmd
 bf_soft:
     ld hl,(BX_Y1)
 bf_row:
     ld de,(BX_X1)
 bf_pixel:
-    push hl
-    push de
-    call gx_plot
-    pop de
-    pop hl
+    call gx_plot        ; (keeps DE, HL)
     push hl
     ld hl,(BX_X2)
     or a
@@ -978,85 +940,58 @@ bf_pixel:
 ; left and right bytes; each pattern and colour byte is written once.
 bf_s2:
     call s2_colour
-    ld a,(BX_X1)
-    ld c,a
-    and 7
-    ld b,a
-    ld a,$FF
-    jr z,bfs_ml
-bfs_mlsh:
-    srl a
-    djnz bfs_mlsh
-bfs_ml:
-    ld (BF_ML),a        ; the left byte's pixels
-    ld a,c
-    and $F8
-    ld (BF_CL),a
-    ld a,(BX_X2)
-    ld c,a
-    and 7
-    xor 7
-    ld b,a
-    ld a,$FF
-    jr z,bfs_mr
-bfs_mrsh:
+    ld de,(BX_X1)
+    call bxs_bit
     add a,a
-    djnz bfs_mrsh
-bfs_mr:
-    ld (BF_MR),a        ; the right byte's pixels
+    dec a
+    ld b,a              ; the left byte's pixels: its bit and those after
+    ld c,l
+    ld de,(BX_X2)
+    call bxs_bit
+    neg                 ; the right byte's: its bit and those before
+    ld e,l
+    ld h,a
+    ld l,b
+    ld (BF_ML),hl       ; (BF_MR after it)
+    ld b,e
+    ld l,c
+    ld h,e
+    ld (BF_CL),hl       ; (BF_CR after it)
     ld a,c
-    and $F8
-    ld (BF_CR),a
-    ld b,a
-    ld a,(BF_CL)
-    ld c,a
     sub b
+    ld d,a
     jr nz,bfs_wide
-    ld a,(BF_ML)        ; one byte wide: both edges in one mask
-    ld hl,BF_MR
+    ld a,(BF_ML)        ; one byte wide: both edges in one mask, as the
+    ld hl,BF_MR         ; left byte with no bytes between
     and (hl)
-    ld (hl),0
-    cp $FF
-    jr nz,bfs_onepart
-    xor a
+    ld (hl),d
     ld (BF_ML),a
-    ld a,c
-    ld (BF_F),a
-    ld a,1
-    ld (BF_N),a
-    jp bfs_rows
-bfs_onepart:
-    ld (BF_ML),a
-    xor a
-    ld (BF_N),a
-    jp bfs_rows
+    jr bfs_edges
 bfs_wide:               ; BF_N = bytes between, plus edges that are whole
     neg
     rrca
     rrca
     rrca
     dec a
-    ld e,a              ; bytes strictly between
+    ld d,a              ; bytes strictly between
+bfs_edges:
     ld a,c
     add a,8
-    ld d,a              ; first whole byte if the left one is partial
+    ld e,a              ; first whole byte if the left one is partial
     ld a,(BF_ML)
     inc a
     jr nz,bfs_lpart
     ld (BF_ML),a        ; whole: 0
-    inc e
-    ld d,c
+    inc d
+    ld e,c
 bfs_lpart:
-    ld a,d
-    ld (BF_F),a
     ld a,(BF_MR)
     inc a
     jr nz,bfs_rpart
     ld (BF_MR),a
-    inc e
+    inc d
 bfs_rpart:
-    ld a,e
-    ld (BF_N),a
+    ld (BF_F),de        ; (BF_N after it)
 bfs_rows:
     ld a,(BX_Y2)
     ld iyl,a            ; the last line
@@ -1088,7 +1023,7 @@ bfs_noleft:
 bfs_noright:
     ld a,(BF_N)
     or a
-    jp z,bfs_next
+    jr z,bfs_next
     ld e,a
     call bfs_addr
     ld a,(BF_F)
@@ -1112,13 +1047,13 @@ bfs_chunk:
     ld a,ixh
     or a
     jr nz,bfs_chunk
-    jp bfs_next
+    jr bfs_next
 bfs_tail:
     add a,4
-    jp z,bfs_next
+    jr z,bfs_next
     ld b,a
     call s2_run8
-    jp bfs_next
+    jr bfs_next
 bfs_cells:              ; some lines of each byte: cells with every pixel
     push ix             ; set in the band's masks (s2_cell uses them up)
     ld ixh,e
@@ -1145,11 +1080,9 @@ bfsc_mask:
     jr nz,bfsc_cell
     pop ix
 bfs_next:
-    ld a,iyl
-    ld b,a
     ld a,(BF_Y)
     or 7
-    cp b
+    cp iyl
     jp nc,gx_flush
     inc a
     jp bfs_band
@@ -1574,130 +1507,70 @@ s2c_clr:
     jr s2c_put
 ; SCREEN 2 and 4 outline without an operation: the top and bottom sides as
 ; boxes one line high, the left and right sides as columns of masked bytes
-; (one column when both sides share their bytes).
+; (one column when both sides share their bytes). The corners wait in the
+; command's cells, unused in these modes.
+BS_X1 EQU GX_CMD        ; 2
+BS_X2 EQU GX_CMD+2      ; 2
+BS_Y1 EQU GX_CMD+4      ; 2
+BS_Y2 EQU GX_CMD+6      ; 2
 bx_s2:
-    push hl
-    push ix
-    pop bc
-    call bf_order
-    push bc
-    pop ix              ; IX = left x
-    ld b,d
-    ld c,e              ; BC = right x
-    pop hl
-    push iy
-    pop de
-    push bc
-    ld b,h
-    ld c,l
-    call bf_order
-    push bc
-    pop iy              ; IY = top y
-    pop bc              ; DE = bottom y
-    push ix
-    push bc
-    push iy
-    push de
-    ld d,b
-    ld e,c
+    ld (BS_X1),ix
+    ld (BS_X2),de
+    ld (BS_Y1),iy
+    ld (BS_Y2),hl
     push iy
     pop hl
-    call bf_box         ; the top side
-    pop de
-    pop iy
-    push iy
-    push de
-    push iy
-    pop hl
-    or a
-    sbc hl,de
-    jr z,bxs_one
-    pop de
-    pop iy
-    pop bc
-    push bc
-    push iy
-    push de
-    push de
-    pop iy
-    ld h,d
-    ld l,e
-    ld d,b
-    ld e,c
-    call bf_box         ; the bottom side
-bxs_one:
-    pop de
-    pop iy
-    pop bc
-    pop ix
-    push iy             ; the lines between
-    pop hl
-    ld a,h
-    cp $7F
-    jr nz,bxs_top
-    inc l
-    jp z,gx_flush       ; top 32767: none
-    dec l
-bxs_top:
-    inc hl
-    ld (BX_Y1),hl
-    ld a,d
-    cp $80
-    jr nz,bxs_bottom
-    ld a,e
-    or a
-    jp z,gx_flush       ; bottom -32768: none
-bxs_bottom:
-    dec de
-    ld (BX_Y2),de
-    ex de,hl
-    ld de,(BX_Y1)
-    call gx_scmp
-    jp c,gx_flush
-    push bc
-    ld hl,(GX_YMAX)
-    ld de,BX_Y1
-    call bf_clip
-    pop bc
-    jp c,gx_flush
-    push ix
-    pop de
-    call bxs_bit
-    ld (BF_ML),a
-    ld a,l
-    ld (BF_CL),a
-    ld d,b
-    ld e,c
-    call bxs_bit
-    ld (BF_MR),a
-    ld a,l
-    ld (BF_CR),a
-    push ix
-    pop hl
+    call bf_box         ; the side at y1
+    ld hl,(BS_Y2)
+    ld bc,(BS_Y1)
     or a
     sbc hl,bc
-    jr nz,bxs_two
-    xor a               ; one side only
-    ld (BF_MR),a
-bxs_two:
-    ld a,(BF_MR)
-    or a
-    jr z,bxs_go
-    ld b,a
-    ld a,(BF_ML)
-    or a
-    jr z,bxs_go
-    ld a,(BF_CL)
-    ld c,a
-    ld a,(BF_CR)
-    cp c
+    jp z,gx_flush       ; one row
+    add hl,bc
+    push hl
+    pop iy
+    ld ix,(BS_X1)
+    ld de,(BS_X2)
+    call bf_box         ; the side at y2
+    ld bc,(BS_Y1)
+    ld de,(BS_Y2)
+    call bf_order
+    inc bc              ; the rows between (no overflow: y1 <> y2)
+    dec de
+    ld h,d
+    ld l,e
+    push de
+    ld d,b
+    ld e,c
+    call gx_scmp
+    pop de
+    jp c,gx_flush
+    ld hl,(GX_YMAX)
+    call bf_clip
+    jp c,gx_flush
+    ld (BX_Y1),bc
+    ld (BX_Y2),de
+    ld de,(BS_X1)
+    call bxs_bit
+    ld c,a              ; C = the first side's pixels, B = its byte
+    ld b,l
+    ld de,(BS_X2)
+    call bxs_bit        ; A = the second side's, L = its byte
+    ld h,a
+    ld a,l
+    cp b
     jr nz,bxs_go
-    ld a,(BF_ML)        ; both in the same bytes
-    or b
-    ld (BF_ML),a
-    xor a
-    ld (BF_MR),a
+    ld a,c              ; both in the same bytes: one mask
+    or h
+    ld c,a
+    ld h,0
 bxs_go:
+    ld a,l
+    ld l,c
+    ld (BF_ML),hl
+    ld h,a
+    ld l,b
+    ld (BF_CL),hl
     xor a
     ld (BF_N),a
     call s2_colour
@@ -1734,53 +1607,29 @@ bf_order:
     ld c,e
     pop de
     ret
-; The range at DE (from, to: two words) clipped to 0 - HL; carry set when
-; nothing is left.
+; BC - DE (BC <= DE, signed) clipped to 0 - HL; carry set when nothing is
+; left.
 bf_clip:
+    bit 7,d
+    scf
+    ret nz              ; to < 0
     push de
-    ex de,hl
-    ld c,(hl)
-    inc hl
-    ld b,(hl)
-    inc hl
-    ld a,(hl)
-    inc hl
-    ld h,(hl)
-    ld l,a              ; BC = from, HL = to, DE = the limit
-    bit 7,h
-    jr nz,bfc_none      ; to < 0
-    push hl
-    push de
-    ld h,d
-    ld l,e
     ld d,b
     ld e,c
     call gx_scmp        ; limit < from: nothing
     pop de
-    pop hl
-    jr c,bfc_none
+    ret c
     bit 7,b
-    jr z,bfc_fromok
+    jr z,bfc_from
     ld bc,0
-bfc_fromok:
-    call gx_scmp        ; to > limit: the limit
-    jr c,bfc_took
+bfc_from:
+    ex de,hl            ; to > limit: the limit
+    call gx_scmp
+    jr c,bfc_to
     ex de,hl
-bfc_took:
-    ex de,hl            ; DE = to
-    pop hl
-    ld (hl),c
-    inc hl
-    ld (hl),b
-    inc hl
-    ld (hl),e
-    inc hl
-    ld (hl),d
+bfc_to:
+    ex de,hl
     or a
-    ret
-bfc_none:
-    pop de
-    scf
     ret
 func_copy_new:
     ld a,(GX_MSXVER)
@@ -1792,171 +1641,155 @@ func_copy_new:
     cp 9
     ret nc
     ld a,b
-    push de
-    push hl
-    call gx_begin
-    pop hl
-    pop de
-    ld b,d
-    ld c,e
+    call gx_begin       ; (keeps BC, DE, HL, IX, IY)
     push ix
-    pop de
-    call bf_order
-    ld (BX_X1),bc       ; source x from - to
-    ld (BX_X2),de
-    ld b,h
-    ld c,l
-    push iy
-    pop de
-    call bf_order
-    ld (BX_Y1),bc
-    ld (BX_Y2),de
-    ld hl,(SN_GRPACX)   ; destination
-    ld (LN_X),hl
-    ld hl,(SN_GRPACY)
-    ld (LN_Y),hl
-    ld hl,BX_X1
-    ld de,LN_X
-    ld bc,(GX_XMAX)
-    call cp_axis
-    ret c
-    ld hl,BX_Y1
-    ld de,LN_Y
-    ld bc,(GX_YMAX)
-    call cp_axis
-    ret c
-    ld hl,(BX_X2)       ; NX, NY
-    ld de,(BX_X1)
-    or a
-    sbc hl,de
-    ld (LN_NX),hl
-    ld hl,(BX_Y2)
-    ld de,(BX_Y1)
-    or a
-    sbc hl,de
-    ld (LN_NY),hl
+    push iy             ; y2
+    push hl             ; y1
+    push ix
+    ld b,d
+    ld c,e              ; BC = x1
+    pop de              ; DE = x2
     xor a
-    ld (LN_ARG),a
-    ld hl,(BX_X1)       ; copying right or down: from the far end
-    ld de,(LN_X)
-    call gx_scmp
-    jr nc,cp_xup
-    ld hl,(BX_X2)
-    ld (BX_X1),hl
-    ld hl,(LN_X)
-    ld de,(LN_NX)
-    add hl,de
-    ld (LN_X),hl
-    ld a,4
-    ld (LN_ARG),a
-cp_xup:
-    ld a,(SN_LINWRK)
-    ld b,a
-    ld a,(SN_LINWRK+1)
-    cp b
-    jr nz,cp_yup        ; other page: no overlap
-    ld hl,(BX_Y1)
-    ld de,(LN_Y)
-    call gx_scmp
-    jr nc,cp_yup
-    ld hl,(BX_Y2)
-    ld (BX_Y1),hl
-    ld hl,(LN_Y)
-    ld de,(LN_NY)
-    add hl,de
-    ld (LN_Y),hl
-    ld a,(LN_ARG)
-    or 8
-    ld (LN_ARG),a
-cp_yup:
-    ld hl,(BX_X1)
-    ld (GX_CMD),hl
-    ld hl,(BX_Y1)
+    ld (GX_CMD+13),a
+    ld ix,GX_CMD
+    ld hl,(SN_GRPACX)
+    ld a,4              ; x: from the far end on either page
+    call cp_axis
+    pop bc
+    pop de
+    jr c,cp_done
+    ld hl,(SN_LINWRK)   ; L = source page, H = destination page
+    ld a,l
+    sub h
+    ld a,8              ; y: only when both are on one page
+    jr z,cp_ydir
+    xor a
+cp_ydir:
+    ld hl,(SN_GRPACY)
+    inc ix
+    inc ix
+    call cp_axis
+    jr c,cp_done
     ld a,(SN_LINWRK)
     call cp_page
-    ld (GX_CMD+2),hl
-    ld hl,(LN_X)
-    ld (GX_CMD+4),hl
-    ld hl,(LN_Y)
+    ld (GX_CMD+3),a
     ld a,(SN_LINWRK+1)
     call cp_page
-    ld (GX_CMD+6),hl
-    ld hl,(LN_NX)
-    inc hl
-    ld (GX_CMD+8),hl
-    ld hl,(LN_NY)
-    inc hl
-    ld (GX_CMD+10),hl
+    ld (GX_CMD+7),a
     xor a
     ld (GX_CMD+12),a
-    ld a,(LN_ARG)
-    ld (GX_CMD+13),a
     ld a,(GX_OP)
     or $90
     ld (GX_CMD+14),a
     ld hl,GX_CMD
     ld a,32
-    jp gx_cmdsend
-; H = page A (masked to the mode's pages).
+    call gx_cmdsend
+cp_done:
+    pop ix
+    ret
+; A = page A among the mode's pages (SCREEN 5, 6: four; 7, 8: two).
 cp_page:
     ld b,a
     ld a,(GX_MODE)
     cp 7
-    ld a,b
-    jr nc,cpp_two
+    sbc a,a
+    or 1
     and 3
-    ld h,a
+    and b
     ret
-cpp_two:
-    and 1
-    ld h,a
-    ret
-; One axis of the copy: the source range at HL (from, to), the destination
-; start at DE, clipped to 0 - BC. Carry set when nothing is left.
+; One axis of the copy, IX = GX_CMD (x) or GX_CMD+2 (y): the source range
+; BC - DE (either order) and the destination start HL clipped to 0 - the
+; screen's last coordinate (IX-7: GX_XMAX or GX_YMAX); sets the command's
+; SX (IX), DX (IX+4) and NX (IX+8), and takes the source from its far end
+; (the direction bit A into GX_CMD+13) when it starts before the
+; destination. Carry set when nothing is left.
 cp_axis:
+    push af
     push hl
-    push de
-    ld (CP_L),bc
-    ld e,(hl)
-    inc hl
-    ld d,(hl)
-    inc hl
+    call bf_order       ; BC = from, DE = to
+    ld h,b
+    ld l,c
+    call cp_clamp
+    ld b,h
+    ld c,l              ; BC = F
     ex de,hl
     call cp_clamp
-    ld (CP_F),hl
+    ex (sp),hl          ; T on the stack
+    call cp_clamp       ; HL = D
+    bit 7,b             ; F < 0: both start -F later
+    jr z,cpa_f
+    or a
+    sbc hl,bc
+    ld bc,0
+cpa_f:
+    bit 7,h             ; D < 0: both start -D later
+    jr z,cpa_d
+    ld a,c
+    sub l
+    ld c,a
+    ld a,b
+    sbc a,h
+    ld b,a
+    ld hl,0
+cpa_d:
+    ld (ix+0),c
+    ld (ix+1),b
+    ld (ix+4),l
+    ld (ix+5),h
     ex de,hl
-    ld e,(hl)
-    inc hl
-    ld d,(hl)
-    ex de,hl
-    call cp_clamp
-    ld (CP_T),hl
-    pop hl
+    ld l,(ix-7)
+    ld h,(ix-6)         ; L
     push hl
-    ld e,(hl)
+    or a
+    sbc hl,de
+    add hl,bc
+    pop de
+    call cp_min
+    pop de
+    call cp_min         ; min(T, L, L - D + F): the last source coordinate
+    or a
+    sbc hl,bc           ; N = that - F, negative when nothing is left
+    jp m,cpa_none
+    pop af
     inc hl
-    ld d,(hl)
-    ex de,hl
-    call cp_clamp
-    ld (CP_D),hl
-    call cp_clip
-    pop hl
-    ld de,(CP_D)
-    ld (hl),e
+    ld (ix+8),l
+    ld (ix+9),h
+    dec hl
+    or a
+    ret z
+    push hl
+    ld l,(ix+4)
+    ld h,(ix+5)
+    scf
+    sbc hl,bc           ; carry: D <= F
+    pop de
+    ccf
+    ret nc
+    add hl,bc           ; from the far end: F + N, D + N
     inc hl
-    ld (hl),d
-    pop hl
-    ld de,(CP_F)
-    ld (hl),e
-    inc hl
-    ld (hl),d
-    inc hl
-    ld de,(CP_T)
-    ld (hl),e
-    inc hl
-    ld (hl),d
+    add hl,de
+    ld (ix+4),l
+    ld (ix+5),h
+    ld h,b
+    ld l,c
+    add hl,de
+    ld (ix+0),l
+    ld (ix+1),h
+    ld hl,GX_CMD+13
+    or (hl)
+    ld (hl),a
     ret
-; HL limited to -8192 - 8191, so that the sums below cannot overflow.
+cpa_none:
+    pop af
+    scf
+    ret
+; HL = the smaller of HL and DE (signed).
+cp_min:
+    call gx_scmp
+    ret c
+    ex de,hl
+    ret
+; HL limited to -8192 - 8191, so that the sums above cannot overflow.
 cp_clamp:
     ld a,h
     add a,$20
@@ -1967,62 +1800,6 @@ cp_clamp:
     ret z
     ld hl,-8192
     ret
-; CP_F, CP_T (source range) and CP_D (destination start) clipped to
-; 0 - CP_L. Carry set when nothing is left.
-cp_clip:
-    ld hl,(CP_F)        ; source before 0: both start later
-    bit 7,h
-    jr z,cpc_f
-    ex de,hl
-    ld hl,(CP_D)
-    or a
-    sbc hl,de
-    ld (CP_D),hl
-    ld hl,0
-    ld (CP_F),hl
-cpc_f:
-    ld hl,(CP_D)        ; destination before 0
-    bit 7,h
-    jr z,cpc_d
-    ex de,hl
-    ld hl,(CP_F)
-    or a
-    sbc hl,de
-    ld (CP_F),hl
-    ld hl,0
-    ld (CP_D),hl
-cpc_d:
-    ld hl,(CP_T)        ; the source ends on the screen ...
-    ld de,(CP_L)
-    call gx_scmp
-    jr c,cpc_t
-    ld (CP_T),de
-cpc_t:
-    ld hl,(CP_L)        ; ... and so does the destination
-    ld de,(CP_D)
-    or a
-    sbc hl,de
-    ld de,(CP_F)
-    add hl,de
-    ex de,hl
-    ld hl,(CP_T)
-    call gx_scmp
-    jr c,cpc_t2
-    ld (CP_T),de
-cpc_t2:
-    ld hl,(CP_L)        ; both starts on the screen
-    ld de,(CP_F)
-    or a
-    sbc hl,de
-    ret c
-    ld hl,(CP_L)
-    ld de,(CP_D)
-    or a
-    sbc hl,de
-    ret c
-    ld hl,(CP_T)        ; and something left
-    ld de,(CP_F)
-    jp gx_scmp
 ; Screen mode A.
 func_screen_r1:
     cp 9

@@ -16,11 +16,9 @@ func_scroll_new:
     and l
     inc a
     jr z,sc_novert
-    push de
     ld b,l
     ld c,23
-    call SC_WRTVDP
-    pop de
+    call SC_WRTVDP      ; (changes AF, BC only)
 sc_novert:
     pop bc
     ld a,(SC_MSXVER)

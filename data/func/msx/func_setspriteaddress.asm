@@ -75,11 +75,8 @@ spr_mode:
     ccf
     ret c
     cp 4
-    ld a,1
-    jr c,spm_one
-    inc a
-spm_one:
-    or a
+    ld a,2
+    sbc a,0             ; 1 below SCREEN 4; no carry
     ret
 spr_attr:
     and 31
