@@ -218,45 +218,8 @@ pa_freed:
     jp z,p5_start
 ; Take the oldest entry: scan row PA_Y under PA_X1..PA_X2.
 pa_loop:
-    ld hl,(PA_HEAD)     ; (L head, H tail: the list is empty when equal)
-    ld a,l
-    cp h
-    jp z,pa_done
-    ld e,a
-    ld hl,PA_LAST       ; the newest entry leaves: nothing to merge into
-    cp (hl)
-    jr nz,pa_notlast
-    inc hl
-    ld (hl),0
-pa_notlast:
-    inc a
-    ld (PA_HEAD),a
-    ld hl,(PA_QB)
-    ld d,0
-    add hl,de
-    ld a,(hl)
-    ld (PA_Y),a         ; (its high byte stays 0)
-    inc h
-    ld e,(hl)
-    inc h
-    ld c,(hl)
-    inc h
-    ld a,(hl)
-    ld d,0
-    rrca
-    rl d
-    ld (PA_X1),de
-    ld b,0
-    rrca
-    rl b
-    ld (PA_X2),bc
-    ld a,(hl)
-    rlca
-    sbc a,a             ; bit 7: upwards
-    or 1
-    ld (PA_DY),a
-    xor a
-    ld (PA_SCAN),a
+    call pa_entry
+    jp c,pa_done
     ex de,hl            ; HL = X1
     call pa_open
     bit 7,a
@@ -330,6 +293,60 @@ pa_skipped:
 pa_done:
     ld sp,(PA_SP)
     jp gx_flush
+; Takes the oldest entry off the list: HL = its row's byte (its first and
+; last pixel's low bytes and its flags are 256, 512 and 768 on); carry set
+; when the list is empty.
+pa_take:
+    ld hl,(PA_HEAD)     ; (L head, H tail: the list is empty when equal)
+    ld a,l
+    cp h
+    scf
+    ret z
+    inc a
+    ld (PA_HEAD),a
+    dec a
+    ld hl,PA_LAST       ; the newest entry leaves: nothing to merge into
+    cp (hl)
+    jr nz,pa_tk
+    inc hl
+    ld (hl),0
+pa_tk:
+    ld hl,(PA_QB)
+    add a,l
+    ld l,a
+    jr nc,pa_tk1
+    inc h
+pa_tk1:
+    or a
+    ret
+; As pa_take, into PA_Y, PA_X1 (DE as well), PA_X2 and PA_DY; PA_SCAN 0.
+pa_entry:
+    call pa_take
+    ret c
+    ld a,(hl)
+    ld (PA_Y),a         ; (its high byte stays 0)
+    inc h
+    ld e,(hl)
+    inc h
+    ld c,(hl)
+    inc h
+    ld a,(hl)
+    ld d,0
+    ld b,d
+    rrca
+    rl d
+    rrca
+    rl b
+    ld (PA_X1),de
+    ld (PA_X2),bc
+    ld a,(hl)
+    rlca
+    sbc a,a             ; bit 7: upwards
+    or 1
+    ld (PA_DY),a
+    xor a               ; (carry clear)
+    ld (PA_SCAN),a
+    ret
 
 ; Fills PA_L .. PA_X - 1 of row PA_Y.
 pa_fillrun:

@@ -38,22 +38,8 @@ p2_ok:
     ld (PA_S2C),a       ; (never compared: PA_S2OK is, first)
 p2_loop:                ; take the oldest entry
     ei
-    ld hl,(PA_HEAD)     ; (L head, H tail: the list is empty when equal)
-    ld a,l
-    cp h
-    jp z,p2_done
-    ld e,a
-    ld hl,PA_LAST       ; the newest entry leaves: nothing to merge into
-    cp (hl)
-    jr nz,p2_nl
-    inc hl
-    ld (hl),0
-p2_nl:
-    inc a
-    ld (PA_HEAD),a
-    ld hl,(PA_QB)
-    ld d,0
-    add hl,de
+    call pa_take
+    jp c,p2_done
     ld b,(hl)           ; row
     inc h
     ld e,(hl)           ; first pixel

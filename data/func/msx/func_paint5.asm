@@ -34,45 +34,8 @@ p5_start:
 ; Takes the oldest entry: row PA_Y under PA_X1 .. PA_X2.
 p5_loop:
     ei
-    ld hl,(PA_HEAD)     ; (L head, H tail: the list is empty when equal)
-    ld a,l
-    cp h
-    jp z,pa_done
-    inc a
-    ld (PA_HEAD),a
-    dec a
-    ld hl,PA_LAST       ; the newest entry leaves: nothing to merge into
-    cp (hl)
-    jr nz,p5_take
-    inc hl
-    ld (hl),0
-p5_take:
-    ld hl,(PA_QB)
-    add a,l
-    ld l,a
-    jr nc,p5_tk
-    inc h
-p5_tk:
-    ld a,(hl)
-    ld (PA_Y),a
-    inc h
-    ld e,(hl)
-    inc h
-    ld c,(hl)
-    inc h
-    ld a,(hl)
-    ld d,0
-    ld b,d
-    rrca
-    rl d
-    rrca
-    rl b
-    ld (PA_X2),bc
-    ld a,(hl)
-    rlca
-    sbc a,a             ; bit 7: upwards
-    or 1
-    ld (PA_DY),a
+    call pa_entry
+    jp c,pa_done
     call p5_rowc
 p5_entry:               ; (DE = X1; the row's cells set)
     ld (PA_X1),de
