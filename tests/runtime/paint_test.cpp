@@ -19,6 +19,12 @@ namespace {
 
 constexpr int kBackground = 4;
 
+struct Grid {
+  int w, h;
+  std::vector<char> wall;
+  bool Wall(int x, int y) const { return x < 0 || y < 0 || x >= w || y >= h || wall[size_t(y * w + x)]; }
+};
+
 class PaintTest : public VdpTest {
  protected:
   // A clean screen in the background colour (SCREEN 2: all patterns clear).
@@ -45,6 +51,22 @@ class PaintTest : public VdpTest {
         if (c >= 0) model_.Set(x, y, c, 0);
       }
     vdp_->vram = expected_;
+  }
+  // Grid G in a frame of border pixels, its top left cell at pixel left, top.
+  void DrawGrid(const Grid& g, int left, int top, int border) {
+    Draw([&](int px, int py) {
+      int gx = px - left, gy = py - top;
+      if (gx < -1 || gy < -1 || gx > g.w || gy > g.h) return -1;
+      return g.Wall(gx, gy) ? border : -1;
+    });
+  }
+  // PAINT's colours set as it sets them, for a routine run on its own.
+  void PaintColours(int colour, int border, int mask) {
+    Registers in;
+    in.af = uint16_t(colour << 8);
+    Run("gx_begin", in);
+    M().Poke(Label("GX_COL"), uint8_t(colour & mask));
+    M().Poke(Label("PA_BORDER"), uint8_t(border & mask));
   }
   // The host's flood fill: the 4-connected pixels of the picture, from the
   // start, that are neither the border nor the fill colour, then each set.
@@ -81,12 +103,6 @@ class PaintTest : public VdpTest {
 };
 
 // Small shapes for the fill in fixed memory: walls in a w x h box.
-struct Grid {
-  int w, h;
-  std::vector<char> wall;
-  bool Wall(int x, int y) const { return x < 0 || y < 0 || x >= w || y >= h || wall[size_t(y * w + x)]; }
-};
-
 // Mazes (carved by a random walk), noise, one-pixel combs, rings of
 // one-pixel corridors opening into each other, holes, blobs.
 Grid RandomGrid(std::mt19937& random, int w, int h, int kind) {
@@ -337,16 +353,8 @@ TEST_F(PaintTest, PieceWithNoRoomInTheListIsFilled) {
       Grid g = RandomGrid(random, 20 + int(random() % 30), 10 + int(random() % 20), i);
       int left = 30, top = 40, x1 = int(random() % unsigned(g.w)), x2 = std::min(g.w - 1, x1 + int(random() % 8));
       Clean(m.mode);
-      Draw([&](int px, int py) {
-        int gx = px - left, gy = py - top;
-        if (gx < -1 || gy < -1 || gx > g.w || gy > g.h) return -1;
-        return g.Wall(gx, gy) ? m.border : -1;
-      });
-      Registers in;
-      in.af = uint16_t(m.colour << 8);
-      Run("gx_begin", in);
-      M().Poke(Label("GX_COL"), uint8_t(m.colour & mask));
-      M().Poke(Label("PA_BORDER"), uint8_t(m.border & mask));
+      DrawGrid(g, left, top, m.border);
+      PaintColours(m.colour, m.border, mask);
       M().Poke(Label("PA_HEAD"), 1);  // full: the tail one before the head
       M().Poke(Label("PA_TAIL"), 0);
       M().Poke(Label("PA_LAST"), 0);
@@ -381,16 +389,8 @@ TEST_F(PaintTest, Screen2LoopGoesOnWithItsListFull) {
       int x = int(random() % unsigned(g.w)), y = int(random() % unsigned(g.h));
       g.wall[size_t(y * g.w + x)] = 0;
       Clean(m.mode);
-      Draw([&](int px, int py) {
-        int gx = px - left, gy = py - top;
-        if (gx < -1 || gy < -1 || gx > g.w || gy > g.h) return -1;
-        return g.Wall(gx, gy) ? m.border : -1;
-      });
-      Registers in;
-      in.af = uint16_t(m.colour << 8);
-      Run("gx_begin", in);
-      M().Poke(Label("GX_COL"), uint8_t(m.colour));
-      M().Poke(Label("PA_BORDER"), uint8_t(m.border));
+      DrawGrid(g, left, top, m.border);
+      PaintColours(m.colour, m.border, 15);
       for (int e = 0; e < 256; ++e) {  // as PAINT starts: the row below, then the start's row upwards
         M().Poke(uint16_t(kRing + e), uint8_t(top + y + 1 - (e & 1)));
         M().Poke(uint16_t(kRing + 256 + e), uint8_t(left + x));
