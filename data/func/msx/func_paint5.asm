@@ -140,9 +140,15 @@ p5_got:
     or a
     sbc hl,de
     jp c,p5_left
+    ld a,(PA_HEAD)      ; a list past a quarter full: no entry is held,
+    ld c,a              ; so that it is worked oldest first
+    ld a,(PA_TAIL)
+    sub c
+    cp 64
     pop bc
     pop hl
     ld de,(PA_X2)       ; X - 1 - X2
+    jp nc,p5_nohold
     scf
     sbc hl,de
     jr z,p5_hold
@@ -231,6 +237,10 @@ p5_n16:
     ld h,d
     ld l,e
     jp p5_e1
+p5_nohold:
+    scf
+    sbc hl,de
+    jp p5_child1
 p5_left:
     add hl,de
     ex de,hl
