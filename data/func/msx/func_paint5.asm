@@ -140,10 +140,9 @@ p5_got:
     or a
     sbc hl,de
     jp c,p5_left
-    ld a,(PA_HEAD)      ; a list past a quarter full: no entry is held,
-    ld c,a              ; so that it is worked oldest first
-    ld a,(PA_TAIL)
-    sub c
+    ld hl,(PA_HEAD)     ; a list past a quarter full: no entry is held,
+    ld a,h              ; so that it is worked oldest first
+    sub l
     cp 64
     pop bc
     pop hl
