@@ -434,7 +434,12 @@ pa_push:
     dec a
     cp c
     jr z,pa_pslow
-    call pa_full
+    ld a,(PA_TAIL)      ; full when the tail is one before the head
+    inc a
+    push hl
+    ld hl,PA_HEAD
+    cp (hl)
+    pop hl
     jr z,pa_pslow
 pa_pnew:                ; (B = direction, C = row)
     ld a,b              ; D = flags: bit 7 up, bit 1 last pixel's bit 8,
