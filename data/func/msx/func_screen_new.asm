@@ -642,16 +642,13 @@ lnd_pos:
 lnd_over:
     jp m,lnd_pos
 lnd_neg:
-    call ln_neg
-    scf
-    ret
-ln_neg:
     xor a
     sub l
     ld l,a
     sbc a,a
     sub h
     ld h,a
+    scf
     ret
 ; Pixel by pixel: the LINE command's steps, each pixel clipped.
 ln_soft:
