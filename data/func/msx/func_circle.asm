@@ -161,8 +161,13 @@ ci5_step:
     call ci5_pair
     ld de,(CI_Y)        ; rows cy + x, cy - x in the columns cx +- y:
     call ci5_cols       ; register 14 changes at most twice a step
-    ld hl,(CI_X)
-    call ci5_neg
+    ld hl,(CI_X)        ; DE = -x
+    xor a
+    sub l
+    ld e,a
+    sbc a,a
+    sub h
+    ld d,a
     call ci5_pair
     call ci_next
     jp ci5_step
@@ -183,15 +188,6 @@ ci5_pair:
     ld hl,(CI_CY)
     add hl,de
     jp ci5_rowc
-; DE = -HL.
-ci5_neg:
-    xor a
-    sub l
-    ld e,a
-    sbc a,a
-    sub h
-    ld d,a
-    ret
 ; The whole circle on the screen: x, y, the rows and columns are bytes
 ; (y -1 at the end), the columns go into IY and their halves into B, L.
 cf_step:

@@ -330,24 +330,9 @@ gx3_write:
     pop hl
     pop de
     ret
-; A = the colour of the SCREEN 3 block DE,HL, B = its byte, HL and C as
-; below.
+; A = the colour of the SCREEN 3 block DE,HL; HL = its byte's address, B
+; = the byte, C = 0 for its high half (left block), 1 for the low half.
 gx_s3get:
-    call gx_s3addr
-    call vr_rdbyte
-    ld b,a
-    bit 0,c
-    jr nz,gx3g_low
-    rrca
-    rrca
-    rrca
-    rrca
-gx3g_low:
-    and 15
-    ret
-; HL = the SCREEN 3 byte of DE,HL; C = 0 for its high half (left block),
-; 1 for the low half. Changes AF, B.
-gx_s3addr:
     ld a,e
     and $F8
     ld b,a
@@ -369,6 +354,16 @@ gx_s3addr:
     and 7
     ld h,a
     ld l,b
+    call vr_rdbyte
+    ld b,a
+    bit 0,c
+    jr nz,gx3g_low
+    rrca
+    rrca
+    rrca
+    rrca
+gx3g_low:
+    and 15
     ret
 gx_point:
     ld a,(GX_MODE)
