@@ -35,7 +35,7 @@ func_circle:
     ld (CI_X),hl
     ld a,(GX_MODE)
     cp 5
-    jp z,ci5_begin
+    jr z,ci5_begin
 ci_step:
     ld hl,(CI_Y)        ; while x <= y
     ld de,(CI_X)
@@ -170,7 +170,7 @@ ci5_step:
     ld d,a
     call ci5_pair
     call ci_next
-    jp ci5_step
+    jr ci5_step
 ci5_end:
     pop iy
     jp vw_r14zero
