@@ -739,17 +739,11 @@ bx_lines:
     call ln_draw        ; the side at y2 (IX = x1)
     ld bc,(BX_Y1)
     ld de,(BX_Y2)
-    call bf_order
-    inc bc              ; the rows between, when there are any
-    dec de
-    ld h,d
-    ld l,e
-    ld d,b
-    ld e,c
-    call gx_scmp
+    call bx_between
     jr c,bx_done
-    push de
+    push bc
     pop iy              ; IY = upper row, HL = lower row
+    ex de,hl
     push hl
     ld de,(BX_X1)
     call ln_draw        ; the side at x1
@@ -893,11 +887,9 @@ bfe_cmd:
     ld a,(GX_PAGE)
     ld h,a
     ld (GX_CMD+6),hl
-    ld hl,(BX_Y2)
-    ld a,(BX_Y1)
-    cpl
-    inc a
-    add a,l             ; lines: up to 212
+    ld a,(BX_Y2)
+    ld hl,BX_Y1
+    sub (hl)            ; lines: up to 212
     ld l,a
     ld h,0
     inc hl
@@ -1531,16 +1523,7 @@ bx_s2:
     call bf_box         ; the side at y2
     ld bc,(BS_Y1)
     ld de,(BS_Y2)
-    call bf_order
-    inc bc              ; the rows between (no overflow: y1 <> y2)
-    dec de
-    ld h,d
-    ld l,e
-    push de
-    ld d,b
-    ld e,c
-    call gx_scmp
-    pop de
+    call bx_between
     jp c,gx_flush
     ld hl,(GX_YMAX)
     call bf_clip
@@ -1590,6 +1573,20 @@ bxsb_shift:
     rrca
     dec h
     jr nz,bxsb_shift
+    ret
+; BC - DE = the rows strictly between the rows BC and DE (which differ);
+; carry set when there are none.
+bx_between:
+    call bf_order
+    inc bc
+    dec de
+    ld h,d
+    ld l,e
+    push de
+    ld d,b
+    ld e,c
+    call gx_scmp
+    pop de
     ret
 ; BC, DE = the smaller and the larger of BC and DE (signed).
 bf_order:
