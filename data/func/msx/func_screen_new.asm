@@ -50,6 +50,7 @@ BF_F EQU GX_W+4         ; 1: x of the first whole byte
 BF_N EQU GX_W+5         ; 1: whole bytes in a line
 BF_Y EQU GX_W+6         ; 1: first line of the band
 BF_LN EQU GX_W+7        ; 1: lines in the band
+BE_C EQU GX_W+4         ; 1: SCREEN 5-8 filled box: its colour byte
 func_line_new:
     call gx_begin
     ret c
@@ -795,14 +796,32 @@ bf_engine:              ; SCREEN 5-8: the high-speed fill (HMMV) on the
     or a                ; logical fill (LMMV) on the pixels at the edges
     jr nz,bfe_all
     ld a,(GX_MODE)
-    ld b,0
     cp 8
-    jr z,bfe_ppb
+    ld a,(GX_COL)
+    ld b,0
+    jr z,bfe_ppb        ; SCREEN 8: a pixel a byte
     inc b
+    ld c,a
+    ld a,(GX_MODE)
     cp 6
-    jr nz,bfe_ppb
-    ld b,3
-bfe_ppb:                ; B = pixels in a byte - 1
+    ld a,c
+    jr nz,bfe_nibble    ; SCREEN 5, 7: two
+    ld b,3              ; SCREEN 6: four
+    and 3
+    ld c,a
+    rlca
+    rlca
+    or c
+bfe_nibble:
+    and 15
+    ld c,a
+    rlca
+    rlca
+    rlca
+    rlca
+    or c
+bfe_ppb:                ; B = pixels in a byte - 1, A = the colour in each
+    ld (BE_C),a
     ld hl,(BX_X1)
     ld e,b
     ld d,0
@@ -831,29 +850,7 @@ bfe_ppb:                ; B = pixels in a byte - 1
     inc hl
     ld de,(LN_Y)
     call bfe_part
-    ld a,(GX_MODE)      ; the colour in every pixel of a byte
-    cp 8
-    ld a,(GX_COL)
-    jr z,bfe_byte
-    ld c,a
-    ld a,(GX_MODE)
-    cp 6
-    ld a,c
-    jr nz,bfe_nibble
-    and 3
-    ld c,a
-    rlca
-    rlca
-    or c
-bfe_nibble:
-    and 15
-    ld c,a
-    rlca
-    rlca
-    rlca
-    rlca
-    or c
-bfe_byte:
+    ld a,(BE_C)
     ld (GX_CMD+12),a
     ld hl,(LN_X)
     ld de,(LN_Y)
