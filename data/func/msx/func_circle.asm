@@ -28,10 +28,10 @@ func_circle:
     ld (CI_Y),hl
     ex de,hl
     ld hl,1
-    or a
-    sbc hl,de
+    sbc hl,de           ; (no carry after "and")
     ld (CI_D),hl        ; d = 1 - r
-    ld hl,0
+    ld h,b              ; (B = 0)
+    ld l,b
     ld (CI_X),hl
     ld a,(GX_MODE)
     cp 5
