@@ -157,11 +157,10 @@ sn_kind:
     ccf
     ret c
     cp 3
-    jr z,snk_three
     ld a,(GX_OP)
-    or a
-    ret
-snk_three:
+    jr nz,snk_op
+    inc a               ; SCREEN 3: NZ
+snk_op:
     or a
     ret
 ; SCREEN 2 and 4, no operation, both ends on the screen: the LINE
