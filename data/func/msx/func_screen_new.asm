@@ -668,26 +668,23 @@ ln_loop:                ; DE, HL = the pixel
     call gx_pset        ; (keeps DE, HL)
     ld a,(LN_ARG)
     rra                 ; carry: y is the major axis
-    push af
     call ln_step        ; the major step
     push hl
     ld hl,(LN_ERR)
     ld bc,(LN_NY)
     or a
     sbc hl,bc
-    jr nc,ln_nominor
+    jr nc,ln_keep
     ld bc,(LN_NX)
-    add hl,bc
+    add hl,bc           ; (carry: the error was not below 0)
+ln_keep:                ; carry: a minor step
     ld (LN_ERR),hl
     pop hl
-    pop af
+    jr nc,ln_next
+    ld a,(LN_ARG)
+    rra
     ccf
     call ln_step        ; the minor step
-    jr ln_next
-ln_nominor:
-    ld (LN_ERR),hl
-    pop hl
-    pop af
 ln_next:
     pop bc
     ld a,b
