@@ -921,7 +921,6 @@ bf_pixel:
 ; whole bytes wherever a byte's 8 pixels are covered, by pixel masks in its
 ; left and right bytes; each pattern and colour byte is written once.
 bf_s2:
-    call s2_colour
     ld de,(BX_X1)
     call bxs_bit
     add a,a
@@ -974,6 +973,8 @@ bfs_lpart:
     inc d
 bfs_rpart:
     ld (BF_F),de        ; (BF_N after it)
+bfs_colour:
+    call s2_colour
 bfs_rows:
     ld a,(BX_Y2)
     ld iyl,a            ; the last line
@@ -1095,15 +1096,14 @@ bfs_part:
     ld l,a              ; HL = the byte's first line in the band
     ld a,(BF_LN)
     ld e,a
+    ld iyh,a
 bfsp_fill:
     ld a,d
     ld (bc),a
     inc c
     dec e
     jr nz,bfsp_fill
-    ld a,(BF_LN)
-    ld b,a
-    ld iyh,b
+    ld b,iyh
     ex de,hl
     jp s2_cell
 ; S2_C = the drawing colour in both halves: with a colour byte x,
@@ -1546,8 +1546,7 @@ bxs_go:
     ld (BF_CL),hl
     xor a
     ld (BF_N),a
-    call s2_colour
-    jp bfs_rows
+    jp bfs_colour
 ; A = the bit of pixel x DE in its byte (0 off the screen), L = the byte's x.
 bxs_bit:
     xor a
