@@ -310,22 +310,18 @@ gx_s3plot:
 gx3_put:
     and 15
     bit 0,c
-    jr nz,gx3_setlow
+    ld c,$F0            ; the half of the byte that stays
+    jr nz,gx3_low
     rlca
     rlca
     rlca
     rlca
-    ld c,a
+    ld c,$0F
+gx3_low:
+    ld d,a
     ld a,b
-    and 15
-    or c
-    jr gx3_write
-gx3_setlow:
-    ld c,a
-    ld a,b
-    and $F0
-    or c
-gx3_write:
+    and c
+    or d
     call vr_wrbyte
     pop hl
     pop de

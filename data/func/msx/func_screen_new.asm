@@ -470,12 +470,10 @@ lf_yend:
 lf_done:                ; the last cell
     ld a,(LF_DIR)
     bit 3,a
-    jr nz,lfd_up
-    call lf_cd
-    jr lfd_end
-lfd_up:
-    call lf_cu
-lfd_end:
+    push af
+    call nz,lf_cu
+    pop af
+    call z,lf_cd
     exx
     pop iy
     pop ix
