@@ -227,24 +227,24 @@ gxc_fg:
     and 15
     ret
 ; A = (A OP colour) for the current operation, 0 = the colour alone.
+; Changes B, C.
 gx_opcol:
     ld b,a
     ld a,(GX_OP)
-    dec a
-    jr z,gxo_and
-    dec a
-    jr z,gxo_or
-    dec a
+    ld c,a
     ld a,(GX_COL)
+    dec c
+    jr z,gxo_and
+    dec c
+    jr z,gxo_or
+    dec c
     ret m
     xor b
     ret
 gxo_and:
-    ld a,(GX_COL)
     and b
     ret
 gxo_or:
-    ld a,(GX_COL)
     or b
     ret
 gx_flush:
