@@ -28,14 +28,14 @@ func_circle:
     ld (CI_Y),hl
     ex de,hl
     ld hl,1
-    or a
-    sbc hl,de
+    sbc hl,de           ; (no carry after "and")
     ld (CI_D),hl        ; d = 1 - r
-    ld hl,0
+    ld h,b              ; (B = 0)
+    ld l,b
     ld (CI_X),hl
     ld a,(GX_MODE)
     cp 5
-    jp z,ci5_begin
+    jr z,ci5_begin
 ci_step:
     ld hl,(CI_Y)        ; while x <= y
     ld de,(CI_X)
@@ -161,11 +161,16 @@ ci5_step:
     call ci5_pair
     ld de,(CI_Y)        ; rows cy + x, cy - x in the columns cx +- y:
     call ci5_cols       ; register 14 changes at most twice a step
-    ld hl,(CI_X)
-    call ci5_neg
+    ld hl,(CI_X)        ; DE = -x
+    xor a
+    sub l
+    ld e,a
+    sbc a,a
+    sub h
+    ld d,a
     call ci5_pair
     call ci_next
-    jp ci5_step
+    jr ci5_step
 ci5_end:
     pop iy
     jp vw_r14zero
@@ -183,15 +188,6 @@ ci5_pair:
     ld hl,(CI_CY)
     add hl,de
     jp ci5_rowc
-; DE = -HL.
-ci5_neg:
-    xor a
-    sub l
-    ld e,a
-    sbc a,a
-    sub h
-    ld d,a
-    ret
 ; The whole circle on the screen: x, y, the rows and columns are bytes
 ; (y -1 at the end), the columns go into IY and their halves into B, L.
 cf_step:

@@ -10,9 +10,7 @@ func_drawpatternsprites:
     ret c
     push hl
     ld b,d
-    push bc
     call spr_unit       ; DE = bytes a pattern
-    pop bc
     ld a,c              ; offset = first x unit, within the 2048 bytes
     call dps_times
     ld a,h

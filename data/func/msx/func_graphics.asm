@@ -227,24 +227,24 @@ gxc_fg:
     and 15
     ret
 ; A = (A OP colour) for the current operation, 0 = the colour alone.
+; Changes B, C.
 gx_opcol:
     ld b,a
     ld a,(GX_OP)
-    dec a
-    jr z,gxo_and
-    dec a
-    jr z,gxo_or
-    dec a
+    ld c,a
     ld a,(GX_COL)
+    dec c
+    jr z,gxo_and
+    dec c
+    jr z,gxo_or
+    dec c
     ret m
     xor b
     ret
 gxo_and:
-    ld a,(GX_COL)
     and b
     ret
 gxo_or:
-    ld a,(GX_COL)
     or b
     ret
 gx_flush:
@@ -310,44 +310,25 @@ gx_s3plot:
 gx3_put:
     and 15
     bit 0,c
-    jr nz,gx3_setlow
+    ld c,$F0            ; the half of the byte that stays
+    jr nz,gx3_low
     rlca
     rlca
     rlca
     rlca
-    ld c,a
+    ld c,$0F
+gx3_low:
+    ld d,a
     ld a,b
-    and 15
-    or c
-    jr gx3_write
-gx3_setlow:
-    ld c,a
-    ld a,b
-    and $F0
-    or c
-gx3_write:
+    and c
+    or d
     call vr_wrbyte
     pop hl
     pop de
     ret
-; A = the colour of the SCREEN 3 block DE,HL, B = its byte, HL and C as
-; below.
+; A = the colour of the SCREEN 3 block DE,HL; HL = its byte's address, B
+; = the byte, C = 0 for its high half (left block), 1 for the low half.
 gx_s3get:
-    call gx_s3addr
-    call vr_rdbyte
-    ld b,a
-    bit 0,c
-    jr nz,gx3g_low
-    rrca
-    rrca
-    rrca
-    rrca
-gx3g_low:
-    and 15
-    ret
-; HL = the SCREEN 3 byte of DE,HL; C = 0 for its high half (left block),
-; 1 for the low half. Changes AF, B.
-gx_s3addr:
     ld a,e
     and $F8
     ld b,a
@@ -369,6 +350,16 @@ gx_s3addr:
     and 7
     ld h,a
     ld l,b
+    call vr_rdbyte
+    ld b,a
+    bit 0,c
+    jr nz,gx3g_low
+    rrca
+    rrca
+    rrca
+    rrca
+gx3g_low:
+    and 15
     ret
 gx_point:
     ld a,(GX_MODE)

@@ -79,25 +79,7 @@ ps_nopat:
     call spr_colours
     ld b,16
 ps_line:
-    call spr_rd
-    call ps_colour
-    call spr_wr
-    inc hl
-    djnz ps_line
-    ret
-; Carry set when HL is outside -32..255.
-ps_range:
-    ld a,h
-    or a
-    ret z
-    inc a
-    scf
-    ret nz
-    ld a,l
-    cp $E0
-    ret
-; A = the colour byte A with the new early clock and, when given, colour.
-ps_colour:
+    call spr_rd         ; the new early clock and, when given, colour
     and $7F
     ld c,a
     ld a,(PS_FLAGS)
@@ -113,4 +95,18 @@ ps_colour:
 ps_keep:
     ld a,(PS_EC)
     or c
+    call spr_wr
+    inc hl
+    djnz ps_line
+    ret
+; Carry set when HL is outside -32..255.
+ps_range:
+    ld a,h
+    or a
+    ret z
+    inc a
+    scf
+    ret nz
+    ld a,l
+    cp $E0
     ret

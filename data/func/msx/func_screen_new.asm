@@ -50,6 +50,7 @@ BF_F EQU GX_W+4         ; 1: x of the first whole byte
 BF_N EQU GX_W+5         ; 1: whole bytes in a line
 BF_Y EQU GX_W+6         ; 1: first line of the band
 BF_LN EQU GX_W+7        ; 1: lines in the band
+BE_C EQU GX_W+4         ; 1: SCREEN 5-8 filled box: its colour byte
 func_line_new:
     call gx_begin
     ret c
@@ -156,11 +157,10 @@ sn_kind:
     ccf
     ret c
     cp 3
-    jr z,snk_three
     ld a,(GX_OP)
-    or a
-    ret
-snk_three:
+    jr nz,snk_op
+    inc a               ; SCREEN 3: NZ
+snk_op:
     or a
     ret
 ; SCREEN 2 and 4, no operation, both ends on the screen: the LINE
@@ -470,12 +470,10 @@ lf_yend:
 lf_done:                ; the last cell
     ld a,(LF_DIR)
     bit 3,a
-    jr nz,lfd_up
-    call lf_cd
-    jr lfd_end
-lfd_up:
-    call lf_cu
-lfd_end:
+    push af
+    call nz,lf_cu
+    pop af
+    call z,lf_cd
     exx
     pop iy
     pop ix
@@ -642,16 +640,13 @@ lnd_pos:
 lnd_over:
     jp m,lnd_pos
 lnd_neg:
-    call ln_neg
-    scf
-    ret
-ln_neg:
     xor a
     sub l
     ld l,a
     sbc a,a
     sub h
     ld h,a
+    scf
     ret
 ; Pixel by pixel: the LINE command's steps, each pixel clipped.
 ln_soft:
@@ -671,26 +666,23 @@ ln_loop:                ; DE, HL = the pixel
     call gx_pset        ; (keeps DE, HL)
     ld a,(LN_ARG)
     rra                 ; carry: y is the major axis
-    push af
     call ln_step        ; the major step
     push hl
     ld hl,(LN_ERR)
     ld bc,(LN_NY)
     or a
     sbc hl,bc
-    jr nc,ln_nominor
+    jr nc,ln_keep
     ld bc,(LN_NX)
-    add hl,bc
+    add hl,bc           ; (carry: the error was not below 0)
+ln_keep:                ; carry: a minor step
     ld (LN_ERR),hl
     pop hl
-    pop af
+    jr nc,ln_next
+    ld a,(LN_ARG)
+    rra
     ccf
     call ln_step        ; the minor step
-    jr ln_next
-ln_nominor:
-    ld (LN_ERR),hl
-    pop hl
-    pop af
 ln_next:
     pop bc
     ld a,b
@@ -742,17 +734,11 @@ bx_lines:
     call ln_draw        ; the side at y2 (IX = x1)
     ld bc,(BX_Y1)
     ld de,(BX_Y2)
-    call bf_order
-    inc bc              ; the rows between, when there are any
-    dec de
-    ld h,d
-    ld l,e
-    ld d,b
-    ld e,c
-    call gx_scmp
+    call bx_between
     jr c,bx_done
-    push de
+    push bc
     pop iy              ; IY = upper row, HL = lower row
+    ex de,hl
     push hl
     ld de,(BX_X1)
     call ln_draw        ; the side at x1
@@ -804,14 +790,32 @@ bf_engine:              ; SCREEN 5-8: the high-speed fill (HMMV) on the
     or a                ; logical fill (LMMV) on the pixels at the edges
     jr nz,bfe_all
     ld a,(GX_MODE)
-    ld b,0
     cp 8
-    jr z,bfe_ppb
+    ld a,(GX_COL)
+    ld b,0
+    jr z,bfe_ppb        ; SCREEN 8: a pixel a byte
     inc b
+    ld c,a
+    ld a,(GX_MODE)
     cp 6
-    jr nz,bfe_ppb
-    ld b,3
-bfe_ppb:                ; B = pixels in a byte - 1
+    ld a,c
+    jr nz,bfe_nibble    ; SCREEN 5, 7: two
+    ld b,3              ; SCREEN 6: four
+    and 3
+    ld c,a
+    rlca
+    rlca
+    or c
+bfe_nibble:
+    and 15
+    ld c,a
+    rlca
+    rlca
+    rlca
+    rlca
+    or c
+bfe_ppb:                ; B = pixels in a byte - 1, A = the colour in each
+    ld (BE_C),a
     ld hl,(BX_X1)
     ld e,b
     ld d,0
@@ -840,29 +844,7 @@ bfe_ppb:                ; B = pixels in a byte - 1
     inc hl
     ld de,(LN_Y)
     call bfe_part
-    ld a,(GX_MODE)      ; the colour in every pixel of a byte
-    cp 8
-    ld a,(GX_COL)
-    jr z,bfe_byte
-    ld c,a
-    ld a,(GX_MODE)
-    cp 6
-    ld a,c
-    jr nz,bfe_nibble
-    and 3
-    ld c,a
-    rlca
-    rlca
-    or c
-bfe_nibble:
-    and 15
-    ld c,a
-    rlca
-    rlca
-    rlca
-    rlca
-    or c
-bfe_byte:
+    ld a,(BE_C)
     ld (GX_CMD+12),a
     ld hl,(LN_X)
     ld de,(LN_Y)
@@ -896,11 +878,9 @@ bfe_cmd:
     ld a,(GX_PAGE)
     ld h,a
     ld (GX_CMD+6),hl
-    ld hl,(BX_Y2)
-    ld a,(BX_Y1)
-    cpl
-    inc a
-    add a,l             ; lines: up to 212
+    ld a,(BX_Y2)
+    ld hl,BX_Y1
+    sub (hl)            ; lines: up to 212
     ld l,a
     ld h,0
     inc hl
@@ -939,7 +919,6 @@ bf_pixel:
 ; whole bytes wherever a byte's 8 pixels are covered, by pixel masks in its
 ; left and right bytes; each pattern and colour byte is written once.
 bf_s2:
-    call s2_colour
     ld de,(BX_X1)
     call bxs_bit
     add a,a
@@ -992,6 +971,8 @@ bfs_lpart:
     inc d
 bfs_rpart:
     ld (BF_F),de        ; (BF_N after it)
+bfs_colour:
+    call s2_colour
 bfs_rows:
     ld a,(BX_Y2)
     ld iyl,a            ; the last line
@@ -1113,15 +1094,14 @@ bfs_part:
     ld l,a              ; HL = the byte's first line in the band
     ld a,(BF_LN)
     ld e,a
+    ld iyh,a
 bfsp_fill:
     ld a,d
     ld (bc),a
     inc c
     dec e
     jr nz,bfsp_fill
-    ld a,(BF_LN)
-    ld b,a
-    ld iyh,b
+    ld b,iyh
     ex de,hl
     jp s2_cell
 ; S2_C = the drawing colour in both halves: with a colour byte x,
@@ -1534,16 +1514,7 @@ bx_s2:
     call bf_box         ; the side at y2
     ld bc,(BS_Y1)
     ld de,(BS_Y2)
-    call bf_order
-    inc bc              ; the rows between (no overflow: y1 <> y2)
-    dec de
-    ld h,d
-    ld l,e
-    push de
-    ld d,b
-    ld e,c
-    call gx_scmp
-    pop de
+    call bx_between
     jp c,gx_flush
     ld hl,(GX_YMAX)
     call bf_clip
@@ -1573,8 +1544,7 @@ bxs_go:
     ld (BF_CL),hl
     xor a
     ld (BF_N),a
-    call s2_colour
-    jp bfs_rows
+    jp bfs_colour
 ; A = the bit of pixel x DE in its byte (0 off the screen), L = the byte's x.
 bxs_bit:
     xor a
@@ -1593,6 +1563,20 @@ bxsb_shift:
     rrca
     dec h
     jr nz,bxsb_shift
+    ret
+; BC - DE = the rows strictly between the rows BC and DE (which differ);
+; carry set when there are none.
+bx_between:
+    call bf_order
+    inc bc
+    dec de
+    ld h,d
+    ld l,e
+    push de
+    ld d,b
+    ld e,c
+    call gx_scmp
+    pop de
     ret
 ; BC, DE = the smaller and the larger of BC and DE (signed).
 bf_order:

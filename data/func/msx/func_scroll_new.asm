@@ -29,29 +29,27 @@ sc_novert:
     and e               ; left, register 27 back to the right by 0-7
     inc a
     jr z,sc_nohor
+    ld a,e
+    neg
+    and 7
+    push af             ; (register 27)
     ld a,d
     and 1
     ld h,a
     ld l,e
-    push hl
     ld de,7
     add hl,de
-    ld a,l
-    srl h
-    rra
-    srl h
-    rra
-    srl h
-    rra
+    add hl,hl
+    add hl,hl
+    add hl,hl
+    add hl,hl
+    add hl,hl           ; H = (x + 7) / 8
+    ld a,h
     and $3F
     ld b,a
     ld c,26
     call SC_WRTVDP
-    pop hl
-    xor a
-    sub l
-    and 7
-    ld b,a
+    pop bc
     ld c,27
     call SC_WRTVDP
 sc_nohor:

@@ -28,25 +28,19 @@ SS_MSXVER EQU $002D
 func_setspriteaddress:
     call spr_mode
     ret c
-    ld e,a
+    dec a
     ld a,(SS_RG5SAV)    ; mode 1: register 5 bits 6-0 are address bits
-    and $7F             ; 13-7; mode 2: bits 7-3 the colour lines' 14-10,
-    dec e               ; the attributes 512 bytes on
-    jr z,ssa_mode1
-    ld a,(SS_RG5SAV)
-    and $F8
-ssa_mode1:              ; HL = A x 128
-    srl a
+    jr z,ssa_mode1      ; 13-7; mode 2: bits 7-3 the colour lines' 14-10,
+    and $F8             ; the attributes 512 bytes on
+    add a,4
+    jr ssa_x128
+ssa_mode1:
+    and $7F
+ssa_x128:               ; HL = A x 128
     ld h,a
-    ld a,0
-    rra
-    ld l,a
-    ld a,e
-    or a
-    jr z,ssa_high
-    inc h
-    inc h
-ssa_high:
+    ld l,0
+    srl h
+    rr l
     ld a,(SS_MSXVER)    ; bit 15 from register 11
     or a
     jr z,ssa_attr
