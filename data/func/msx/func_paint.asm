@@ -20,6 +20,8 @@
 ; walls needs about 125 entries on a 256-pixel screen and more than 255 on a
 ; 512-pixel one: for an entry that finds the list full, pa_overflow fills
 ; the area behind it in fixed memory (func_paintwalk.asm, far slower).
+; SCREEN 2 and 4 (func_paint2.asm) and SCREEN 5 and 7 (func_paint5.asm)
+; work the list in loops of their own; pa_loop serves SCREEN 3, 6 and 8.
 #include "func\msx\func_graphics.asm"
 PA_QN EQU 255           ; entries of the list
 PA_BORDER EQU GX_W      ; 1: border colour
@@ -28,7 +30,8 @@ PA_SH EQU GX_W+2        ; 1: log2 of it
 PA_FULL EQU GX_W+3      ; 1: mask of a byte whose pixels may all be filled
 PA_FILL EQU GX_W+4      ; 1: SCREEN 5-8: a byte value known to be such a byte
 PA_BPP EQU GX_W+5       ; 1: bits a pixel (SCREEN 5-8)
-PA_S2OK EQU GX_W+6      ; 1: SCREEN 2, 4: a colour byte whose colours may both be filled
+PA_S2OK EQU GX_W+6      ; 1: SCREEN 2, 4: a colour byte whose colours may both be
+                        ; filled (SCREEN 5, 7: P5_ST)
 PA_Y EQU GX_W+7         ; 2: row being scanned
 PA_X1 EQU GX_W+9        ; 2: the parent run's first ...
 PA_X2 EQU GX_W+11       ; 2: ... and last pixel
