@@ -11,7 +11,7 @@
 ; scanned below it; each run found there is filled at once (SCREEN 5-8: one
 ; LMMV command; SCREEN 2 and 4: whole pattern bytes) and gives a new entry,
 ; and the parts of it reaching past its parent give entries back the other
-; way. The list is a ring of PA_QN entries taken from the stack (1,024
+; way. The list is a ring of 255 entries taken from the stack (1,024
 ; bytes: four planes of 256 bytes, one for each byte of an entry, so that an
 ; 8-bit index wraps by itself), worked oldest first so that it holds about
 ; one front of the area; an entry that continues the newest one's row is
@@ -23,7 +23,6 @@
 ; SCREEN 2 and 4 (func_paint2.asm) and SCREEN 5 and 7 (func_paint5.asm)
 ; work the list in loops of their own; pa_loop serves SCREEN 3, 6 and 8.
 #include "func\msx\func_graphics.asm"
-PA_QN EQU 255           ; entries of the list
 PA_BORDER EQU GX_W      ; 1: border colour
 PA_PPB EQU GX_W+1       ; 1: pixels a byte (1, 2, 4, 8)
 PA_SH EQU GX_W+2        ; 1: log2 of it
@@ -824,9 +823,7 @@ pa_rbytes:              ; whole bytes
     sbc hl,de
     pop hl
     jp nc,pa_rend
-pa_rgen:
-    call pa_next
-pa_rgot:                ; A = the mask of the fillable pixels of the byte
+    call pa_next        ; A = the mask of the fillable pixels of the byte
     ld c,a
     ld a,(PA_FULL)
     cp c
@@ -1252,26 +1249,14 @@ pa_mk1:
     jr z,pa_mkd
     ld b,$80
     jr pa_mkd
-pa_mk57:                ; SCREEN 5, 7: the high half is the first pixel
+pa_mk57:                ; SCREEN 5, 7: p5_cls, with the colours it takes
+    exx                 ; (only its own loop reaches here: P5_NH is set)
+    ld bc,(P5_NH)
+    ld de,(PA_BC)
+    exx
     ld a,c
-    rrca
-    rrca
-    rrca
-    rrca
-    and 15
-    cp l
-    jr z,pa_mklo
-    cp h
-    jr z,pa_mklo
-    ld b,$80
-pa_mklo:
-    ld a,c
-    and 15
-    cp l
-    jr z,pa_mkd
-    cp h
-    jr z,pa_mkd
-    set 6,b
+    call p5_cls
+    ld b,a
     jr pa_mkd
 pa_mk6:                 ; SCREEN 6: four pixels of 2 bits
     push de

@@ -163,7 +163,6 @@ p2_rb:
     and e
     or d
     ld d,a              ; D = the run's pixels
-p2_ry:
     dec h
     ld a,h
     ld (PA_X),a

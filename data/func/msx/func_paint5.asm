@@ -37,13 +37,11 @@ p5_loop:
     call pa_entry
     jp c,pa_done
     call p5_rowc
-p5_entry:               ; (DE = X1; the row's cells set)
-    ld (PA_X1),de
+p5_entry:               ; (DE = X1, as PA_X1; the row's cells set)
     ld a,(PA_CROW)      ; the engine may still fill this row
     ld hl,PA_Y
     cp (hl)
     call z,gx_cmdwait
-p5_entry1:              ; (the engine fills another row)
     xor a
     ld (PA_SCAN),a
     ld h,d

@@ -130,7 +130,6 @@ pw_far:
     ld (ix+PW_K),0      ; all eight to read
 pw_y0:
     ld h,0
-pw_near:
     ld (ix+0),e
     ld (ix+1),d
     ld (ix+2),l
