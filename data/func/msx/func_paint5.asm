@@ -61,24 +61,28 @@ p5_e1:
     add a,a             ; an odd pixel: its bit to 7
 p5_e0:
     add a,a
-    jp nc,p5_skip       ; X1 may not be filled
+    jp nc,p5_sk         ; X1 may not be filled
     bit 0,e             ; DE = the run's first pixel, leftwards
     jr z,p5_lb
     bit 7,b
-    jr z,p5_run
+    jr z,p5_go
     dec de
 p5_lb:
     call p5_lscan
     ld (PA_L),de
+p5_go:
+    call p5_run
+    jr p5_got
 ; The run from pixel HL (may be filled; PA_L its first), B = the mask of its
-; byte, the read address at the next byte.
+; byte, the read address at the next byte: HL = the pixel after it, B = the
+; mask of that pixel's byte, the read address at the byte after that.
 p5_run:
     bit 0,l
     jr nz,p5_rnext
     bit 6,b
     jr nz,p5_rnext
     inc hl              ; the odd pixel ends it
-    jr p5_got
+    ret
 p5_rnext:               ; the bytes after HL's
     ld a,h
     rra
@@ -110,7 +114,7 @@ p5_rl:
 p5_rowend:
     ld hl,(GX_XMAX)
     inc hl
-    jr p5_got
+    ret
 p5_rp:                  ; byte BPR - E ends the run
     ld b,a
     ld a,(PA_BPR)
@@ -119,8 +123,9 @@ p5_rp:                  ; byte BPR - E ends the run
     ld h,0
     add hl,hl
     bit 7,b
-    jr z,p5_got
+    ret z
     inc hl
+    ret
 ; Fills PA_L .. HL - 1 and gives its entries: the held one goes in first;
 ; this one is held when it lies within X1 .. X2, else it goes in with the
 ; parts past X1 and X2 going back. Then on past HL (B = the mask of its
@@ -231,9 +236,72 @@ p5_n16:
     out ($99),a
     ld a,h
     out ($99),a
+    ld hl,(PA_HEAD)     ; a list past a quarter full: the whole way
+    ld a,h
+    sub l
+    cp 64
     ld h,d
     ld l,e
-    jp p5_e1
+    jp nc,p5_e1
+; The quick way for the row of a held entry: when its pixels under X1 .. X2
+; hold one run that goes on neither left of X1 nor right of X2, that run is
+; filled and held again at once; else the row goes the whole way from X1.
+    ld (PA_L),hl        ; (the read comes 21 clocks or more after the address)
+    in a,($98)
+    call p5_cls
+    ld b,a
+    bit 0,l
+    jr nz,p5_fo
+    add a,a
+    jr nc,p5_fs         ; X1 may not be filled: a run may start after it
+    ld a,h              ; it may: the pixel left of it is in the byte before
+    or l                ; (none for the row's first)
+    jr z,p5_fr
+    ld a,h
+    rra
+    ld a,l
+    rra
+    ld c,a
+    dec a
+    call p5_seek
+    in a,($98)
+    call p5_cls
+    and $40
+    jr nz,p5_fb
+    ld a,c
+    inc a
+    call p5_seek
+    jr p5_fr
+p5_fo:
+    add a,a             ; carry: pixel X1 - 1 may be filled, sign: X1
+    jp p,p5_fs
+    jr c,p5_fb
+p5_fr:                  ; the run from HL
+    call p5_run
+    ld (P5_HR),hl
+    ld de,(PA_X2)
+    scf
+    sbc hl,de           ; X - 1 - X2
+    jr z,p5_fk          ; it ends at X2
+    jr nc,p5_fb         ; ... or after it
+    ld hl,(P5_HR)
+    call p5_skip        ; another run before X2?
+    jr c,p5_fb
+p5_fk:
+    ld de,(PA_L)
+    ld hl,(P5_HR)
+    call pa_lmmv
+    add hl,de
+    dec hl
+    ld (PA_X1),de
+    jp p5_cont
+p5_fs:
+    call p5_skip
+    jr c,p5_fr
+    jp p5_loop          ; none: the entry ends
+p5_fb:                  ; the whole way
+    ld de,(PA_X1)
+    jp p5_entry
 p5_nohold:
     scf
     sbc hl,de
@@ -278,7 +346,7 @@ p5_child1:
 p5_more:                ; HL = X <= X2
     ld a,(PA_MOVED)
     or a
-    jr z,p5_skip
+    jr z,p5_sk
     xor a               ; a push moved the address: HL's byte read again
     ld (PA_MOVED),a
     call p5_rowc
@@ -291,8 +359,13 @@ p5_more:                ; HL = X <= X2
     in a,($98)
     call p5_cls
     ld b,a
+p5_sk:
+    call p5_skip
+    jp nc,p5_next
+    jp p5_go
 ; The first pixel after pixel HL (not to be filled; B = the mask of its
-; byte) up to X2 that may be filled starts the next run.
+; byte) up to X2 that may be filled: carry, HL = PA_L = it, B = the mask of
+; its byte; no carry when there is none. Changes C, DE.
 p5_skip:
     bit 0,l
     jr nz,p5_snb
@@ -313,7 +386,7 @@ p5_snb:                 ; the bytes after HL's up to X2's (few, as a rule:
     rra
     ld l,a              ; L = HL's byte
     cp e
-    jp z,p5_next
+    ret z               ; (no carry)
     ld a,(PA_NONE)
     ld d,a
     ld c,$98
@@ -326,7 +399,7 @@ p5_sn:
     ld a,l
     cp e
     jr nz,p5_sl
-    jp p5_next
+    ret
 p5_sx:
     ld b,a
     call p5_cls
@@ -340,19 +413,21 @@ p5_sp:                  ; byte L has one
     ld b,a
     ld h,0
     add hl,hl
-    ld (PA_L),hl
     bit 7,b
-    jp nz,p5_run        ; the even pixel (within X2, as its byte is)
+    jr nz,p5_sf         ; the even pixel (within X2, as its byte is)
     inc hl
-p5_sodd:                ; the odd pixel HL, when within X2, runs on from
-    ld de,(PA_X2)       ; the next byte
+p5_sodd:                ; the odd pixel HL, when within X2
+    ld de,(PA_X2)
     ex de,hl
     or a
     sbc hl,de
     ex de,hl
-    jp c,p5_next
+    ccf
+    ret nc
+p5_sf:
     ld (PA_L),hl
-    jp p5_rnext
+    scf
+    ret
 ; DE = the first pixel of the run through even pixel DE (which may be
 ; filled): the byte before it, then up to 16 bytes at a time are read from
 ; one address (the last one not all of whose pixels may be filled: A').
