@@ -890,16 +890,15 @@ pa_b2pd:
     ld a,c
     ret
 ; SCREEN 5-8: reads on over up to A bytes (1 to 255) equal to D, four a loop
-; (23 clocks a read: the VDP takes 14). Zero flag set when all were; else
+; (22 clocks a read: the VDP takes 14). Zero flag set when all were; else
 ; C = the other byte, A = the bytes left from it on. Keeps DE, L.
 pa_run5:
-    ld c,$98
     ld h,a
     and 3
     jr z,pa_rn4
     ld b,a
 pa_rn1:
-    in a,(c)
+    in a,($98)
     cp d
     jr nz,pa_rnx
     djnz pa_rn1
@@ -911,16 +910,16 @@ pa_rn4:
     ret z
     ld b,a
 pa_rn4l:
-    in a,(c)
+    in a,($98)
     cp d
     jr nz,pa_rnx0
-    in a,(c)
+    in a,($98)
     cp d
     jr nz,pa_rnx1
-    in a,(c)
+    in a,($98)
     cp d
     jr nz,pa_rnx2
-    in a,(c)
+    in a,($98)
     cp d
     jr nz,pa_rnx3
     djnz pa_rn4l

@@ -15,6 +15,7 @@
 P5_NH EQU PA_X          ; 2: border, fill colour in the high half
 P5_ST EQU PA_S2OK       ; 1: bit 7 set when a run's entry is held
 P5_HR EQU PA_T          ; 2: last pixel of the held entry
+P5_LIM EQU PA_T         ; 1: the quick way: pixels of X2's byte within X2
 p5_start:
     ld a,(PA_BC)
     add a,a
@@ -246,59 +247,198 @@ p5_n16:
 ; The quick way for the row of a held entry: when its pixels under X1 .. X2
 ; hold one run that goes on neither left of X1 nor right of X2, that run is
 ; filled and held again at once; else the row goes the whole way from X1.
+; Bytes by their index in the row: E = X2's, L the one read last.
     ld (PA_L),hl        ; (the read comes 21 clocks or more after the address)
+    ld a,(PA_X2+1)
+    rra
+    ld a,(PA_X2)
+    rra
+    ld e,a
+    sbc a,a             ; the pixels of byte E within X2: $C0 or $80
+    or $80
+    and $C0
+    ld (P5_LIM),a
     in a,($98)
     call p5_cls
     ld b,a
-    bit 0,l
-    jr nz,p5_fo
-    add a,a
-    jr nc,p5_fs         ; X1 may not be filled: a run may start after it
-    ld a,h              ; it may: the pixel left of it is in the byte before
-    or l                ; (none for the row's first)
-    jr z,p5_fr
     ld a,h
     rra
     ld a,l
     rra
-    ld c,a
+    ld l,a
+    ld a,b
+    jr nc,p5_qe
+    cp $C0              ; X1 odd: X1 and the pixel left of it may be filled:
+    jp z,p5_fb          ; the run goes on left of X1
+    and $40
+    ld b,a
+    jr p5_qs
+p5_qe:
+    rla
+    jr nc,p5_qs         ; X1 even: may it be filled, the pixel left of it is
+    ld a,l              ; the odd one of the byte before (none for the
+    or a                ; row's first)
+    jr z,p5_qs
     dec a
     call p5_seek
     in a,($98)
     call p5_cls
     and $40
-    jr nz,p5_fb
-    ld a,c
+    jp nz,p5_fb
+    ld a,l
     inc a
     call p5_seek
-    jr p5_fr
-p5_fo:
-    add a,a             ; carry: pixel X1 - 1 may be filled, sign: X1
-    jp p,p5_fs
-    jr c,p5_fb
-p5_fr:                  ; the run from HL
-    call p5_run
-    ld (P5_HR),hl
-    ld de,(PA_X2)
+; B = the mask of byte L for the pixels from X1 on: the first that may be
+; filled starts the run.
+p5_qs:
+    ld a,(PA_NONE)
+    ld d,a
+    ld a,b
+    or a
+    jr nz,p5_qf
+p5_qs2:
+    ld a,l
+    cp e
+    jp z,p5_loop        ; none up to X2: the entry ends
+    inc l
+    in a,($98)
+    cp d
+    jr z,p5_qs2
+    ld c,a
+    call p5_cls
+    ld b,a
+    or a
+    jr nz,p5_qf
+    ld d,c              ; another byte without such pixels
+    ld a,c
+    ld (PA_NONE),a
+    jr p5_qs2
+p5_qf:                  ; PA_L = 2L, or 2L + 1 when the even pixel may not
+    ld a,l
+    add a,a
+    ld (PA_L),a
+    sbc a,a
+    neg
+    ld (PA_L+1),a
+    bit 7,b
+    jr z,p5_qo
+    bit 6,b
+    jr nz,p5_qr
+    ld c,l              ; the even pixel alone: X = 2L + 1
+    ld h,1
+    jr p5_qt2
+p5_qo:                  ; the odd pixel (2L even: no carry)
+    ld a,(PA_L)
+    inc a
+    ld (PA_L),a
+    ld a,l
+    cp e                ; the odd pixel of byte E lies past an even X2
+    jr nz,p5_qr
+    ld a,(P5_LIM)
+    and $40
+    jp z,p5_loop
+p5_qr:                  ; on from byte L + 1 over bytes whose pixels may
+    ld a,(PA_FILL)      ; all be filled
+    ld d,a
+    ld a,(PA_BPR)
     scf
-    sbc hl,de           ; X - 1 - X2
-    jr z,p5_fk          ; it ends at X2
-    jr nc,p5_fb         ; ... or after it
-    ld hl,(P5_HR)
-    call p5_skip        ; another run before X2?
-    jr c,p5_fb
-p5_fk:
+    sbc a,l
+    jr z,p5_qre
+p5_qrl:
+    call pa_run5
+    jr z,p5_qre
+    ld h,a
+    ld a,c
+    call p5_cls
+    cp $C0
+    jr nz,p5_qrx
+    ld d,c
+    ld a,c
+    ld (PA_FILL),a
+    ld a,h
+    dec a
+    jr nz,p5_qrl
+p5_qre:                 ; to the row's end: X2 must be its last pixel
+    ld hl,(GX_XMAX)
+    ld de,(PA_X2)
+    or a
+    sbc hl,de
+    jr nz,p5_fb
+    ld hl,(GX_XMAX)
+    inc hl
+    jr p5_qfill
+p5_qrx:                 ; byte C = BPR - H ends it: X = 2C + H
+    ld b,a
+    ld a,(PA_BPR)
+    sub h
+    ld l,a
+    ld c,a
+    ld h,0
+    bit 7,b
+    jr z,p5_qx0
+    inc h
+p5_qx0:
+    cp e
+    jr c,p5_qt
+    jr z,p5_qt
+    dec a               ; past X's byte: only X = X2 + 1 at the even pixel
+    cp e                ; of the byte after an odd X2 will do
+    jr nz,p5_fb
+    ld a,h
+    or a
+    jr nz,p5_fb
+    ld a,(P5_LIM)
+    and $40
+    jr z,p5_fb
+    jr p5_qok
+p5_qt:                  ; no pixel up to X2 after the run may be filled:
+    bit 7,b             ; the odd pixel of byte C when X is its even one,
+    jr nz,p5_qt2        ; then bytes C + 1 .. E
+    bit 6,b
+    jr z,p5_qt2
+    cp e
+    jr nz,p5_fb
+    ld a,(P5_LIM)
+    and $40
+    jr nz,p5_fb
+p5_qt2:
+    ld a,(PA_NONE)
+    ld d,a
+p5_qt3:
+    ld a,l
+    cp e
+    jr z,p5_qok
+    inc l
+    in a,($98)
+    cp d
+    jr z,p5_qt3
+    call p5_cls
+    ld b,a
+    ld a,l
+    cp e
+    ld a,b
+    jr nz,p5_qt4
+    ld a,(P5_LIM)
+    and b
+p5_qt4:
+    or a
+    jr nz,p5_fb
+    jr p5_qt3
+p5_qok:
+    ld e,h
+    ld l,c
+    ld h,0
+    add hl,hl
+    ld a,l
+    or e
+    ld l,a
+p5_qfill:
     ld de,(PA_L)
-    ld hl,(P5_HR)
     call pa_lmmv
     add hl,de
     dec hl
     ld (PA_X1),de
     jp p5_cont
-p5_fs:
-    call p5_skip
-    jr c,p5_fr
-    jp p5_loop          ; none: the entry ends
 p5_fb:                  ; the whole way
     ld de,(PA_X1)
     jp p5_entry
