@@ -15,7 +15,11 @@
 P5_NH EQU PA_X          ; 2: border, fill colour in the high half
 P5_ST EQU PA_S2OK       ; 1: bit 7 set when a run's entry is held
 P5_HR EQU PA_T          ; 2: last pixel of the held entry
-P5_LIM EQU PA_T         ; 1: the quick way: pixels of X2's byte within X2
+P5_Q1 EQU PA_X1         ; 2: the quick way: the held run's first pixel ...
+P5_Q2 EQU PA_X2         ; 2: ... and its last, as byte and mask
+P5_QA EQU PA_L          ; 2: the first pixel of the run found ...
+P5_QB EQU PA_T          ; 2: ... and its last, as byte and mask
+P5_QD EQU PA_I          ; 2: address step from a row to the next
 p5_start:
     ld a,(PA_BC)
     add a,a
@@ -177,8 +181,46 @@ p5_next:
     ld hl,(P5_HR)
     ld de,(PA_X1)
 p5_cont:                ; (DE .. HL)
+    ld a,(PA_MOVED)     ; a push moved the read address: the row's own
+    or a
+    jr z,p5_q0
+    xor a
+    ld (PA_MOVED),a
+    call p5_rowc
+p5_q0:
+    ld a,d              ; X1 as its byte and the mask of its pixels from X1
+    rra                 ; on: $C0 or $40
+    ld a,e
+    rra
+    ld e,a
+    sbc a,a
+    and $80
+    xor $C0
+    ld d,a
+    ld (P5_Q1),de
+    ld a,h              ; X2 as its byte and the mask of its pixels up to
+    rra                 ; X2: $80 or $C0
+    ld a,l
+    rra
+    ld l,a
+    sbc a,a
+    and $40
+    or $80
+    ld h,a
+    ld (P5_Q2),hl
+    ld hl,(PA_BPR)      ; the address of the next row: BPR on, or back
+    ld a,(PA_DY)
+    or a
+    jp p,p5_q1
+    ld h,a
+p5_q1:
+    ld (P5_QD),hl
+; The row after the entry's run (held: P5_Q1 .. P5_Q2). When its pixels under
+; the run hold one run that goes on neither left of X1 nor right of X2,
+; that run is filled and held again here; else the row goes the whole way.
+; Bytes by their index in the row: E = X2's, L the one read last.
+p5_qn:
     ei                  ; (an interrupt may come between the rows)
-    ld (PA_X2),hl
     ld a,(PA_DY)
     ld c,a
     ld hl,PA_Y
@@ -188,111 +230,70 @@ p5_cont:                ; (DE .. HL)
     ld a,(GX_YMAX)      ; (row -1 is 255 here)
     cp b
     jp c,p5_loop
-    ld hl,PA_MOVED
-    ld a,(hl)
-    or a
-    jr z,p5_nrow
-    ld (hl),0
-    call p5_rowc
-    jp p5_entry
-p5_nrow:
-    push de
-    ld de,(PA_BPR)      ; DE = the row's bytes, negative upwards
-    bit 7,c
-    jr z,p5_nd
-    ld d,c
-p5_nd:
     ld hl,(PA_S2A)
+    ld de,(P5_QD)
     add hl,de
     ld a,h
     and $C0
-    jr z,p5_n16
+    jr z,p5_q16
     ld a,h              ; past a 16 KB bound: register 14 steps
     and $3F
     ld h,a
     ld a,(PA_S2C)
     add a,c
     ld (PA_S2C),a
-p5_n16:
+p5_q16:
     ld (PA_S2A),hl
-    pop de
-    xor a
-    ld (PA_SCAN),a
-    exx                 ; X1's byte read as p5_open would
+    exx
     ld bc,(P5_NH)
     ld de,(PA_BC)
     exx
-    ld a,d
-    rra
-    ld a,e
-    rra
-    or l
-    ld b,a
+    ld de,(P5_Q2)       ; D = the mask of byte E up to X2
+    ld bc,(P5_Q1)       ; B = the mask of byte C from X1 on
     ld a,(PA_S2C)
     di
     out ($99),a
     ld a,$8E
     out ($99),a
-    ld a,b
+    ld a,c
+    or l
     out ($99),a
     ld a,h
     out ($99),a
-    ld hl,(PA_HEAD)     ; a list past a quarter full: the whole way
-    ld a,h
-    sub l
-    cp 64
-    ld h,d
-    ld l,e
-    jp nc,p5_e1
-; The quick way for the row of a held entry: when its pixels under X1 .. X2
-; hold one run that goes on neither left of X1 nor right of X2, that run is
-; filled and held again at once; else the row goes the whole way from X1.
-; Bytes by their index in the row: E = X2's, L the one read last.
-    ld (PA_L),hl        ; (the read comes 21 clocks or more after the address)
-    ld a,(PA_X2+1)
-    rra
-    ld a,(PA_X2)
-    rra
-    ld e,a
-    sbc a,a             ; the pixels of byte E within X2: $C0 or $80
-    or $80
-    and $C0
-    ld (P5_LIM),a
-    in a,($98)
+    ld l,c
+    ld a,(PA_NONE)      ; H = a byte without pixels that may be filled
+    ld h,a
+    in a,($98)          ; (21 clocks or more after the address)
+    cp h
+    jr z,p5_qz
     call p5_cls
+    ld c,a
+    and b
     ld b,a
-    ld a,h
-    rra
-    ld a,l
-    rra
-    ld l,a
-    ld a,b
-    jr nc,p5_qe
-    cp $C0              ; X1 odd: X1 and the pixel left of it may be filled:
-    jp z,p5_fb          ; the run goes on left of X1
-    and $40
-    ld b,a
-    jr p5_qs
-p5_qe:
-    rla
-    jr nc,p5_qs         ; X1 even: may it be filled, the pixel left of it is
-    ld a,l              ; the odd one of the byte before (none for the
-    or a                ; row's first)
+    jp m,p5_qme         ; X1 even and may be filled: the pixel left of it?
+    cp c
     jr z,p5_qs
+    or a                ; X1 odd: it and the one left of it may be filled
+    jp nz,p5_qfb
+p5_qz:
+    ld b,0
+    jr p5_qs2
+p5_qme:
+    ld a,l              ; (none left of the row's first)
+    or a
+    jr z,p5_qf
     dec a
     call p5_seek
     in a,($98)
     call p5_cls
     and $40
-    jp nz,p5_fb
+    jp nz,p5_qfb
     ld a,l
     inc a
     call p5_seek
 ; B = the mask of byte L for the pixels from X1 on: the first that may be
 ; filled starts the run.
 p5_qs:
-    ld a,(PA_NONE)
-    ld d,a
     ld a,b
     or a
     jr nz,p5_qf
@@ -302,41 +303,52 @@ p5_qs2:
     jp z,p5_loop        ; none up to X2: the entry ends
     inc l
     in a,($98)
-    cp d
+    cp h
     jr z,p5_qs2
     ld c,a
     call p5_cls
     ld b,a
     or a
     jr nz,p5_qf
-    ld d,c              ; another byte without such pixels
+    ld h,c              ; another byte without such pixels
     ld a,c
     ld (PA_NONE),a
     jr p5_qs2
-p5_qf:                  ; PA_L = 2L, or 2L + 1 when the even pixel may not
-    ld a,l
-    add a,a
-    ld (PA_L),a
-    sbc a,a
-    neg
-    ld (PA_L+1),a
+p5_qfb:                 ; the whole way from X1
+    ld bc,(P5_Q2)
+    ld a,b
+    rla
+    rla
+    ld h,0
+    ld l,c
+    adc hl,hl
+    ld (PA_X2),hl
+    ld bc,(P5_Q1)
+    ld a,b
+    cpl
+    rla
+    ld h,0
+    ld l,c
+    adc hl,hl
+    ex de,hl
+    ld (PA_X1),de
+    jp p5_entry
+p5_qf:                  ; the run's first: its byte L, the mask from it on
+    ld a,b
+    or $40
+    ld h,a
+    ld (P5_QA),hl
     bit 7,b
-    jr z,p5_qo
-    bit 6,b
+    jr nz,p5_qev
+    ld a,l              ; the odd pixel: past X2 when that is the even one
+    cp e                ; of this byte
     jr nz,p5_qr
-    ld c,l              ; the even pixel alone: X = 2L + 1
-    ld h,1
-    jr p5_qt2
-p5_qo:                  ; the odd pixel (2L even: no carry)
-    ld a,(PA_L)
-    inc a
-    ld (PA_L),a
-    ld a,l
-    cp e                ; the odd pixel of byte E lies past an even X2
-    jr nz,p5_qr
-    ld a,(P5_LIM)
-    and $40
+    bit 6,d
     jp z,p5_loop
+    jr p5_qr
+p5_qev:
+    bit 6,b
+    jr z,p5_qx          ; the even pixel alone: byte L ends the run
 p5_qr:                  ; on from byte L + 1 over bytes whose pixels may
     ld a,(PA_FILL)      ; all be filled
     ld d,a
@@ -359,89 +371,101 @@ p5_qrl:
     dec a
     jr nz,p5_qrl
 p5_qre:                 ; to the row's end: X2 must be its last pixel
-    ld hl,(GX_XMAX)
-    ld de,(PA_X2)
-    or a
-    sbc hl,de
-    jr nz,p5_fb
-    ld hl,(GX_XMAX)
-    inc hl
-    jr p5_qfill
-p5_qrx:                 ; byte C = BPR - H ends it: X = 2C + H
+    ld a,(PA_BPR)
+    dec a
+    cp e
+    jp nz,p5_qfb
+    ld hl,(P5_Q2)
+    bit 6,h
+    jp z,p5_qfb
+    ld (P5_QB),hl
+    jr p5_qok
+p5_qrx:
     ld b,a
     ld a,(PA_BPR)
     sub h
     ld l,a
-    ld c,a
-    ld h,0
-    bit 7,b
-    jr z,p5_qx0
-    inc h
-p5_qx0:
-    cp e
-    jr c,p5_qt
-    jr z,p5_qt
-    dec a               ; past X's byte: only X = X2 + 1 at the even pixel
-    cp e                ; of the byte after an odd X2 will do
-    jr nz,p5_fb
-    ld a,h
-    or a
-    jr nz,p5_fb
-    ld a,(P5_LIM)
-    and $40
-    jr z,p5_fb
-    jr p5_qok
-p5_qt:                  ; no pixel up to X2 after the run may be filled:
-    bit 7,b             ; the odd pixel of byte C when X is its even one,
-    jr nz,p5_qt2        ; then bytes C + 1 .. E
-    bit 6,b
-    jr z,p5_qt2
-    cp e
-    jr nz,p5_fb
-    ld a,(P5_LIM)
-    and $40
-    jr nz,p5_fb
-p5_qt2:
-    ld a,(PA_NONE)
+p5_qx:                  ; byte L ends the run (B: its mask); D = X2's mask
+    ld a,(P5_Q2+1)
     ld d,a
-p5_qt3:
-    ld a,l
-    cp e
-    jr z,p5_qok
+    ld a,l              ; the run's last pixel: L's even one, or the odd
+    ld h,$80            ; one of L - 1
+    bit 7,b
+    jr nz,p5_qx1
+    dec a
+    ld h,$C0
+p5_qx1:
+    ld c,a
+    cp e                ; within X2?
+    jr c,p5_qx2
+    jp nz,p5_qfb
+    ld a,h
+    and d
+    cp h
+    jp nz,p5_qfb
+p5_qx2:
+    ld a,c
+    ld (P5_QB),a
+    ld a,h
+    ld (P5_QB+1),a
+    ld a,l              ; no pixel after the run up to X2 may be filled:
+    cp e                ; the odd one of byte L after its even one, then
+    jr nc,p5_qj         ; bytes L + 1 .. E
+    bit 6,b
+    jp nz,p5_qfb
+    ld a,(PA_NONE)
+    ld h,a
+p5_qt:
     inc l
     in a,($98)
-    cp d
-    jr z,p5_qt3
+    cp h
+    jr z,p5_qt2
     call p5_cls
     ld b,a
     ld a,l
     cp e
     ld a,b
-    jr nz,p5_qt4
-    ld a,(P5_LIM)
-    and b
-p5_qt4:
+    jr nz,p5_qt1
+    and d
+p5_qt1:
     or a
-    jr nz,p5_fb
-    jr p5_qt3
-p5_qok:
-    ld e,h
-    ld l,c
-    ld h,0
-    add hl,hl
+    jp nz,p5_qfb
+p5_qt2:
     ld a,l
-    or e
-    ld l,a
-p5_qfill:
-    ld de,(PA_L)
+    cp e
+    jr nz,p5_qt
+    jr p5_qok
+p5_qj:
+    jr nz,p5_qok        ; (byte L past X2's)
+    ld a,b
+    and $40
+    and d
+    jp nz,p5_qfb
+p5_qok:                 ; fill the run: X = the pixel after its last
+    ld bc,(P5_QB)
+    ld a,b
+    rla
+    rla
+    ld h,0
+    ld l,c
+    adc hl,hl
+    inc hl
+    push hl
+    ld bc,(P5_QA)
+    ld a,b
+    cpl
+    rla
+    ld h,0
+    ld l,c
+    adc hl,hl
+    ex de,hl
+    pop hl
     call pa_lmmv
-    add hl,de
-    dec hl
-    ld (PA_X1),de
-    jp p5_cont
-p5_fb:                  ; the whole way
-    ld de,(PA_X1)
-    jp p5_entry
+    ld hl,(P5_QA)
+    ld (P5_Q1),hl
+    ld hl,(P5_QB)
+    ld (P5_Q2),hl
+    jp p5_qn
 p5_nohold:
     scf
     sbc hl,de
