@@ -147,22 +147,6 @@ pa_bpr:
     jr pa_bpr
 pa_bprok:
     ld (PA_BPR),hl
-    ld a,(PA_BORDER)    ; a byte all of one colour that may be filled
-    ld b,a
-    ld a,(GX_COL)
-    ld c,a
-    xor a
-pa_free:
-    cp b
-    jr z,pa_nfree
-    cp c
-    jr nz,pa_freed
-pa_nfree:
-    inc a
-    jr pa_free
-pa_freed:
-    call pa_rep
-    ld (PA_FILL),a
     ld a,(PA_BORDER)
     ld (PA_BC),a
     ld a,(GX_COL)
@@ -184,6 +168,11 @@ pa_freed:
     pop de
     pop hl
     ret z
+    push de             ; a byte all of its colour
+    ld a,b
+    call pa_rep
+    ld (PA_FILL),a
+    pop de
     ld (PA_Y),hl
     ld (PA_SP),sp       ; the ring goes below the return address
     ld (PA_T),de
