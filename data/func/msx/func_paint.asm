@@ -189,14 +189,19 @@ pa_bprok:
     ld de,(PA_T)        ; the row below the start, then the start's row
     ld h,d
     ld l,e
+    ld a,(GX_MODE)      ; SCREEN 5, 7: under the start's whole run
+    and 5
+    cp 5
+    call z,p5_seed
+    push hl
+    push de
     ld a,1
     call pa_push
     ld hl,(PA_Y)
     inc hl
     ld (PA_Y),hl
-    ld de,(PA_T)
-    ld h,d
-    ld l,e
+    pop de
+    pop hl
     ld a,$FF
     call pa_push
     ld a,(GX_MODE)      ; SCREEN 2 and 4 by their own loop

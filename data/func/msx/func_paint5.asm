@@ -20,7 +20,10 @@ P5_Q2 EQU PA_X2         ; 2: ... and its last, as byte and mask
 P5_QA EQU PA_L          ; 2: the first pixel of the run found ...
 P5_QB EQU PA_T          ; 2: ... and its last, as byte and mask
 P5_QD EQU PA_I          ; 2: address step from a row to the next
-p5_start:
+; The start's run in its row (PA_Y) through pixel DE, which may be filled:
+; DE = its first pixel, HL = its last, both first entries' parent, so that
+; neither has parts beyond it.
+p5_seed:
     ld a,(PA_BC)
     add a,a
     add a,a
@@ -34,6 +37,33 @@ p5_start:
     add a,a
     ld h,a
     ld (P5_NH),hl
+    call p5_rowc
+    ld h,d
+    ld l,e
+    ld a,d
+    rra
+    ld a,e
+    rra
+    call p5_open
+    nop                 ; (the read comes 21 clocks or more after the address)
+    in a,($98)
+    call p5_cls
+    ld b,a
+    bit 0,e             ; as the whole way finds a run's first pixel
+    jr z,p5_sd0
+    bit 7,b
+    jr z,p5_sd1
+    dec de
+p5_sd0:
+    call p5_lscan
+p5_sd1:
+    push de
+    call p5_run
+    dec hl
+    pop de
+    ei
+    ret
+p5_start:
     xor a
     ld (P5_ST),a
 ; Takes the oldest entry: row PA_Y under PA_X1 .. PA_X2.
@@ -274,7 +304,7 @@ p5_q16:
     cp c
     jr z,p5_qs
     or a                ; X1 odd: it and the one left of it may be filled
-    jp nz,p5_qfb
+    jr nz,p5_qfb
 p5_qz:
     ld b,0
     jr p5_qs2
@@ -284,10 +314,11 @@ p5_qme:
     jr z,p5_qf
     dec a
     call p5_seek
+    nop                 ; (the read comes 21 clocks or more after the address)
     in a,($98)
     call p5_cls
     and $40
-    jp nz,p5_qfb
+    jr nz,p5_qfb
     ld a,l
     inc a
     call p5_seek
@@ -374,10 +405,10 @@ p5_qre:                 ; to the row's end: X2 must be its last pixel
     ld a,(PA_BPR)
     dec a
     cp e
-    jp nz,p5_qfb
+    jr nz,p5_qfb
     ld hl,(P5_Q2)
     bit 6,h
-    jp z,p5_qfb
+    jr z,p5_qfb
     ld (P5_QB),hl
     jr p5_qok
 p5_qrx:
