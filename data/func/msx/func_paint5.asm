@@ -17,8 +17,7 @@ P5_ST EQU PA_S2OK       ; 1: bit 7 set when a run's entry is held
 P5_HR EQU PA_T          ; 2: last pixel of the held entry
 P5_Q1 EQU PA_X1         ; 2: the quick way: the held run's first pixel ...
 P5_Q2 EQU PA_X2         ; 2: ... and its last, as byte and mask
-P5_QA EQU PA_L          ; 2: the first pixel of the run found ...
-P5_QB EQU PA_T          ; 2: ... and its last, as byte and mask
+P5_QA EQU PA_L          ; 2: the first pixel of the run found, as byte and mask
 P5_QD EQU PA_I          ; 2: address step from a row to the next
 ; The start's run in its row (PA_Y) through pixel DE, which may be filled:
 ; DE = its first pixel, HL = its last, both first entries' parent, so that
@@ -245,6 +244,10 @@ p5_q0:
     ld h,a
 p5_q1:
     ld (P5_QD),hl
+    exx                 ; the colours stay in the alternate registers: the
+    ld bc,(P5_NH)       ; interrupt handler keeps them
+    ld de,(PA_BC)
+    exx
 ; The row after the entry's run (held: P5_Q1 .. P5_Q2). When its pixels under
 ; the run hold one run that goes on neither left of X1 nor right of X2,
 ; that run is filled and held again here; else the row goes the whole way.
@@ -274,10 +277,6 @@ p5_qn:
     ld (PA_S2C),a
 p5_q16:
     ld (PA_S2A),hl
-    exx
-    ld bc,(P5_NH)
-    ld de,(PA_BC)
-    exx
     ld de,(P5_Q2)       ; D = the mask of byte E up to X2
     ld bc,(P5_Q1)       ; B = the mask of byte C from X1 on
     ld a,(PA_S2C)
@@ -406,11 +405,10 @@ p5_qre:                 ; to the row's end: X2 must be its last pixel
     dec a
     cp e
     jr nz,p5_qfb
-    ld hl,(P5_Q2)
-    bit 6,h
+    ld bc,(P5_Q2)
+    bit 6,b
     jr z,p5_qfb
-    ld (P5_QB),hl
-    jr p5_qok
+    jr p5_qk
 p5_qrx:
     ld b,a
     ld a,(PA_BPR)
@@ -435,10 +433,8 @@ p5_qx1:
     cp h
     jp nz,p5_qfb
 p5_qx2:
-    ld a,c
-    ld (P5_QB),a
-    ld a,h
-    ld (P5_QB+1),a
+    ld a,h              ; A' = the mask of the run's last pixel, C its byte
+    ex af,af'
     ld a,l              ; no pixel after the run up to X2 may be filled:
     cp e                ; the odd one of byte L after its even one, then
     jr nc,p5_qj         ; bytes L + 1 .. E
@@ -472,8 +468,11 @@ p5_qj:
     and $40
     and d
     jp nz,p5_qfb
-p5_qok:                 ; fill the run: X = the pixel after its last
-    ld bc,(P5_QB)
+p5_qok:                 ; fill the run and hold it: X = the pixel after its
+    ex af,af'           ; last
+    ld b,a
+p5_qk:
+    ld (P5_Q2),bc
     ld a,b
     rla
     rla
@@ -483,6 +482,7 @@ p5_qok:                 ; fill the run: X = the pixel after its last
     inc hl
     push hl
     ld bc,(P5_QA)
+    ld (P5_Q1),bc
     ld a,b
     cpl
     rla
@@ -492,10 +492,6 @@ p5_qok:                 ; fill the run: X = the pixel after its last
     ex de,hl
     pop hl
     call pa_lmmv
-    ld hl,(P5_QA)
-    ld (P5_Q1),hl
-    ld hl,(P5_QB)
-    ld (P5_Q2),hl
     jp p5_qn
 p5_nohold:
     scf
