@@ -318,9 +318,7 @@ p5_qme:
     call p5_cls
     and $40
     jr nz,p5_qfb
-    ld a,l
-    inc a
-    call p5_seek
+    in a,($98)          ; (X1's byte again: the address after it)
 ; B = the mask of byte L for the pixels from X1 on: the first that may be
 ; filled starts the run.
 p5_qs:
@@ -473,6 +471,14 @@ p5_qok:                 ; fill the run and hold it: X = the pixel after its
     ld b,a
 p5_qk:
     ld (P5_Q2),bc
+    ld hl,(P5_QA)
+    ld (P5_Q1),hl
+    ld a,h
+    cpl
+    rla
+    ld h,0
+    adc hl,hl
+    ex de,hl
     ld a,b
     rla
     rla
@@ -480,17 +486,6 @@ p5_qk:
     ld l,c
     adc hl,hl
     inc hl
-    push hl
-    ld bc,(P5_QA)
-    ld (P5_Q1),bc
-    ld a,b
-    cpl
-    rla
-    ld h,0
-    ld l,c
-    adc hl,hl
-    ex de,hl
-    pop hl
     call pa_lmmv
     jp p5_qn
 p5_nohold:
