@@ -71,11 +71,20 @@ p5_loop:
     call pa_entry
     jp c,pa_done
     call p5_rowc
-p5_entry:               ; (DE = X1, as PA_X1; the row's cells set)
-    ld a,(PA_CROW)      ; the engine may still fill this row
+    call p5_crw
+    ld hl,(PA_X2)       ; the quick way first
+    call p5_q0
+    ld hl,(PA_S2A)
+    jp p5_q16
+; The engine may still fill row PA_Y: waits for it. Changes AF, HL.
+p5_crw:
+    ld a,(PA_CROW)
     ld hl,PA_Y
     cp (hl)
-    call z,gx_cmdwait
+    ret nz
+    jp gx_cmdwait
+p5_entry:               ; (DE = X1, as PA_X1; the row's cells set)
+    call p5_crw
     xor a
     ld (PA_SCAN),a
     ld h,d
@@ -212,42 +221,12 @@ p5_next:
 p5_cont:                ; (DE .. HL)
     ld a,(PA_MOVED)     ; a push moved the read address: the row's own
     or a
-    jr z,p5_q0
+    jr z,p5_q00
     xor a
     ld (PA_MOVED),a
     call p5_rowc
-p5_q0:
-    ld a,d              ; X1 as its byte and the mask of its pixels from X1
-    rra                 ; on: $C0 or $40
-    ld a,e
-    rra
-    ld e,a
-    sbc a,a
-    and $80
-    xor $C0
-    ld d,a
-    ld (P5_Q1),de
-    ld a,h              ; X2 as its byte and the mask of its pixels up to
-    rra                 ; X2: $80 or $C0
-    ld a,l
-    rra
-    ld l,a
-    sbc a,a
-    and $40
-    or $80
-    ld h,a
-    ld (P5_Q2),hl
-    ld hl,(PA_BPR)      ; the address of the next row: BPR on, or back
-    ld a,(PA_DY)
-    or a
-    jp p,p5_q1
-    ld h,a
-p5_q1:
-    ld (P5_QD),hl
-    exx                 ; the colours stay in the alternate registers: the
-    ld bc,(P5_NH)       ; interrupt handler keeps them
-    ld de,(PA_BC)
-    exx
+p5_q00:
+    call p5_q0
 ; The row after the entry's run (held: P5_Q1 .. P5_Q2). When its pixels under
 ; the run hold one run that goes on neither left of X1 nor right of X2,
 ; that run is filled and held again here; else the row goes the whole way.
@@ -488,6 +467,40 @@ p5_qk:
     inc hl
     call pa_lmmv
     jp p5_qn
+; The quick way's cells for the run DE .. HL and its row's step.
+p5_q0:
+    ld a,d              ; X1 as its byte and the mask of its pixels from X1
+    rra                 ; on: $C0 or $40
+    ld a,e
+    rra
+    ld e,a
+    sbc a,a
+    and $80
+    xor $C0
+    ld d,a
+    ld (P5_Q1),de
+    ld a,h              ; X2 as its byte and the mask of its pixels up to
+    rra                 ; X2: $80 or $C0
+    ld a,l
+    rra
+    ld l,a
+    sbc a,a
+    and $40
+    or $80
+    ld h,a
+    ld (P5_Q2),hl
+    ld hl,(PA_BPR)      ; the address of the next row: BPR on, or back
+    ld a,(PA_DY)
+    or a
+    jp p,p5_q1
+    ld h,a
+p5_q1:
+    ld (P5_QD),hl
+    exx                 ; the colours stay in the alternate registers: the
+    ld bc,(P5_NH)       ; interrupt handler keeps them
+    ld de,(PA_BC)
+    exx
+    ret
 p5_nohold:
     scf
     sbc hl,de
