@@ -23,18 +23,11 @@ P5_QD EQU PA_I          ; 2: address step from a row to the next
 ; DE = its first pixel, HL = its last, both first entries' parent, so that
 ; neither has parts beyond it.
 p5_seed:
-    ld a,(PA_BC)
-    add a,a
-    add a,a
-    add a,a
-    add a,a
-    ld l,a
-    ld a,(PA_BC+1)
-    add a,a
-    add a,a
-    add a,a
-    add a,a
-    ld h,a
+    ld hl,(PA_BC)       ; (colours below 16: no bit crosses into H)
+    add hl,hl
+    add hl,hl
+    add hl,hl
+    add hl,hl
     ld (P5_NH),hl
     call p5_rowc
     ld h,d
