@@ -296,6 +296,32 @@ TEST_F(PaintTest, FillsWhatTheHostFloodFillReaches) {
   }
 }
 
+// Two areas that touch only by a corner stay apart: the second one starts
+// one pixel past the end (or before the start) of the first one's last row,
+// at either parity, going down and going up.
+TEST_F(PaintTest, AreasTouchingByACornerStayApart) {
+  for (const ModeCase& m : kModes) {
+    if (m.mode == 3 || m.mode == 6) continue;
+    for (int x2 : {40, 41})
+      for (bool right : {true, false})
+        for (bool down : {true, false}) {
+          Clean(m.mode);
+          int first = down ? 30 : 60, last = down ? 60 : 90;  // rows of the first area
+          int corner = down ? last + 1 : first - 1;           // the second area's row next to it
+          Draw([&](int x, int y) {
+            bool inFirst = x >= 20 && x <= x2 && y >= first && y <= last;
+            bool inSecond = (right ? x >= x2 + 1 && x <= x2 + 9 : x >= 10 && x <= 19) &&
+                            (down ? y >= corner && y <= corner + 8 : y >= corner - 8 && y <= corner);
+            return inFirst || inSecond ? -1 : m.border;
+          });
+          Paint(25, (first + last) / 2, m.colour, m.border);
+          HostPaint(25, (first + last) / 2, m.colour, m.border);
+          ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " x2 " << x2 << (right ? " right" : " left")
+                                      << (down ? " down" : " up");
+        }
+  }
+}
+
 // The fill in fixed memory on its own: small shapes drawn in a frame of
 // border pixels and against the screen's top left corner, filled from a
 // pixel and compared with the host's flood fill. SCREEN 3 fills its 4 x 4

@@ -87,7 +87,6 @@ p5_entry:               ; (DE = X1, as PA_X1; the row's cells set)
     ld a,e
     rra
     call p5_open
-p5_e1:
     ld (PA_L),hl        ; (the read comes 21 clocks or more after the address)
     in a,($98)
     call p5_cls
