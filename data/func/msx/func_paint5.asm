@@ -10,7 +10,12 @@
 ; A run within its parent's pixels keeps its entry back (held: PA_X1 ..
 ; P5_HR of the row beside); when no other run follows in the row, that
 ; entry is scanned next at once instead of going through the list, as every
-; row of a convex area has it.
+; row of a convex area has it. Such a row, and every entry taken from the
+; list, goes the quick way first (p5_qn): its ends kept as byte and mask,
+; one read over the pixels under the parent, the run filled and held again
+; when it is the only one there and goes past neither end; else the whole
+; way from X1. The alternate registers keep the colours from row to row
+; (the interrupt handler saves them).
 #include "func\msx\func_paint.asm"
 P5_NH EQU PA_X          ; 2: border, fill colour in the high half
 P5_ST EQU PA_S2OK       ; 1: bit 7 set when a run's entry is held
