@@ -189,19 +189,28 @@ pa_bprok:
     ld de,(PA_T)        ; the row below the start, then the start's row
     ld h,d
     ld l,e
-    ld a,(GX_MODE)      ; SCREEN 5, 7: under the start's whole run
-    and 5
+    ld a,(GX_MODE)      ; SCREEN 5, 7: the start's whole run filled, the
+    and 5               ; rows beside it under it
     cp 5
-    call z,p5_seed
+    jr nz,pa_seed
+    call p5_seed
     push hl
     push de
+    ld a,1
+    call pa_push
+    pop de
+    pop hl
+    jr pa_seeded
+pa_seed:
     ld a,1
     call pa_push
     ld hl,(PA_Y)
     inc hl
     ld (PA_Y),hl
-    pop de
-    pop hl
+    ld de,(PA_T)
+    ld h,d
+    ld l,e
+pa_seeded:
     ld a,$FF
     call pa_push
     ld a,(GX_MODE)      ; SCREEN 2 and 4 by their own loop

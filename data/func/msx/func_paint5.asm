@@ -20,13 +20,12 @@
 P5_NH EQU PA_X          ; 2: border, fill colour in the high half
 P5_ST EQU PA_S2OK       ; 1: bit 7 set when a run's entry is held
 P5_HR EQU PA_T          ; 2: last pixel of the held entry
-P5_Q1 EQU PA_X1         ; 2: the quick way: the held run's first pixel ...
+P5_Q1 EQU PA_X1         ; 2: the quick way: the held run's first pixel (then the new one's) ...
 P5_Q2 EQU PA_X2         ; 2: ... and its last, as byte and mask
-P5_QA EQU PA_L          ; 2: the first pixel of the run found, as byte and mask
 P5_QD EQU PA_I          ; 2: address step from a row to the next
-; The start's run in its row (PA_Y) through pixel DE, which may be filled:
-; DE = its first pixel, HL = its last, both first entries' parent, so that
-; neither has parts beyond it.
+; The start's run in its row (PA_Y) through pixel DE, which may be filled,
+; filled here: DE = its first pixel, HL = its last, the parent of the rows
+; beside it, so that neither has parts beyond it.
 p5_seed:
     ld hl,(PA_BC)       ; (colours below 16: no bit crosses into H)
     add hl,hl
@@ -56,8 +55,11 @@ p5_sd0:
 p5_sd1:
     push de
     call p5_run
-    dec hl
     pop de
+    push hl
+    call pa_lmmv        ; (DE kept)
+    pop hl
+    dec hl
     ei
     ret
 p5_start:
@@ -338,10 +340,10 @@ p5_qfb:                 ; the whole way from X1
     ld (PA_X1),de
     jp p5_entry
 p5_qf:                  ; the run's first: its byte L, the mask from it on
-    ld a,b
-    or $40
-    ld h,a
-    ld (P5_QA),hl
+    ld a,b              ; (in the place of X1: no pixel before it from X1
+    or $40              ; on may be filled, should the row still go the
+    ld h,a              ; whole way)
+    ld (P5_Q1),hl
     bit 7,b
     jr nz,p5_qev
     ld a,l              ; the odd pixel: past X2 when that is the even one
@@ -447,8 +449,7 @@ p5_qok:                 ; fill the run and hold it: X = the pixel after its
     ld b,a
 p5_qk:
     ld (P5_Q2),bc
-    ld hl,(P5_QA)
-    ld (P5_Q1),hl
+    ld hl,(P5_Q1)
     ld a,h
     cpl
     rla
