@@ -57,31 +57,25 @@ gx_begin:
     jr c,gxb_tms
     ld hl,211
     ld (GX_YMAX),hl
-    ld hl,255
-    cp 6
-    jr z,gxb_wide
-    cp 7
-    jr nz,gxb_narrow
-gxb_wide:
-    ld hl,511
+    ld l,255            ; (H = 0)
+    bit 1,a             ; SCREEN 6, 7: 512 wide
+    jr z,gxb_narrow
+    inc h
 gxb_narrow:
     ld (GX_XMAX),hl
     cp 7                ; SCREEN 5, 6: four pages; 7, 8: two
-    ld a,(GX_ACPAGE)
-    jr nc,gxb_two
+    sbc a,a
+    or 1
     and 3
-    jr gxb_page
-gxb_two:
-    and 1
-gxb_page:
+    ld hl,GX_ACPAGE
+    and (hl)            ; (carry clear)
     ld (GX_PAGE),a
     pop hl
-    or a
     ret
 gxb_tms:
     ld hl,191
     ld (GX_YMAX),hl
-    ld hl,255
+    ld l,255
     ld (GX_XMAX),hl
     pop hl
     jp vw_r14zero

@@ -1654,10 +1654,10 @@ cp_ydir:
     inc ix
     call cp_axis
     jr c,cp_done
-    ld a,(SN_LINWRK)
+    ld hl,SN_LINWRK
     call cp_page
     ld (GX_CMD+3),a
-    ld a,(SN_LINWRK+1)
+    inc hl
     call cp_page
     ld (GX_CMD+7),a
     xor a
@@ -1671,15 +1671,14 @@ cp_ydir:
 cp_done:
     pop ix
     ret
-; A = page A among the mode's pages (SCREEN 5, 6: four; 7, 8: two).
+; A = the page (HL) among the mode's pages (SCREEN 5, 6: four; 7, 8: two).
 cp_page:
-    ld b,a
     ld a,(GX_MODE)
     cp 7
     sbc a,a
     or 1
     and 3
-    and b
+    and (hl)
     ret
 ; One axis of the copy, IX = GX_CMD (x) or GX_CMD+2 (y): the source range
 ; BC - DE (either order) and the destination start HL clipped to 0 - the
