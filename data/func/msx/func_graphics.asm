@@ -399,6 +399,7 @@ gx_cmddraw:
     ld (GX_CMD+14),a
     ld a,(GX_COL)
     ld (GX_CMD+12),a
+gx_cmd36:               ; registers 36-46 from GX_CMD+4
     ld hl,GX_CMD+4
     ld a,36
     jp gx_cmdsend
