@@ -303,7 +303,7 @@ gx_s3plot:
     pop bc
 gx3_put:
     and 15
-    bit 0,c
+    bit 2,c
     ld c,$F0            ; the half of the byte that stays
     jr nz,gx3_low
     rlca
@@ -321,7 +321,8 @@ gx3_low:
     pop de
     ret
 ; A = the colour of the SCREEN 3 block DE,HL; HL = its byte's address, B
-; = the byte, C = 0 for its high half (left block), 1 for the low half.
+; = the byte, C bit 2 clear for its high half (left block), set for the low
+; half.
 gx_s3get:
     ld a,e
     and $F8
@@ -332,11 +333,7 @@ gx_s3get:
     and 7
     or b
     ld b,a
-    ld a,e
-    rrca
-    rrca
-    and 1
-    ld c,a
+    ld c,e
     ld a,l
     rlca
     rlca
@@ -346,7 +343,7 @@ gx_s3get:
     ld l,b
     call vr_rdbyte
     ld b,a
-    bit 0,c
+    bit 2,c
     jr nz,gx3g_low
     rrca
     rrca

@@ -739,9 +739,7 @@ bx_lines:
     push hl
     ld de,(BX_X1)
     call ln_draw        ; the side at x1
-    pop hl
     ld de,(BX_X2)
-    push hl
     ld hl,(BX_X1)
     or a
     sbc hl,de
@@ -924,12 +922,11 @@ bf_s2:
     ld h,a
     ld l,b
     ld (BF_ML),hl       ; (BF_MR after it)
-    ld b,e
     ld l,c
     ld h,e
     ld (BF_CL),hl       ; (BF_CR after it)
     ld a,c
-    sub b
+    sub e
     ld d,a
     jr nz,bfs_wide
     ld a,(BF_ML)        ; one byte wide: both edges in one mask, as the
