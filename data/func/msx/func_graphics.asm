@@ -166,7 +166,6 @@ gxp_op:                 ; colour = pixel OP colour, then set
     call gx_opcol
     pop bc
     pop hl
-    ld b,a
     call gx_s2setc
     pop hl
     pop de
@@ -250,11 +249,9 @@ gx_flush:
     ld (GX_PMSK),a
     ld hl,(GX_PADR)
     ld a,(GX_COL)
-    ld b,a
-; Pixels C of pattern byte HL take colour B (SCREEN 2, 4). Changes all
+; Pixels C of pattern byte HL take colour A (SCREEN 2, 4). Changes all
 ; but IX, IY.
 gx_s2setc:
-    ld a,b
     and 15
     ld b,a
     ld a,h

@@ -779,7 +779,27 @@ bf_box:
     call sn_kind
     jr c,bf_engine
     jp z,bf_s2
-    jp bf_soft
+bf_soft:
+    ld hl,(BX_Y1)
+bf_row:
+    ld de,(BX_X1)
+bf_pixel:
+    call gx_plot        ; (keeps DE, HL)
+    push hl
+    ld hl,(BX_X2)
+    or a
+    sbc hl,de
+    pop hl
+    inc de
+    jr nz,bf_pixel
+    push hl
+    ld de,(BX_Y2)
+    or a
+    sbc hl,de
+    pop hl
+    inc hl
+    jr nz,bf_row
+    jp gx_flush
 bf_engine:              ; SCREEN 5-8: the high-speed fill (HMMV) on the
     ld a,(GX_OP)        ; whole bytes when there is no operation, the
     or a                ; logical fill (LMMV) on the pixels at the edges
@@ -884,27 +904,6 @@ bfe_cmd:
     jp nz,gx_cmddraw
     ld (GX_CMD+14),a
     jp gx_cmd36
-bf_soft:
-    ld hl,(BX_Y1)
-bf_row:
-    ld de,(BX_X1)
-bf_pixel:
-    call gx_plot        ; (keeps DE, HL)
-    push hl
-    ld hl,(BX_X2)
-    or a
-    sbc hl,de
-    pop hl
-    inc de
-    jr nz,bf_pixel
-    push hl
-    ld de,(BX_Y2)
-    or a
-    sbc hl,de
-    pop hl
-    inc hl
-    jr nz,bf_row
-    jp gx_flush
 ; SCREEN 2 and 4 box without an operation, BX_X1 - BX_Y2 on the screen: by
 ; whole bytes wherever a byte's 8 pixels are covered, by pixel masks in its
 ; left and right bytes; each pattern and colour byte is written once.
