@@ -980,16 +980,12 @@ bfs_last:
     ld (BF_LN),a        ; lines of the band
     ld a,(BF_ML)
     or a
-    jr z,bfs_noleft
     ld hl,BF_CL
-    call bfs_part
-bfs_noleft:
+    call nz,bfs_part
     ld a,(BF_MR)
     or a
-    jr z,bfs_noright
     ld hl,BF_CR
-    call bfs_part
-bfs_noright:
+    call nz,bfs_part
     ld a,(BF_N)
     or a
     jr z,bfs_next
