@@ -365,7 +365,11 @@ ci5_r14:
     ld h,a
     ld a,(CI_R14)       ; the page's first line ...
     add a,h             ; ... + y / 128
-    jr c127_out
+ci5_out:
+    out ($99),a
+    ld a,$8E
+    out ($99),a
+    ret
 ; The points of the row HL when on the screen, in the columns IYh, IYl
 ; (bit 7 set: off the screen); C = the half of the byte that stays, B = the
 ; colour in the other. A column off the screen takes the other one's place
@@ -435,8 +439,4 @@ c127_point:
     ret
 c127_r14:
     ld a,(CI_R14)
-c127_out:
-    out ($99),a
-    ld a,$8E
-    out ($99),a
-    ret
+    jr ci5_out
