@@ -93,22 +93,18 @@ gxs_signs:
     rla
     ret
 gx_clip:
-    bit 7,d
-    scf
-    ret nz
-    bit 7,h
-    scf
-    ret nz
+    ld a,d
+    or h
+    rla
+    ret c               ; x or y below 0 (else no carry)
     push hl
     ld hl,(GX_XMAX)
-    or a
     sbc hl,de
     pop hl
     ret c
     push de
     ex de,hl
     ld hl,(GX_YMAX)
-    or a
     sbc hl,de
     ex de,hl
     pop de

@@ -1579,9 +1579,9 @@ bf_order:
 ; BC - DE (BC <= DE, signed) clipped to 0 - HL; carry set when nothing is
 ; left.
 bf_clip:
-    bit 7,d
-    scf
-    ret nz              ; to < 0
+    ld a,d
+    rla
+    ret c               ; to < 0
     call bf_cmpbc       ; limit < from: nothing
     ret c
     bit 7,b
