@@ -43,8 +43,7 @@ gv_status:
     inc h
     jr nz,gv_zero
     ld a,l
-    neg
-    dec a
+    cpl                 ; -n - 1
     cp 9
     jr nc,gv_zero
     inc a
