@@ -103,12 +103,12 @@ fil_create:
     ld c,$16
     call fil_fcbcall
     jr fil_opened
-; After a block call: result 2 unless A is 0.
-fil_moved:
+; After a block call: result 2 unless A is 0; then closes the file.
+fil_movedclose:
     or a
-    ret z
+    jr z,fil_close
     ld a,2
-    jr fil_result
+    ld (FIL_RESULT),a
 ; Closes the file; result 3 when that fails and nothing failed before.
 fil_close:
     ld c,$10

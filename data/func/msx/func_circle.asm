@@ -365,6 +365,7 @@ ci5_r14:
     ld h,a
     ld a,(CI_R14)       ; the page's first line ...
     add a,h             ; ... + y / 128
+ci5_out:
     out ($99),a
     ld a,$8E
     out ($99),a
@@ -438,7 +439,4 @@ c127_point:
     ret
 c127_r14:
     ld a,(CI_R14)
-    out (c),a
-    ld a,$8E
-    out (c),a
-    ret
+    jr ci5_out

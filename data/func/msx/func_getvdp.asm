@@ -33,6 +33,7 @@ gv_read:                ; (no copy crosses a 256-byte page)
     ld l,a
 gv_byte:
     ld l,(hl)
+gv_h0:
     ld h,0
     ret
 gv_s0:
@@ -42,8 +43,7 @@ gv_status:
     inc h
     jr nz,gv_zero
     ld a,l
-    neg
-    dec a
+    cpl                 ; -n - 1
     cp 9
     jr nc,gv_zero
     inc a
@@ -54,8 +54,7 @@ gv_status:
     ld a,l
     call vdp_status
     ld l,a
-    ld h,0
-    ret
+    jr gv_h0
 gv_zero:
     ld hl,0
     ret

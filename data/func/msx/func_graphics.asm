@@ -57,31 +57,25 @@ gx_begin:
     jr c,gxb_tms
     ld hl,211
     ld (GX_YMAX),hl
-    ld hl,255
-    cp 6
-    jr z,gxb_wide
-    cp 7
-    jr nz,gxb_narrow
-gxb_wide:
-    ld hl,511
+    ld l,255            ; (H = 0)
+    bit 1,a             ; SCREEN 6, 7: 512 wide
+    jr z,gxb_narrow
+    inc h
 gxb_narrow:
     ld (GX_XMAX),hl
     cp 7                ; SCREEN 5, 6: four pages; 7, 8: two
-    ld a,(GX_ACPAGE)
-    jr nc,gxb_two
+    sbc a,a
+    or 1
     and 3
-    jr gxb_page
-gxb_two:
-    and 1
-gxb_page:
+    ld hl,GX_ACPAGE
+    and (hl)            ; (carry clear)
     ld (GX_PAGE),a
     pop hl
-    or a
     ret
 gxb_tms:
     ld hl,191
     ld (GX_YMAX),hl
-    ld hl,255
+    ld l,255
     ld (GX_XMAX),hl
     pop hl
     jp vw_r14zero
@@ -99,22 +93,18 @@ gxs_signs:
     rla
     ret
 gx_clip:
-    bit 7,d
-    scf
-    ret nz
-    bit 7,h
-    scf
-    ret nz
+    ld a,d
+    or h
+    rla
+    ret c               ; x or y below 0 (else no carry)
     push hl
     ld hl,(GX_XMAX)
-    or a
     sbc hl,de
     pop hl
     ret c
     push de
     ex de,hl
     ld hl,(GX_YMAX)
-    or a
     sbc hl,de
     ex de,hl
     pop de
@@ -172,7 +162,6 @@ gxp_op:                 ; colour = pixel OP colour, then set
     call gx_opcol
     pop bc
     pop hl
-    ld b,a
     call gx_s2setc
     pop hl
     pop de
@@ -256,11 +245,9 @@ gx_flush:
     ld (GX_PMSK),a
     ld hl,(GX_PADR)
     ld a,(GX_COL)
-    ld b,a
-; Pixels C of pattern byte HL take colour B (SCREEN 2, 4). Changes all
+; Pixels C of pattern byte HL take colour A (SCREEN 2, 4). Changes all
 ; but IX, IY.
 gx_s2setc:
-    ld a,b
     and 15
     ld b,a
     ld a,h
@@ -309,7 +296,7 @@ gx_s3plot:
     pop bc
 gx3_put:
     and 15
-    bit 0,c
+    bit 2,c
     ld c,$F0            ; the half of the byte that stays
     jr nz,gx3_low
     rlca
@@ -327,7 +314,8 @@ gx3_low:
     pop de
     ret
 ; A = the colour of the SCREEN 3 block DE,HL; HL = its byte's address, B
-; = the byte, C = 0 for its high half (left block), 1 for the low half.
+; = the byte, C bit 2 clear for its high half (left block), set for the low
+; half.
 gx_s3get:
     ld a,e
     and $F8
@@ -338,11 +326,7 @@ gx_s3get:
     and 7
     or b
     ld b,a
-    ld a,e
-    rrca
-    rrca
-    and 1
-    ld c,a
+    ld c,e
     ld a,l
     rlca
     rlca
@@ -352,7 +336,7 @@ gx_s3get:
     ld l,b
     call vr_rdbyte
     ld b,a
-    bit 0,c
+    bit 2,c
     jr nz,gx3g_low
     rrca
     rrca
@@ -405,6 +389,7 @@ gx_cmddraw:
     ld (GX_CMD+14),a
     ld a,(GX_COL)
     ld (GX_CMD+12),a
+gx_cmd36:               ; registers 36-46 from GX_CMD+4
     ld hl,GX_CMD+4
     ld a,36
     jp gx_cmdsend

@@ -20,5 +20,4 @@ fld_read:
     jp z,fil_close      ; an empty file
     ld c,$27
     call fil_fcbcall
-    call fil_moved
-    jp fil_close
+    jp fil_movedclose

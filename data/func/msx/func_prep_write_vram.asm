@@ -75,27 +75,20 @@ vr_r14end:
     ret
 vr_pageaddr:
     ld a,(VR_SCRMOD)
-    cp 5
-    jr c,vrp_none
-    cp 9
-    jr nc,vrp_none
-    cp 7
+    sub 5
+    cp 4
+    jr nc,vrp_none      ; not SCREEN 5-8
+    cp 2
     ld a,(VR_ACPAGE)
-    jr nc,vrp_big
-    push bc
+    jr nc,vrp_big       ; SCREEN 7, 8
     and 3
-    ld b,a
-    srl b               ; B = bit 16, carry = bit 15 of the page's start
-    jr nc,vrp_add
-    ld a,h
-    add a,$80
-    ld h,a
-    jr nc,vrp_add
-    inc b
-vrp_add:
-    ld a,b
-    and 1
-    pop bc
+    rra                 ; A = bit 16, carry = bit 15 of the page's start
+    ret nc
+    bit 7,h             ; HL + 32 KB
+    set 7,h
+    ret z
+    res 7,h
+    xor 1               ; (carried into bit 16)
     ret
 vrp_big:
     and 1

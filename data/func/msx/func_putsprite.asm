@@ -11,18 +11,14 @@ PS_FLAGS EQU RT_FX+27   ; 1
 PS_EC EQU RT_FX+28      ; 1: $80 for the early clock
 PS_COL EQU RT_FX+29     ; 1
 PS_PAT EQU RT_FX+30     ; 1
-PS_Y EQU RT_FX+31       ; 1: table bytes
-PS_X EQU RT_FX+32       ; 1
 func_put_sprite:
     cp 32
     ret nc
-    ld (PS_PLANE),a
-    ld a,b
-    ld (PS_FLAGS),a
-    ld a,d
-    ld (PS_COL),a
-    ld a,h
-    ld (PS_PAT),a
+    ld c,a
+    ld (PS_PLANE),bc    ; (PS_FLAGS after it)
+    ld e,d
+    ld d,h
+    ld (PS_COL),de      ; (PS_PAT after it)
     call spr_mode
     ret c
     push ix             ; x: 0-255 as it is, -32..-1 with the early clock
@@ -36,7 +32,7 @@ func_put_sprite:
     jr z,ps_x
     add a,32
 ps_x:
-    ld (PS_X),a
+    ld b,a              ; B = the table's x
     push iy             ; y: -32..255
     pop hl
     call ps_range
@@ -46,16 +42,16 @@ ps_x:
 ps_hide:
     xor a
     ld (PS_EC),a
-    ld (PS_X),a
+    ld b,a
     ld a,212            ; below the screen, not the end marker
 ps_place:
-    ld (PS_Y),a
+    ld c,a              ; C = the table's y
     ld a,(PS_PLANE)
     call spr_attr
-    ld a,(PS_Y)
+    ld a,c
     call spr_wr
     inc hl
-    ld a,(PS_X)
+    ld a,b
     call spr_wr
     inc hl
     ld a,(PS_FLAGS)     ; the pattern

@@ -11,5 +11,4 @@ func_savedata:
     ld hl,(FIL_LENGTH)  ; 0 records: the file stays empty
     ld c,$26
     call fil_fcbcall
-    call fil_moved
-    jp fil_close
+    jp fil_movedclose

@@ -32,7 +32,7 @@ fsv_part:
     call fil_fcbcall
     pop bc
     or a
-    jr nz,fsv_full
+    jp nz,fil_movedclose
     ld hl,(FIL_ADDRESS)
     add hl,bc
     ld (FIL_ADDRESS),hl
@@ -40,6 +40,3 @@ fsv_part:
     sbc hl,bc           ; carry is clear after "or a"
     ld (FIL_LENGTH),hl
     jr fsv_chunk
-fsv_full:
-    call fil_moved
-    jp fil_close

@@ -74,6 +74,28 @@ func_point_new:
 pt_none:
     ld hl,-1
     ret
+ln_ends:
+    push ix             ; (IX, IY: the first end)
+    pop de
+    push iy
+    pop hl
+    call gx_clip
+    jr c,ln_tosoft
+    ld de,(LN_X2)
+    ld hl,(LN_Y2)
+    call gx_clip
+    jr c,ln_tosoft
+ln_engine:              ; (LN_NX, LN_NY are the command's NX, NY)
+    ld (GX_CMD+4),ix    ; (IX, IY: the first end)
+    ld (GX_CMD+6),iy
+    ld a,(GX_PAGE)
+    ld (GX_CMD+7),a
+    ld a,(LN_ARG)
+    ld (GX_CMD+13),a
+    ld a,$70
+    jp gx_cmddraw
+ln_tosoft:
+    jp ln_soft
 ; Line IX,IY - DE,HL with the colour and operation of gx_begin.
 ln_draw:
     ld (LN_X2),de
@@ -83,8 +105,6 @@ ln_draw:
     push ix
     pop de
     call ln_delta
-    sbc a,a
-    or 1
     ld (LN_SX),a        ; 1 or -1
     ld b,h
     ld c,l              ; BC = |dx|
@@ -92,8 +112,6 @@ ln_draw:
     push iy
     pop de
     call ln_delta
-    sbc a,a
-    or 1
     ld (LN_SY),a        ; HL = |dy|
     and 8
     ld d,a
@@ -115,54 +133,20 @@ ln_lengths:
     ld (LN_ARG),a
     call sn_kind        ; both ends visible: the command engine or the
     jr c,ln_ends        ; fast SCREEN 2 loop; else pixel by pixel
-    jp nz,ln_soft
+    jr nz,ln_tosoft
     ld a,ixh            ; SCREEN 2 and 4: x 0-255, y 0-191
     or iyh
     ld hl,(LN_X2)
     or h
     ld hl,(LN_Y2)
     or h
-    jp nz,ln_soft
+    jr nz,ln_tosoft
     ld a,iyl
     cp 192
-    jp nc,ln_soft
+    jr nc,ln_tosoft
     ld a,l
     cp 192
-    jr c,ln_fast
-    jp ln_soft
-ln_ends:
-    push ix             ; (IX, IY: the first end)
-    pop de
-    push iy
-    pop hl
-    call gx_clip
-    jp c,ln_soft
-    ld de,(LN_X2)
-    ld hl,(LN_Y2)
-    call gx_clip
-    jp c,ln_soft
-ln_engine:              ; (LN_NX, LN_NY are the command's NX, NY)
-    ld (GX_CMD+4),ix    ; (IX, IY: the first end)
-    ld (GX_CMD+6),iy
-    ld a,(GX_PAGE)
-    ld (GX_CMD+7),a
-    ld a,(LN_ARG)
-    ld (GX_CMD+13),a
-    ld a,$70
-    jp gx_cmddraw
-; Carry: SCREEN 5-8; else Z: SCREEN 2 or 4 without an operation.
-sn_kind:
-    ld a,(GX_MODE)
-    cp 5
-    ccf
-    ret c
-    cp 3
-    ld a,(GX_OP)
-    jr nz,snk_op
-    inc a               ; SCREEN 3: NZ
-snk_op:
-    or a
-    ret
+    jr nc,ln_tosoft
 ; SCREEN 2 and 4, no operation, both ends on the screen: the LINE
 ; command's steps, gathered by character cell. The pixels of each line of
 ; the cell collect in S2_MSK (HL points at the current line's mask, C is
@@ -628,14 +612,14 @@ lf_upe:
 lfe_rowu:
     ex af,af'
     jr lfc_up
-; HL = |HL - DE| (up to 65535), carry set when HL < DE (signed).
+; HL = |HL - DE| (up to 65535); A = -1 when HL < DE (signed), else 1.
 ln_delta:
     or a
     sbc hl,de
     jp pe,lnd_over
     jp m,lnd_neg
 lnd_pos:
-    or a
+    ld a,1
     ret
 lnd_over:
     jp m,lnd_pos
@@ -646,7 +630,7 @@ lnd_neg:
     sbc a,a
     sub h
     ld h,a
-    scf
+    ld a,-1
     ret
 ; Pixel by pixel: the LINE command's steps, each pixel clipped.
 ln_soft:
@@ -708,6 +692,19 @@ lns_y:
     dec hl
     dec hl
     ret
+; Carry: SCREEN 5-8; else Z: SCREEN 2 or 4 without an operation.
+sn_kind:
+    ld a,(GX_MODE)
+    cp 5
+    ccf
+    ret c
+    cp 3
+    ld a,(GX_OP)
+    jr nz,snk_op
+    inc a               ; SCREEN 3: NZ
+snk_op:
+    or a
+    ret
 func_line_new_b:
     call gx_begin
     ret c
@@ -742,9 +739,7 @@ bx_lines:
     push hl
     ld de,(BX_X1)
     call ln_draw        ; the side at x1
-    pop hl
     ld de,(BX_X2)
-    push hl
     ld hl,(BX_X1)
     or a
     sbc hl,de
@@ -784,21 +779,38 @@ bf_box:
     call sn_kind
     jr c,bf_engine
     jp z,bf_s2
-    jp bf_soft
+bf_soft:
+    ld hl,(BX_Y1)
+bf_row:
+    ld de,(BX_X1)
+bf_pixel:
+    call gx_plot        ; (keeps DE, HL)
+    push hl
+    ld hl,(BX_X2)
+    or a
+    sbc hl,de
+    pop hl
+    inc de
+    jr nz,bf_pixel
+    push hl
+    ld de,(BX_Y2)
+    or a
+    sbc hl,de
+    pop hl
+    inc hl
+    jr nz,bf_row
+    jp gx_flush
 bf_engine:              ; SCREEN 5-8: the high-speed fill (HMMV) on the
     ld a,(GX_OP)        ; whole bytes when there is no operation, the
     or a                ; logical fill (LMMV) on the pixels at the edges
     jr nz,bfe_all
-    ld a,(GX_MODE)
-    cp 8
-    ld a,(GX_COL)
+    ld hl,(GX_MODE)     ; L = the mode, H = the colour
+    ld a,h
     ld b,0
-    jr z,bfe_ppb        ; SCREEN 8: a pixel a byte
+    bit 3,l
+    jr nz,bfe_ppb       ; SCREEN 8: a pixel a byte
     inc b
-    ld c,a
-    ld a,(GX_MODE)
-    cp 6
-    ld a,c
+    bit 0,l
     jr nz,bfe_nibble    ; SCREEN 5, 7: two
     ld b,3              ; SCREEN 6: four
     and 3
@@ -891,30 +903,7 @@ bfe_cmd:
     cp $C0
     jp nz,gx_cmddraw
     ld (GX_CMD+14),a
-    ld hl,GX_CMD+4
-    ld a,36
-    jp gx_cmdsend
-bf_soft:
-    ld hl,(BX_Y1)
-bf_row:
-    ld de,(BX_X1)
-bf_pixel:
-    call gx_plot        ; (keeps DE, HL)
-    push hl
-    ld hl,(BX_X2)
-    or a
-    sbc hl,de
-    pop hl
-    inc de
-    jr nz,bf_pixel
-    push hl
-    ld de,(BX_Y2)
-    or a
-    sbc hl,de
-    pop hl
-    inc hl
-    jr nz,bf_row
-    jp gx_flush
+    jp gx_cmd36
 ; SCREEN 2 and 4 box without an operation, BX_X1 - BX_Y2 on the screen: by
 ; whole bytes wherever a byte's 8 pixels are covered, by pixel masks in its
 ; left and right bytes; each pattern and colour byte is written once.
@@ -932,12 +921,11 @@ bf_s2:
     ld h,a
     ld l,b
     ld (BF_ML),hl       ; (BF_MR after it)
-    ld b,e
     ld l,c
     ld h,e
     ld (BF_CL),hl       ; (BF_CR after it)
     ld a,c
-    sub b
+    sub e
     ld d,a
     jr nz,bfs_wide
     ld a,(BF_ML)        ; one byte wide: both edges in one mask, as the
@@ -992,16 +980,12 @@ bfs_last:
     ld (BF_LN),a        ; lines of the band
     ld a,(BF_ML)
     or a
-    jr z,bfs_noleft
     ld hl,BF_CL
-    call bfs_part
-bfs_noleft:
+    call nz,bfs_part
     ld a,(BF_MR)
     or a
-    jr z,bfs_noright
     ld hl,BF_CR
-    call bfs_part
-bfs_noright:
+    call nz,bfs_part
     ld a,(BF_N)
     or a
     jr z,bfs_next
@@ -1548,8 +1532,7 @@ bxs_go:
 ; A = the bit of pixel x DE in its byte (0 off the screen), L = the byte's x.
 bxs_bit:
     xor a
-    or d
-    ld a,0
+    cp d
     ret nz
     ld a,e
     and $F8
@@ -1572,6 +1555,8 @@ bx_between:
     dec de
     ld h,d
     ld l,e
+; Carry set when HL < BC (signed). Changes AF.
+bf_cmpbc:
     push de
     ld d,b
     ld e,c
@@ -1594,14 +1579,10 @@ bf_order:
 ; BC - DE (BC <= DE, signed) clipped to 0 - HL; carry set when nothing is
 ; left.
 bf_clip:
-    bit 7,d
-    scf
-    ret nz              ; to < 0
-    push de
-    ld d,b
-    ld e,c
-    call gx_scmp        ; limit < from: nothing
-    pop de
+    ld a,d
+    rla
+    ret c               ; to < 0
+    call bf_cmpbc       ; limit < from: nothing
     ret c
     bit 7,b
     jr z,bfc_from
@@ -1654,10 +1635,10 @@ cp_ydir:
     inc ix
     call cp_axis
     jr c,cp_done
-    ld a,(SN_LINWRK)
+    ld hl,SN_LINWRK
     call cp_page
     ld (GX_CMD+3),a
-    ld a,(SN_LINWRK+1)
+    inc hl
     call cp_page
     ld (GX_CMD+7),a
     xor a
@@ -1671,15 +1652,14 @@ cp_ydir:
 cp_done:
     pop ix
     ret
-; A = page A among the mode's pages (SCREEN 5, 6: four; 7, 8: two).
+; A = the page (HL) among the mode's pages (SCREEN 5, 6: four; 7, 8: two).
 cp_page:
-    ld b,a
     ld a,(GX_MODE)
     cp 7
     sbc a,a
     or 1
     and 3
-    and b
+    and (hl)
     ret
 ; One axis of the copy, IX = GX_CMD (x) or GX_CMD+2 (y): the source range
 ; BC - DE (either order) and the destination start HL clipped to 0 - the

@@ -36,11 +36,11 @@ func_setspriteaddress:
     jr ssa_x128
 ssa_mode1:
     and $7F
-ssa_x128:               ; HL = A x 128
-    ld h,a
+ssa_x128:               ; HL = A x 128 (no carry here)
     ld l,0
-    srl h
+    rra
     rr l
+    ld h,a
     ld a,(SS_MSXVER)    ; bit 15 from register 11
     or a
     jr z,ssa_attr
