@@ -273,7 +273,35 @@ p5_q16:
     in a,($98)          ; (21 clocks or more after the address)
     cp h
     jr z,p5_qz
-    call p5_cls
+    exx                 ; its pixels (as p5_cls, in place)
+    ld h,a
+    and $F0
+    cp c
+    jr z,p5_qe0
+    cp b
+    jr z,p5_qe0
+    ld a,h
+    and $0F
+    cp e
+    jr z,p5_qe8
+    cp d
+    ld a,$C0
+    jr nz,p5_qez
+p5_qe8:
+    ld a,$80
+    jr p5_qez
+p5_qe0:
+    ld a,h
+    and $0F
+    cp e
+    jr z,p5_qen
+    cp d
+    ld a,$40
+    jr nz,p5_qez
+p5_qen:
+    xor a
+p5_qez:
+    exx
     ld c,a
     and b
     ld b,a
@@ -367,9 +395,20 @@ p5_qrl:
     jr z,p5_qre
     ld h,a
     ld a,c
-    call p5_cls
-    cp $C0
-    jr nz,p5_qrx
+    exx                 ; the other byte's pixels (as p5_cls, in place)
+    ld h,a
+    and $F0
+    cp c
+    jr z,p5_qr0
+    cp b
+    jr z,p5_qr0
+    ld a,h
+    and $0F
+    cp e
+    jr z,p5_qr8
+    cp d
+    jr z,p5_qr8
+    exx                 ; both may be filled: another such byte
     ld d,c
     ld a,c
     ld (PA_FILL),a
@@ -385,6 +424,21 @@ p5_qre:                 ; to the row's end: X2 must be its last pixel
     bit 6,b
     jr z,p5_qfb
     jr p5_qk
+p5_qr8:
+    ld a,$80
+    jr p5_qrz
+p5_qr0:
+    ld a,h
+    and $0F
+    cp e
+    jr z,p5_qrn
+    cp d
+    ld a,$40
+    jr nz,p5_qrz
+p5_qrn:
+    xor a
+p5_qrz:
+    exx
 p5_qrx:
     ld b,a
     ld a,(PA_BPR)
