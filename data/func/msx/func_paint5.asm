@@ -36,15 +36,7 @@ p5_seed:
     call p5_rowc
     ld h,d
     ld l,e
-    ld a,d
-    rra
-    ld a,e
-    rra
-    call p5_open
-    nop                 ; (the read comes 21 clocks or more after the address)
-    in a,($98)
-    call p5_cls
-    ld b,a
+    call p5_rd
     bit 0,e             ; as the whole way finds a run's first pixel
     jr z,p5_sd0
     bit 7,b
@@ -89,15 +81,8 @@ p5_entry:               ; (DE = X1, as PA_X1; the row's cells set)
     ld (PA_SCAN),a
     ld h,d
     ld l,e
-    ld a,d              ; X1's byte: B = its mask
-    rra
-    ld a,e
-    rra
-    call p5_open
-    ld (PA_L),hl        ; (the read comes 21 clocks or more after the address)
-    in a,($98)
-    call p5_cls
-    ld b,a
+    ld (PA_L),hl
+    call p5_rd          ; X1's byte: B = its mask
     bit 0,l
     jr z,p5_e0
     add a,a             ; an odd pixel: its bit to 7
@@ -601,15 +586,7 @@ p5_more:                ; HL = X <= X2
     xor a               ; a push moved the address: HL's byte read again
     ld (PA_MOVED),a
     call p5_rowc
-    ld a,h
-    rra
-    ld a,l
-    rra
-    call p5_open
-    nop                 ; (the read comes 21 clocks or more after the address)
-    in a,($98)
-    call p5_cls
-    ld b,a
+    call p5_rd
 p5_sk:
     call p5_skip
     jp nc,p5_next
@@ -796,6 +773,18 @@ p5_row7:
     ld a,h
     ld (PA_S2C),a
     pop hl
+    ret
+; Reads pixel HL's byte of row PA_Y as p5_open: A, B = its mask. Keeps DE, HL.
+p5_rd:
+    ld a,h
+    rra
+    ld a,l
+    rra
+    call p5_open
+    nop                 ; (the read comes 21 clocks or more after the address)
+    in a,($98)
+    call p5_cls
+    ld b,a
     ret
 ; Reads on from byte A of row PA_Y: interrupts off, the colours in the
 ; alternate BC, DE. Keeps BC, DE, HL.
