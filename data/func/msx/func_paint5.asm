@@ -37,14 +37,7 @@ p5_seed:
     ld h,d
     ld l,e
     call p5_rd
-    bit 0,e             ; as the whole way finds a run's first pixel
-    jr z,p5_sd0
-    bit 7,b
-    jr z,p5_sd1
-    dec de
-p5_sd0:
-    call p5_lscan
-p5_sd1:
+    call p5_first
     push de
     call p5_run
     pop de
@@ -89,13 +82,7 @@ p5_entry:               ; (DE = X1, as PA_X1; the row's cells set)
 p5_e0:
     add a,a
     jp nc,p5_sk         ; X1 may not be filled
-    bit 0,e             ; DE = the run's first pixel, leftwards
-    jr z,p5_lb
-    bit 7,b
-    jr z,p5_go
-    dec de
-p5_lb:
-    call p5_lscan
+    call p5_first
     ld (PA_L),de
 p5_go:
     call p5_run
@@ -656,6 +643,14 @@ p5_sf:
     ld (PA_L),hl
     scf
     ret
+; DE = the first pixel of the run through pixel DE, which may be filled
+; (B = the mask of its byte, read last). Keeps B, HL.
+p5_first:
+    bit 0,e
+    jr z,p5_lscan
+    bit 7,b             ; odd: the even one of its byte may not be filled
+    ret z
+    dec de
 ; DE = the first pixel of the run through even pixel DE (which may be
 ; filled): the byte before it, then up to 16 bytes at a time are read from
 ; one address (the last one not all of whose pixels may be filled: A').
