@@ -73,11 +73,14 @@ bool ReportIfUnusableName(const String& name) {
   return true;
 }
 
-// A declaration needing more entries than the table has free is refused whole.
-bool ReportIfNoRoom(long long entries) {
-  if (g_variableCount + entries <= static_cast<long long>(g_varNames.size())) return false;
-  ReportErrorText(u"Too many variables: the variable table holds " +
-                  IntToText(kVariableCapacity) + u" entries");
+// A declaration needing more entries than the table has free is refused
+// whole; the message says what it asks for against what is left, since the
+// fixed entries and the arrays' elements make the capacity a poor guide.
+bool ReportIfNoRoom(const String& name, long long entries) {
+  long long left = static_cast<long long>(g_varNames.size()) - g_variableCount;
+  if (entries <= left) return false;
+  ReportErrorText(u"Too many variables: " + name + u" needs " + IntToText(entries) +
+                  u" entries of the variable table, " + IntToText(left < 0 ? 0 : left) + u" are left");
   return true;
 }
 
@@ -90,9 +93,16 @@ bool ReportIfOutOfMemory(const String& name, long long start, long long end) {
   String where = first > 0xFFFF || last > 0xFFFF
                      ? String(u"end beyond $FFFF")
                      : u"take $" + FormatHex4(static_cast<int>(first)) + u"-$" + FormatHex4(static_cast<int>(last));
+  // A variable that starts in the cartridge's RAM above the stack is held
+  // against that region's bounds, not those of the variable memory.
+  long long floor = g_stackAddress > kHighRamFloor ? g_stackAddress : kHighRamFloor;
+  bool high = g_target == 0 && first >= floor && first < kSystemAreaStart;
+  String region = high ? u"the RAM above the stack $" + FormatHex4(static_cast<int>(floor)) + u"-$" +
+                             FormatHex4(kSystemAreaStart - 1)
+                       : u"the variable memory $" + FormatHex4(kVariableAreaStart) + u"-$" +
+                             FormatHex4(kVariableAreaEnd - 1);
   ReportErrorText(u"Variables do not fit in memory: " + name + u" of page " + IntToText(g_currentPage) +
-                  u" would " + where + u", outside the variable memory $" + FormatHex4(kVariableAreaStart) +
-                  u"-$" + FormatHex4(kVariableAreaEnd - 1));
+                  u" would " + where + u", outside " + region);
   return true;
 }
 
@@ -291,7 +301,7 @@ String DeclareVariable(const String& written, const String& type) {
   long long size = TypeSizeOfName(type);
   long long entries = 1 + (shape.second > 0 ? 2 : (array ? 1 : 0)) * shape.count;
   int off = g_nextVariableOffset;
-  if (ReportIfNoRoom(entries) || ReportIfOutOfMemory(name, off, off + size * shape.count)) return String();
+  if (ReportIfNoRoom(name, entries) || ReportIfOutOfMemory(name, off, off + size * shape.count)) return String();
 
   int head = AppendLabelledEntry(name, u"var_" + name, code, off, true);
   int dimCount = shape.second > 0 ? 2 : (shape.first > 0 ? 1 : 0);
@@ -318,7 +328,7 @@ String DeclareVariableWithValue(const String& name, const String& type, const St
   if (code == kStringType && ReportIfTextTooLong(StringValueText(rawValue))) return String();
   int off = g_nextVariableOffset;
   int size = TypeSizeOfName(type);
-  if (ReportIfNoRoom(1) || ReportIfOutOfMemory(name, off, static_cast<long long>(off) + size)) return String();
+  if (ReportIfNoRoom(name, 1) || ReportIfOutOfMemory(name, off, static_cast<long long>(off) + size)) return String();
 
   String label = u"var_" + name;
   AppendLabelledEntry(name, label, code, off, true);
@@ -346,7 +356,7 @@ String DeclareVariableAtAddress(const String& name, const String& type, const St
     ReportError(5);
     return String();
   }
-  if (ReportIfNoRoom(1)) return String();
+  if (ReportIfNoRoom(name, 1)) return String();
   AppendLabelledEntry(name, u"var_" + name, code, static_cast<int>(a) - kVariableAreaStart, true);
   return String();
 }

@@ -1,4 +1,10 @@
 // VAL and ASC (text to number), CHR, HEX and STR (number to text).
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
 #include "core/type_codes.h"
 #include "core/conversions.h"
 #include "core/errors.h"
@@ -35,17 +41,47 @@ static void ValOfStringVariable(Step& s) {
   StoreHL(s);
 }
 
-// Converted while compiling. A BYTE takes the low byte, as the run-time
-// conversion of a STRING variable gives it.
+// The FLOAT that atof32 reads from the text: leading blanks, a sign, digits
+// with a point, an exponent; a subnormal result is 0 there.
+static float FloatAtStart(const String& text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == u' ') ++i;
+  std::string number;
+  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) number.push_back(static_cast<char>(text[i++]));
+  bool digits = false, point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= u'0' && text[i] <= u'9') digits = true;
+    else if (text[i] == u'.' && !point) point = true;
+    else break;
+    number.push_back(static_cast<char>(text[i]));
+  }
+  if (!digits) return 0.0f;
+  size_t e = i + 1;
+  if (i < text.size() && (text[i] == u'E' || text[i] == u'e')) {
+    std::string exponent = "e";
+    if (e < text.size() && (text[e] == u'-' || text[e] == u'+')) exponent.push_back(static_cast<char>(text[e++]));
+    size_t first = e;
+    while (e < text.size() && text[e] >= u'0' && text[e] <= u'9') exponent.push_back(static_cast<char>(text[e++]));
+    if (e > first) number += exponent;
+  }
+  float value = std::strtof(number.c_str(), nullptr);
+  return std::fpclassify(value) == FP_SUBNORMAL ? std::copysign(0.0f, value) : value;
+}
+
+// Converted while compiling, to what the run-time conversion of a STRING
+// variable gives: a BYTE takes the low byte of the whole number at the
+// start, a FLOAT reads an exponent too ("2.5E2" is 250).
 static void ValOfQuotedLiteral(Step& s) {
   s.literal = core::Unquote(s.literal);
   switch (s.destType) {
     case kByteType: s.Emit({u"ld a," + s.Byte0(), u"ld (" + s.dest + u"),a"}); break;
     case kIntType: s.Emit({u"ld hl," + s.N(), u"ld (" + s.dest + u"),hl"}); break;
-    default:
-      s.Emit({u"ld hl," + s.Lo(), u"ld (" + s.dest + u"),hl", u"ld hl," + s.Hi(),
-              u"ld (" + s.destHigh + u"),hl"});
+    default: {
+      uint32_t bits = std::bit_cast<uint32_t>(FloatAtStart(s.literal));
+      s.Emit({u"ld hl," + core::IntToText(bits & 0xFFFF), u"ld (" + s.dest + u"),hl",
+              u"ld hl," + core::IntToText(bits >> 16), u"ld (" + s.destHigh + u"),hl"});
       break;
+    }
   }
 }
 

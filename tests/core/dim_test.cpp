@@ -196,7 +196,13 @@ TEST_F(DimTest, Errors) {
        u"$8000-$C03F",
        0},
       {u"_*dim*_ A(200,200) _*as*_ BYTE",
-       u"Too many variables: the variable table holds 50001 entries", 0},
+       u"Too many variables: A needs 80001 entries of the variable table, 49941 are left", 0},
+      {u"_*dim*_ A(49940) _*as*_ BYTE",
+       u"Variables do not fit in memory: A of page 0 would end beyond $FFFF, outside the variable memory "
+       u"$8000-$C03F",
+       0},
+      {u"_*dim*_ A(49941) _*as*_ BYTE",
+       u"Too many variables: A needs 49942 entries of the variable table, 49941 are left", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::NarrowToBytes(c.line));
@@ -230,10 +236,13 @@ TEST_F(DimTest, VariablesStayInFreeMemory) {
       {1, 0, 0x6000, u"_*dim*_ A(100) _*as*_ BYTE",
        u"Variables do not fit in memory: A of page 0 would take $E000-$E063, outside the variable memory "
        u"$8000-$C03F"},
+      {0, 0, 0x6000, u"_*dim*_ A(5000) _*as*_ BYTE",
+       u"Variables do not fit in memory: A of page 0 would take $E000-$F387, outside the RAM above the stack "
+       u"$D800-$F37F"},
       {0, 0, 0x7380 - 4, u"_*dim*_ A _*as*_ FLOAT = 1.5", u""},
       {0, 0, 0x7380 - 3, u"_*dim*_ A _*as*_ FLOAT = 1.5",
-       u"Variables do not fit in memory: A of page 0 would take $F37D-$F380, outside the variable memory "
-       u"$8000-$C03F"},
+       u"Variables do not fit in memory: A of page 0 would take $F37D-$F380, outside the RAM above the stack "
+       u"$D800-$F37F"},
       {0, 0, 0x5000, u"_*dim*_ A _*as*_ BYTE",
        u"Variables do not fit in memory: A of page 0 would take $D000-$D000, outside the variable memory "
        u"$8000-$C03F"},

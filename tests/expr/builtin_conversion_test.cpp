@@ -28,6 +28,13 @@ TEST_F(BuiltinConversionTest, ValOfAQuotedTextConvertsWhileCompiling) {
       {"B", "\"-1\"", "VAL", "ld a,255 / ld (var_B),a", ""},
       {"B", "\"300\"", "VAL", "ld a,44 / ld (var_B),a", ""},
       {"X", "\"1.5\"", "VAL", "ld hl,0 / ld (var_X),hl / ld hl,16320 / ld (var_X_b),hl", ""},
+      // An exponent reads as atof32 reads it: 250, 1000, 0.015; an INT
+      // takes the whole number before the point.
+      {"X", "\"2.5E2\"", "VAL", "ld hl,0 / ld (var_X),hl / ld hl,17274 / ld (var_X_b),hl", ""},
+      {"X", "\"1e3\"", "VAL", "ld hl,0 / ld (var_X),hl / ld hl,17530 / ld (var_X_b),hl", ""},
+      {"X", "\" 1.5E-2\"", "VAL", "ld hl,49807 / ld (var_X),hl / ld hl,15477 / ld (var_X_b),hl", ""},
+      {"X", "\"2.5E\"", "VAL", "ld hl,0 / ld (var_X),hl / ld hl,16416 / ld (var_X_b),hl", ""},
+      {"I", "\"2.5E2\"", "VAL", "ld hl,2 / ld (var_I),hl", ""},
   });
 }
 
