@@ -7,10 +7,13 @@
 //   file=NAME   the block is a file the other examples use (a page, an
 //               included assembly file), written beside every example and
 //               not built alone;
-//   run=NAME    the example also runs in openMSX (tests/e2e).
+//   run=NAME    the example also runs in openMSX (tests/e2e);
+//   with=PATH   a file or folder of the project (examples/sound) whose files
+//               a user copies beside the example; the tests copy them too.
 // A block whose introducing paragraph (the text just before it) starts with
 // "The compiler refuses this" must fail to build; the first text in
 // backticks there is the message the build must print.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,6 +26,7 @@ struct Block {
   std::string language;  // the first word of the info string
   std::string file;      // file=
   std::string run;       // run=
+  std::vector<std::string> with;  // with=, paths from the project's root
   bool refused = false;
   std::string message;   // the refusal's message, when the line names one
   std::string text;      // lines joined by "\r\n", as the editor saves them
@@ -35,6 +39,23 @@ inline std::string ReadDocument() {
   std::ostringstream all;
   all << in.rdbuf();
   return all.str();
+}
+
+// Writes the document's named files and the shipped files that the example
+// names into folder, as a user who copies the example has them.
+inline void WriteFilesFor(const Block& example, const std::vector<Block>& blocks, const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  for (const Block& b : blocks)
+    if (!b.file.empty()) std::ofstream(folder / b.file, std::ios::binary) << b.text;
+  for (const std::string& path : example.with) {
+    fs::path shipped = fs::path(VORLANE_TESTS_DIR) / ".." / path;
+    if (fs::is_directory(shipped)) {
+      for (const fs::directory_entry& e : fs::directory_iterator(shipped))
+        if (e.is_regular_file()) fs::copy_file(e.path(), folder / e.path().filename(), fs::copy_options::overwrite_existing);
+    } else {
+      fs::copy_file(shipped, folder / shipped.filename(), fs::copy_options::overwrite_existing);
+    }
+  }
 }
 
 inline bool StartsWith(const std::string& text, const std::string& start) {
@@ -68,6 +89,7 @@ inline std::vector<Block> Blocks(const std::string& markdown) {
       while (info >> word) {
         if (StartsWith(word, "file=")) b.file = word.substr(5);
         if (StartsWith(word, "run=")) b.run = word.substr(4);
+        if (StartsWith(word, "with=")) b.with.push_back(word.substr(5));
       }
       b.refused = StartsWith(paragraph, "The compiler refuses this");
       if (b.refused) {

@@ -39,13 +39,13 @@ class LanguageDoc : public ::testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   // A folder of its own for the example: the document's files and the
-  // song that the music examples load.
+  // shipped files the example names (the songs, effects and data of
+  // examples/), nothing else, so an example whose files a user would not
+  // find fails.
   fs::path FolderFor(const Block& example, const std::string& target) const {
     fs::path folder = root_ / ("line" + std::to_string(example.line) + "-" + target);
     fs::create_directories(folder);
-    fs::copy(fs::path(VORLANE_TESTS_DIR) / "app" / "fixtures" / "language_doc", folder);
-    for (const Block& b : blocks_)
-      if (!b.file.empty()) std::ofstream(folder / b.file, std::ios::binary) << b.text;
+    language_doc::WriteFilesFor(example, blocks_, folder);
     return folder;
   }
 

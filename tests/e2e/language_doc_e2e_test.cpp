@@ -23,6 +23,8 @@ struct RunCase {
   const char* name;      // run=NAME of the block
   const char* options;   // more options of the runner
   const char* expected;  // consecutive rows of the screen, blanks at their start removed
+  int seconds = 8;       // emulated time from power-on
+  const char* tcl = "";  // run before the program starts (key presses)
 };
 
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
@@ -41,9 +43,13 @@ TEST_P(LanguageDocOnMsx, TheExamplePrintsWhatTheReferenceSays) {
   fs::path folder = fs::temp_directory_path() / ("vorlane_doc_" + std::to_string(::getpid()) + "_" + c.name);
   fs::remove_all(folder);
   fs::create_directories(folder);
-  for (const language_doc::Block& b : blocks)
-    if (!b.file.empty()) std::ofstream(folder / b.file, std::ios::binary) << b.text;
+  language_doc::WriteFilesFor(*example, blocks, folder);
   std::ofstream(folder / "example.msxproj", std::ios::binary) << example->text;
+  std::string options = c.options;
+  if (*c.tcl) {
+    std::ofstream(folder / "keys.tcl", std::ios::binary) << c.tcl;
+    options += " --tcl '" + (folder / "keys.tcl").string() + "'";
+  }
 
   std::string output;
   std::string program = std::string(VORLANE_BUILD_DIR) + "/vorlane";
@@ -51,7 +57,8 @@ TEST_P(LanguageDocOnMsx, TheExamplePrintsWhatTheReferenceSays) {
                      output),
             0)
       << output;
-  ASSERT_EQ(RunShell("'" + e2e::Runner() + "' " + c.options + " '" + (folder / "example.rom").string() + "' 8 2>&1",
+  ASSERT_EQ(RunShell("'" + e2e::Runner() + "' " + options + " '" + (folder / "example.rom").string() + "' " +
+                         std::to_string(c.seconds) + " 2>&1",
                      output),
             0)
       << output;
@@ -68,7 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"conditions", "", "F1\nT2\nT3\n"},
                       RunCase{"lines", "", "ONE\n\nTWO\n1500\n0.0025\n255\n"},
                       RunCase{"pages", "--romtype KonamiSCC", "PAGE 0\nPAGE 1\nBACK\n"},
-                      RunCase{"segments", "--machine C-BIOS_MSX2", "11\n22\n"}),
+                      RunCase{"segments", "--machine C-BIOS_MSX2", "11\n22\n"},
+                      RunCase{"tiles", "", "129\n"},
+                      // The clock starts just before TIME wraps; the wait ends all the same.
+                      RunCase{"wait", "", "WAITED\n150\n", 12},
+                      RunCase{"arithmetic", "", "90000\n24464\n65025\n1000000\n169\nPOS\nNEG\nNEG\n"},
+                      RunCase{"written", "", "-1584\n-1582\n0\n"},
+                      RunCase{"conversions", "", "2\n250\n250\n0.00001\n1E-06\n9999999\n1E+07\n"},
+                      RunCase{"loopend", "", "1\n"},
+                      RunCase{"textwork", "", "7\nR\nVOR\nHELLO\n", 10,
+                              "after time 6 { type_via_keybuf \"HELLO\\r\" }\n"}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
