@@ -217,6 +217,48 @@ TEST_F(MusicPlayerTest, EffectsAloneAndRestartedOverEachOther) {
   Compare(40, {{Action::kEffect, 0, 0}, {Action::kEffect, 2, 1}, {Action::kEffect, 10, 2}, {Action::kEffect, 30, 1}});
 }
 
+std::string ShippedFile(const std::string& name) {
+  std::ifstream file(std::string(VORLANE_SOURCE_DIR) + "/examples/sound/" + name, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// The song and the explosion that come with the sound examples play on the
+// players as on the model, with the notes they are written with.
+class SoundExamplesTest : public MusicPlayerTest {
+ protected:
+  void SetUp() override {
+    std::string mus = ShippedFile("song.mus");
+    ASSERT_FALSE(mus.empty());
+    SongSource song{std::vector<uint8_t>(mus.begin(), mus.end()), ShippedFile("song.mus.asm")};
+    bench_ = std::make_unique<MusicBench>(std::vector<SongSource>{song},
+                                          std::vector<std::string>{ShippedFile("boom.eff.asm")});
+    ASSERT_EQ(bench_->Error(), "");
+  }
+};
+
+TEST_F(SoundExamplesTest, TheShippedSongAndEffectPlayAsWritten) {
+  // 16 rows of 6 interrupts, twice over: the loop too; the explosion at 40.
+  std::vector<Writes> trace = Compare(200, {{Action::kPlay, 0, 0}, {Action::kEffect, 40, 0}});
+  ASSERT_EQ(trace.size(), 200u);
+  auto sounds = [&](int k, int reg, int value) {
+    for (const music_model::Write& w : trace[k])
+      if (w.reg == reg && w.value == value) return true;
+    return false;
+  };
+  // C4 (period 428) on channel A and C3 (855) on channel B from the first
+  // row, again after the loop; the explosion's noise period 6 on channel B.
+  for (int k : {2, 98}) {
+    EXPECT_TRUE(sounds(k, 0, 428 % 256) && sounds(k, 1, 428 / 256)) << "interrupt " << k;
+    EXPECT_TRUE(sounds(k, 2, 855 % 256) && sounds(k, 3, 855 / 256)) << "interrupt " << k;
+  }
+  // E4 (339) in the third row, two rows of 6 interrupts later.
+  EXPECT_TRUE(sounds(14, 0, 339 % 256) && sounds(14, 1, 339 / 256));
+  EXPECT_FALSE(sounds(14, 0, 428 % 256));
+  EXPECT_TRUE(sounds(40, 6, 6));
+}
+
 // The README's example effect, in a page of its own.
 TEST(EffectExampleTest, PlaysItsFramesThenFallsSilent) {
   std::ifstream file(std::string(VORLANE_SOURCE_DIR) + "/examples/sound/laser.eff.asm", std::ios::binary);
