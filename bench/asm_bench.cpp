@@ -1,11 +1,15 @@
 // Assembler throughput: a large generated program (labels, data, equates and
 // included files) assembled several times; prints lines per second.
 //
-//   asm_bench [--lines N] [--runs R] [--source-folder DIR]
+//   asm_bench [--lines N] [--runs R] [--source-folder DIR] [--image FILE]
 //
 // The source goes to DIR (a temporary folder by default): main.asm with our
 // "#include" lines and main_pasmo.asm with pasmo's INCLUDE lines, both using
 // the same part files, so that tools/run-benchmarks.sh can time pasmo on it.
+// The parts hold more code than 64 KB, so each is a page of a MegaROM at
+// $4000 ("org 3x4000"); pasmo has no pages and places every part at 4000H
+// over the one before. All parts assemble to the same bytes (only their
+// label names differ), which --image writes for the caller to compare.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -65,21 +69,20 @@ struct Source {
   int lines = 0;
 };
 
-Source WriteSource(const fs::path& folder, int wanted) {
+Source WriteSource(const fs::path& folder, int parts) {
   fs::create_directories(folder);
-  int parts = std::max(1, (wanted + kLinesPerPart - 1) / kLinesPerPart);
   std::string ours = "COUNT   equ 16\nSCRATCH equ 0C678H\n", pasmo = ours;
   Source s{folder, 2};
   for (int part = 0; part < parts; ++part) {
-    std::string text = "        org 4000H\n";
-    int lines = 1;
+    std::string text;
+    int lines = 0;
     for (int block = 0; lines + kLinesPerBlock <= kLinesPerPart; ++block, lines += kLinesPerBlock)
       AppendBlock(text, part, block);
     std::string name = (folder / ("part" + std::to_string(part) + ".asm")).string();
     platform::WriteFileBytes(name, text);
-    ours += "#include " + name + "\n";
-    pasmo += "        INCLUDE \"" + name + "\"\n";
-    s.lines += lines + 1;
+    ours += "        org " + std::to_string(part) + "x4000\n#include " + name + "\n";
+    pasmo += "        org 4000H\n        INCLUDE \"" + name + "\"\n";
+    s.lines += lines + 2;
   }
   platform::WriteFileBytes((folder / "main.asm").string(), ours);
   platform::WriteFileBytes((folder / "main_pasmo.asm").string(), pasmo);
@@ -100,31 +103,46 @@ double AssembleOnce(const String& text) {
 
 int main(int argc, char** argv) {
   int lines = 60000, runs = 5;
-  fs::path folder;
+  fs::path folder, image;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string option = argv[i];
     if (option == "--lines") lines = std::atoi(argv[i + 1]);
     else if (option == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
     else if (option == "--source-folder") folder = argv[i + 1];
+    else if (option == "--image") image = argv[i + 1];
+  }
+  int parts = std::max(1, (lines + kLinesPerPart - 1) / kLinesPerPart);
+  if (parts > assembler::kPageCount) {
+    std::fprintf(stderr, "at most %d lines: one part of %d lines in each of the %d pages\n",
+                 assembler::kPageCount * kLinesPerPart, kLinesPerPart, assembler::kPageCount);
+    return 2;
   }
   bool temporary = folder.empty();
   if (temporary) folder = fs::temp_directory_path() / ("vorlane_asm_bench_" + std::to_string(::getpid()));
-  Source source = WriteSource(folder, lines);
+  Source source = WriteSource(folder, parts);
 
   driver::InitGlobals();
   assembler::LoadInstructionAndKeyTables();
   String text = platform::LoadFileText((folder / "main.asm").string());
   std::vector<double> times;
   for (int r = 0; r < runs; ++r) times.push_back(AssembleOnce(text));
+  if (temporary) fs::remove_all(folder);
   if (!assembler::g_assemblySucceeded) {
     std::fprintf(stderr, "the benchmark source did not assemble:\n%s\n",
                  platform::NarrowToBytes(assembler::g_asmErrors).substr(0, 2000).c_str());
     return 1;
   }
+  if (!image.empty()) {
+    // The last part: its page's bytes from $4000 to where the assembly ended.
+    size_t start = static_cast<size_t>(parts - 1) * assembler::kPageSize + 0x4000;
+    std::string bytes;
+    for (size_t i = start; i < start + static_cast<size_t>(assembler::g_asmPc - 0x4000); ++i)
+      bytes += static_cast<char>(assembler::g_memoryImage[i]);
+    platform::WriteFileBytes(image.string(), bytes);
+  }
   std::sort(times.begin(), times.end());
   double best = times.front();
   std::printf("vorlane assembler: %d lines (%d statements) in %.3f s (best of %d): %.0f lines/s\n", source.lines,
               assembler::g_asmLineCount, best, runs, source.lines / best);
-  if (temporary) fs::remove_all(folder);
   return 0;
 }

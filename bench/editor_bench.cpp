@@ -1,9 +1,13 @@
 // Editor speed on a 20,000-line document: typing (one keystroke per update
 // with its undo snapshot, line index, shortcut list and recolouring), a full
-// recolour and a find. Built with the project, run by hand; never a test.
+// recolour and a find. Built with the project, run by tools/run-benchmarks.sh.
+//
+//   editor_bench [--lines N]   (N: the document's lines, default 20000)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "editor/find_replace.h"
@@ -46,11 +50,14 @@ Stats Summarise(std::vector<double> v) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  int lines = 20000;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--lines") == 0) lines = std::max(10, std::atoi(argv[++i]));
   const int X = 0, Y = 0, W = 1000, H = 800;
   c_Mytextbox box;
-  box.SetText(Document(20000));
-  box.cursor = box.anchor = box.selectionEnd = box.lineStarts[10000] + 5;
+  box.SetText(Document(lines));
+  box.cursor = box.anchor = box.selectionEnd = box.lineStarts[lines / 2] + 5;
   box.LayoutFrame(X, Y, W, H);
   box.ScrollToCursor(X, Y, W, H);
   std::printf("document: %d lines, %d cells\n", box.lineCount - 2, box.TextEnd());

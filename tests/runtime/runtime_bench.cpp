@@ -1,8 +1,12 @@
 // Average and worst T-states of the runtime routines over random inputs.
 // Two operand mixes: "typical" values of a program (magnitudes 2^-8 to 2^8)
 // and random bit patterns over every exponent.
+//
+//   runtime_bench [--calls N]       (calls per routine and mix, default 20000)
+//   runtime_bench --profile LABEL   (T-states per label of one routine)
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <random>
@@ -42,13 +46,13 @@ void Report(const char* name, const char* mix, const Figures& f) {
 
 // T-states per interrupt of the music player over every bench song, and of
 // the effect player over every bench effect.
-void MusicPlayerFigures() {
+bool MusicPlayerFigures() {
   std::vector<SongSource> sources;
   for (const auto& song : BenchSongs()) sources.push_back(song.source);
   MusicBench bench(sources, BenchEffects());
   if (!bench.Error().empty()) {
     std::fprintf(stderr, "%s\n", bench.Error().c_str());
-    return;
+    return false;
   }
   Figures all;
   for (size_t n = 0; n < sources.size(); ++n) {
@@ -73,6 +77,7 @@ void MusicPlayerFigures() {
     }
   }
   Report("effects", "effect", effects);
+  return true;
 }
 
 }  // namespace
@@ -119,7 +124,8 @@ int main(int argc, char** argv) {
     Profile(image, machine, argv[2]);
     return 0;
   }
-  const int kCalls = 20000;
+  int calls = 20000;
+  if (argc == 3 && std::string(argv[1]) == "--calls") calls = std::max(1, std::atoi(argv[2]));
   const uint16_t kText = 0xC690;
   auto floats = [&](float a, float b) {
     machine.PokeLong(kLeft, Bits(a));
@@ -191,14 +197,15 @@ int main(int argc, char** argv) {
     for (bool typical : {true, false}) {
       std::mt19937 random(42);
       Figures figures;
-      const int calls = std::string(routine.label) == "atof32" || std::string(routine.label) == "f32toa" ? 2000 : kCalls;
-      for (int i = 0; i < calls; ++i) {
+      // The text conversions are slow: a tenth of the calls.
+      const bool text = std::string(routine.label) == "atof32" || std::string(routine.label) == "f32toa";
+      const int count = text ? std::max(1, calls / 10) : calls;
+      for (int i = 0; i < count; ++i) {
         Registers in = routine.setup(random, typical);
         figures.Add(machine.Call(image.Address(routine.label), in).tstates);
       }
       Report(routine.label, typical ? "typical" : "any", figures);
     }
   }
-  MusicPlayerFigures();
-  return 0;
+  return MusicPlayerFigures() ? 0 : 1;
 }
