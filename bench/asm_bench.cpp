@@ -40,7 +40,7 @@ void AppendBlock(std::string& out, int part, int block) {
   out += "        add a," + std::to_string(block % 200) + "\n";
   out += "        ld (iy-" + std::to_string(block % 100) + "),a\n";
   out += "        ld hl," + p + "_DATA\n";
-  out += "        ld de,0C000H+" + std::to_string(block % 1000) + "\n";
+  out += "        ld de,BUFFER+" + std::to_string(block % 1000) + "\n";
   out += "        ld bc,COUNT\n";
   out += "        ldir\n";
   out += "        bit 3,(hl)\n";
@@ -71,8 +71,10 @@ struct Source {
 
 Source WriteSource(const fs::path& folder, int parts) {
   fs::create_directories(folder);
-  std::string ours = "COUNT   equ 16\nSCRATCH equ 0C678H\n", pasmo = ours;
-  Source s{folder, 2};
+  // Our operand grammar takes one operator with a symbol on its left (BUFFER+5,
+  // not 0C000H+5), so the source keeps to what both assemblers read alike.
+  std::string ours = "COUNT   equ 16\nSCRATCH equ 0C678H\nBUFFER  equ 0C000H\n", pasmo = ours;
+  Source s{folder, 3};
   for (int part = 0; part < parts; ++part) {
     std::string text;
     int lines = 0;

@@ -162,7 +162,11 @@ bench_drawing() {
 # PAINT beside the drawing goals: T-states in the CPU emulator.
 bench_paint() {
   need "$build/tests/runtime/paint_bench" "paint bench (needs libz80ex and pasmo)"
-  VORLANE_DATA=$data "$build/tests/runtime/paint_bench"
+  if $smoke; then
+    VORLANE_DATA=$data "$build/tests/runtime/paint_bench" --smoke
+  else
+    VORLANE_DATA=$data "$build/tests/runtime/paint_bench"
+  fi
 }
 
 # PAINT's emulated times in openMSX with the video processors' real access

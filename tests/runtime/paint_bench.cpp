@@ -97,9 +97,11 @@ void Report(const char* what, uint64_t tstates, const char* goal) {
 
 int main(int argc, char** argv) {
   bool walk_only = false;  // --walk: the fixed-memory fill's figures alone
+  bool smoke = false;      // --smoke: the first case alone, to see the bench run
   for (int i = 1; i < argc; ++i) {
     g_profile |= std::strcmp(argv[i], "--profile") == 0;
     walk_only |= std::strcmp(argv[i], "--walk") == 0;
+    smoke |= std::strcmp(argv[i], "--smoke") == 0;
   }
   const RuntimeImage& image = FullLibrary();
   if (!image.error.empty()) {
@@ -122,6 +124,7 @@ int main(int argc, char** argv) {
       Report(what, bench.Paint(128, h / 2, 9, border),
              mode == 5 ? "about 45 ms with the engine" : mode == 2 ? "within 3 x a 60x60 BF" : "-");
     }
+    if (smoke) return 0;
     {
       Bench bench(image, mode);
       bench.model.Box(0, 0, 255, h - 1, border, 0);
