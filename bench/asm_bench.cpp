@@ -71,8 +71,8 @@ struct Source {
 
 Source WriteSource(const fs::path& folder, int parts) {
   fs::create_directories(folder);
-  // Our operand grammar takes one operator with a symbol on its left (BUFFER+5,
-  // not 0C000H+5), so the source keeps to what both assemblers read alike.
+  // Our operands read a number with an operator after it as decimal (0C000H+5
+  // is 5), so the source says BUFFER+5, which both assemblers read alike.
   std::string ours = "COUNT   equ 16\nSCRATCH equ 0C678H\nBUFFER  equ 0C000H\n", pasmo = ours;
   Source s{folder, 3};
   for (int part = 0; part < parts; ++part) {
