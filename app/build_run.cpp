@@ -16,6 +16,7 @@
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/project_paths.h"
+#include "core/source_marks.h"
 #include "core/text_helpers.h"
 #include "driver/batch_build.h"
 #include "driver/generator.h"
@@ -130,7 +131,8 @@ void BuildAndRun() {
     g_buildProgressStep = 50;
   } else if (extension == u"ASM" || extension == u"Z80") {
     core::ConsolePrint(u"START Z80 COMPILER..." + g_crlf + g_crlf);
-    assembler::g_asmSourceText = document->GetText();
+    // A hand-written source: its mark-like comments are comments.
+    assembler::g_asmSourceText = core::UnmarkedText(document->GetText());
     assembler::g_codeStartAddress = core::g_assemblerAddress;
     g_asmBuildState = kAsmWait;
   } else {
@@ -186,7 +188,7 @@ void StepBuildPipeline() {
       break;
     }
     case kPreprocess:
-      s_pageSource = core::g_buildText = core::PreprocessSource(core::g_buildText);
+      s_pageSource = core::g_buildText = core::PreprocessSource(core::g_buildText, s_pagePath);
       g_buildState = kGenerate;
       break;
     case kGenerate:

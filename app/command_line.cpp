@@ -25,6 +25,36 @@ int ParseAddress(const String& text) {
   return value <= 0xFFFF ? static_cast<int>(value) : -1;
 }
 
+namespace {
+
+const char16_t* const kOptionNames[] = {u"-FILEPROJ", u"-TARGET", u"-EMULPATH", u"-EMULCOMM", u"-STACK"};
+
+}  // namespace
+
+String OptionName(const String& argument) {
+  String arg = Trim(argument);
+  size_t equals = arg.find(u'=');
+  return equals == String::npos ? String() : ToUpper(Trim(arg.substr(0, equals)));
+}
+
+bool IsOptionArgument(const String& argument) {
+  String name = OptionName(argument);
+  return name.size() > 1 && name[0] == u'-';
+}
+
+String IgnoredArgumentWarning(const String& argument) {
+  String arg = Trim(argument);
+  if (arg.empty()) return String();
+  String name = OptionName(arg);
+  for (const char16_t* known : kOptionNames)
+    if (name == known) return String();
+  String list;
+  for (const char16_t* known : kOptionNames) list += (list.empty() ? u"" : u", ") + String(known);
+  if (arg.find(u'=') == String::npos) return arg + u" is not an option (NAME=value) and is ignored";
+  return u"unknown option " + Trim(arg.substr(0, arg.find(u'='))) + u" is ignored (the options are " + list +
+         u"): " + arg;
+}
+
 String ApplyCommandLineArgument(const String& argument) {
   String arg = Trim(argument);
   size_t equals = arg.find(u'=');

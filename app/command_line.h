@@ -11,6 +11,16 @@ namespace app {
 // quotes: the launch splits it into words as a shell would.
 String ApplyCommandLineArgument(const String& argument);
 
+// A warning for an argument that is no option this program knows (an
+// unknown name, or no "=" at all), which is ignored; empty for an option it
+// knows and for an empty text.
+String IgnoredArgumentWarning(const String& argument);
+// The option name of an argument ("-FILEPROJ=x" gives -FILEPROJ, upper-cased);
+// empty when the argument holds no "=".
+String OptionName(const String& argument);
+// An argument written as an option: "-NAME=value".
+bool IsOptionArgument(const String& argument);
+
 // A 16-bit address written "$" + hexadecimal digits or in decimal; -1 when
 // the text is not such a number.
 int ParseAddress(const String& text);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/document_commands.h"
+#include "app/command_line.h"
 #include "app/emulator_configs.h"
 #include "app/ui_state.h"
 #include "core/console.h"
@@ -25,6 +26,8 @@
 namespace app {
 
 namespace {
+
+String s_stackProblem;
 
 constexpr const char16_t* kEmulatorKeys[] = {u"emulname", u"emulpath", u"emuladdp", u"emulrom1",
                                              u"emulrom2", u"emuldsk1", u"emuldsk2"};
@@ -75,8 +78,17 @@ class SettingsReader {
     } else if (key == u"emulsel") {
       g_emulSelected = ReadDecimal(value);
     } else if (key == u"stackp") {
-      core::g_stackAddress =
-          !value.empty() && value[0] == u'$' ? core::HexTextToInt(value.substr(1)) : ReadDecimal(value);
+      // "$" alone has always meant 0; anything else must be a whole address.
+      int address = value == u"$" ? 0 : ParseAddress(value);
+      if (address >= 0) {
+        core::g_stackAddress = address;
+        s_stackProblem.clear();
+      } else {
+        s_stackProblem = u"stackp@" + value + u" in the settings is not a stack address ($0000 to $FFFF, or 0 to 65535)";
+        if (use_ == SettingsUse::Environment)
+          core::ConsolePrint(s_stackProblem + u": the stack stays at $" + core::FormatHex4(core::g_stackAddress) +
+                             core::g_crlf);
+      }
     } else if (key == u"saveasm") {
       core::g_saveAsmOnRun = core::IsOneText(value);
     } else if (key == u"optimize") {
@@ -258,7 +270,10 @@ String SettingsText() {
   return text;
 }
 
+String SettingsStackProblem() { return s_stackProblem; }
+
 void ApplySettingsText(const String& text, SettingsUse use) {
+  s_stackProblem.clear();
   SettingsReader reader(use);
   for (const String& line : core::SplitLines(text)) {
     if (line.empty()) continue;
@@ -278,6 +293,7 @@ void WriteSettingsFile() {
 }
 
 void LoadSettingsFile(SettingsUse use) {
+  s_stackProblem.clear();
   std::string path = SettingsFilePath();
   if (path.empty()) return;
   std::optional<std::string> bytes = platform::LoadFileBytes(path);

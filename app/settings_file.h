@@ -32,6 +32,9 @@ void LoadSettingsFile(SettingsUse use = SettingsUse::Environment);
 // The file's text for the current settings, and its reading.
 String SettingsText();
 void ApplySettingsText(const String& text, SettingsUse use = SettingsUse::Environment);
+// What was wrong with the stack address of the last reading (the address
+// stayed as it was); empty when nothing.
+String SettingsStackProblem();
 
 String BoolToDigitString(bool value);
 // A layout fraction as written: the single-precision value with 17 digits.

@@ -35,6 +35,10 @@ void PrintError(const String& message) {
   std::cout << "ERROR: " << platform::NarrowToBytes(message) << std::endl;
 }
 
+void PrintWarning(const String& message) {
+  std::cout << "WARNING: " << platform::NarrowToBytes(message) << std::endl;
+}
+
 // Wrong options stop before the build: nothing is written, not even the log.
 int RunBatch(const std::vector<String>& optionErrors) {
   for (const String& error : optionErrors) PrintError(error);
@@ -48,6 +52,28 @@ int RunBatch(const std::vector<String>& optionErrors) {
   return WriteBatchLogFile();
 }
 
+// The options of one command-line build, applied in order.
+class BuildOptions {
+ public:
+  // where: what names the argument's place in a message ("" or " (file line n)").
+  void Apply(const String& argument, const String& where = String()) {
+    if (String error = ApplyCommandLineArgument(argument); !error.empty()) errors_.push_back(error + where);
+    else if (String warning = IgnoredArgumentWarning(argument); !warning.empty()) PrintWarning(warning + where);
+    stackGiven_ = stackGiven_ || OptionName(argument) == u"-STACK";
+  }
+  int Run() {
+    // A stack address of the settings that is no address is an error unless
+    // an option gives the address.
+    if (String problem = SettingsStackProblem(); !problem.empty() && !stackGiven_)
+      errors_.push_back(problem + u" (" + platform::WidenBytes(SettingsFilePath()) + u"); give -STACK=$D800 or mend it");
+    return RunBatch(errors_);
+  }
+
+ private:
+  std::vector<String> errors_;
+  bool stackGiven_ = false;
+};
+
 // A file of options, one per line.
 int RunOptionFile(const std::string& path) {
   platform::LoadedFile file = platform::LoadFile(path);
@@ -55,15 +81,17 @@ int RunOptionFile(const std::string& path) {
     PrintError(platform::LoadErrorMessage(file.error, path));
     return 1;
   }
-  // Lines may end in CR LF or LF alone.
-  std::vector<String> errors;
-  int number = 0;
-  for (const String& line : core::SplitText(platform::WidenBytes(file.bytes), u"\n")) {
-    ++number;
-    if (String error = ApplyCommandLineArgument(line); !error.empty())
-      errors.push_back(error + u" (" + platform::WidenBytes(path) + u" line " + core::IntToText(number) + u")");
+  String text;
+  if (!core::SourceTextOfBytes(file.bytes, text)) {
+    PrintError(core::Utf16Message(platform::WidenBytes(path)));
+    return 1;
   }
-  return RunBatch(errors);
+  // Lines may end in CR LF, LF or CR alone.
+  BuildOptions options;
+  int number = 0;
+  for (const String& line : core::SplitLines(text))
+    options.Apply(line, u" (" + platform::WidenBytes(path) + u" line " + core::IntToText(++number) + u")");
+  return options.Run();
 }
 
 // The editor sheet of start-up; made again on every run so that a test's
@@ -113,6 +141,12 @@ int RunEnvironment(ProgramWindow* window) {
 
 // A lone argument: a document to edit, or a file of options.
 int RunSingleArgument(const std::string& arg, ProgramWindow* window) {
+  // An option alone builds with the settings' target.
+  if (IsOptionArgument(platform::WidenBytes(arg))) {
+    BuildOptions options;
+    options.Apply(platform::WidenBytes(arg));
+    return options.Run();
+  }
   String ext = UpperExtension(arg);
   if (ext == u"TXT") return RunOptionFile(arg);
   if (ext == u"MSXPROJ" || ext == u"ASM" || ext == u"Z80") {
@@ -143,7 +177,7 @@ int RunProgram(const std::vector<std::string>& args, ProgramWindow* window) {
   CreateEditorSheet();
   // Settings first, so that options on the command line override them. Only
   // the environment reopens the documents they list.
-  String lone = args.size() == 2 ? UpperExtension(args[1]) : String();
+  String lone = args.size() == 2 && !IsOptionArgument(platform::WidenBytes(args[1])) ? UpperExtension(args[1]) : String();
   bool environment = args.size() < 2 || lone == u"MSXPROJ" || lone == u"ASM" || lone == u"Z80";
   LoadSettingsFile(environment ? SettingsUse::Environment : SettingsUse::CommandLineBuild);
   platform::ClearLoadedFiles();
@@ -153,10 +187,10 @@ int RunProgram(const std::vector<std::string>& args, ProgramWindow* window) {
     return 0;
   }
   if (args.size() == 2) return RunSingleArgument(args[1], window);
-  std::vector<String> errors;
-  for (const std::string& arg : args)
-    if (String error = ApplyCommandLineArgument(platform::WidenBytes(arg)); !error.empty()) errors.push_back(error);
-  return RunBatch(errors);
+  // args[0] is the program's own path.
+  BuildOptions options;
+  for (size_t i = 1; i < args.size(); ++i) options.Apply(platform::WidenBytes(args[i]));
+  return options.Run();
 }
 
 }  // namespace app

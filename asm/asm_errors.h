@@ -24,6 +24,7 @@ inline constexpr char16_t kIncludeTooLarge[] = u" ---> Include file larger than 
 inline constexpr char16_t kIncludePermissionDenied[] = u" ---> Include file: permission denied";
 inline constexpr char16_t kIncludeNotRegular[] = u" ---> Include file is not a regular file";
 inline constexpr char16_t kIncludeUnreadable[] = u" ---> Include file cannot be read";
+inline constexpr char16_t kIncludeUtf16[] = u" ---> Include file is UTF-16 text: save it as UTF-8";
 inline constexpr char16_t kWrongFixupComment[] = u" ---> Wrong fix-up comment";
 inline constexpr char16_t kStatementTooLong[] =
     u" ---> Line too long for the assembler: split it over several lines (at most 5000 items each)";

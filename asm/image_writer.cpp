@@ -78,7 +78,7 @@ String Writer::WriteDisk(const String& documentPath) {
   if (!BuildDiskImage(*disk, core::g_extraPageCount, problem)) return Fail(problem + " (" + templatePath + ")");
   if (old && !StartAgain(path, *old, *disk, templatePath)) return String();
   PrintLine("CREATE DISK... " + path + "\r\n\r\n");
-  if (!platform::WriteFileBytes(path, *disk)) return Fail("cannot create the file " + path);
+  if (!platform::WriteFileBytes(path, *disk)) return Fail("cannot create the file " + path + ": " + platform::LastWriteError());
   return platform::WidenBytes(path);
 }
 
@@ -106,7 +106,7 @@ bool Writer::StartAgain(const std::string& path, const std::string& old, std::st
     bool exists = false;
     if (platform::WriteNewFileBytes(candidate, old, exists)) backup = candidate;
     else if (!exists) {
-      Fail("cannot create the file " + candidate);
+      Fail("cannot create the file " + candidate + ": " + platform::LastWriteError());
       return false;
     }
   }
@@ -130,7 +130,7 @@ String Writer::WriteRom(const String& documentPath) {
   std::string rom(static_cast<size_t>(RomImageSize(core::g_currentPage, style_.singlePageRomSize)), '\0');
   for (size_t r = 0; r < rom.size() && kPageSize + r < g_memoryImage.size(); ++r)
     rom[r] = static_cast<char>(g_memoryImage[kPageSize + r] & 255);
-  if (!platform::WriteFileBytes(path, rom)) return Fail("cannot create the file " + path);
+  if (!platform::WriteFileBytes(path, rom)) return Fail("cannot create the file " + path + ": " + platform::LastWriteError());
   return platform::WidenBytes(path);
 }
 

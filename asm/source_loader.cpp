@@ -1,7 +1,9 @@
 #include "asm/source_loader.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "asm/asm_errors.h"
@@ -73,15 +75,25 @@ String ScanLine(const String& line) {
   return FormStatement(collected);
 }
 
-bool AlreadyIncluded(const String& name) {
-  for (int i = 0; i < g_asmIncludedFileCount; ++i)
-    if (g_asmIncludedFiles[i] == name) return true;
-  return false;
-}
+// Files are included once per assembly, known by their names as written and
+// by the entry they resolve to: a file spelt "./a.asm", "a//b/../a.asm" or
+// through a link is still the one file.
+std::unordered_set<String> s_includedNames;
+struct FileIdHash {
+  size_t operator()(const platform::FileId& id) const { return std::hash<uint64_t>()(id.inode * 31 + id.device); }
+};
+std::unordered_set<platform::FileId, FileIdHash> s_includedFiles;
+
+// The files being loaded, outermost first: includes nest at most this deep.
+constexpr size_t kMaxIncludeDepth = 32;
+std::vector<String> s_includeChain;
+bool s_depthReported = false;
 
 bool s_lineOverflowReported = false;
 // The place of the line being read.
 AsmLineOrigin s_origin;
+// The place is a line of an included project file, not of the text read.
+bool s_placeFixed = false;
 
 void AppendStatement(const String& statement) {
   if (g_asmLineCount < static_cast<int>(g_asmLines.size())) {
@@ -96,18 +108,36 @@ void AppendStatement(const String& statement) {
   DeferAssemblyError(u"Too many statements: the limit is " + core::IntToText(kAsmLineCapacity), g_asmLineCount);
 }
 
+std::string IncludePath(const String& name);
+
 void IncludeFile(const String& result) {
   std::vector<String> words = core::SplitText(result, u" ");
   if (words.size() < 2) return;
   String name = core::Trim(core::ReplaceAll(words[1], u"\"", u" "));
-  if (name.empty() || AlreadyIncluded(name)) return;
+  if (name.empty() || s_includedNames.count(name)) return;
+  std::optional<platform::FileId> id = platform::IdentityOfFile(IncludePath(name));
+  if (id && s_includedFiles.count(*id)) return;
+  if (s_includeChain.size() >= kMaxIncludeDepth) {
+    if (s_depthReported) return;
+    s_depthReported = true;
+    String chain;
+    for (const String& file : s_includeChain) chain += file + u" > ";
+    DeferAssemblyError(chain + name + u" ---> Includes nested more than " + core::IntToText(kMaxIncludeDepth) +
+                           u" deep",
+                       g_asmLineCount);
+    return;
+  }
   if (g_asmIncludedFileCount >= static_cast<int>(g_asmIncludedFiles.size())) {
     DeferAssemblyError(u"Too many included files: the limit is " + core::IntToText(g_asmIncludedFileCapacity),
                        g_asmLineCount);
     return;
   }
   g_asmIncludedFiles[g_asmIncludedFileCount++] = name;
+  s_includedNames.insert(name);
+  if (id) s_includedFiles.insert(*id);
+  s_includeChain.push_back(name);
   LoadAssemblySource(name, 1);
+  s_includeChain.pop_back();
 }
 
 void TreatLine(const String& rawLine) {
@@ -156,6 +186,12 @@ bool FollowSourceMark(const String& line, std::vector<AsmLineOrigin>& outer) {
   switch (mark.kind) {
     case core::SourceMark::Kind::Line:
       s_origin.sourceLine = mark.line;
+      // Code of a line of an included project file names that file's line.
+      if (outer.empty()) {
+        s_placeFixed = !mark.path.empty();
+        s_origin.file = s_placeFixed ? OriginFileIndex(mark.path) : -1;
+        s_origin.fileLine = mark.fileLine;
+      }
       return true;
     case core::SourceMark::Kind::FileStart:
       outer.push_back(s_origin);
@@ -193,7 +229,10 @@ void LoadAssemblySource(const String& file, int nested) {
   AsmLineOrigin saved = s_origin;
   if (nested == 0) {
     text = g_asmSourceText;
-    s_lineOverflowReported = false;
+    s_lineOverflowReported = s_depthReported = s_placeFixed = false;
+    s_includedNames.clear();
+    s_includedFiles.clear();
+    s_includeChain.clear();
     s_origin = AsmLineOrigin();
   } else {
     if (file.empty()) return;
@@ -205,8 +244,10 @@ void LoadAssemblySource(const String& file, int nested) {
       DeferAssemblyError(file + IncludeLoadProblem(loaded.error), g_asmLineCount);
       return;
     }
-    auto bytes = &loaded.bytes;
-    text = platform::WidenBytes(*bytes);
+    if (!core::SourceTextOfBytes(loaded.bytes, text)) {
+      DeferAssemblyError(file + kIncludeUtf16, g_asmLineCount);
+      return;
+    }
     // The included file's lines keep the source line of the statement that
     // included it.
     s_origin.file = OriginFileIndex(file);
@@ -223,8 +264,8 @@ void LoadAssemblySource(const String& file, int nested) {
     if (end == String::npos) end = text.size();
     line.assign(text, start, end - start);
     ++textLine;
-    if (outer.empty()) s_origin.fileLine = textLine;
-    else ++s_origin.fileLine;
+    if (!outer.empty()) ++s_origin.fileLine;
+    else if (nested != 0 || !s_placeFixed) s_origin.fileLine = textLine;
     for (char16_t& c : line)
       if (c == u'\t') c = u' ';
     if (!line.empty() && !(nested == 0 && core::IsSourceMark(line) && FollowSourceMark(line, outer)))

@@ -25,6 +25,8 @@ std::optional<String> ResolveProjectFilePath(const String& name) {
 }
 
 static const String kIncludeFileToken = u"_*includefile*_";
+// What one page of code holds.
+constexpr uint64_t kPageBytes = 16384;
 
 // Upper-cased text after the last "." of the name, "" when a separator follows it.
 static String KindOfFileName(const String& name) {
@@ -76,12 +78,34 @@ ProjectFile LoadProjectFile(const String& name) {
 String CompileIncludeFileStatement(const String& line) {
   if (LeftText(line, 15) != kIncludeFileToken) return String();
   String name = Unquote(Trim(line.substr(15)));
+  String kind = KindOfFileName(name);
+  bool source = kind == u"ASM" || kind == u"Z80";
+  // The front end puts a project file's lines in place of the statement; one
+  // that reaches here would land in the page as bytes of BASIC text.
+  if (kind == u"MSXPROJ") {
+    ReportErrorText(u"IncludeFile " + name + u": a project file is included as a statement of its own, not after THEN or ELSE");
+    return String();
+  }
+  // Binary data that no page can hold is refused before it is read.
+  if (!source) {
+    std::optional<String> path = ResolveProjectFilePath(name);
+    std::optional<uint64_t> size = path ? platform::SizeOfFile(platform::NarrowToBytes(*path)) : std::nullopt;
+    if (size && *size > kPageBytes) {
+      ReportErrorText(u"IncludeFile " + *path + u": " + IntToText(static_cast<long long>(*size)) +
+                      u" bytes of data, more than the " + IntToText(kPageBytes) + u" a page holds");
+      return String();
+    }
+  }
   ProjectFile file = LoadProjectFile(name);
   if (file.status != ProjectFileStatus::Loaded || file.bytes.empty()) return String();
-  String kind = KindOfFileName(name);
+  if (!source) return DefbLinesOfBytes(file.bytes);
+  String text;
+  if (!SourceTextOfBytes(file.bytes, text)) {
+    ReportErrorText(Utf16Message(file.path));
+    return String();
+  }
   // The assembler names the file's own lines in its errors.
-  if (kind == u"ASM" || kind == u"Z80") return MarkIncludedText(file.path, platform::WidenBytes(file.bytes)) + g_crlf;
-  return DefbLinesOfBytes(file.bytes);
+  return MarkIncludedText(file.path, text) + g_crlf;
 }
 
 // ---- #Imports ------------------------------------------------------------------

@@ -44,9 +44,25 @@ String CleanMessage(const String& message) {
   return out;
 }
 
+void SetSourcePlace(int line, int file, int fileLine) {
+  g_currentSourceLine = line;
+  g_currentSourceFile = file;
+  g_currentSourceFileLine = fileLine;
+}
+
+namespace {
+
+String PlaceText() {
+  String line = IntToText(g_currentSourceLine);
+  if (g_currentSourceFile < 0 || g_currentSourceFile >= static_cast<int>(g_sourceFiles.size())) return line;
+  return g_sourceFiles[static_cast<size_t>(g_currentSourceFile)] + u" line " + IntToText(g_currentSourceFileLine) +
+         u", included on line " + line;
+}
+
+}  // namespace
+
 int ReportErrorText(const String& message) {
-  if (!g_compileErrorFlag)
-    ConsolePrint(CleanMessage(message) + u" in " + IntToText(g_currentSourceLine) + g_crlf);
+  if (!g_compileErrorFlag) ConsolePrint(CleanMessage(message) + u" in " + PlaceText() + g_crlf);
   g_compileErrorFlag = true;
   return 0;
 }

@@ -8,6 +8,9 @@ namespace core {
 String ErrorMessageText(int code);
 int ReportError(int code);
 int ReportErrorText(const String& message);
+// The place the next error names: a line of the page (file -1), or a line of
+// an included project file and the page line that includes it.
+void SetSourcePlace(int line, int file = -1, int fileLine = 0);
 // The message as the user may see it: no internal tokens or marker characters.
 String CleanMessage(const String& message);
 

@@ -15,6 +15,9 @@ platform::Table<int> g_equateValues;
 int g_equateCount;
 
 platform::Table<int> g_sourceLineMap;
+std::vector<IncludedSourcePlace> g_sourceIncludeMap;
+std::vector<String> g_sourceFiles;
+int g_currentSourceFile = -1, g_currentSourceFileLine = 0;
 int g_sourceLineCounter;
 
 platform::Table<String> g_libraryFiles;
@@ -89,6 +92,10 @@ int InitCoreGlobals() {
   g_batchLog.clear();
 
   g_labelCounter = g_currentSourceLine = g_currentPage = 0;
+  g_currentSourceFile = -1;
+  g_currentSourceFileLine = 0;
+  g_sourceFiles.clear();
+  g_sourceIncludeMap.clear();
   g_compileErrorFlag = g_buildFailed = g_rndUsed = false;
   g_musicPlayerImported = g_effectPlayerImported = false;
   g_nextVariableOffset = g_variableAreaLength = g_labelMode = 0;

@@ -59,6 +59,18 @@ extern int g_equateCount;
 // ---- SourceLineMap ------------------------------------------------------------
 extern platform::Table<int> g_sourceLineMap;
 extern int g_sourceLineCounter;
+// Beside it, per normalised line: the project file of the page's includes
+// that the line comes from (an index into g_sourceFiles; -1: the page
+// itself) and that file's own line.
+struct IncludedSourcePlace {
+  int file = -1;
+  int line = 0;
+};
+extern std::vector<IncludedSourcePlace> g_sourceIncludeMap;
+extern std::vector<String> g_sourceFiles;
+// The included file and line of the statement being compiled; -1 while it is
+// a line of the page (g_currentSourceLine alone names it).
+extern int g_currentSourceFile, g_currentSourceFileLine;
 
 // ---- LibraryFileList and page files -------------------------------------------
 extern platform::Table<String> g_libraryFiles;

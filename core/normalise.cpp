@@ -87,20 +87,24 @@ const String kLabelEnd(1, kLabelEndChar);
 // Writes the map entries of one emitted text; false once the map is full.
 class LineMapWriter {
  public:
-  LineMapWriter() : index_(0), full_(false) {}
-  bool Record(const String& emitted, int sourceLine) {
+  LineMapWriter() : index_(0), full_(false) { g_sourceIncludeMap.clear(); }
+  bool Record(const String& emitted, int sourceLine, IncludedSourcePlace place = {}) {
     int lines = 0;
     for (size_t p = emitted.find(g_crlf); p != String::npos; p = emitted.find(g_crlf, p + 2)) ++lines;
     if (index_ + lines > kSourceLineMapCapacity) {
       if (!full_) {
-        g_currentSourceLine = sourceLine;
+        SetSourcePlace(sourceLine, place.file, place.line);
         ReportErrorText(u"Page too long: more than " + IntToText(kSourceLineMapCapacity) +
                         u" statement lines");
       }
       full_ = true;
       return false;
     }
-    for (int i = 0; i < lines; ++i) g_sourceLineMap[static_cast<size_t>(index_++)] = sourceLine;
+    if (place.file >= 0) g_sourceIncludeMap.resize(static_cast<size_t>(index_ + lines));
+    for (int i = 0; i < lines; ++i) {
+      if (place.file >= 0) g_sourceIncludeMap[static_cast<size_t>(index_)] = place;
+      g_sourceLineMap[static_cast<size_t>(index_++)] = sourceLine;
+    }
     return true;
   }
 
@@ -208,29 +212,46 @@ String NormaliseNumberedLine(const String& line) {
 
 }  // namespace
 
-String NormaliseLabelSource(const String& text) {
+namespace {
+
+IncludedSourcePlace PlaceOf(const std::vector<TextLineOrigin>& origins, size_t i) {
+  if (i >= origins.size() || origins[i].file < 0) return IncludedSourcePlace();
+  return IncludedSourcePlace{origins[i].file, origins[i].fileLine};
+}
+
+}  // namespace
+
+String NormaliseLabelSource(const String& text, const std::vector<TextLineOrigin>& origins) {
   std::fill(g_sourceLineMap.begin(), g_sourceLineMap.end(), 0);
   g_sourceLineCounter = 1;
   LineMapWriter map;
   String out;
+  size_t index = 0;
   for (const String& raw : SplitLines(text)) {
     String line = Trim(raw);
     String emitted = line.empty() ? g_crlf : NormaliseLabelLine(line);
-    if (map.Record(emitted, g_sourceLineCounter)) out += emitted;
+    IncludedSourcePlace place = PlaceOf(origins, index);
+    int sourceLine = g_sourceLineCounter;
+    if (index < origins.size()) sourceLine = place.file >= 0 ? origins[index].includedOn : origins[index].pageLine;
+    if (map.Record(emitted, sourceLine, place)) out += emitted;
     ++g_sourceLineCounter;
+    ++index;
   }
   return out;
 }
 
-String NormaliseNumberedSource(const String& text) {
+String NormaliseNumberedSource(const String& text, const std::vector<TextLineOrigin>& origins) {
   LineMapWriter map;
   String out;
+  size_t index = 0;
   for (const String& raw : SplitLines(text)) {
     String line = Trim(raw);
+    IncludedSourcePlace place = PlaceOf(origins, index++);
     if (line.empty()) continue;
     // A directive needs no line number: it stands for the lines after it.
     String emitted = line[0] == u'#' ? NormaliseLabelLine(line) : NormaliseNumberedLine(line);
-    if (map.Record(emitted, g_sourceLineCounter)) out += emitted;
+    int sourceLine = place.file >= 0 ? origins[index - 1].includedOn : g_sourceLineCounter;
+    if (map.Record(emitted, sourceLine, place)) out += emitted;
   }
   return out;
 }

@@ -2,6 +2,8 @@
 // Line normalisation: one statement per line, keywords replaced by
 // "_*keyword*_" tokens, labels and line numbers turned into label lines,
 // comments removed, THEN ending its line and ELSE on a line of its own.
+#include <vector>
+
 #include "platform/text.h"
 
 namespace core {
@@ -13,9 +15,19 @@ bool IsLabelName(const String& text);
 // The text with its last word replaced by its keyword token, if it is a keyword.
 String TokeniseLastWord(const String& text);
 
-// Both fill g_sourceLineMap from index 0; a page longer than the map is a
-// compile error and its further lines are dropped.
-String NormaliseLabelSource(const String& text);
-String NormaliseNumberedSource(const String& text);
+// Where a line of the page text (after include expansion) came from: a line
+// of the page, or a line of a project file that the page includes.
+struct TextLineOrigin {
+  int pageLine = 0;    // the page's text line (of the including line, for an included one)
+  int includedOn = 0;  // the page line an included line is named by (its number in a numbered page)
+  int file = -1;       // index into g_sourceFiles; -1: the page itself
+  int fileLine = 0;    // the included file's own line, from 1
+};
+
+// Both fill g_sourceLineMap and g_sourceIncludeMap from index 0; a page
+// longer than the map is a compile error and its further lines are dropped.
+// Without origins every line is the page's own, counted from 1.
+String NormaliseLabelSource(const String& text, const std::vector<TextLineOrigin>& origins = {});
+String NormaliseNumberedSource(const String& text, const std::vector<TextLineOrigin>& origins = {});
 
 }  // namespace core

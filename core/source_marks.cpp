@@ -13,8 +13,24 @@ const String kEnd = u";@@END";
 
 String SourceLineMark(int line) { return kLine + IntToText(line) + u"\r\n"; }
 
+String SourceLineMark(int line, const String& path, int fileLine) {
+  return kLine + IntToText(line) + u"," + IntToText(fileLine) + u"," + path + u"\r\n";
+}
+
+String UnmarkedText(const String& text) {
+  if (text.find(u";@@") == String::npos) return text;
+  String out;
+  out.reserve(text.size() + 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    bool lineStart = i == 0 || text[i - 1] == u'\r' || text[i - 1] == u'\n';
+    if (lineStart && IsSourceMark(std::u16string_view(text).substr(i, 3))) out.push_back(u' ');
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
 String MarkIncludedText(const String& path, const String& text) {
-  String out = kFile + path + u"\r\n" + text;
+  String out = kFile + path + u"\r\n" + UnmarkedText(text);
   if (!text.empty() && text.back() != u'\n' && text.back() != u'\r') out += u"\r\n";
   return out + kEnd + u"\r\n";
 }
@@ -26,7 +42,14 @@ SourceMark ReadSourceMark(const String& raw) {
   while (!line.empty() && (line.back() == u' ' || line.back() == u'\r' || line.back() == u'\n')) line.pop_back();
   if (StartsWith(line, kLine)) {
     mark.kind = SourceMark::Kind::Line;
-    mark.line = ReadDecimalPrefix(line.substr(kLine.size()));
+    String rest = line.substr(kLine.size());
+    mark.line = ReadDecimalPrefix(rest);
+    size_t comma = rest.find(u',');
+    size_t second = comma == String::npos ? String::npos : rest.find(u',', comma + 1);
+    if (second != String::npos) {
+      mark.fileLine = ReadDecimalPrefix(rest.substr(comma + 1));
+      mark.path = rest.substr(second + 1);
+    }
   } else if (StartsWith(line, kFile)) {
     mark.kind = SourceMark::Kind::FileStart;
     mark.path = line.substr(kFile.size());

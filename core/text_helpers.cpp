@@ -142,4 +142,21 @@ String StripEnclosingChar(const String& text, const String& ch) {
   return s;
 }
 
+bool SourceTextOfBytes(std::string_view bytes, String& text) {
+  if (bytes.size() >= 2) {
+    unsigned char a = static_cast<unsigned char>(bytes[0]), b = static_cast<unsigned char>(bytes[1]);
+    if ((a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF) || a == 0 || b == 0) {
+      text.clear();
+      return false;
+    }
+  }
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  text = platform::WidenBytes(bytes);
+  return true;
+}
+
+String Utf16Message(const String& path) {
+  return u"The file is UTF-16 text: save it as UTF-8 or as one byte per character (" + path + u")";
+}
+
 }  // namespace core

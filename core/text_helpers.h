@@ -1,5 +1,6 @@
 #pragma once
 // Small text operations shared by the compiler, the assembler and the editor.
+#include <string_view>
 #include <vector>
 
 #include "platform/text.h"
@@ -37,5 +38,12 @@ String FromAscii(const std::string& s);
 // text without one leading and then one trailing ch (each only when present);
 // a ch of more than one character removes nothing.
 String StripEnclosingChar(const String& text, const String& ch);
+
+// The text of a source or option file, one character per byte, without a
+// UTF-8 byte-order mark. False for UTF-16 text (a byte-order mark, or a NUL
+// among the first two bytes), which cannot be read so.
+bool SourceTextOfBytes(std::string_view bytes, String& text);
+// The message for a file that SourceTextOfBytes refused.
+String Utf16Message(const String& path);
 
 }  // namespace core

@@ -275,18 +275,21 @@ void StartImportedPage(int page) {
 
 bool LoadPageSource(const std::string& path, String& normalised, MessagePrinter print) {
   platform::LoadedFile file = platform::LoadFile(path);
-  if (!file.ok()) {
+  String text, problem;
+  if (!file.ok()) problem = platform::LoadErrorMessage(file.error, path);
+  else if (!SourceTextOfBytes(file.bytes, text)) problem = Utf16Message(platform::WidenBytes(path));
+  if (!problem.empty()) {
     // The #Imports line that named the page is at fault.
     String where;
     size_t k = static_cast<size_t>(g_currentPage - 1);
     if (g_currentPage > 0 && k < g_pageImportLines.size()) {
       where = u" in " + IntToText(g_pageImportLines[k]) + PageSuffix(g_pageImportedBy[k]);
     }
-    print(platform::LoadErrorMessage(file.error, path) + where + g_crlf);
+    print(problem + where + g_crlf);
     g_compileErrorFlag = true;
     return false;
   }
-  normalised = PreprocessSource(platform::WidenBytes(file.bytes));
+  normalised = PreprocessSource(text, path);
   return true;
 }
 
@@ -417,6 +420,7 @@ void ResetBuildState() {
   g_songList.clear();
   g_songCount = 0;
   g_currentSourceLine = g_extraPageCount = g_currentPage = 0;
+  g_currentSourceFile = -1;
   g_buildFailed = g_rndUsed = g_compileErrorFlag = false;
   g_musicPlayerImported = g_effectPlayerImported = false;
   ResetInterruptRoutines();
@@ -448,13 +452,17 @@ BatchResult BuildAndWriteImage() {
   for (int k = 1; k <= g_extraPageCount; ++k) {
     StartImportedPage(k);
     std::string path = PageFilePath(project, k);
-    for (size_t j = 0; j < pagePaths.size(); ++j) {
-      if (!platform::SameFile(pagePaths[j], path)) continue;
-      int from = importer[static_cast<size_t>(k)];
-      StandardOutputLine(u"ERROR: import cycle: " + platform::WidenBytes(pagePaths[static_cast<size_t>(from)]) +
-                         u" imports " + platform::WidenBytes(path) + u", which is already page " +
-                         IntToText(static_cast<long long>(j)) + u" of the build" + g_crlf);
-      return BatchResult::Failed;
+    // A page that imports a page importing it would import pages without
+    // end; a file that two pages import is two pages of its own.
+    const int from = importer[static_cast<size_t>(k)];
+    for (int j = from;; j = importer[static_cast<size_t>(j)]) {
+      if (platform::SameFile(pagePaths[static_cast<size_t>(j)], path)) {
+        StandardOutputLine(u"ERROR: import cycle: " + platform::WidenBytes(pagePaths[static_cast<size_t>(from)]) +
+                           u" imports " + platform::WidenBytes(path) + u", which is already page " + IntToText(j) +
+                           u" of the build" + g_crlf);
+        return BatchResult::Failed;
+      }
+      if (j == 0) break;
     }
     pagePaths.push_back(path);
     if (!BuildPage(path, k, assemblyFailed)) return BatchResult::Failed;

@@ -65,6 +65,16 @@ bool CheckStatementLine(const String& line) {
 
 int SourceLineOf(size_t i) { return i < g_sourceLineMap.size() ? g_sourceLineMap[i] : 0; }
 
+IncludedSourcePlace IncludedPlaceOf(size_t i) {
+  return i < g_sourceIncludeMap.size() ? g_sourceIncludeMap[i] : IncludedSourcePlace();
+}
+
+// Errors name normalised line i's place: a page line or an included file's.
+void SetPlaceOfLine(size_t i) {
+  IncludedSourcePlace place = IncludedPlaceOf(i);
+  SetSourcePlace(SourceLineOf(i), place.file, place.line);
+}
+
 // Execution that reaches a run of DATA lines jumps over its bytes; the jump
 // stands before the lines' labels, so RESTORE still names the first byte.
 struct DataRunMarks {
@@ -91,7 +101,7 @@ void CheckFirstTableRestores(const std::vector<String>& lines, bool hasData) {
   if (hasData) return;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (Trim(lines[i]) != u"_*restore*_") continue;
-    g_currentSourceLine = SourceLineOf(i);
+    SetPlaceOfLine(i);
     ReportErrorText(u"RESTORE without DATA");
     return;
   }
@@ -110,15 +120,17 @@ String DataPointerStart(bool hasData) {
 String CompileBody(const std::vector<String>& lines, std::vector<String>& code) {
   code.assign(lines.size(), String());
   struct OpenFor {
-    int stackBefore, sourceLine;
+    int stackBefore;
+    size_t line;
   };
   std::vector<OpenFor> openFors;  // FOR loops of this page not yet closed
   DataRunMarks marks = MarkDataRuns(lines);
   String body = DataPointerStart(marks.any);
   int markedLine = 0;  // the source line the body's last mark names
+  IncludedSourcePlace markedPlace;
   for (size_t i = 0; i < lines.size(); ++i) {
     expr::g_stepText.clear();
-    g_currentSourceLine = SourceLineOf(i);
+    SetPlaceOfLine(i);
     const String& line = lines[i];
     size_t mark = line.find(kLabelEndChar);
     int forsBefore = statements::g_forStackTop;
@@ -128,19 +140,24 @@ String CompileBody(const std::vector<String>& lines, std::vector<String>& code) 
     code[i] = text;
     // The assembler names this line in the errors of its code.
     bool emits = !text.empty() || !marks.before[i].empty() || !marks.after[i].empty();
-    if (g_currentSourceLine != markedLine && emits) {
-      body += SourceLineMark(g_currentSourceLine);
+    IncludedSourcePlace place = IncludedPlaceOf(i);
+    bool moved = g_currentSourceLine != markedLine || place.file != markedPlace.file || place.line != markedPlace.line;
+    if (moved && emits) {
+      bool included = place.file >= 0 && place.file < static_cast<int>(g_sourceFiles.size());
+      body += included ? SourceLineMark(g_currentSourceLine, g_sourceFiles[static_cast<size_t>(place.file)], place.line)
+                       : SourceLineMark(g_currentSourceLine);
       markedLine = g_currentSourceLine;
+      markedPlace = place;
     }
     body += marks.before[i] + text;
     if (!text.empty()) body += g_crlf;
     body += marks.after[i];
     if (g_compileErrorFlag) break;
-    if (statements::g_forStackTop > forsBefore) openFors.push_back({forsBefore, g_currentSourceLine});
+    if (statements::g_forStackTop > forsBefore) openFors.push_back({forsBefore, i});
     while (!openFors.empty() && statements::g_forStackTop <= openFors.back().stackBefore) openFors.pop_back();
   }
   if (!g_compileErrorFlag && !openFors.empty()) {
-    g_currentSourceLine = openFors.back().sourceLine;
+    SetPlaceOfLine(openFors.back().line);
     ReportErrorText(u"FOR without NEXT");
   }
   if (!g_compileErrorFlag) CheckFirstTableRestores(lines, marks.any);

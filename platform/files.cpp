@@ -175,42 +175,70 @@ static bool WriteTemporaryBeside(const std::string& path, std::string_view bytes
   name.push_back('\0');
   FileDescriptor fd(::mkstemp(name.data()));
   if (fd.get() < 0) return false;
+  errno = 0;
   bool ok = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  int error = errno != 0 ? errno : ENOSPC;  // a write of no bytes sets none
   ok = ::close(fd.release()) == 0 && ok;
-  if (!ok) ::unlink(name.data());
+  if (!ok) {
+    ::unlink(name.data());
+    errno = error;
+  }
   return ok;
 }
+
+static std::string s_lastWriteError;
+
+static bool WriteFailed(int error) {
+  s_lastWriteError = std::strerror(error);
+  return false;
+}
+
+std::string LastWriteError() { return s_lastWriteError; }
 
 bool WriteFileBytes(const std::string& linkedPath, std::string_view bytes) {
   // The new file replaces the file a link points to, not the link, and
   // keeps the replaced file's mode.
   std::string path = FollowLinks(linkedPath);
-  if (path.empty()) return false;
+  if (path.empty()) return WriteFailed(ELOOP);
   struct stat old;
   mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 07777 : NewFileMode();
   std::vector<char> name;
-  if (!WriteTemporaryBeside(path, bytes, mode, name)) return false;
+  if (!WriteTemporaryBeside(path, bytes, mode, name)) return WriteFailed(errno);
   if (::rename(name.data(), path.c_str()) == 0) return true;
+  int error = errno;
   ::unlink(name.data());
-  return false;
+  return WriteFailed(error);
 }
 
 bool WriteNewFileBytes(const std::string& path, std::string_view bytes, bool& exists) {
   exists = false;
   std::vector<char> name;
-  if (!WriteTemporaryBeside(path, bytes, NewFileMode(), name)) return false;
+  if (!WriteTemporaryBeside(path, bytes, NewFileMode(), name)) return WriteFailed(errno);
   // Renamed or linked only where no entry is: an existing file stays.
   int done = ::renameat2(AT_FDCWD, name.data(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
   if (done != 0 && (errno == EINVAL || errno == ENOSYS)) done = ::link(name.data(), path.c_str());
-  if (done != 0) exists = errno == EEXIST;
+  int error = errno;
+  if (done != 0) exists = error == EEXIST;
   ::unlink(name.data());  // left only after link or a failure
-  return done == 0;
+  return done == 0 || WriteFailed(error);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::optional<FileId> IdentityOfFile(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+std::optional<uint64_t> SizeOfFile(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<uint64_t>(st.st_size);
 }
 
 const std::vector<std::string>& LoadedFiles() { return s_loadedFiles; }

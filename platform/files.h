@@ -45,11 +45,23 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes);
 // Like WriteFileBytes, but never over an existing entry: false, with
 // `exists` set, when the path is taken.
 bool WriteNewFileBytes(const std::string& path, std::string_view bytes, bool& exists);
+// Why the last failed write of WriteFileBytes or WriteNewFileBytes failed
+// ("Too many levels of symbolic links", "File name too long", ...).
+std::string LastWriteError();
 // The path with its symbolic links followed to the entry they end at (which
 // may be missing); "" for a loop of links or an unreadable link.
 std::string FollowLinks(const std::string& path);
 // Same file system entry (both exist and are the same inode).
 bool SameFile(const std::string& a, const std::string& b);
+// The entry a path names, however it is spelt (links, "./", "//"): device and
+// inode; nullopt when there is none.
+struct FileId {
+  uint64_t device = 0, inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+std::optional<FileId> IdentityOfFile(const std::string& path);
+// The size of a regular file; nullopt for anything else.
+std::optional<uint64_t> SizeOfFile(const std::string& path);
 
 // Every file read by LoadFile since the last ClearLoadedFiles: the inputs of
 // a build, which its outputs must never replace.

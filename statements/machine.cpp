@@ -7,6 +7,7 @@
 #include "core/conversions.h"
 #include "core/globals.h"
 #include "core/interrupt_routines.h"
+#include "core/source_marks.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
 #include "statements/system_frame.h"
@@ -69,7 +70,7 @@ String CompileAsmLineStatement(const String& line) {
   if (!parts) return String();
   const String& text = (*parts)[0];
   if (core::LeftText(text, 1) != u"\"" || core::RightText(text, 1) != u"\"") return String();
-  return core::Unquote(text);
+  return core::UnmarkedText(core::Unquote(text));
 }
 
 String CompileGetAddressVarStatement(const String& line) {

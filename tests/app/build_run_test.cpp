@@ -219,7 +219,7 @@ TEST_F(EditorBuild, FailuresStopBeforeTheImageAndTheEmulator) {
       {"image cannot be written", [this] { fs::create_directory(Path("demo.rom")); },
        {1, 2, 3, 4, 5, 6, 7, 20, 50},
        "ERROR: cannot create the file " + Path("demo.rom") +
-           "\r\nNo image was written: the emulator is not started\\.\r\n"},
+           ": Is a directory\r\nNo image was written: the emulator is not started\\.\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
