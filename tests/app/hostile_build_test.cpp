@@ -350,10 +350,11 @@ TEST_F(HostileBuild, ProgramsOnceRefusedBuild) {
 // Pages too long are named once each, with how much too long, and their
 // addresses past the window give no message of their own.
 TEST_F(HostileBuild, EveryPageTooLongIsNamedOnce) {
-  Write("fill.bin", std::string(20000, '\x55'));
+  // Each file fits a page; two of them do not.
+  Write("fill.bin", std::string(10000, '\x55'));
   Write("p1.msxproj", "Marker:\r\n  IncludeFile \"fill.bin\"\r\n  IncludeFile \"fill.bin\"\r\n  Goto Marker\r\n");
-  Write("two.msxproj", "#Imports 1,\"p1.msxproj\"\r\nStart:\r\n  IncludeFile \"fill.bin\"\r\n  CallPage 1,Marker\r\n"
-                       "  Goto Start\r\n");
+  Write("two.msxproj", "#Imports 1,\"p1.msxproj\"\r\nStart:\r\n  IncludeFile \"fill.bin\"\r\n  IncludeFile \"fill.bin\"\r\n"
+                       "  CallPage 1,Marker\r\n  Goto Start\r\n");
   ProgramRun run = Build("two.msxproj");
   EXPECT_EQ(run.code, 1);
   std::smatch m;

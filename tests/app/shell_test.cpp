@@ -151,7 +151,7 @@ TEST_F(ShellTest, StartupDispatchesOnTheArguments) {
       {{project}, true, 0, true, ""},  // the extension's case does not matter
       {{project}, false, 1, false, "no display"},
       {{(dir_ / "missing.msxproj").string()}, true, 1, false, "File not found"},
-      {{"-FILEPROJ=" + project}, true, 1, false, "File not found"},  // one argument is a document
+      {{"-FILEPROJ=" + project}, true, 0, false, "CREATE ROM"},  // an option alone builds
       {{Write("notes.doc", "x")}, true, 1, false, "Unknown kind of file"},
       {{"README"}, true, 1, false, "option file .txt"},
   };

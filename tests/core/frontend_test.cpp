@@ -175,11 +175,14 @@ TEST_F(FrontEndFiles, IncludedProjectFileIsTrimmedAsAWhole) {
 }
 
 TEST_F(FrontEndFiles, LinesThatAreNotExpanded) {
-  String in =
-      u"PRINT \"includefile x.bin\"\r\nIncludeFile \"part.msxproj\" ' c\r\nIncludeFile \"data.bin\"\r\n";
+  String in = u"PRINT \"includefile x.bin\"\r\n' IncludeFile \"part.msxproj\"\r\nIncludeFile \"data.bin\"\r\n"
+              u"PRINT 1 ' IncludeFile \"part.msxproj\"\r\n";
   EXPECT_EQ(Lines(ExpandIncludeFiles(in)),
-            (std::vector<String>{u"PRINT \"includefile x.bin\"", u"IncludeFile \"part.msxproj\" ' c",
-                                 u"IncludeFile \"data.bin\""}));
+            (std::vector<String>{u"PRINT \"includefile x.bin\"", u"' IncludeFile \"part.msxproj\"",
+                                 u"IncludeFile \"data.bin\"", u"PRINT 1 ' IncludeFile \"part.msxproj\""}));
+  // A comment after the statement leaves it a statement.
+  EXPECT_EQ(Lines(ExpandIncludeFiles(u"IncludeFile \"part.msxproj\" ' c\r\n")),
+            (std::vector<String>{u"A=1", u"  B=2  ", u"C=3"}));
 }
 
 TEST_F(FrontEndFiles, EmptyIncludedFileGivesTwoEmptyLines) {
@@ -207,7 +210,9 @@ TEST_F(FrontEndFiles, WholePagesThroughPreprocessSource) {
             (std::vector<String>{u"", u"", u"", u"", u"LAB_Start|", u" _*cls*_", u"A=1", u"B=2", u"C=3",
                                  u"_*goto*_ Start"}));
   EXPECT_EQ(g_labelMode, 1);
-  EXPECT_EQ(MapEntries(10), (std::vector<int>{1, 2, 3, 4, 5, 5, 6, 7, 8, 9}));
+  // The included lines are named by the line that includes them; the page's
+  // own lines keep their numbers.
+  EXPECT_EQ(MapEntries(10), (std::vector<int>{1, 2, 3, 4, 5, 5, 6, 6, 6, 7}));
 
   String numbered = u"10 CLS\r\n20 GOSUB 100\r\n30 GOTO 30\r\n100 RETURN\r\n";
   EXPECT_EQ(Lines(PreprocessSource(numbered)),
