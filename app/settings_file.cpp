@@ -84,7 +84,8 @@ class SettingsReader {
         core::g_stackAddress = address;
         s_stackProblem.clear();
       } else {
-        s_stackProblem = u"stackp@" + value + u" in the settings is not a stack address ($0000 to $FFFF, or 0 to 65535)";
+        s_stackProblem =
+            u"stackp@" + value + u" in the settings is not a stack address ($0000 to $FFFF, or 0 to 65535)";
         if (use_ == SettingsUse::Environment)
           core::ConsolePrint(s_stackProblem + u": the stack stays at $" + core::FormatHex4(core::g_stackAddress) +
                              core::g_crlf);

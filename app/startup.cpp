@@ -65,7 +65,8 @@ class BuildOptions {
     // A stack address of the settings that is no address is an error unless
     // an option gives the address.
     if (String problem = SettingsStackProblem(); !problem.empty() && !stackGiven_)
-      errors_.push_back(problem + u" (" + platform::WidenBytes(SettingsFilePath()) + u"); give -STACK=$D800 or mend it");
+      errors_.push_back(problem + u" (" + platform::WidenBytes(SettingsFilePath()) +
+                        u"); give -STACK=$D800 or mend it");
     return RunBatch(errors_);
   }
 
@@ -177,7 +178,8 @@ int RunProgram(const std::vector<std::string>& args, ProgramWindow* window) {
   CreateEditorSheet();
   // Settings first, so that options on the command line override them. Only
   // the environment reopens the documents they list.
-  String lone = args.size() == 2 && !IsOptionArgument(platform::WidenBytes(args[1])) ? UpperExtension(args[1]) : String();
+  bool loneOption = args.size() == 2 && IsOptionArgument(platform::WidenBytes(args[1]));
+  String lone = args.size() == 2 && !loneOption ? UpperExtension(args[1]) : String();
   bool environment = args.size() < 2 || lone == u"MSXPROJ" || lone == u"ASM" || lone == u"Z80";
   LoadSettingsFile(environment ? SettingsUse::Environment : SettingsUse::CommandLineBuild);
   platform::ClearLoadedFiles();

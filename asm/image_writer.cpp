@@ -78,7 +78,8 @@ String Writer::WriteDisk(const String& documentPath) {
   if (!BuildDiskImage(*disk, core::g_extraPageCount, problem)) return Fail(problem + " (" + templatePath + ")");
   if (old && !StartAgain(path, *old, *disk, templatePath)) return String();
   PrintLine("CREATE DISK... " + path + "\r\n\r\n");
-  if (!platform::WriteFileBytes(path, *disk)) return Fail("cannot create the file " + path + ": " + platform::LastWriteError());
+  if (!platform::WriteFileBytes(path, *disk))
+    return Fail("cannot create the file " + path + ": " + platform::LastWriteError());
   return platform::WidenBytes(path);
 }
 
@@ -130,7 +131,8 @@ String Writer::WriteRom(const String& documentPath) {
   std::string rom(static_cast<size_t>(RomImageSize(core::g_currentPage, style_.singlePageRomSize)), '\0');
   for (size_t r = 0; r < rom.size() && kPageSize + r < g_memoryImage.size(); ++r)
     rom[r] = static_cast<char>(g_memoryImage[kPageSize + r] & 255);
-  if (!platform::WriteFileBytes(path, rom)) return Fail("cannot create the file " + path + ": " + platform::LastWriteError());
+  if (!platform::WriteFileBytes(path, rom))
+    return Fail("cannot create the file " + path + ": " + platform::LastWriteError());
   return platform::WidenBytes(path);
 }
 

@@ -83,7 +83,8 @@ String CompileIncludeFileStatement(const String& line) {
   // The front end puts a project file's lines in place of the statement; one
   // that reaches here would land in the page as bytes of BASIC text.
   if (kind == u"MSXPROJ") {
-    ReportErrorText(u"IncludeFile " + name + u": a project file is included as a statement of its own, not after THEN or ELSE");
+    ReportErrorText(u"IncludeFile " + name +
+                    u": a project file is included as a statement of its own, not after THEN or ELSE");
     return String();
   }
   // Binary data that no page can hold is refused before it is read.
