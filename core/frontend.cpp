@@ -159,7 +159,7 @@ void ExpandLine(Expansion& x, const String& raw, const TextLineOrigin& origin) {
   bool numberFirst = !line.empty() && line[0] >= u'0' && line[0] <= u'9';
   std::vector<Piece> pieces;
   bool any = false;
-  if (!x.numbered || numberFirst) {
+  if ((!x.numbered || numberFirst) && ToUpper(line).find(kIncludeWord) != String::npos) {
     pieces = StatementPieces(line);
     for (const Piece& p : pieces) any = any || !IncludedProjectFile(StatementOf(line, p, x.numbered)).empty();
   }
