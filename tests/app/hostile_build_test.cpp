@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -67,9 +68,11 @@ TEST_F(HostileBuild, TheLogNeverReplacesAnInputOfTheBuild) {
   std::string options = "-FILEPROJ=" + Path("demo.msxproj") + "\r\n-TARGET=ROM\r\n";
   Write("log.txt", options);
   ProgramRun run = Program({Path("log.txt")});
+  EXPECT_EQ(run.code, 1);
   EXPECT_OUTPUT_HAS(run, "log.txt is an input of the build");
   EXPECT_EQ(Read("log.txt"), options);
-  EXPECT_TRUE(fs::exists(Path("demo.rom")));
+  // Nothing is written when one output cannot be.
+  EXPECT_FALSE(fs::exists(Path("demo.rom")));
   // The wrong file named as the project, through a relative path too.
   fs::create_directory(Path("notes"));
   Write("notes/log.txt", "my notes\n");
@@ -227,8 +230,14 @@ TEST_F(HostileBuild, AUsersDiskTooFullForMorePagesIsLeftAsItWas) {
   if (!MtoolsInstalled()) GTEST_SKIP() << "mtools missing";
   Write("one.msxproj", "Start:\r\nGoto Start\r\n");
   ASSERT_EQ(Build("one.msxproj", {"-TARGET=DSK"}).code, 0);
-  Write("BIG.DAT", std::string(700000, 'x'));
+  // A file that takes every free byte of the one-page disk.
   std::string out;
+  ASSERT_EQ(Mtools("mdir -i '" + Path("one.dsk") + "' ::", out), 0) << out;
+  std::string free = out.substr(0, out.rfind(" bytes free"));
+  free = free.substr(free.find_last_not_of("0123456789 ") + 1);
+  free.erase(std::remove(free.begin(), free.end(), ' '), free.end());
+  ASSERT_FALSE(free.empty()) << out;
+  Write("BIG.DAT", std::string(std::stoul(free), 'x'));
   ASSERT_EQ(Mtools("mcopy -i '" + Path("one.dsk") + "' '" + Path("BIG.DAT") + "' ::", out), 0) << out;
   std::string full = Read("one.dsk");
   Write("one.msxproj", "#Imports 1,\"page1.msxproj\"\r\nDim M As Byte\r\nDim P As Byte\r\nStart:\r\n"
