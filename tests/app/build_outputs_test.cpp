@@ -28,6 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 
 using build_test::ProgramRun;
+using build_test::ExitCodeOfChild;
+using build_test::Mtools;
+using build_test::MtoolsInstalled;
 
 #define EXPECT_OUTPUT_HAS(run, text) EXPECT_NE((run).out.find(text), std::string::npos) << (run).out
 
@@ -192,21 +195,6 @@ TEST_F(BuildOutputs, NoOutputLandsOnAnInputOrAnotherOutput) {
   }
 }
 
-int Mtools(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* pipe = ::popen(("MTOOLS_SKIP_CHECK=1 " + command + " 2>&1").c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[4096];
-  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-  int status = ::pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool MtoolsInstalled() {
-  std::string out;
-  return Mtools("mdir -V", out) == 0 && Mtools("mcopy -V", out) == 0 && Mtools("mdel -V", out) == 0;
-}
-
 // A program of about `bytes` bytes of code.
 std::string ProgramOfSize(int bytes) {
   std::string source = "Start:\r\n";
@@ -320,16 +308,6 @@ TEST_F(BuildOutputs, ADamagedDiskIsSetAsideAndTheBuildStartsFromTheTemplate) {
     ASSERT_EQ(Mtools("mdir -b -i '" + Path("p.dsk") + "' ::", out), 0) << out;
     EXPECT_EQ(out, "::/AUTOEXEC.BAS\n::/PAGE00.BIN\n");
   }
-}
-
-// Runs the body in a child process; its exit code, or 128 + the signal that
-// ended it.
-int ExitCodeOfChild(const std::function<int()>& body) {
-  pid_t child = ::fork();
-  if (child == 0) ::_exit(body());
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 // A file-size limit below the image's size: the program itself, with

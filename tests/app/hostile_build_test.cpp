@@ -24,6 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 
 using build_test::ProgramRun;
+using build_test::ExitCodeOfChild;
+using build_test::Mtools;
+using build_test::MtoolsInstalled;
 class HostileBuild : public build_test::ProjectFolderTest {
  protected:
   void ExpectBuildFails(const std::string& project, const std::string& message) const {
@@ -32,16 +35,6 @@ class HostileBuild : public build_test::ProjectFolderTest {
     EXPECT_NE(run.out.find(message), std::string::npos) << run.out;
   }
 };
-
-// Runs the body in a child process; its exit code, or 128 + the signal that
-// ended it.
-int ExitCodeOfChild(const std::function<int()>& body) {
-  pid_t child = ::fork();
-  if (child == 0) ::_exit(body());
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 #define EXPECT_OUTPUT_HAS(run, text) EXPECT_NE((run).out.find(text), std::string::npos) << (run).out
 
@@ -143,22 +136,6 @@ TEST_F(HostileBuild, AClosedStandardOutputDoesNotStopTheBuild) {
   ::close(fds[1]);
   EXPECT_EQ(code, 0);
   EXPECT_EQ(fs::file_size(Path("demo.rom")), 131072u);
-}
-
-// mtools on the test's disk image: 0 when it ran, with its output.
-int Mtools(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* pipe = ::popen(("MTOOLS_SKIP_CHECK=1 " + command + " 2>&1").c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[4096];
-  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-  int status = ::pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool MtoolsInstalled() {
-  std::string out;
-  return Mtools("mdir -V", out) == 0 && Mtools("mcopy -V", out) == 0 && Mtools("mmd -V", out) == 0;
 }
 
 // When the number of pages changes, the disk starts again from the template
