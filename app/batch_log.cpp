@@ -2,25 +2,24 @@
 
 #include <iostream>
 
-#include "driver/batch_build.h"
 #include "core/globals.h"
+#include "driver/batch_build.h"
+#include "driver/build_outputs.h"
 #include "platform/files.h"
 
 namespace app {
 
 int WriteBatchLogFile() {
   driver::BatchResult result = driver::BuildProjectBatch();
-  std::string project = platform::NarrowToBytes(core::g_cmdProjectFile);
-  std::string folder = platform::FolderOfPath(project);
-  std::string logPath = folder.empty() ? "log.txt" : platform::JoinPath(folder, "log.txt");
-  // A project, page or option file may itself be called log.txt, and so may
-  // a -FILEPROJ file named by mistake, which the build never read.
-  bool isInput = platform::SameFile(project, logPath);
-  for (const std::string& input : platform::LoadedFiles()) isInput = isInput || platform::SameFile(input, logPath);
-  if (isInput)
-    std::cout << "ERROR: the log is not written: " << logPath << " is an input of the build" << std::endl;
-  else if (!platform::WriteFileBytes(logPath, platform::NarrowToBytes(core::g_batchLog)))
+  // The build checked the log's path with its other outputs: it is never an
+  // input (a project, page or option file may be called log.txt) nor one of
+  // the images.
+  if (driver::OutputsRefused()) return 1;
+  std::string logPath = driver::BatchLogPath();
+  if (!platform::WriteFileBytes(logPath, platform::NarrowToBytes(core::g_batchLog))) {
     std::cout << "ERROR: cannot write " << logPath << std::endl;
+    return 1;
+  }
   return result == driver::BatchResult::Built ? 0 : 1;
 }
 

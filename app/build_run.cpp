@@ -173,6 +173,11 @@ void ReportBuildSizes() {
   s_assemblerErrors = driver::AssemblerErrorMessages();
 }
 
+namespace {
+// The build got as far as its image: its assembly may replace an earlier build's.
+bool s_imageWritten = false;
+}  // namespace
+
 void StepBuildPipeline() {
   switch (g_buildState) {
     case kReset: {
@@ -182,6 +187,7 @@ void StepBuildPipeline() {
         break;
       }
       ResetForBuild();
+      s_imageWritten = false;
       s_pagePath = platform::NarrowToBytes(document->path);
       core::g_buildText = document->GetText();
       g_buildState = kPreprocess;
@@ -231,6 +237,7 @@ void StepBuildPipeline() {
         g_buildState = 0;
         break;
       }
+      s_imageWritten = true;
       BuildEmulatorCommandLine(core::g_outputImagePath);
       g_buildState = kWaitLaunch;
       break;
@@ -244,7 +251,7 @@ void StepBuildPipeline() {
     default:
       return;
   }
-  if (g_buildState == 0) driver::SaveGeneratedAssembly(PrintOnConsole);
+  if (g_buildState == 0) driver::SaveGeneratedAssembly(PrintOnConsole, s_imageWritten);
   if (g_buildState != 0) DrawProgressBar();
 }
 

@@ -169,6 +169,9 @@ int RunSingleArgument(const std::string& arg, ProgramWindow* window) {
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& args, ProgramWindow* window) {
+  platform::StopWritesSafely();
+  // The settings and tables are inputs too: no output may replace them.
+  platform::ClearLoadedFiles();
   driver::InitGlobals();
   InitUiGlobals();
   if (!TablesPresent()) return 1;
@@ -182,7 +185,6 @@ int RunProgram(const std::vector<std::string>& args, ProgramWindow* window) {
   String lone = args.size() == 2 && !loneOption ? UpperExtension(args[1]) : String();
   bool environment = args.size() < 2 || lone == u"MSXPROJ" || lone == u"ASM" || lone == u"Z80";
   LoadSettingsFile(environment ? SettingsUse::Environment : SettingsUse::CommandLineBuild);
-  platform::ClearLoadedFiles();
   if (args.size() < 2) {
     if (window) return RunEnvironment(window);
     PrintUsage();

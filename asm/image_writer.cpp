@@ -25,7 +25,9 @@ class Writer {
   // The new image `disk` (from the template) takes the old image's files;
   // the old image is kept under a backup name that was free. False, with
   // the failure printed, when nothing may be written.
-  bool StartAgain(const std::string& path, const std::string& old, std::string& disk, const std::string& templatePath);
+  // A damaged old image (`damage` says how) gives none of its files.
+  bool StartAgain(const std::string& path, const std::string& old, const std::string& damage, std::string& disk,
+                  const std::string& templatePath);
   void PrintLine(const std::string& text) { style_.print(platform::WidenBytes(text)); }
   String Fail(const std::string& message) {
     PrintLine("ERROR: " + message + "\r\n");
@@ -42,9 +44,6 @@ void PutWord(std::string& disk, size_t at, int value) {
   disk[at + 1] = static_cast<char>((value >> 8) & 255);
 }
 
-std::string DefaultTemplatePath(int extraPages) {
-  return platform::JoinPath(platform::DataFolder(), "default" + std::to_string(extraPages + 1) + ".dsk");
-}
 
 // One of the first `count` page files of the loader: "PAGEnn  BIN".
 bool IsPageFileName(const std::string& name11, int count) {
@@ -57,33 +56,35 @@ String Writer::WriteDisk(const String& documentPath) {
   std::string path = ImagePathBesideProject(documentPath, ".dsk");
   int pages = core::g_extraPageCount + 1;
   // An existing image is its own template, so a disk prepared by the user
-  // keeps its other files, unless its page files do not match the build:
-  // then the new image starts from the template and the old image's other
-  // files are carried over to it.
+  // keeps its other files, unless it is damaged or its page files do not
+  // match the build: then the new image starts from the template (taking
+  // over the old image's other files when they can be read).
   std::string templatePath = path;
   std::optional<std::string> disk, old;
+  std::string damage;
   if (platform::GetPathType(path) != platform::PathType::Missing) {
     platform::LoadedFile existing = platform::LoadFile(path);
     if (!existing.ok()) return Fail(platform::NarrowToBytes(platform::LoadErrorMessage(existing.error, path)));
-    if (DiskPageFileCount(existing.bytes) == pages) disk = std::move(existing.bytes);
+    if (!CheckDisk(existing.bytes, damage)) old = std::move(existing.bytes);
+    else if (DiskPageFileCount(existing.bytes) == pages) disk = std::move(existing.bytes);
     else old = std::move(existing.bytes);
   }
   if (!disk) {
-    templatePath = DefaultTemplatePath(core::g_extraPageCount);
+    templatePath = DiskTemplatePath(core::g_extraPageCount);
     platform::LoadedFile loaded = platform::LoadFile(templatePath);
     if (!loaded.ok()) return Fail("template disk: " + platform::NarrowToBytes(platform::LoadErrorMessage(loaded.error, templatePath)));
     disk = std::move(loaded.bytes);
   }
   std::string problem;
   if (!BuildDiskImage(*disk, core::g_extraPageCount, problem)) return Fail(problem + " (" + templatePath + ")");
-  if (old && !StartAgain(path, *old, *disk, templatePath)) return String();
+  if (old && !StartAgain(path, *old, damage, *disk, templatePath)) return String();
   PrintLine("CREATE DISK... " + path + "\r\n\r\n");
   if (!platform::WriteFileBytes(path, *disk))
     return Fail("cannot create the file " + path + ": " + platform::LastWriteError());
   return platform::WidenBytes(path);
 }
 
-bool Writer::StartAgain(const std::string& path, const std::string& old, std::string& disk,
+bool Writer::StartAgain(const std::string& path, const std::string& old, const std::string& damage, std::string& disk,
                         const std::string& templatePath) {
   // The template's own files (the loader) are the new build's; every other
   // file and folder of the old image moves over as it was.
@@ -93,19 +94,22 @@ bool Writer::StartAgain(const std::string& path, const std::string& old, std::st
     return !IsPageFileName(name, oldPages) && std::find(templateNames.begin(), templateNames.end(), name) == templateNames.end();
   };
   std::vector<DiskEntry> entries;
-  std::string problem, kept;
-  bool read = ReadDiskEntries(old, carried, entries, problem);
+  std::string problem = damage, kept;
+  // Nothing is taken from a damaged image: what it holds may be anything.
+  bool read = damage.empty() && ReadDiskEntries(old, carried, entries, problem);
   if (read && !AddDiskEntries(disk, entries, problem)) {
     Fail("the new disk image cannot hold the files of " + path + ": " + problem +
          "; nothing was written, the old image is as it was");
     return false;
   }
-  // Never over an earlier backup: game.dsk.bak, then game.dsk.bak2, ...
+  // Never over an earlier backup: game.dsk.bak, then game.dsk.bak2, ...; the
+  // backup is as private as the image.
+  int mode = platform::FileModeBits(path);
   std::string backup;
   for (int n = 1; n <= 1000 && backup.empty(); ++n) {
     std::string candidate = path + ".bak" + (n == 1 ? std::string() : std::to_string(n));
     bool exists = false;
-    if (platform::WriteNewFileBytes(candidate, old, exists)) backup = candidate;
+    if (platform::WriteNewFileBytes(candidate, old, exists, mode)) backup = candidate;
     else if (!exists) {
       Fail("cannot create the file " + candidate + ": " + platform::LastWriteError());
       return false;
@@ -116,11 +120,14 @@ bool Writer::StartAgain(const std::string& path, const std::string& old, std::st
     return false;
   }
   for (const DiskEntry& entry : entries) kept += (kept.empty() ? "" : ", ") + entry.Name();
-  PrintLine("The existing disk image " + path + " holds " + std::to_string(oldPages) +
-            " page files, the build has " + std::to_string(core::g_extraPageCount + 1) + ": it starts again from " +
-            templatePath +
-            (!read ? "; its other files cannot be read (" + problem + ")"
-                   : kept.empty() ? std::string() : "; its other files move over (" + kept + ")") +
+  std::string why = !damage.empty() ? " is damaged (" + damage + ")"
+                                    : " holds " + std::to_string(oldPages) + " page files, the build has " +
+                                          std::to_string(core::g_extraPageCount + 1);
+  PrintLine("The existing disk image " + path + why + ": it starts again from " + templatePath +
+            (!damage.empty() ? std::string()
+             : !read         ? "; its other files cannot be read (" + problem + ")"
+             : kept.empty()  ? std::string()
+                             : "; its other files move over (" + kept + ")") +
             "; the old image is kept as " + backup + "\r\n");
   return true;
 }
@@ -137,6 +144,10 @@ String Writer::WriteRom(const String& documentPath) {
 }
 
 }  // namespace
+
+std::string DiskTemplatePath(int extraPages) {
+  return platform::JoinPath(platform::DataFolder(), "default" + std::to_string(extraPages + 1) + ".dsk");
+}
 
 std::string ImagePathBesideProject(const String& projectPath, const char* extension) {
   std::string path = platform::NarrowToBytes(projectPath);
@@ -170,24 +181,28 @@ bool BuildDiskImage(std::string& disk, int extraPages, std::string& problem) {
     problem = "the template disk is too short";
     return false;
   }
+  // Each page file goes through the directory and the FAT, to its place in
+  // the template when that is free: the user may have moved files around.
+  std::vector<RootFileWrite> files;
   for (int k = 0; k <= extraPages; ++k) {
     int length = g_pageLengths[k];
     if (length < 0 || length > kDiskPageFileRoom - kBloadHeaderSize) {
       problem = "page " + std::to_string(k) + " does not fit its disk file";
       return false;
     }
-    size_t at = kDiskPageFileOffset + static_cast<size_t>(k) * kDiskPageFileRoom;
-    disk[at] = static_cast<char>(0xFE);
-    PutWord(disk, at + 1, 0x8000);
-    PutWord(disk, at + 3, 0x8000 + length - 1);
-    PutWord(disk, at + 5, 0x8000);
+    std::string file(static_cast<size_t>(kBloadHeaderSize + length), '\0');
+    file[0] = static_cast<char>(0xFE);
+    PutWord(file, 1, 0x8000);
+    PutWord(file, 3, 0x8000 + length - 1);
+    PutWord(file, 5, 0x8000);
     for (int b = 0; b < length; ++b) {
       size_t index = static_cast<size_t>(g_codeStartAddress) + static_cast<size_t>(k) * kPageSize + b;
-      disk[at + kBloadHeaderSize + b] = index < g_memoryImage.size() ? static_cast<char>(g_memoryImage[index]) : 0;
+      file[static_cast<size_t>(kBloadHeaderSize + b)] = index < g_memoryImage.size() ? static_cast<char>(g_memoryImage[index]) : 0;
     }
-    PutWord(disk, kDiskDirectorySizeOffset + 32 * static_cast<size_t>(k), length + kBloadHeaderSize);
+    files.push_back({static_cast<size_t>(k) + 1, std::move(file),
+                     kDiskPageFileOffset + static_cast<size_t>(k) * kDiskPageFileRoom});
   }
-  return true;
+  return WriteRootFiles(disk, files, problem);
 }
 
 String WriteImageBesideDocument(const String& documentPath, const ImageWriterStyle& style) {

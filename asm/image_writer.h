@@ -11,7 +11,6 @@ namespace assembler {
 constexpr int kDiskPageFileOffset = 0x2000;
 constexpr int kDiskPageFileRoom = 0x4400;
 constexpr int kDiskDirectoryOffset = 0xE00;
-constexpr int kDiskDirectorySizeOffset = 0xE3C;
 constexpr int kBloadHeaderSize = 7;
 
 // What sets the editor's writer apart from the command line's: the ROM size
@@ -34,6 +33,8 @@ String WriteBatchOutputImage(const String& projectPath);
 // Pieces, also used by tests: the image path beside the project, the ROM
 // size for the last assembled page, and the disk image built on a template.
 std::string ImagePathBesideProject(const String& projectPath, const char* extension);
+// The data folder's template disk for a build of extraPages + 1 pages.
+std::string DiskTemplatePath(int extraPages);
 int RomImageSize(int lastPage, int singlePageRomSize = kBatchSinglePageRomSize);
 // How many page files ("PAGE00  BIN", "PAGE01  BIN", ...) the disk's directory
 // lists in order from its second entry.

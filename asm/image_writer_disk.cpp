@@ -82,6 +82,8 @@ bool IsDotEntry(const std::string& d, size_t at) { return Byte(d, at) == '.'; }
 class Reader {
  public:
   Reader(const std::string& disk, const Fat12& fat) : d_(disk), fat_(fat) {}
+  // Every cluster read is marked, and one read twice is an error.
+  void MarkClusters() { used_.assign(static_cast<size_t>(fat_.clusters) + 2, false); }
 
   // The entries of a directory held in `dir` (the root or a folder's
   // clusters); false with the problem when a chain is broken.
@@ -125,6 +127,14 @@ class Reader {
       problem = "the clusters of " + Named(entry) + " leave the disk or loop";
       return false;
     }
+    for (unsigned c : chain) {
+      if (used_.empty()) break;
+      if (used_[c]) {
+        problem = "clusters shared by several files (" + Named(entry) + ")";
+        return false;
+      }
+      used_[c] = true;
+    }
     // On a sound disk no cluster belongs to two files: more would be a
     // folder that holds itself.
     clustersRead_ += chain.size();
@@ -148,6 +158,7 @@ class Reader {
   const std::string& d_;
   const Fat12& fat_;
   size_t clustersRead_ = 0;
+  std::vector<bool> used_;
 };
 
 class Writer {
@@ -223,6 +234,17 @@ class Writer {
   const Fat12& fat_;
 };
 
+std::string NameOfSlot(const std::string& d, size_t at) {
+  DiskEntry entry;
+  entry.slots.push_back(d.substr(at, kEntry));
+  return entry.Name();
+}
+
+void PutLong(std::string& d, size_t at, uint32_t v) {
+  PutWord(d, at, v & 0xFFFF);
+  PutWord(d, at + 2, v >> 16);
+}
+
 }  // namespace
 
 std::string DiskEntry::Name() const {
@@ -265,6 +287,70 @@ bool AddDiskEntries(std::string& disk, const std::vector<DiskEntry>& entries, st
     if (!writer.PlaceInRoot(entry, problem)) return false;
   writer.CloseRootGaps();
   disk.swap(copy);
+  return true;
+}
+
+bool CheckDisk(const std::string& disk, std::string& problem) {
+  Fat12 fat;
+  if (!fat.Parse(disk, problem)) return false;
+  if (Byte(disk, fat.fatOffset) != Byte(disk, 21)) return Fat12::Fail(problem, "the FAT does not start with the disk's media byte");
+  for (size_t f = 1; f < fat.fats; ++f)
+    if (disk.compare(fat.fatOffset + f * fat.fatBytes, fat.fatBytes, disk, fat.fatOffset, fat.fatBytes) != 0)
+      return Fat12::Fail(problem, "the copies of the FAT differ");
+  for (unsigned c = 2; fat.InRange(c); ++c) {
+    unsigned next = fat.Next(disk, c);
+    if (next != 0 && next < 0xFF7 && !fat.InRange(next)) return Fat12::Fail(problem, "the FAT names clusters the disk does not have");
+  }
+  Reader reader(disk, fat);
+  reader.MarkClusters();
+  std::vector<DiskEntry> entries;
+  return reader.ReadDirectory(disk.substr(fat.rootOffset, fat.rootEntries * kEntry), 0, nullptr, entries, nullptr,
+                              problem);
+}
+
+bool WriteRootFiles(std::string& disk, const std::vector<RootFileWrite>& files, std::string& problem) {
+  Fat12 fat;
+  if (!fat.Parse(disk, problem)) return false;
+  std::string d = disk;
+  // Every old chain is freed first, so a file may take another's old room.
+  for (const RootFileWrite& file : files) {
+    size_t at = fat.rootOffset + file.slot * kEntry;
+    if (file.slot >= fat.rootEntries || Byte(d, at + 11) & (kFolder | kVolume | kLongName))
+      return Fat12::Fail(problem, "a page file's directory entry is not a file");
+    std::vector<unsigned> chain;
+    unsigned start = Word(d, at + 26);
+    if (start != 0 && !fat.Chain(d, start, chain)) {
+      problem = "the clusters of " + NameOfSlot(d, at) + " leave the disk or loop";
+      return false;
+    }
+    for (unsigned c : chain) fat.SetNext(d, c, 0);
+  }
+  for (const RootFileWrite& file : files) {
+    size_t at = fat.rootOffset + file.slot * kEntry;
+    size_t count = (file.bytes.size() + fat.clusterBytes - 1) / fat.clusterBytes;
+    std::vector<unsigned> chain;
+    if (file.room >= fat.dataOffset && (file.room - fat.dataOffset) % fat.clusterBytes == 0) {
+      unsigned first = static_cast<unsigned>((file.room - fat.dataOffset) / fat.clusterBytes) + 2;
+      for (unsigned c = first; chain.size() < count && fat.InRange(c) && fat.Next(d, c) == 0; ++c) chain.push_back(c);
+      if (chain.size() < count) chain.clear();
+    }
+    for (unsigned c = 2; chain.size() < count && fat.InRange(c); ++c)
+      if (fat.Next(d, c) == 0) chain.push_back(c);
+    if (chain.size() < count) {
+      problem = "no room on the disk for " + NameOfSlot(d, at);
+      return false;
+    }
+    for (size_t i = 0; i < chain.size(); ++i) {
+      fat.SetNext(d, chain[i], i + 1 < chain.size() ? chain[i + 1] : 0xFFF);
+      std::string part = file.bytes.substr(i * fat.clusterBytes, fat.clusterBytes);
+      part.resize(fat.clusterBytes, '\0');
+      d.replace(fat.ClusterOffset(chain[i]), fat.clusterBytes, part);
+    }
+    PutWord(d, at + 20, 0);
+    PutWord(d, at + 26, chain.empty() ? 0 : chain[0]);
+    PutLong(d, at + 28, static_cast<uint32_t>(file.bytes.size()));
+  }
+  disk.swap(d);
   return true;
 }
 

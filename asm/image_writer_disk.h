@@ -31,4 +31,23 @@ std::vector<std::string> RootNames(const std::string& disk);
 // not fit.
 bool AddDiskEntries(std::string& disk, const std::vector<DiskEntry>& entries, std::string& problem);
 
+// Whether a build may write into the image: a sound FAT12 disk (its boot
+// sector, its length, its FATs alike and naming only its clusters, every
+// file's and folder's chain in the disk, without a loop, long enough for the
+// file and shared with no other). The problem when it is not.
+bool CheckDisk(const std::string& disk, std::string& problem);
+
+// A file of the root to write: its directory slot (entry number), its bytes,
+// and the disk offset it goes to when all of that room is free.
+struct RootFileWrite {
+  size_t slot;
+  std::string bytes;
+  size_t room;
+};
+// Writes the files through the FAT: their old clusters are freed, each goes
+// to its room when it is free, else to the first free clusters, and its entry
+// gets its first cluster and size. No other file's cluster is written. False,
+// with the problem and the disk unchanged, when they do not fit.
+bool WriteRootFiles(std::string& disk, const std::vector<RootFileWrite>& files, std::string& problem);
+
 }  // namespace assembler

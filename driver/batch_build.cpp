@@ -21,6 +21,7 @@
 #include "core/library_files.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
+#include "driver/build_outputs.h"
 #include "platform/files.h"
 #include "statements/statement_state.h"
 
@@ -217,6 +218,7 @@ void PrintOnStandardOutput(const String& text) { StandardOutputLine(text); }
 // then is every file the build reads known, and none is written over.
 struct GeneratedAssembly {
   String path, text;
+  bool replaces = false;  // a file of a build before is there
 };
 std::vector<GeneratedAssembly> s_generatedAssembly;
 
@@ -239,14 +241,16 @@ bool BuildPage(const std::string& path, int page, bool& assemblyFailed) {
   return true;
 }
 
-void StartEmulator() {
-  if (g_cmdEmulatorPath.empty()) return;
+// False when the emulator asked for could not be started.
+bool StartEmulator() {
+  if (g_cmdEmulatorPath.empty()) return true;
   StandardOutputLine(u"LAUNCH EMULATOR... (" + g_cmdEmulatorPath + u")" + g_crlf);
   String note;
   CartridgeMapperOptions(g_cmdEmulatorPath, g_cmdEmulatorCommand, String(), &note);
   if (!note.empty()) StandardOutputLine(note);
-  if (RunCommand(g_cmdEmulatorPath, g_cmdEmulatorCommand, g_outputImagePath) != 0)
-    StandardOutputLine(u"ERROR: the emulator could not be started (" + g_cmdEmulatorPath + u")");
+  if (RunCommand(g_cmdEmulatorPath, g_cmdEmulatorCommand, g_outputImagePath) == 0) return true;
+  StandardOutputLine(u"ERROR: the emulator could not be started (" + g_cmdEmulatorPath + u")");
+  return false;
 }
 
 }  // namespace
@@ -298,7 +302,9 @@ void AssemblePage(const String& assembly, int page, const std::string& path, Mes
   if (g_saveAsmOnRun) {
     String asmPath = AsmFilePath(suffix);
     if (asmPath.empty()) print(u"ERROR: cannot write the generated assembly: no project file" + g_crlf);
-    else s_generatedAssembly.push_back({asmPath, assembly});
+    else
+      s_generatedAssembly.push_back(
+          {asmPath, GeneratedAssemblyHeader(platform::WidenBytes(platform::FileNameOfPath(path))) + assembly});
   }
   assembler::g_asmSourceText = assembly;
   assembler::g_codeStartAddress = 0x4000;
@@ -358,25 +364,88 @@ String AssemblyFileErrorMessages(const String& path) {
   return MessagesByPlace(errors);
 }
 
-void SaveGeneratedAssembly(MessagePrinter print) {
-  std::vector<GeneratedAssembly> pages;
+namespace {
+
+enum class AsmTarget { Free, Earlier, Input, Folder, Other };
+
+// What is at the name: nothing (or a link to nothing), a file a build wrote,
+// or what must be kept.
+AsmTarget AsmTargetAt(const std::string& path) {
+  if (ReadByTheBuild(path)) return AsmTarget::Input;
+  switch (platform::GetPathType(path)) {
+    case platform::PathType::Missing: return AsmTarget::Free;
+    case platform::PathType::Folder: return AsmTarget::Folder;
+    case platform::PathType::File: break;
+  }
+  return WrittenByABuild(path) ? AsmTarget::Earlier : AsmTarget::Other;
+}
+
+String AsmTargetText(AsmTarget target, bool plural) {
+  switch (target) {
+    case AsmTarget::Input: return plural ? u"are inputs of the build" : u"is an input of the build";
+    case AsmTarget::Folder: return plural ? u"are folders" : u"is a folder";
+    case AsmTarget::Other:
+      return plural ? u"are files no build wrote (their first line says so)" : u"is a file no build wrote (its first line says so)";
+    case AsmTarget::Free:
+    case AsmTarget::Earlier: break;
+  }
+  return String();
+}
+
+// A failed build writes no assembly over any file; a built one replaces only
+// the assembly an earlier build wrote.
+bool AsmTargetTaken(AsmTarget target, bool built) {
+  return !(target == AsmTarget::Free || (built && target == AsmTarget::Earlier));
+}
+
+std::vector<GeneratedAssembly> PlanGeneratedAssembly(MessagePrinter print, bool built) {
+  std::vector<GeneratedAssembly> pages, planned;
   pages.swap(s_generatedAssembly);
-  for (const GeneratedAssembly& page : pages) {
+  for (GeneratedAssembly& page : pages) {
     std::string path = platform::NarrowToBytes(page.path);
-    if (ReadByTheBuild(path)) {
+    AsmTarget target = AsmTargetAt(path);
+    if (!built && target != AsmTarget::Free) {
+      print(u"The generated assembly of the failed build is not saved: " + page.path + u" is there" + g_crlf);
+      continue;
+    }
+    if (AsmTargetTaken(target, built)) {
       std::string other = path.substr(0, path.size() - 4) + ".generated.asm";
-      if (ReadByTheBuild(other)) {
-        print(u"The generated assembly is not saved: " + page.path + u" and " + platform::WidenBytes(other) +
-              u" are inputs of the build" + g_crlf);
+      AsmTarget otherTarget = AsmTargetAt(other);
+      if (AsmTargetTaken(otherTarget, built)) {
+        print(u"The generated assembly is not saved: " + page.path + u" and " + platform::WidenBytes(other) + u" " +
+              (otherTarget == target ? AsmTargetText(target, true)
+                                     : AsmTargetText(target, false) + u", " + platform::WidenBytes(other) + u" " +
+                                           AsmTargetText(otherTarget, false)) +
+              g_crlf);
         continue;
       }
-      print(u"The generated assembly is saved as " + platform::WidenBytes(other) + u": " + page.path +
-            u" is an input of the build" + g_crlf);
-      path = other;
+      print(u"The generated assembly is saved as " + platform::WidenBytes(other) + u": " + page.path + u" " +
+            AsmTargetText(target, false) + g_crlf);
+      target = otherTarget;
+      page.path = platform::WidenBytes(other);
     }
-    if (!platform::WriteFileBytes(path, platform::NarrowToBytes(page.text)))
-      print(u"ERROR: cannot write " + platform::WidenBytes(path) + g_crlf);
+    page.replaces = target != AsmTarget::Free;
+    planned.push_back(std::move(page));
   }
+  return planned;
+}
+
+bool WriteGeneratedAssembly(const std::vector<GeneratedAssembly>& pages, MessagePrinter print, bool built) {
+  bool written = true;
+  for (const GeneratedAssembly& page : pages) {
+    if (page.replaces && !built) continue;
+    std::string path = platform::NarrowToBytes(page.path);
+    if (platform::WriteFileBytes(path, platform::NarrowToBytes(page.text))) continue;
+    print(u"ERROR: cannot write " + page.path + g_crlf);
+    written = false;
+  }
+  return written;
+}
+
+}  // namespace
+
+bool SaveGeneratedAssembly(MessagePrinter print, bool built) {
+  return WriteGeneratedAssembly(PlanGeneratedAssembly(print, built), print, built);
 }
 
 void PrintPageLengths(MessagePrinter print) {
@@ -434,7 +503,8 @@ void ResetBuildState() {
 
 namespace {
 
-BatchResult BuildAndWriteImage() {
+// Compiles and assembles every page; nothing is written yet.
+BatchResult BuildPages() {
   std::string project = platform::NarrowToBytes(g_cmdProjectFile);
   g_batchLog.clear();
   if (String problem = ProjectFileProblem(project); !problem.empty()) {
@@ -476,18 +546,52 @@ BatchResult BuildAndWriteImage() {
   if (fits) ApplyPageFixups();
   if (String errors = AssemblerErrorMessages(); !errors.empty()) StandardOutputLine(errors);
   if (!fits || g_buildFailed) return BatchResult::Failed;
-  g_outputImagePath = assembler::WriteBatchOutputImage(g_cmdProjectFile);
-  if (g_outputImagePath.empty() || g_buildFailed) return BatchResult::Failed;
-  StartEmulator();
   return BatchResult::Built;
 }
 
 }  // namespace
 
+namespace {
+
+String ImageKind() { return g_target == 1 ? u"the disk image" : u"the ROM image"; }
+
+// Refused when an output would land on an input or on another output:
+// then nothing at all is written, not even the log.
+bool s_outputsRefused = false;
+
+}  // namespace
+
 BatchResult BuildProjectBatch() {
-  BatchResult result = BuildAndWriteImage();
-  SaveGeneratedAssembly(PrintOnStandardOutput);
+  s_outputsRefused = false;
+  BatchResult result = BuildPages();
+  bool built = result == BatchResult::Built;
+  std::vector<GeneratedAssembly> assembly = PlanGeneratedAssembly(PrintOnStandardOutput, built);
+  std::vector<PlannedOutput> outputs;
+  std::string image;
+  if (built && (g_target == 0 || g_target == 1)) {
+    image = assembler::ImagePathBesideProject(g_cmdProjectFile, g_target == 1 ? ".dsk" : ".rom");
+    outputs.push_back({image, ImageKind()});
+  }
+  for (const GeneratedAssembly& page : assembly)
+    outputs.push_back({platform::NarrowToBytes(page.path), u"the generated assembly"});
+  if (g_batchMode) outputs.push_back({BatchLogPath(), u"the log"});
+  std::vector<std::string> inputs = BuildInputs();
+  if (built && g_target == 1) inputs.push_back(assembler::DiskTemplatePath(g_extraPageCount));
+  if (String clash = OutputClash(outputs, inputs); !clash.empty()) {
+    StandardOutputLine(u"ERROR: nothing is written: " + clash + g_crlf);
+    s_outputsRefused = true;
+    return BatchResult::Failed;
+  }
+  if (built) {
+    g_outputImagePath = assembler::WriteBatchOutputImage(g_cmdProjectFile);
+    if (g_outputImagePath.empty() || g_buildFailed) result = BatchResult::Failed;
+  }
+  if (!WriteGeneratedAssembly(assembly, PrintOnStandardOutput, result == BatchResult::Built))
+    result = BatchResult::Failed;
+  if (result == BatchResult::Built && !StartEmulator()) result = BatchResult::Failed;
   return result;
 }
+
+bool OutputsRefused() { return s_outputsRefused; }
 
 }  // namespace driver

@@ -48,10 +48,16 @@ String AssemblerErrorMessages();
 // file's lines or those of its includes.
 String AssemblyFileErrorMessages(const String& path);
 // Writes the generated assembly kept since the build started, beside the
-// project as <project>.asm, <project>_1.asm, ...; a name the build read is
-// never written over: <project>.generated.asm takes its place, or, when the
-// build read that too, the page's assembly is left out with a message.
-void SaveGeneratedAssembly(MessagePrinter print);
+// project as <project>.asm, <project>_1.asm, ...: over nothing, or, when the
+// build was `built`, over the assembly an earlier build wrote (its first
+// line tells). Any other file of the name (one the build read, the user's
+// own) is kept and <project>.generated.asm takes its place, or, when that
+// is taken too, the page's assembly is left out with a message. False when
+// a file could not be written.
+bool SaveGeneratedAssembly(MessagePrinter print, bool built);
+// The command-line build refused to write anything (an output would have
+// replaced an input or another output): the log is not written either.
+bool OutputsRefused();
 // "LENGTH PAGE k: n bytes of 16384" for every page.
 void PrintPageLengths(MessagePrinter print);
 // False, with an error printed for each, when pages are longer than 16 KB

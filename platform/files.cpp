@@ -1,10 +1,15 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -130,6 +135,22 @@ String LoadErrorMessage(LoadError error, const std::string& path, size_t limit) 
   return u"Cannot read file (" + p + u")";
 }
 
+std::string ReadFileStart(const std::string& path, size_t count) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat st;
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
+  std::string bytes(count, '\0');
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::read(fd.get(), bytes.data() + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
 std::optional<std::string> LoadFileBytes(const std::string& path) {
   LoadedFile file = LoadFile(path);
   if (!file.ok()) return std::nullopt;
@@ -165,35 +186,124 @@ static mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-// Writes the bytes, synced, to a new temporary file beside path with the
-// mode (mkstemp would make it private); its name goes to name. Nothing is
-// left behind when it fails.
-static bool WriteTemporaryBeside(const std::string& path, std::string_view bytes, mode_t mode, std::vector<char>& name) {
-  std::string folder = FolderOfPath(path);
-  std::string pattern = (folder.empty() ? std::string() : folder + "/") + "." + FileNameOfPath(path) + ".XXXXXX";
-  name.assign(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  FileDescriptor fd(::mkstemp(name.data()));
-  if (fd.get() < 0) return false;
-  errno = 0;
-  bool ok = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-  int error = errno != 0 ? errno : ENOSPC;  // a write of no bytes sets none
-  ok = ::close(fd.release()) == 0 && ok;
-  if (!ok) {
-    ::unlink(name.data());
-    errno = error;
-  }
-  return ok;
+namespace {
+
+// The temporary file being written, for the signal handler: a fixed buffer,
+// since a handler may not allocate.
+char s_pendingTemporary[4096];
+volatile sig_atomic_t s_hasPendingTemporary = 0;
+void (*s_beforeReplace)() = nullptr;
+
+constexpr const char* kTemporaryMark = ".vorlane-";
+constexpr size_t kTemporaryRandom = 6;  // mkstemp's XXXXXX
+constexpr size_t kMaxNameBytes = 255;
+
+// ".<name>.vorlane-": what every temporary file of a write to `name` starts
+// with; a long name is cut so the whole fits a file name.
+std::string TemporaryPrefix(const std::string& name) {
+  size_t room = kMaxNameBytes - 1 - std::strlen(kTemporaryMark) - kTemporaryRandom;
+  return "." + name.substr(0, room) + kTemporaryMark;
 }
+
+void RemovePendingTemporaryAndStop(int sig) {
+  if (s_hasPendingTemporary) ::unlink(s_pendingTemporary);
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+// A temporary file of a write that never ended (its writer was killed): no
+// live writer holds its lock. Removed; a user's file of a similar name is not
+// touched.
+void RemoveIfAbandoned(const std::string& path) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st;
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return;
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+}
+
+void RemoveAbandonedTemporaries(const std::string& path) {
+  std::string folder = FolderOfPath(path);
+  std::string prefix = TemporaryPrefix(FileNameOfPath(path));
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> found;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.size() != prefix.size() + kTemporaryRandom || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+      found.push_back(name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : found) RemoveIfAbandoned(folder.empty() ? name : JoinPath(folder, name));
+}
+
+// A new temporary file beside path, written with the bytes and synced, with
+// the mode (mkstemp would make it private), open and locked while it lives so
+// that no other build takes it for abandoned. Its name is in
+// s_pendingTemporary. Nothing is left behind when it fails.
+int WriteTemporaryBeside(const std::string& path, std::string_view bytes, mode_t mode) {
+  RemoveAbandonedTemporaries(path);
+  std::string folder = FolderOfPath(path);
+  std::string pattern = (folder.empty() ? std::string() : folder + "/") + TemporaryPrefix(FileNameOfPath(path)) + "XXXXXX";
+  if (pattern.size() >= sizeof s_pendingTemporary) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  for (;;) {
+    std::memcpy(s_pendingTemporary, pattern.c_str(), pattern.size() + 1);
+    FileDescriptor fd(::mkstemp(s_pendingTemporary));
+    if (fd.get() < 0) return -1;
+    s_hasPendingTemporary = 1;
+    // Another build may have found the file before it was locked, and removed it.
+    struct stat st;
+    if (::flock(fd.get(), LOCK_EX) != 0 || ::fstat(fd.get(), &st) != 0) break;
+    if (st.st_nlink == 0) {
+      s_hasPendingTemporary = 0;
+      continue;
+    }
+    if (::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0) return fd.release();
+    break;
+  }
+  int error = errno;
+  ::unlink(s_pendingTemporary);
+  s_hasPendingTemporary = 0;
+  errno = error;
+  return -1;
+}
+
+// The temporary file is in its place (or failed to get there): it is no
+// longer the signal handler's to remove.
+void EndTemporary(int fd) {
+  s_hasPendingTemporary = 0;
+  ::close(fd);
+}
+
+}  // namespace
 
 static std::string s_lastWriteError;
 
 static bool WriteFailed(int error) {
-  s_lastWriteError = std::strerror(error);
+  s_lastWriteError = std::strerror(error != 0 ? error : EIO);  // a short write may set none
   return false;
 }
 
 std::string LastWriteError() { return s_lastWriteError; }
+
+void StopWritesSafely() {
+  // A file-size limit makes write fail with EFBIG instead of killing the program.
+  ::signal(SIGXFSZ, SIG_IGN);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction now = {};
+    if (::sigaction(sig, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;  // e.g. under nohup
+    struct sigaction action = {};
+    action.sa_handler = RemovePendingTemporaryAndStop;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(sig, &action, nullptr);
+  }
+}
+
+void SetBeforeReplaceHook(void (*hook)()) { s_beforeReplace = hook; }
 
 bool WriteFileBytes(const std::string& linkedPath, std::string_view bytes) {
   // The new file replaces the file a link points to, not the link, and
@@ -202,25 +312,43 @@ bool WriteFileBytes(const std::string& linkedPath, std::string_view bytes) {
   if (path.empty()) return WriteFailed(ELOOP);
   struct stat old;
   mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 07777 : NewFileMode();
-  std::vector<char> name;
-  if (!WriteTemporaryBeside(path, bytes, mode, name)) return WriteFailed(errno);
-  if (::rename(name.data(), path.c_str()) == 0) return true;
+  int fd = WriteTemporaryBeside(path, bytes, mode);
+  if (fd < 0) return WriteFailed(errno);
+  if (s_beforeReplace) s_beforeReplace();
+  bool done = ::rename(s_pendingTemporary, path.c_str()) == 0;
   int error = errno;
-  ::unlink(name.data());
-  return WriteFailed(error);
+  if (!done) ::unlink(s_pendingTemporary);
+  EndTemporary(fd);
+  return done || WriteFailed(error);
 }
 
-bool WriteNewFileBytes(const std::string& path, std::string_view bytes, bool& exists) {
+bool WriteNewFileBytes(const std::string& path, std::string_view bytes, bool& exists, int mode) {
   exists = false;
-  std::vector<char> name;
-  if (!WriteTemporaryBeside(path, bytes, NewFileMode(), name)) return WriteFailed(errno);
+  int fd = WriteTemporaryBeside(path, bytes, mode >= 0 ? static_cast<mode_t>(mode) & 07777 : NewFileMode());
+  if (fd < 0) return WriteFailed(errno);
+  if (s_beforeReplace) s_beforeReplace();
   // Renamed or linked only where no entry is: an existing file stays.
-  int done = ::renameat2(AT_FDCWD, name.data(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
-  if (done != 0 && (errno == EINVAL || errno == ENOSYS)) done = ::link(name.data(), path.c_str());
+  int done = ::renameat2(AT_FDCWD, s_pendingTemporary, AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+  if (done != 0 && (errno == EINVAL || errno == ENOSYS)) done = ::link(s_pendingTemporary, path.c_str());
   int error = errno;
   if (done != 0) exists = error == EEXIST;
-  ::unlink(name.data());  // left only after link or a failure
+  ::unlink(s_pendingTemporary);  // left only after link or a failure
+  EndTemporary(fd);
   return done == 0 || WriteFailed(error);
+}
+
+int FileModeBits(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return -1;
+  return static_cast<int>(st.st_mode & 07777);
+}
+
+std::string WriteTarget(const std::string& path) {
+  std::string followed = FollowLinks(path);
+  if (followed.empty()) return std::string();
+  std::error_code ec;
+  fs::path absolute = fs::weakly_canonical(fs::absolute(followed, ec), ec);
+  return ec ? followed : absolute.string();
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -33,6 +33,9 @@ LoadedFile LoadFile(const std::string& path, size_t limit = kMaxInputFileBytes);
 // "Permission denied (/x/a.msxproj)".
 String LoadErrorMessage(LoadError error, const std::string& path, size_t limit = kMaxInputFileBytes);
 
+// Up to `count` bytes from the start of a regular file ("" when it cannot be
+// read); not counted among LoadedFiles.
+std::string ReadFileStart(const std::string& path, size_t count);
 // The whole file, or nothing when it cannot be read (same rules as LoadFile).
 std::optional<std::string> LoadFileBytes(const std::string& path);
 // The whole file widened one character per byte; empty when unreadable.
@@ -43,8 +46,23 @@ String LoadFileText(const std::string& path);
 // keeping its permission bits. False when it cannot be written.
 bool WriteFileBytes(const std::string& path, std::string_view bytes);
 // Like WriteFileBytes, but never over an existing entry: false, with
-// `exists` set, when the path is taken.
-bool WriteNewFileBytes(const std::string& path, std::string_view bytes, bool& exists);
+// `exists` set, when the path is taken. The new file gets the permission
+// bits `mode` when it is not -1.
+bool WriteNewFileBytes(const std::string& path, std::string_view bytes, bool& exists, int mode = -1);
+// The permission bits of the file (links followed); -1 when it cannot be read.
+int FileModeBits(const std::string& path);
+// Where a write to the path lands: its links followed and the result made
+// absolute without "." , ".." or links in its folders (the file itself may
+// be missing). "" for a loop of links.
+std::string WriteTarget(const std::string& path);
+// Once at start: a write refused by a file-size limit fails like any other
+// (no SIGXFSZ), and SIGINT, SIGTERM or SIGHUP during a write remove its
+// temporary file before the program stops. Temporary files that a killed
+// program left are removed by the next write of the same file.
+void StopWritesSafely();
+// Tests only: called while a write's temporary file is complete, before it
+// takes the target's place.
+void SetBeforeReplaceHook(void (*hook)());
 // Why the last failed write of WriteFileBytes or WriteNewFileBytes failed
 // ("Too many levels of symbolic links", "File name too long", ...).
 std::string LastWriteError();

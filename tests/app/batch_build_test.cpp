@@ -88,7 +88,8 @@ TEST_F(CommandLineBuild, TheEmulatorGetsItsOptionsAndTheImageAsSeparateArguments
 
 TEST_F(CommandLineBuild, AnEmulatorThatCannotStartIsReported) {
   ProgramRun run = Build("demo.msxproj", {"-EMULPATH=" + Path("no-such-emulator")});
-  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_TRUE(fs::exists(Path("demo.rom")));
   EXPECT_NE(run.out.find("ERROR: the emulator could not be started"), std::string::npos) << run.out;
 }
 

@@ -2,10 +2,13 @@
 // A copy of the two-page label project in a folder of its own per test, and
 // the program run on it as from the command line.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,5 +53,33 @@ class ProjectFolderTest : public ::testing::Test {
 
   std::filesystem::path dir_;
 };
+
+// Runs the body in a child process; its exit code, or 128 + the signal that
+// ended it.
+inline int ExitCodeOfChild(const std::function<int()>& body) {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(body());
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// An mtools command on a test's disk image: 0 when it ran, with its output.
+inline int Mtools(const std::string& command, std::string& output) {
+  output.clear();
+  FILE* pipe = ::popen(("MTOOLS_SKIP_CHECK=1 " + command + " 2>&1").c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[4096];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+  int status = ::pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline bool MtoolsInstalled() {
+  std::string out;
+  for (const char* tool : {"mdir", "mcopy", "mmd", "mdel"})
+    if (Mtools(std::string(tool) + " -V", out) != 0) return false;
+  return true;
+}
 
 }  // namespace build_test

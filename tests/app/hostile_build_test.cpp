@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 
 using build_test::ProgramRun;
+using build_test::ExitCodeOfChild;
+using build_test::Mtools;
+using build_test::MtoolsInstalled;
 class HostileBuild : public build_test::ProjectFolderTest {
  protected:
   void ExpectBuildFails(const std::string& project, const std::string& message) const {
@@ -31,16 +35,6 @@ class HostileBuild : public build_test::ProjectFolderTest {
     EXPECT_NE(run.out.find(message), std::string::npos) << run.out;
   }
 };
-
-// Runs the body in a child process; its exit code, or 128 + the signal that
-// ended it.
-int ExitCodeOfChild(const std::function<int()>& body) {
-  pid_t child = ::fork();
-  if (child == 0) ::_exit(body());
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
 
 #define EXPECT_OUTPUT_HAS(run, text) EXPECT_NE((run).out.find(text), std::string::npos) << (run).out
 
@@ -67,9 +61,11 @@ TEST_F(HostileBuild, TheLogNeverReplacesAnInputOfTheBuild) {
   std::string options = "-FILEPROJ=" + Path("demo.msxproj") + "\r\n-TARGET=ROM\r\n";
   Write("log.txt", options);
   ProgramRun run = Program({Path("log.txt")});
+  EXPECT_EQ(run.code, 1);
   EXPECT_OUTPUT_HAS(run, "log.txt is an input of the build");
   EXPECT_EQ(Read("log.txt"), options);
-  EXPECT_TRUE(fs::exists(Path("demo.rom")));
+  // Nothing is written when one output cannot be.
+  EXPECT_FALSE(fs::exists(Path("demo.rom")));
   // The wrong file named as the project, through a relative path too.
   fs::create_directory(Path("notes"));
   Write("notes/log.txt", "my notes\n");
@@ -142,22 +138,6 @@ TEST_F(HostileBuild, AClosedStandardOutputDoesNotStopTheBuild) {
   EXPECT_EQ(fs::file_size(Path("demo.rom")), 131072u);
 }
 
-// mtools on the test's disk image: 0 when it ran, with its output.
-int Mtools(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* pipe = ::popen(("MTOOLS_SKIP_CHECK=1 " + command + " 2>&1").c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[4096];
-  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-  int status = ::pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool MtoolsInstalled() {
-  std::string out;
-  return Mtools("mdir -V", out) == 0 && Mtools("mcopy -V", out) == 0 && Mtools("mmd -V", out) == 0;
-}
-
 // When the number of pages changes, the disk starts again from the template
 // and carries over every file and folder the user put on it; the old image
 // is kept under a backup name that was free, so no earlier backup is lost.
@@ -227,8 +207,14 @@ TEST_F(HostileBuild, AUsersDiskTooFullForMorePagesIsLeftAsItWas) {
   if (!MtoolsInstalled()) GTEST_SKIP() << "mtools missing";
   Write("one.msxproj", "Start:\r\nGoto Start\r\n");
   ASSERT_EQ(Build("one.msxproj", {"-TARGET=DSK"}).code, 0);
-  Write("BIG.DAT", std::string(700000, 'x'));
+  // A file that takes every free byte of the one-page disk.
   std::string out;
+  ASSERT_EQ(Mtools("mdir -i '" + Path("one.dsk") + "' ::", out), 0) << out;
+  std::string free = out.substr(0, out.rfind(" bytes free"));
+  free = free.substr(free.find_last_not_of("0123456789 ") + 1);
+  free.erase(std::remove(free.begin(), free.end(), ' '), free.end());
+  ASSERT_FALSE(free.empty()) << out;
+  Write("BIG.DAT", std::string(std::stoul(free), 'x'));
   ASSERT_EQ(Mtools("mcopy -i '" + Path("one.dsk") + "' '" + Path("BIG.DAT") + "' ::", out), 0) << out;
   std::string full = Read("one.dsk");
   Write("one.msxproj", "#Imports 1,\"page1.msxproj\"\r\nDim M As Byte\r\nDim P As Byte\r\nStart:\r\n"

@@ -261,11 +261,12 @@ TEST_F(IncludedFiles, AnImageThatCannotBeWrittenSaysWhy) {
   ProgramRun loop = Build("demo.msxproj");
   EXPECT_EQ(loop.code, 1);
   EXPECT_OUTPUT_HAS(loop, "cannot create the file " + Path("demo.rom") + ": Too many levels of symbolic links");
+  // A name near the limit still builds: the temporary file's name is cut to fit.
   const std::string name(246, 'n');
   fs::copy_file(Path("demo.msxproj"), Path(name + ".msxproj"));
   ProgramRun longName = Build(name + ".msxproj");
-  EXPECT_EQ(longName.code, 1);
-  EXPECT_OUTPUT_HAS(longName, "cannot create the file " + Path(name + ".rom") + ": File name too long");
+  EXPECT_EQ(longName.code, 0) << longName.out;
+  EXPECT_TRUE(fs::exists(Path(name + ".rom")));
 }
 
 // The settings file of the test's own: a command-line build reads it.

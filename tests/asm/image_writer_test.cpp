@@ -87,8 +87,11 @@ TEST_F(ImageWriter, DiskOnTheTemplateOfItsPageCount) {
   EXPECT_EQ(asm_test::Hex(disk.substr(0xE3C, 4)), "BF 0B 00 00");
   EXPECT_EQ(asm_test::Hex(disk.substr(0x6400, 8)), "FE 00 80 13 80 00 80 01");
   EXPECT_EQ(asm_test::Hex(disk.substr(0xE5C, 4)), "1B 00 00 00");
-  // Everything else is the template's.
-  EXPECT_EQ(disk.substr(0, 0x2000).substr(0, 0xE3C), templ.substr(0, 0xE3C));
+  // The boot sector and the page files' entries up to their sizes are the
+  // template's; the FAT chains now fit the files.
+  EXPECT_EQ(disk.substr(0, 0x200), templ.substr(0, 0x200));
+  EXPECT_EQ(disk.substr(0xE00, 0x3C), templ.substr(0xE00, 0x3C));
+  EXPECT_EQ(asm_test::Hex(disk.substr(0x200, 9)), "F9 FF FF FF 4F 00 05 F0 FF");
 
   // The second build uses the first one's disk as its template.
   platform::WriteFileBytes(folder_ + "/demo.dsk", disk + "TAIL");
