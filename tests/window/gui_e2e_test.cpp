@@ -40,7 +40,7 @@ void MouseAside(gui::Session& s) { s.MoveMouse(kWidth - 24, 8); }
 // Empties a dialog input that is editing and types a new value with Enter.
 void ReplaceInput(gui::Session& s, int x, int y, const std::string& text) {
   s.Click(x, y);
-  s.Key("BackSpace", 8, 100);
+  s.Key("BackSpace", 8);
   s.Type(text);
   s.Key("Return");
 }
