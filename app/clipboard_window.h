@@ -1,6 +1,8 @@
 #pragma once
 // The editor's clipboard over the window's: text arrives decoded from UTF-8,
-// and the documents hold bytes, so a character above 255 keeps its low byte.
+// and the documents hold bytes, so a character above 255 arrives as one
+// "?" (never as pieces of its code). Text leaves with the line ends of the
+// platform: LF here, CR LF on Windows.
 #include <functional>
 
 #include "editor/input.h"

@@ -138,6 +138,7 @@ void Raise(c_InputBox* dialog) {
 void Open(c_InputBox* dialog) {
   if (!dialog) return;
   dialog->open = true;
+  dialog->Place();  // the window may have changed since it was last shown
   Raise(dialog);
   for (size_t i = 0; i < g_controlList.size(); ++i) {
     c_ObjectBox& box = *g_controlList[i];
@@ -196,11 +197,14 @@ void c_InputBox::Center() {
   y = (g_deviceHeight - h) / 2;
 }
 
+void c_InputBox::KeepTitleBarInside() {
+  x = std::clamp(x, std::min(0, g_deviceWidth - w), std::max(0, g_deviceWidth - w));
+  y = std::clamp(y, 0, std::max(g_deviceHeight - kModalTitleHeight, 0));
+}
+
 void c_InputBox::Place() {
   if (moved) {
-    // Where the user put it, as far as the title bar stays in the window.
-    x = std::clamp(x, 30 - w, std::max(g_deviceWidth - 30, 30 - w));
-    y = std::clamp(y, 0, std::max(g_deviceHeight - kModalTitleHeight, 0));
+    // Where the user put it.
   } else if (id == kFindDialog) {
     // By the editor sheet's top-right corner as laid out now.
     const editor::c_Sheet* sheet = editor::g_editorSheets[0];
@@ -209,6 +213,7 @@ void c_InputBox::Place() {
   } else {
     Center();
   }
+  KeepTitleBarInside();
 }
 
 std::array<int, 4> c_InputBox::Rect() const { return {x, y, x + w, y + h}; }
@@ -231,9 +236,13 @@ void c_InputBox::Update() {
     dragDY = in.mouseY - y;
   }
   if (dragging) {
-    moved = moved || x != in.mouseX - dragDX || y != in.mouseY - dragDY;
+    // The drag stops at the window's edges: a title bar out of the window
+    // could not be grabbed again.
+    const int oldX = x, oldY = y;
     x = in.mouseX - dragDX;
     y = in.mouseY - dragDY;
+    KeepTitleBarInside();
+    moved = moved || x != oldX || y != oldY;
   }
   if (!in.mouseDown) dragging = false;
   UpdateObjectBoxGroup(x, y, id);
@@ -313,6 +322,7 @@ void OpenFindDialog(const String& selected) {
   }
   if (!g_findDialog) return;
   g_findDialog->open = true;
+  g_findDialog->Place();
   Raise(g_findDialog);
 }
 

@@ -19,8 +19,12 @@ class c_InputBox {
 
   void Center();
   // Centred (FIND & REPLACE: by the editor sheet) in the window as it is
-  // now, or, once the user moved it, kept where it is within reach.
+  // now, or, once the user moved it, kept where it is; either way with its
+  // title bar inside the window.
   void Place();
+  // Moves the dialog as little as needed for its title bar to lie inside
+  // the window (a dialog wider than the window covers it from edge to edge).
+  void KeepTitleBarInside();
   void Draw() const;
   void Update();
   // {x, y, x + w, y + h}

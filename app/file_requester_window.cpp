@@ -329,8 +329,10 @@ bool FileChooser::Step() {
     }
   }
   in.typed.clear();
-  const bool paste = (in.Held(editor::kKeyShift) && in.Hit(editor::kKeyInsert)) ||
-                     (in.Held(editor::kKeyCtrl) && in.Hit(editor::kKeyV));
+  // Each press with the modifiers it was made with: on a slow machine Ctrl
+  // may be up again by the update that sees the V.
+  const bool paste = in.PressesWith(editor::kKeyInsert, editor::kModShift) > 0 ||
+                     in.PressesWith(editor::kKeyV, editor::kModCtrl) > 0;
   if (paste && editor::g_clipboard) {
     const String text = editor::g_clipboard->GetText();
     name += text.substr(0, text.find_first_of(u"\r\n"));

@@ -21,11 +21,12 @@ std::unique_ptr<c_Winstext> g_consoleObject;
 std::unique_ptr<c_Winvars> g_panelObject;
 
 // Splitter positions of the current device size and fractions.
+// The panes keep their least sizes where the window leaves room for them.
 struct Splitters {
   int width = g_deviceWidth, height = g_deviceHeight;
-  int sx1 = static_cast<int>(width * g_layoutX1);
-  int sx2 = static_cast<int>(width * g_layoutX2);
-  int sy = static_cast<int>(height * g_layoutY);
+  int sx1 = std::max(static_cast<int>(width * g_layoutX1), std::min(kMinPanelWidth, width / 2));
+  int sx2 = std::min(static_cast<int>(width * g_layoutX2), std::max(width - kMinPanelWidth, width / 2));
+  int sy = std::min(static_cast<int>(height * g_layoutY), std::max(height - kMinConsoleHeight, height / 2));
 
   // The splitter beside the side panel, in the layouts that have one.
   int Vertical() const { return g_layoutMode == 0 ? sx1 : sx2; }

@@ -9,6 +9,7 @@ namespace app {
 
 void DrawSheet(editor::c_Sheet& sheet) {
   if (!g_renderer) return;
+  sheet.KeepTabsInView();  // a document opened since the sheet's update shows at once
   platform::Renderer& r = *g_renderer;
   const int x = sheet.x, y = sheet.y, width = sheet.width, height = sheet.height;
   r.SetColor(76, 102, 128);

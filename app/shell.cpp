@@ -251,11 +251,19 @@ int OnRender() {
 int OnResize(int deviceWidth, int deviceHeight) {
   g_deviceWidth = deviceWidth;
   g_deviceHeight = deviceHeight;
-  // A window about as wide as the desktop is maximised: its size is not remembered.
-  if (deviceWidth < g_desktopWidth - 10) {
-    g_windowWidth = deviceWidth;
-    g_windowHeight = deviceHeight;
+  // The size in effect is the size remembered, however near the desktop's
+  // it is; only a maximised window keeps the size it had before (the window
+  // system says so), and a minimised one has no area.
+  const bool maximized = g_programWindow && g_programWindow->Maximized();
+  if (!maximized && deviceWidth > 0 && deviceHeight > 0) {
+    g_windowWidth = std::max(deviceWidth, kMinWindowWidth);
+    g_windowHeight = std::max(deviceHeight, kMinWindowHeight);
   }
+  // A window system that does not keep to the least size (X without a
+  // window manager) gets the window grown back; meanwhile the panes fit.
+  if (g_programWindow && deviceWidth > 0 && deviceHeight > 0 &&
+      (deviceWidth < kMinWindowWidth || deviceHeight < kMinWindowHeight))
+    g_programWindow->SetSize(std::max(deviceWidth, kMinWindowWidth), std::max(deviceHeight, kMinWindowHeight));
   Relayout();
   PlaceDialogs();
   return 0;
@@ -298,8 +306,12 @@ int CreateEnvironment(ProgramWindow& window) {
   }
   g_windowWidth = std::min(g_windowWidth, g_desktopWidth - 4);
   g_windowHeight = std::min(g_windowHeight, g_desktopHeight - 100);
+  // Never below the size at which everything can be reached.
+  g_windowWidth = std::max(g_windowWidth, kMinWindowWidth);
+  g_windowHeight = std::max(g_windowHeight, kMinWindowHeight);
   CreateMenus();
   CreatePanes();
+  window.SetMinimumSize(kMinWindowWidth, kMinWindowHeight);
   window.SetSize(g_windowWidth, g_windowHeight);
   g_deviceWidth = window.Width();
   g_deviceHeight = window.Height();

@@ -34,6 +34,10 @@ class ProgramWindow {
   // editor::g_input (not routed), the frame underneath, then `draw`, shown.
   // False when the window is being closed.
   virtual bool ModalFrame(const std::function<void()>& draw) = 0;
+  // Maximised by the user through the window system.
+  virtual bool Maximized() { return false; }
+  // The least client size the window system should allow.
+  virtual void SetMinimumSize(int, int) {}
 };
 
 // The open window while the environment runs, else nullptr.

@@ -62,6 +62,12 @@ class GlfwProgramWindow : public ProgramWindow {
     UpdateScale();
   }
 
+  bool Maximized() override { return glfwGetWindowAttrib(handle_, GLFW_MAXIMIZED) == GLFW_TRUE; }
+
+  void SetMinimumSize(int width, int height) override {
+    glfwSetWindowSizeLimits(handle_, width, height, GLFW_DONT_CARE, GLFW_DONT_CARE);
+  }
+
   int Width() override { return windowWidth_; }
   int Height() override { return windowHeight_; }
   platform::Renderer& Renderer() override { return *scaled_; }

@@ -126,8 +126,11 @@ void c_Mytextbox::Paste(int x, int y, int width, int height) {
   if (!g_clipboard) return;
   // Other programs hand over lone LF (or CR) line ends; the store needs CR LF.
   // A zero character would end the text in the middle: it is left out.
+  // The text holds bytes: a character it cannot hold is one "?", not its
+  // low byte, which would be another character.
   String text = NormaliseLineEnds(g_clipboard->GetText());
   text.erase(std::remove(text.begin(), text.end(), u'\0'), text.end());
+  std::replace_if(text.begin(), text.end(), [](char16_t c) { return c > 0xFF; }, u'?');
   if (text.empty()) return;
   PushUndoState();
   DeleteSelection();
@@ -244,8 +247,12 @@ void c_Mytextbox::TypeCharacter(int c, int x, int y, int width, int height) {
     RecolourLine(cursorLine);
   } else if (c == kKeyBackspace) {
     PushUndoState();
-    DeleteSelection();
-    Backspace();
+    // With a selection only the selection goes: the character before it
+    // was not selected.
+    if (hasSelection)
+      DeleteSelection();
+    else
+      Backspace();
     ScrollToCursor(x, y, width, height);
   } else if (c == kKeyTab) {
     PushUndoState();

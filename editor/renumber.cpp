@@ -176,6 +176,10 @@ RenumberResult RenumberText(const String& source, int start, int step) {
     const Slot& s = p.slots[next++];
     result.text += newNumber(s.isLine ? s.index : target[s.index]);
   }
+  // Every line was given a line end; the last one had none of its own (a
+  // text ending in CR LF splits into a last empty line): the line count and
+  // the text's end stay as they were.
+  result.text.resize(result.text.size() - 2);
   result.ok = true;
   return result;
 }

@@ -164,8 +164,41 @@ bool c_Sheet::CloseDocument(size_t index) {
   return true;
 }
 
+void c_Sheet::KeepTabsInView() {
+  const int count = static_cast<int>(documents.size());
+  if (count == 0) {
+    firstVisibleTab = 0;
+    return;
+  }
+  // The tabs take their label and 40 pixels each; the right 42 pixels of
+  // the strip belong to the arrows.
+  std::vector<int> widths(documents.size());
+  for (size_t i = 0; i < documents.size(); ++i) widths[i] = TabLabelWidth(TabLabel(*documents[i])) + 40;
+  const int room = width - 42;
+  int lastFirst = count - 1;
+  for (int used = widths[lastFirst]; lastFirst > 0 && used + widths[lastFirst - 1] <= room;)
+    used += widths[--lastFirst];
+  firstVisibleTab = std::clamp(firstVisibleTab, 0, lastFirst);
+  if (activeDocumentId == shownActiveId_ && documents.size() == shownCount_ && width == shownWidth_) return;
+  shownActiveId_ = activeDocumentId;
+  shownCount_ = documents.size();
+  shownWidth_ = width;
+  int active = -1;
+  for (int i = 0; i < count; ++i)
+    if (documents[i]->documentId == activeDocumentId) active = i;
+  if (active < 0) return;
+  if (active < firstVisibleTab) {
+    firstVisibleTab = active;
+    return;
+  }
+  int used = 0;
+  for (int i = firstVisibleTab; i <= active; ++i) used += widths[i];
+  while (firstVisibleTab < active && used > room) used -= widths[firstVisibleTab++];
+}
+
 void c_Sheet::Update() {
   const InputState& in = g_input;
+  KeepTabsInView();
   int tabX = x, end = x;
   for (size_t i = 0; i < documents.size(); ++i) {
     c_Mytextbox& doc = *documents[i];

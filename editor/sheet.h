@@ -27,6 +27,11 @@ class c_Sheet {
   // Label shown on a document's tab and its width in pixels.
   static String TabLabel(const c_Mytextbox& box);
   static int TabLabelWidth(const String& label);
+  // The strip never scrolls past its last tab (no scrolled-away tab is left
+  // out while there is room for it), and a tab that became active (opened,
+  // clicked, left after a close) or a strip that narrowed shows the active
+  // tab. The arrows may still scroll it out of view.
+  void KeepTabsInView();
 
   int id = 0;
   int x = 0, y = 0, width = 0, height = 0;
@@ -36,6 +41,9 @@ class c_Sheet {
 
  private:
   bool CloseDocument(size_t index);
+  // What KeepTabsInView last brought into view.
+  int shownActiveId_ = -1, shownWidth_ = -1;
+  size_t shownCount_ = 0;
 };
 
 extern std::vector<c_Sheet*> g_sheetList;

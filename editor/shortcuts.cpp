@@ -236,8 +236,15 @@ void c_Mytextbox::GoToLabelDefinition() {
       label.push_back(t[i]);
     }
     if (label == word && L <= lineCount - 3) {
+      // The place left and the place reached both go into the cursor
+      // history, so that back and forward walk them in order: the drawing
+      // would not see the jump, the cursor line being computed after it.
+      if (cursorHistory[historyIndex] != cursor) PushCursorHistory();
       topLine = std::max(L - 8, 0);
       cursor = lineStarts[L];
+      PushCursorHistory();
+      ComputeCursorLine();
+      historyLine = cursorLine;
       return;
     }
   }

@@ -136,9 +136,9 @@ String DecodeUtf8(std::string_view s) {
       ++i;
       continue;
     }
-    // The shell keeps the low byte of each character, so one unit per
-    // character is enough; code points beyond 16 bits keep their low bits.
-    out.push_back(static_cast<char16_t>(cp & 0xFFFF));
+    // One unit per character: one beyond 16 bits becomes U+FFFD, which no
+    // 8-bit text can hold either (its low bits could pass for a letter).
+    out.push_back(static_cast<char16_t>(cp > 0xFFFF ? 0xFFFD : cp));
     i += len;
   }
   return out;

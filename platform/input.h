@@ -79,7 +79,8 @@ class InputCollector {
 };
 
 // Clipboard text arrives as UTF-8: decoded to code points (invalid bytes are
-// taken as Latin-1) so pasted Latin-1 letters arrive as themselves.
+// taken as Latin-1) so pasted Latin-1 letters arrive as themselves; one
+// unit per character, U+FFFD for those beyond 16 bits.
 String DecodeUtf8(std::string_view bytes);
 // Characters as code points 0..255 (the low byte) into UTF-8.
 std::string EncodeUtf8Bytes(const String& text);

@@ -425,6 +425,8 @@ TEST_F(Dialogs, OpenListTakesTheMouseAndTheKeyboard) {
   EXPECT_EQ(DialogControl(41).text, u"-cart ");
 }
 
+// A drag stops where the title bar would leave the window (1366 x 768
+// here): a title bar out of the window could not be grabbed again.
 TEST_F(Dialogs, DraggingByTheTitleBar) {
   app::c_InputBox& d = *app::g_renumDialog;
   app::OpenRenumDialog();
@@ -432,19 +434,33 @@ TEST_F(Dialogs, DraggingByTheTitleBar) {
   EXPECT_TRUE(Update(x0 + 10, y0 + 10, true));
   EXPECT_TRUE(d.dragging);
   Update(x0 - 590, y0 + 40, false, true);  // past the window's left edge
-  EXPECT_EQ(d.x, x0 - 600);
+  EXPECT_EQ(d.x, 0);
   EXPECT_EQ(d.y, y0 + 30);
-  Update(x0 - 580, y0 + 40);  // released: one last follow, then the drag ends
+  Update(x0 - 80, y0 + 40);  // released: one last follow, then the drag ends
   EXPECT_FALSE(d.dragging);
-  EXPECT_EQ(d.x, x0 - 590);
+  EXPECT_EQ(d.x, x0 - 90);
   Update(x0 - 500, y0 + 40);
-  EXPECT_EQ(d.x, x0 - 590);
+  EXPECT_EQ(d.x, x0 - 90);
   d.open = false;
   app::OpenRenumDialog();
-  EXPECT_EQ(d.x, x0 - 590);
+  EXPECT_EQ(d.x, x0 - 90);
   // A click in the body does not drag.
   Update(d.x + 10, d.y + 40, true);
   EXPECT_FALSE(d.dragging);
+  // Past the bottom-right corner, and the sliver left beyond it: the whole
+  // title bar stays inside.
+  Update(d.x + 10, d.y + 10, true);
+  Update(1366 + 300, 768 + 300, false, true);
+  Update(1366 + 900, 768 + 900, false, true);
+  EXPECT_EQ(d.x, 1366 - 400);
+  EXPECT_EQ(d.y, 768 - 25);
+  Update(1366 + 900, 768 + 900);
+  // Opened again in a window that shrank meanwhile: moved inside.
+  d.open = false;
+  app::g_deviceWidth = 800, app::g_deviceHeight = 600;
+  app::OpenRenumDialog();
+  EXPECT_EQ(d.x, 800 - 400);
+  EXPECT_EQ(d.y, 600 - 25);
 }
 
 TEST_F(Dialogs, TopDialogReactsAndTakesTheFocus) {

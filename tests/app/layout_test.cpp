@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/toolbar.h"
 #include "panes_fixture.h"
 
 namespace panes_test {
@@ -55,6 +56,33 @@ TEST_F(Layout, RectanglesOfTheThreeLayouts) {
     EXPECT_EQ(Console(), c.console);
     EXPECT_EQ(app::g_shortcutPanel->visible, c.panelShown);
   }
+}
+
+// At the least window size, with the splitters dragged to their limits,
+// the console keeps two lines and its scroll arrows, the side panel its
+// title and bars; the toolbar fits in the window.
+TEST_F(Layout, TheLeastWindowKeepsEveryPaneUsable) {
+  app::g_deviceWidth = app::kMinWindowWidth, app::g_deviceHeight = app::kMinWindowHeight;
+  for (int mode : {0, 1, 2}) {
+    app::g_layoutMode = mode;
+    app::g_layoutX1 = 0.1, app::g_layoutX2 = 0.9, app::g_layoutY = 0.9;
+    app::Relayout();
+    SCOPED_TRACE(testing::Message() << "layout " << mode);
+    EXPECT_GE(app::g_console->height, app::kMinConsoleHeight);
+    EXPECT_EQ(app::g_console->y + app::g_console->height, app::kMinWindowHeight);
+    if (mode != 2) {
+      EXPECT_GE(app::g_shortcutPanel->width, app::kMinPanelWidth);
+    }
+    EXPECT_GE(sheet_.height, 200);
+  }
+  // Below the least size the panes still fit the window.
+  app::g_deviceWidth = 400, app::g_deviceHeight = 300;
+  app::g_layoutMode = 0;
+  app::Relayout();
+  EXPECT_EQ(app::g_console->y + app::g_console->height, 300);
+  EXPECT_GT(sheet_.height, 0);
+  EXPECT_EQ(sheet_.x + sheet_.width, 400);
+  EXPECT_LE(app::g_toolbarX.back() + app::kToolbarButtonSize, app::kMinWindowWidth);
 }
 
 TEST_F(Layout, HidingAndShowingThePanelAndUnknownModes) {

@@ -332,6 +332,17 @@ TEST_F(Files, PasteTakesTheFirstLine) {
   } clip;
   editor::g_clipboard = &clip;
   EXPECT_EQ(Ask({Hit(editor::kKeyV, editor::kKeyCtrl), Hit(editor::kKeyEnter)}), folder + u"/game.msxproj");
+  // On a slow machine Ctrl can be down and up again before the update that
+  // sees the V: the press still carries it.
+  auto pressed = [](int vk, int mods) -> Frame {
+    return [=] {
+      g_input.hits[vk] = 1;
+      g_input.presses.push_back({vk, mods, 0});
+    };
+  };
+  EXPECT_EQ(Ask({pressed(editor::kKeyV, editor::kModCtrl), Hit(editor::kKeyEnter)}), folder + u"/game.msxproj");
+  EXPECT_EQ(Ask({pressed(editor::kKeyInsert, editor::kModShift), Hit(editor::kKeyEnter)}),
+            folder + u"/game.msxproj");
 }
 
 TEST_F(Files, ChoosingByMouse) {

@@ -110,6 +110,7 @@ TEST_F(DrawSheet, ScrollArrowsWhenTheStripOverflowsOrIsScrolled) {
 
 TEST_F(DrawSheet, ClicksOnWhatIsDrawnActOnIt) {
   for (int i = 0; i < 8; ++i) sheet.OpenDocument(u"/x/file" + String(1, u'a' + i) + u".bas");
+  sheet.activeDocumentId = Doc(0).documentId;  // the strip starts at the first tab
   Draw();
   ASSERT_EQ(Count(Icon(40, 0, 18, 18, X + W - 40, Y + 3)), 1u);
   // The right arrow, in its middle: the strip moves by one tab.

@@ -26,6 +26,7 @@
 #include "editor/find_replace.h"
 #include "editor/input.h"
 #include "editor/sheet.h"
+#include "platform/input.h"
 #include "platform/recording_renderer.h"
 
 namespace {
@@ -54,8 +55,11 @@ class FakeWindow : public app::ProgramWindow {
   }
   void Close() override { closed = true; }
   bool ModalFrame(const std::function<void()>&) override { return false; }
+  bool Maximized() override { return maximized; }
+  void SetMinimumSize(int w, int h) override { minWidth = w, minHeight = h; }
 
-  bool openWorks = true;
+  bool openWorks = true, maximized = false;
+  int minWidth = 0, minHeight = 0;
   std::string title;
   int openedWidth = 0, openedHeight = 0, width = 0, height = 0, runs = 0;
   bool closed = false;
@@ -190,6 +194,14 @@ TEST_F(ShellTest, RememberedSizeIsClampedAndTheTargetMarkedFromTheSettings) {
   EXPECT_EQ(marks[4], 1);  // Disk
   ASSERT_EQ(window_.sizes.size(), 1u);
   EXPECT_EQ(window_.sizes[0], (std::pair<int, int>{1916, 980}));
+  // A remembered size below the least one opens at the least one.
+  app::InitUiGlobals();
+  app::g_windowWidth = 400, app::g_windowHeight = 300;
+  app::WriteSettingsFile();
+  window_.sizes.clear();
+  EXPECT_EQ(Run({}, &window_), 0) << out_;
+  ASSERT_FALSE(window_.sizes.empty());
+  EXPECT_EQ(window_.sizes[0], (std::pair<int, int>{app::kMinWindowWidth, app::kMinWindowHeight}));
 }
 
 // Missing data files stop the program with the file named, not a blank window.
@@ -373,13 +385,23 @@ TEST_F(ShellTest, QuitAndResize) {
     app::g_quitRequested = true;
     Update(Input());
     EXPECT_TRUE(window_.closed);
-    // A window about as wide as the desktop is maximised and not remembered.
+    // The window system was told the least size.
+    EXPECT_EQ(window_.minWidth, app::kMinWindowWidth);
+    EXPECT_EQ(window_.minHeight, app::kMinWindowHeight);
+    // The size in effect is remembered, also when it is nearly the
+    // desktop's; a maximised window keeps the size from before.
     app::OnResize(1200, 700);
     EXPECT_EQ(app::g_windowWidth, 1200);
     EXPECT_EQ(app::g_deviceWidth, 1200);
-    app::OnResize(1915, 1000);
+    window_.maximized = true;
+    app::OnResize(1920, 1040);
     EXPECT_EQ(app::g_windowWidth, 1200);
     EXPECT_EQ(app::g_windowHeight, 700);
+    window_.maximized = false;
+    app::OnResize(1916, 980);
+    EXPECT_EQ(app::g_windowWidth, 1916);
+    EXPECT_EQ(app::g_windowHeight, 980);
+    app::OnResize(1915, 1000);
     EXPECT_EQ(app::g_deviceWidth, 1915);
     // Everything drawn takes the window's size as it is now: the dialogs
     // are centred in it, the shade behind a question covers it.
@@ -389,11 +411,23 @@ TEST_F(ShellTest, QuitAndResize) {
     app::DrawModalShade();
     EXPECT_NE(std::find(window_.renderer.log.begin(), window_.renderer.log.end(), "rect 0,0 1915x1000"),
               window_.renderer.log.end());
-    // A dialog the user moved stays where it was put, within reach.
+    // A dialog the user moved stays where it was put, as far as its title
+    // bar stays in the window.
     app::g_settingsDialog->moved = true;
     app::g_settingsDialog->x = 1500;
+    app::g_settingsDialog->y = 900;
     app::OnResize(800, 600);
-    EXPECT_EQ(app::g_settingsDialog->x, 800 - 30);
+    EXPECT_EQ(app::g_settingsDialog->x, 800 - 500);
+    EXPECT_EQ(app::g_settingsDialog->y, 600 - 25);
+    // Below the least size (a window system that ignores it) the window
+    // is grown back; a minimised one (no area) is left alone.
+    window_.sizes.clear();
+    app::OnResize(400, 300);
+    EXPECT_EQ(window_.sizes, (std::vector<std::pair<int, int>>{{800, 600}}));
+    app::OnResize(0, 0);
+    EXPECT_EQ(window_.sizes.size(), 1u);
+    EXPECT_EQ(app::g_windowWidth, 800);
+    EXPECT_EQ(app::g_windowHeight, 600);
   };
   EXPECT_EQ(Run({}, &window_), 0) << out_;
 }
@@ -442,12 +476,17 @@ TEST(ProcessPump, MovesOutputOfARunningProcessToTheConsole) {
   core::ConsoleClear();
 }
 
-TEST(WindowClipboard, PastedTextKeepsLatin1AndTheLowByteOfOtherCharacters) {
-  String stored = u"caf\u00e9 \u20ac";
-  app::WindowClipboard clipboard([&] { return stored; }, [&](const String& t) { stored = t; });
-  EXPECT_EQ(clipboard.GetText(), u"caf\u00e9 \u00ac");
-  clipboard.SetText(u"x\u00ff");
-  EXPECT_EQ(stored, u"x\u00ff");
+// What the window's clipboard holds as UTF-8 (a character beyond 16 bits
+// included) reaches the documents with its Latin-1 letters; every other
+// character is one "?", never pieces of its code that pass for letters.
+// Copied text leaves with LF line ends, as other programs here expect.
+TEST(WindowClipboard, PastesEachForeignCharacterAsOneQuestionMarkAndCopiesLf) {
+  std::string stored = "' caf\xC3\xA9 \xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC \xF0\x90\x81\x81 end";
+  app::WindowClipboard clipboard([&] { return platform::DecodeUtf8(stored); },
+                                 [&](const String& t) { stored = platform::EncodeUtf8Bytes(t); });
+  EXPECT_EQ(clipboard.GetText(), u"' caf\u00e9 ? ?? ? end");
+  clipboard.SetText(u"x\u00ff\r\nline\r\n\rlone\n");
+  EXPECT_EQ(stored, "x\xC3\xBF\nline\n\rlone\n");
 }
 
 // On a framebuffer twice the window's size everything is drawn twice as

@@ -42,11 +42,16 @@ TEST_F(Editing, KeyTable) {
       {"backspace", u"abc", 2, -1, u"\b", u"ac", 1},
       {"backspace joins lines", u"ab\r\ncd", 4, -1, u"\b", u"abcd", 2},
       {"backspace at start removes first", u"abc", 0, -1, u"\b", u"bc", 0},
-      {"backspace with selection", u"abcdef", 4, 2, u"\b", u"aef", 1},
+      // The character before a selection was not selected: it stays.
+      {"backspace with selection", u"abcdef", 4, 2, u"\b", u"abef", 2},
+      {"backspace with a selection made leftwards", u"abcdef", 2, 4, u"\b", u"abef", 2},
+      {"backspace with the selection at the start", u"abcdef", 0, 3, u"\b", u"def", 0},
+      {"backspace with a selected line end", u"ab\r\ncd", 4, 2, u"\b", u"abcd", 2},
       {"delete", u"abc", 1, -1, u"\x7f", u"ac", 1},
       {"delete at CR removes pair", u"ab\r\ncd", 2, -1, u"\x7f", u"abcd", 2},
       {"delete at end", u"ab", 2, -1, u"\x7f", u"ab", 2},
       {"delete selection", u"abcdef", 1, 4, u"\x7f", u"aef", 1},
+      {"delete selection keeps the character after it", u"abcdef", 4, 2, u"\x7f", u"abef", 2},
       {"enter replaces selection", u"abcd", 1, 3, u"\r", u"a\r\nd", 3},
       {"control codes ignored", u"ab", 1, -1, u"\x1b\x01", u"ab", 1},
   };
@@ -206,6 +211,19 @@ TEST_F(Editing, CopyCutAndPaste) {
   clipboard.text.clear();
   Press({kKeyCtrl, kKeyV});  // an empty clipboard does nothing
   EXPECT_EQ(Text(), u"twoone\r\na\r\nb\r\nc\r\ndxy");
+}
+
+// A pasted character the 8-bit text cannot hold is one "?": its low byte
+// would be another character ("\u65e5" would become "\u00e5", "\u672c" a comma).
+TEST_F(Editing, PastedCharactersAbove255BecomeOneQuestionMarkEach) {
+  Set(u"", 0);
+  clipboard.text = u"' caf\u00e9 \u20ac \u65e5\u672c end";
+  Press({kKeyCtrl, kKeyV});
+  EXPECT_EQ(Text(), u"' caf\u00e9 ? ?? end");
+  box.overwrite = 1;  // overwrite mode takes the same text
+  box.cursor = 0;
+  Press({kKeyCtrl, kKeyV});
+  EXPECT_EQ(Text(), u"' caf\u00e9 ? ?? end");
 }
 
 TEST_F(Editing, CutWithoutSelectionStillMarksModified) {

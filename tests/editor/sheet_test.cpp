@@ -144,16 +144,46 @@ TEST_F(Sheet, ClosingTheLastTabLeavesNoActiveDocument) {
 
 TEST_F(Sheet, TabScrolling) {
   for (int i = 0; i < 10; ++i) sheet.OpenDocument(u"/x/" + String(1, u'a' + i) + u".bas");
-  ClickAt(600 - 30, 10);  // left: already at the first tab
-  EXPECT_EQ(sheet.firstVisibleTab, 0);
-  for (int i = 0; i < 12; ++i) ClickAt(600 - 10, 10);
-  // It stops once the shown tabs no longer reach past the icons: 10 tabs of
+  // The tab of the document opened last is scrolled into view: 10 tabs of
   // 80 pixels, 558 pixels of strip.
+  ClickAt(600 - 30, 10);  // left
+  EXPECT_EQ(sheet.firstVisibleTab, 3);
+  for (int i = 0; i < 12; ++i) ClickAt(600 - 10, 10);
+  // It stops once the shown tabs no longer reach past the icons.
   EXPECT_EQ(sheet.firstVisibleTab, 4);
   ClickAt(600 - 20 - 22, 10);  // the right 44 pixels never select a tab
   EXPECT_EQ(sheet.activeDocumentId, Doc(9).documentId);
-  ClickAt(600 - 30, 10);
-  EXPECT_EQ(sheet.firstVisibleTab, 3);
+  for (int i = 0; i < 6; ++i) ClickAt(600 - 30, 10);
+  EXPECT_EQ(sheet.firstVisibleTab, 0);  // the arrows may scroll the active tab away
+}
+
+// Scrolled to the last tab, closing most documents leaves no empty strip:
+// the active tab shows, and the strip scrolls back as far as there is room.
+// A document opened while the strip shows the first tabs is scrolled to.
+TEST_F(Sheet, TheStripAlwaysShowsTheActiveTab) {
+  for (int i = 0; i < 14; ++i) sheet.OpenDocument(u"/x/" + String(1, u'a' + i) + u".bas");
+  for (int i = 0; i < 20; ++i) ClickAt(600 - 10, 10);
+  ASSERT_EQ(sheet.firstVisibleTab, 8);
+  boxes.answer = 0;
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(sheet.CloseActiveDocument());
+    ClickAt(300, 300);  // an update
+    // The active tab lies in the shown part of the strip.
+    int active = 0;
+    while (Doc(active).documentId != sheet.activeDocumentId) ++active;
+    EXPECT_LE(sheet.firstVisibleTab, active) << i;
+  }
+  EXPECT_EQ(sheet.firstVisibleTab, 0);  // four tabs fit
+  for (int i = 0; i < 6; ++i) sheet.OpenDocument(u"/x/" + String(1, u'p' + i) + u".bas");
+  ClickAt(300, 300);
+  EXPECT_EQ(sheet.firstVisibleTab, 4);  // the new last tab ends inside the strip
+  // Scrolled away by the arrows, the active tab comes back when the strip
+  // narrows: three tabs fit in 300 pixels.
+  for (int i = 0; i < 4; ++i) ClickAt(600 - 30, 10);
+  ASSERT_EQ(sheet.firstVisibleTab, 0);
+  sheet.width = 300;
+  ClickAt(100, 300);
+  EXPECT_EQ(sheet.firstVisibleTab, 7);
 }
 
 TEST_F(Sheet, TwinViewsFollowEveryEdit) {

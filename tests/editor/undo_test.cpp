@@ -65,7 +65,7 @@ TEST_F(UndoRing, EveryKindOfEditUndoesAndRedoesByteForByte) {
          g_replaceText = u"2";
          ReplaceNext();
        }},
-      {"renumber", u"10 GOTO 20\r\n20 END", 0, 0,
+      {"renumber", u"20 GOTO 30\r\n30 END", 0, 0,
        [](UndoRing& t) {
          g_activeTextBox = &t.box;
          RenumberLines();
@@ -188,6 +188,40 @@ TEST_F(CursorHistory, CtrlArrowsMoveThroughIt) {
   EXPECT_EQ(box.cursor, 3);
   Press({kKeyCtrl, kKeyRight});
   EXPECT_EQ(box.cursor, 6);
+}
+
+// F12 records the place it leaves and the place it reaches, so Ctrl+Left
+// and Ctrl+Right walk back and forth through them in order.
+TEST_F(CursorHistory, GoToDefinitionRecordsWhereItLeftAndLanded) {
+  Set(u"x\r\nGosub Square\r\ny\r\nz\r\nSquare: Return\r\nw", 0);
+  const int call = 3 + 6, square = 3 + 14 + 3 + 3;  // on "Square" of line 1; line 4
+  Press({kKeyDown});            // line 1, recorded by the drawing
+  box.cursor = box.anchor = box.selectionEnd = call;  // moved along the line: not recorded
+  box.LayoutFrame(X, Y, W, H);
+  ASSERT_EQ(box.historyIndex, 1);
+  Press({kKeyF12});
+  ASSERT_EQ(box.cursor, square);
+  EXPECT_EQ(box.historyIndex, 3);
+  box.LayoutFrame(X, Y, W, H);  // the landing is not recorded twice
+  EXPECT_EQ(box.historyIndex, 3);
+  const int walk[] = {call, 3, 0};
+  for (int want : walk) {
+    Press({kKeyCtrl, kKeyLeft});
+    EXPECT_EQ(box.cursor, want);
+  }
+  for (int want : {3, call, square, square}) {
+    Press({kKeyCtrl, kKeyRight});
+    EXPECT_EQ(box.cursor, want);
+  }
+  // Where the cursor already stands recorded, F12 leaves no second entry.
+  Set(u"Gosub Square\r\nSquare: Return", 0);
+  box.cursor = box.anchor = box.selectionEnd = 7;
+  box.PushCursorHistory();
+  const int before = box.historyIndex;
+  Press({kKeyF12});
+  EXPECT_EQ(box.historyIndex, before + 1);
+  Press({kKeyCtrl, kKeyLeft});
+  EXPECT_EQ(box.cursor, 7);
 }
 
 // The toolbar's history buttons jump without the arrow keys: a selection

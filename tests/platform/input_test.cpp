@@ -129,6 +129,8 @@ TEST(Clipboard, Utf8IsDecodedAndBadBytesStayLatin1) {
   EXPECT_EQ(platform::DecodeUtf8("\xE9t\xE9"), u"\u00e9t\u00e9");  // Latin-1 text
   EXPECT_EQ(platform::DecodeUtf8("\xC0\x80"), u"\u00c0\u0080");    // overlong
   EXPECT_EQ(platform::DecodeUtf8("\xE2\x82"), u"\u00e2\u0082");    // cut short
+  // Beyond 16 bits: one unit that no 8-bit text holds (U+10041 is no "A").
+  EXPECT_EQ(platform::DecodeUtf8("\xF0\x90\x81\x81!"), u"\ufffd!");
   EXPECT_EQ(platform::EncodeUtf8Bytes(u"caf\u00e9\r\n"), "caf\xC3\xA9\r\n");
   EXPECT_EQ(platform::DecodeUtf8(platform::EncodeUtf8Bytes(u"\u00ff\u0080x")), u"\u00ff\u0080x");
 }

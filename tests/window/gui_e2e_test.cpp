@@ -40,7 +40,7 @@ void MouseAside(gui::Session& s) { s.MoveMouse(kWidth - 24, 8); }
 // Empties a dialog input that is editing and types a new value with Enter.
 void ReplaceInput(gui::Session& s, int x, int y, const std::string& text) {
   s.Click(x, y);
-  s.Key("BackSpace", 8, 100);
+  s.Key("BackSpace", 8);
   s.Type(text);
   s.Key("Return");
 }
@@ -295,7 +295,7 @@ TEST_F(GuiProgram, FindReplaceAndRenumberChangeTheDocument) {
   ClickEditor(session_);
   session_.Key("ctrl+s");
   const std::string expected = "100 Print Y" + kCrLf + "105 Gosub 115" + kCrLf + "110 Goto 100" + kCrLf +
-                               "115 Return" + kCrLf;
+                               "115 Return";
   EXPECT_EQ(gui::WaitForFileBytes(doc, expected), expected);
   ExpectCleanClose();
 }
@@ -569,6 +569,116 @@ TEST_F(GuiProgram, ANewDocumentGetsItsTypesExtension) {
   const std::string console = gui::ReadFile(path(shot).replace_extension(".txt"));
   EXPECT_NE(console.find("Cannot build notes"), std::string::npos) << console;
   ExpectCleanClose();
+}
+
+// Backspace on a double-clicked word removes the word only; pasted
+// characters the 8-bit text cannot hold are one "?" each; renumbering twice
+// keeps the lines and the text's end; F12 records where it left and landed,
+// so Ctrl+Left and Ctrl+Right walk back to the call and forward again.
+TEST_F(GuiProgram, EditingChangesOnlyWhatItShould) {
+  const path doc = session_.ProjectFolder() / "numbered.msxproj";
+  session_.WriteFile(doc, JoinLines({"10 Print \"PASTED 2\"", "20 Gosub 40", "30 End", "40 Return"}));
+  session_.WriteSettings({});
+  Start({doc.string()});
+  session_.MoveMouse(CellX(11), CellY(0));
+  session_.QuickClicks(2, 60);  // selects PASTED
+  session_.Key("BackSpace");
+  session_.Click(CellX(0), CellY(2));
+  session_.Key("End");
+  session_.SetClipboard("' caf\xC3\xA9 \xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC end");
+  session_.Key("ctrl+v");
+  for (int round = 0; round < 2; ++round) {
+    ChooseMenuItem(session_, 3, 126);                   // Project > Renum lines (10, step 10)
+    session_.Click(kRenumX + 75, kRenumY + 170);        // "RENUM"
+  }
+  session_.Click(CellX(9), CellY(1));                   // on "40" of "Gosub 40"
+  session_.Key("F12");                                  // to "40 Return"
+  session_.Key("ctrl+Left");                            // back to the call
+  session_.Key("ctrl+Right");                           // forward to the definition
+  session_.Type("Y");
+  session_.Key("ctrl+s");
+  const std::string expected =
+      JoinLines({"10 Print \" 2\"", "20 Gosub 40", "30 End' caf\xE9 ? ?? end", "Y40 Return"});
+  EXPECT_EQ(gui::WaitForFileBytes(doc, expected), expected);
+  ExpectCleanClose();
+}
+
+// Pixels of exactly this colour in the rectangle [x0, x1) x [y0, y1).
+int CountColour(const gui::Picture& p, int x0, int y0, int x1, int y1, std::array<int, 3> rgb) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += p.At(x, y) == rgb;
+  return n;
+}
+
+// A screenshot once the window has the size (the program may take some
+// frames to follow a resize).
+gui::Picture ShotOfSize(gui::Session& s, const std::string& name, int width, int height, path& shot) {
+  gui::Picture picture;
+  for (int attempt = 0; attempt < 20 && (picture.width != width || picture.height != height); ++attempt) {
+    MouseAside(s);
+    shot = s.Screenshot(name);
+    picture = gui::LoadPicture(shot);
+  }
+  return picture;
+}
+
+// The tab strip shows the active tab (yellow) after opening many documents
+// and after closing most of them; a window made smaller than the least size
+// grows back with every toolbar button in reach; a dialog dragged past the
+// window's corner keeps its title bar inside, where it can be grabbed
+// again; the size the window has when File > Quit ends the program (nearly
+// the desktop's width) is the one saved.
+TEST_F(GuiProgram, EverythingStaysInReach) {
+  gui::Settings settings;
+  for (int i = 0; i < 12; ++i) {
+    const path file = session_.ProjectFolder() / ("document" + std::to_string(i) + ".asm");
+    session_.WriteFile(file, "; " + std::to_string(i) + kCrLf);
+    settings.openFiles.push_back(file.string());
+  }
+  session_.WriteSettings(settings);
+  Start({});
+  constexpr std::array<int, 3> kActiveTab{204, 204, 0};
+  path shot;
+  gui::Picture picture = ShotOfSize(session_, "tabs-opened", kWidth, kHeight, shot);
+  EXPECT_GT(CountColour(picture, 153, 54, kWidth - 44, 70, kActiveTab), 100) << "no active tab (see " << shot << ")";
+  for (int i = 0; i < 12; ++i) session_.Click(kWidth - 10, 50 + 10);  // the strip's right arrow
+  for (int i = 0; i < 10; ++i) ChooseMenuItem(session_, 0, 60);     // File > Close Document
+  picture = ShotOfSize(session_, "tabs-closed", kWidth, kHeight, shot);
+  EXPECT_GT(CountColour(picture, 153, 54, kWidth - 44, 70, kActiveTab), 100) << "no active tab (see " << shot << ")";
+
+  session_.Resize(400, 300);
+  picture = ShotOfSize(session_, "least-size", 800, 600, shot);
+  ASSERT_EQ(picture.width, 800) << shot;
+  ASSERT_EQ(picture.height, 600) << shot;
+  session_.Click(464 + 12, kToolbarY);  // the Settings button, last but two
+  // SETTINGS, centred, dragged by its title far past the bottom-right corner.
+  int x = (800 - 500) / 2, y = (600 - 300) / 2;
+  session_.MoveMouse(x + 250, y + 12);
+  session_.ButtonDown();
+  session_.MoveMouse(780, 590);
+  session_.MoveMouse(1000, 900);
+  session_.ButtonUp();
+  // Its title bar lies along the bottom edge: grabbed there, it comes back.
+  x = 800 - 500, y = 600 - 25;
+  session_.MoveMouse(x + 250, y + 12);
+  session_.ButtonDown();
+  session_.MoveMouse(x + 150, 300);
+  session_.MoveMouse(x + 50, 160 + 12);
+  session_.ButtonUp();
+  x -= 200, y = 160;
+  session_.Click(x + 380, y + 99);  // Save .ASM File when RUN
+  session_.Click(x + 445, y + 270);  // OK
+
+  session_.Resize(1276, 668);
+  ShotOfSize(session_, "nearly-desktop-wide", 1276, 668, shot);
+  ChooseMenuItem(session_, 0, 124);  // File > Quit
+  int code = -1;
+  ASSERT_TRUE(session_.Program().WaitExit(60, &code)) << session_.Program().Output();
+  EXPECT_EQ(code, 0);
+  const std::string written = gui::ReadFile(session_.SettingsPath());
+  for (const char* line : {"winwidth@1276\r\n", "winheight@668\r\n", "saveasm@1\r\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line << " not in\n" << written;
 }
 
 }  // namespace

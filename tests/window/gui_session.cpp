@@ -316,13 +316,11 @@ bool Session::StartProgram(const std::vector<std::string>& args, std::string& wh
   return true;
 }
 
-void Session::Key(const std::string& combo, int times, int holdMs) {
-  for (int i = 0; i < times; ++i) {
-    RunTool({"xdotool", "keydown", combo});
-    SleepMs(holdMs);
-    RunTool({"xdotool", "keyup", combo});
-    SleepMs(80);
-  }
+void Session::Key(const std::string& combo, int times) {
+  std::vector<std::string> argv{"xdotool", "key", "--delay", "40"};
+  for (int i = 0; i < times; ++i) argv.push_back(combo);
+  RunTool(argv);
+  SleepMs(150);
 }
 
 void Session::Type(const std::string& text) {

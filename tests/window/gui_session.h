@@ -102,11 +102,12 @@ class Session {
   bool StartProgram(const std::vector<std::string>& args, std::string& whyNot);
   Child& Program() { return *program_; }
 
-  // xdotool key combinations such as "ctrl+s", held for `holdMs` so the
-  // program's update sees them held (the input keeps no press shorter than
-  // a frame as held, and frames are slow on a loaded machine); `times`
-  // presses in a row.
-  void Key(const std::string& combo, int times = 1, int holdMs = 250);
+  // xdotool key combinations such as "ctrl+s", `times` presses in a row,
+  // each released at once by the same xdotool command. The program counts
+  // every press, however short, with the modifiers it was made with; a key
+  // held down across separate commands could be held for seconds on a
+  // loaded machine, and a held arrow repeats.
+  void Key(const std::string& combo, int times = 1);
   // Types text one character at a time, well apart from each other.
   void Type(const std::string& text);
   // Keys as one quick xdotool command, each pressed and released at once,
