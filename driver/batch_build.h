@@ -52,10 +52,12 @@ String AssemblyFileErrorMessages(const String& path);
 // never written over: <project>.generated.asm takes its place, or, when the
 // build read that too, the page's assembly is left out with a message.
 void SaveGeneratedAssembly(MessagePrinter print);
-// "LENGTH PAGE k: n bytes of 16384" for every page.
-void PrintPageLengths(MessagePrinter print);
+// "LENGTH PAGE k: n bytes" for every page, "LENGTH VARIABLES: n bytes" when
+// asked (the editor's report has it), then the variable memory in use.
+void PrintPageLengths(MessagePrinter print, bool variableLength);
 // False, with an error printed for each, when pages are longer than 16 KB
-// or end below their start.
+// ("ERROR: The binary code of page k exceeds 16kb." and a line with the
+// page's file and by how much) or end below their start.
 bool CheckPageLengths(MessagePrinter print);
 
 }  // namespace driver

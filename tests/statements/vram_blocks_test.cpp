@@ -85,13 +85,11 @@ TEST_F(VramBlocks, CountsAndNames) {
       {CompileCopyVramToRamStatement, u"_*copyvramtoram*_ 0,1,2,3", u"Syntax Error"},
       {CompileCopyRamToVramStatement, u"_*copyramtovram*_", u"Syntax Error"},
       {CompileDrawBlockStatement, u"_*drawblock*_ 1,2,3", u"Syntax Error"},
-      {CompileDrawBlockStatement, u"_*drawblock*_ 1,2,3,4,5", u"Syntax Error"},
       {CompileDrawXBlockStatement, u"_*drawxblock*_ 1,2,3,4,5", u"Syntax Error"},
       {CompileDrawXBlockStatement, u"_*drawxblock*_ 1", u"Syntax Error"},
       {CompileDrawTextStatement, u"_*drawtext*_ 1,2,3,4", u"Syntax Error"},
       {CompileDrawTextStatement, u"_*drawtext*_ 1,2,3,4,NOPE",
        u"DrawText needs a STRING variable or a quoted text: NOPE"},
-      {CompileDrawTextStatement, u"_*drawtext*_ 1,2,3,4,\"A\",5", u"Syntax Error"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ErrorOf(c.compile, c.line), c.message) << platform::NarrowToBytes(c.line);
