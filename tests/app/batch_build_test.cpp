@@ -131,15 +131,17 @@ TEST_F(CommandLineBuild, AMissingPageFileIsACompileError) {
 // A warning does not stop the build: it is printed with its line, on
 // standard output with LF and in the log with CR LF.
 TEST_F(CommandLineBuild, WarningsArePrintedAndTheBuildGoesOn) {
-  Write("warn.msxproj", "#Imports 4,\"page1.msxproj\"\r\nStart:\r\n  Sound 1,2,3\r\nDone: Goto Done\r\n");
+  // page1.msxproj uses the main page's M and P.
+  Write("warn.msxproj", "#Imports 4,\"page1.msxproj\"\r\nDim M As Byte\r\nDim P As Byte\r\nStart:\r\n  Sound 1,2,3\r\n"
+                        "Done: Goto Done\r\n");
   ProgramRun run = Build("warn.msxproj");
   EXPECT_EQ(run.code, 0) << run.out;
   const std::string warnings =
       "Warning: #Imports 4,\"page1.msxproj\" makes page 1: pages are numbered in the order of their #Imports lines "
-      "in 1\nWarning: Sound uses two values: ,3 is ignored in 3\n";
+      "in 1\nWarning: Sound uses two values: ,3 is ignored in 5\n";
   EXPECT_NE(run.out.find("START VORLANE...\n\n" + warnings + "END VORLANE"), std::string::npos) << run.out;
   std::string log = Read("log.txt");
-  EXPECT_NE(log.find("Warning: Sound uses two values: ,3 is ignored in 3\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Warning: Sound uses two values: ,3 is ignored in 5\r\n"), std::string::npos) << log;
   EXPECT_TRUE(fs::exists(Path("warn.rom")));
 }
 

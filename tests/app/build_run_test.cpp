@@ -271,7 +271,7 @@ TEST_F(EditorBuild, FailuresGiveTheMessagesOfTheCommandLineBuild) {
     build_test::ProgramRun run = Build("demo.msxproj");
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(console, lastBlock(run.out)) << Console() << "\n---\n" << run.out;
-    EXPECT_NE(console.find("ERROR: page 0"), console.find(" in ")) << console;
+    EXPECT_NE(console.find("ERROR: The binary code of page 0"), console.find(" in ")) << console;
   }
 }
 

@@ -266,9 +266,9 @@ TEST(MusicOnMsx, PausedSongLeavesTheSoundChipToSound) {
 TEST(MusicOnMsx, StatementsWithoutTheirPlayerBuildExceptPlayMusic) {
   if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
   // The end mark at $C010 comes after a wait of ten interrupts; $C011 holds
-  // the music flag of the interrupt flags byte.
+  // the interrupt flags byte, whose bit 1 calls the music player.
   const std::vector<std::string> tail = {"  T = TIME + 10", "W:", "  S = TIME", "  If S < T Then Goto W",
-                                         "  Poke 49169,PEEK($CB7F) And 2", "  Poke 49168,$5A", "Done: Goto Done"};
+                                         "  Poke 49169,PEEK($CB7F)", "  Poke 49168,$5A", "Done: Goto Done"};
   struct Case {
     const char* name;
     std::vector<std::string> lines;
@@ -302,8 +302,10 @@ TEST(MusicOnMsx, StatementsWithoutTheirPlayerBuildExceptPlayMusic) {
     if (!c.builds) continue;
     ASSERT_EQ(folder.Run("", "6 49168 2", output), 0) << output;
     // The song plays where its player was imported, below its statements.
-    const int playing = std::string(c.name) == "below" ? 2 : 0;
-    EXPECT_EQ(e2e::OutputValues(output, "peek", 16), (std::vector<int>{0x5A, playing})) << output;
+    std::vector<int> peek = e2e::OutputValues(output, "peek", 16);
+    ASSERT_EQ(peek.size(), 2u) << output;
+    EXPECT_EQ(peek[0], 0x5A) << output;
+    EXPECT_EQ(peek[1] & 2, std::string(c.name) == "below" ? 2 : 0) << output;
   }
 }
 

@@ -106,6 +106,18 @@ TEST_F(PointStatements, PaintAndCircleErrors) {
   }
 }
 
+// Values after those the statement uses are ignored, with a warning.
+TEST_F(PointStatements, SurplusValuesAreIgnored) {
+  ExpectSurplusIgnored({
+      {CompilePsetStatement, u"_*pset*_ (10,20),5,OR,1", u"_*pset*_ (10,20),5,OR",
+       u"Warning: Pset uses four values: ,1 is ignored"},
+      {CompilePaintStatement, u"_*paint*_ (10,10),4,4,4", u"_*paint*_ (10,10),4,4",
+       u"Warning: Paint uses four values: ,4 is ignored"},
+      {CompileCircleStatement, u"_*circle*_ (10,10),4,4,4", u"_*circle*_ (10,10),4,4",
+       u"Warning: Circle uses four values: ,4 is ignored"},
+  });
+}
+
 TEST_F(PointStatements, OtherLinesGiveNothingButRegisterTheLibrary) {
   EXPECT_EQ(CompilePsetStatement(u"A=1 _*pset*_ (1,1)"), u"");
   EXPECT_EQ(CompilePaintStatement(u"A=1 _*paint*_ (1,1),1,1"), u"");

@@ -68,21 +68,11 @@ TEST_F(VdpAndMemory, ValueCounts) {
     EXPECT_EQ(ErrorOf(compile, line), u"Syntax Error") << platform::NarrowToBytes(line);
     EXPECT_EQ(compile(line), u"");
   }
-  const struct {
-    String (*compile)(const String&);
-    const char16_t *line, *plain, *warning;
-  } surplus[] = {
+  ExpectSurplusIgnored({
       {CompileLocateStatement, u"_*locate*_ 1,2,3", u"_*locate*_ 1,2", u"Warning: Locate uses two values: ,3 is ignored"},
       {CompilePokeStatement, u"_*poke*_ 1,2,3", u"_*poke*_ 1,2", u"Warning: Poke uses two values: ,3 is ignored"},
       {CompileVpokeStatement, u"_*vpoke*_ 1,2,3", u"_*vpoke*_ 1,2", u"Warning: Vpoke uses two values: ,3 is ignored"},
-  };
-  for (const auto& c : surplus) {
-    SetUp();
-    String plain = c.compile(c.plain);
-    EXPECT_EQ(c.compile(c.line), plain) << platform::NarrowToBytes(c.line);
-    EXPECT_EQ(FirstError(), c.warning);
-    EXPECT_FALSE(core::g_compileErrorFlag);
-  }
+  });
 }
 
 TEST_F(VdpAndMemory, OtherLinesRegisterNothing) {

@@ -98,6 +98,18 @@ TEST_F(VramBlocks, CountsAndNames) {
   }
 }
 
+// Values after those the statement uses are ignored, with a warning.
+TEST_F(VramBlocks, SurplusValuesAreIgnored) {
+  ExpectSurplusIgnored({
+      {CompileDrawBlockStatement, u"_*drawblock*_ 1,2,3,4,5", u"_*drawblock*_ 1,2,3,4",
+       u"Warning: DrawBlock uses four values: ,5 is ignored"},
+      {CompileDrawXBlockStatement, u"_*drawxblock*_ 1,2,3,4,5,6,X(1)", u"_*drawxblock*_ 1,2,3,4,5,6",
+       u"Warning: DrawXBlock uses six values: ,X(1) is ignored"},
+      {CompileDrawTextStatement, u"_*drawtext*_ 1,2,3,4,S,5", u"_*drawtext*_ 1,2,3,4,S",
+       u"Warning: DrawText uses five values: ,5 is ignored"},
+  });
+}
+
 TEST_F(VramBlocks, OtherLinesRegisterNothing) {
   EXPECT_EQ(CompileDrawBlockStatement(u"A=1 _*drawblock*_ 1,2,3,4"), u"");
   EXPECT_EQ(core::g_libraryFileCount, 0);
