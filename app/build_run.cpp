@@ -166,7 +166,7 @@ void CompilePageStep() {
 void ReportBuildSizes() {
   core::g_buildFailed = s_assemblyFailed;
   core::ConsolePrint(u"END VORLANE..." + g_crlf + g_crlf);
-  driver::PrintPageLengths(PrintOnConsole);
+  driver::PrintPageLengths(PrintOnConsole, true);
   // The same steps and messages as a command-line build.
   if (driver::CheckPageLengths(PrintOnConsole)) driver::ApplyPageFixups();
   else core::g_buildFailed = true;

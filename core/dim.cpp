@@ -101,8 +101,13 @@ bool ReportIfOutOfMemory(const String& name, long long start, long long end) {
                              FormatHex4(kSystemAreaStart - 1)
                        : u"the variable memory $" + FormatHex4(kVariableAreaStart) + u"-$" +
                              FormatHex4(kVariableAreaEnd - 1);
+  // A later page's variables follow those of the pages before it; pages
+  // switched in and out with SetVarsPage may lay theirs over them instead.
+  String overlay = g_currentPage > 0 ? String(u"; a page whose variables may share memory through SetVarsPage "
+                                              u"can start them with #SetVarAddress=$8000")
+                                     : String();
   ReportErrorText(u"Variables do not fit in memory: " + name + u" of page " + IntToText(g_currentPage) +
-                  u" would " + where + u", outside " + region);
+                  u" would " + where + u", outside " + region + overlay);
   return true;
 }
 

@@ -124,19 +124,16 @@ String CompileImportsDirective(const String& line) {
                     u" pages can be imported");
     return String();
   }
-  // Pages are numbered in the order of the directives: a written number that
-  // says otherwise would send CallPage to another page than the user meant.
+  // Pages are numbered in the order of the directives; the written number
+  // plays no part. One that says otherwise is worth a word, as CallPage
+  // takes the page's number.
   String written = Trim(SplitText(rest, u",")[0]);
   const int page = g_extraPageCount + 1;
-  if (written.empty() || written.find_first_not_of(u"0123456789") != String::npos) {
-    ReportError(1);
-    return String();
-  }
-  if (ReadDecimalPrefix(written) != page) {
-    ReportErrorText(u"#Imports numbers the pages in order: this line imports page " + IntToText(page) + u", not " +
-                    written);
-    return String();
-  }
+  bool samePage = !written.empty() && written.size() < 6 && written.find_first_not_of(u"0123456789") == String::npos &&
+                  ReadDecimalPrefix(written) == page;
+  if (!samePage)
+    ReportWarning(u"#Imports " + Trim(rest) + u" makes page " + IntToText(page) +
+                  u": pages are numbered in the order of their #Imports lines");
   String file = Unquote(Trim(SplitText(rest, u",")[1]));
   g_pageImportedBy[static_cast<size_t>(g_extraPageCount)] = g_currentPage;
   g_pageImportLines[static_cast<size_t>(g_extraPageCount)] = g_currentSourceLine;

@@ -67,4 +67,10 @@ int ReportErrorText(const String& message) {
   return 0;
 }
 
+void ReportWarning(const String& message) {
+  if (g_compileErrorFlag) return;
+  String page = g_currentPage > 0 ? u" (page " + IntToText(g_currentPage) + u")" : String();
+  ConsolePrint(u"Warning: " + CleanMessage(message) + u" in " + PlaceText() + page + g_crlf);
+}
+
 }  // namespace core

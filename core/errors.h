@@ -11,6 +11,10 @@ int ReportErrorText(const String& message);
 // The place the next error names: a line of the page (file -1), or a line of
 // an included project file and the page line that includes it.
 void SetSourcePlace(int line, int file = -1, int fileLine = 0);
+// A warning: the build goes on. Printed like an error, after "Warning: ",
+// with the source line (and the page when it is not the main page); nothing
+// once an error has been reported.
+void ReportWarning(const String& message);
 // The message as the user may see it: no internal tokens or marker characters.
 String CleanMessage(const String& message);
 

@@ -84,6 +84,9 @@ bool ParsePageTarget(const String& line, const String& token, const String& stat
     return false;
   }
   std::vector<String> items = SplitText(rest, u",");
+  if (items.size() > 2)
+    ReportWarning(statement + u" uses two values: " + rest.substr(rest.find(u',', rest.find(u',') + 1)) +
+                  u" is ignored");
   target.pageText = Trim(items[0]);
   target.labelText = Trim(items[1]);
   target.page = ReadDecimalPrefix(target.pageText);

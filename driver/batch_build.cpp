@@ -236,6 +236,11 @@ bool BuildPage(const std::string& path, int page, bool& assemblyFailed) {
   if (!LoadPageSource(path, normalised, PrintOnStandardOutput)) return false;
   String text = FixBlankLines(GenerateProgramAssembly(normalised));
   if (StopOnCompileError(page, path)) return false;
+  // The page's warnings: the build goes on.
+  if (!g_consoleText.text.empty()) {
+    StandardOutputLine(g_consoleText.text);
+    ConsoleClear();
+  }
   AssemblePage(text, page, path, PrintOnStandardOutput);
   assemblyFailed = assemblyFailed || g_buildFailed;
   return true;
@@ -448,12 +453,22 @@ bool SaveGeneratedAssembly(MessagePrinter print, bool built) {
   return WriteGeneratedAssembly(PlanGeneratedAssembly(print, built), print, built);
 }
 
-void PrintPageLengths(MessagePrinter print) {
+void PrintPageLengths(MessagePrinter print, bool variableLength) {
   for (int k = 0; k <= g_extraPageCount; ++k)
     print(u"LENGTH PAGE " + IntToText(k) + u": " + IntToText(assembler::g_pageLengths[static_cast<size_t>(k)]) +
-          u" bytes of " + IntToText(kMaxPageLength) + g_crlf + g_crlf);
+          u" bytes" + g_crlf + g_crlf);
+  if (variableLength) print(u"LENGTH VARIABLES: " + IntToText(g_variableAreaLength) + u" bytes" + g_crlf + g_crlf);
   print(VariableMemoryReport() + g_crlf + g_crlf);
 }
+
+namespace {
+
+String Capitalised(String text) {
+  if (!text.empty() && text[0] >= u'a' && text[0] <= u'z') text[0] = static_cast<char16_t>(text[0] - u'a' + u'A');
+  return text;
+}
+
+}  // namespace
 
 bool CheckPageLengths(MessagePrinter print) {
   bool fits = true;
@@ -465,7 +480,8 @@ bool CheckPageLengths(MessagePrinter print) {
       print(u"ERROR: " + page + u" ends below its start address $4000" + g_crlf);
       fits = false;
     } else if (length > kMaxPageLength) {
-      print(u"ERROR: " + page + u" is " + IntToText(length) + u" bytes, " + IntToText(length - kMaxPageLength) +
+      print(u"ERROR: The binary code of page " + IntToText(k) + u" exceeds 16kb." + g_crlf);
+      print(Capitalised(page) + u" is " + IntToText(length) + u" bytes, " + IntToText(length - kMaxPageLength) +
             u" more than the " + IntToText(kMaxPageLength) +
             u" a page holds: move part of it to another page (#Imports, CallPage)" + g_crlf);
       fits = false;
@@ -540,7 +556,7 @@ BatchResult BuildPages() {
   }
   g_buildFailed = assemblyFailed;
   StandardOutputLine(u"END VORLANE..." + g_crlf + g_crlf);
-  PrintPageLengths(PrintOnStandardOutput);
+  PrintPageLengths(PrintOnStandardOutput, false);
   bool fits = CheckPageLengths(PrintOnStandardOutput);
   // Addresses of pages that do not fit are not worth writing.
   if (fits) ApplyPageFixups();

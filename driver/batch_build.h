@@ -58,10 +58,12 @@ bool SaveGeneratedAssembly(MessagePrinter print, bool built);
 // The command-line build refused to write anything (an output would have
 // replaced an input or another output): the log is not written either.
 bool OutputsRefused();
-// "LENGTH PAGE k: n bytes of 16384" for every page.
-void PrintPageLengths(MessagePrinter print);
+// "LENGTH PAGE k: n bytes" for every page, "LENGTH VARIABLES: n bytes" when
+// asked (the editor's report has it), then the variable memory in use.
+void PrintPageLengths(MessagePrinter print, bool variableLength);
 // False, with an error printed for each, when pages are longer than 16 KB
-// or end below their start.
+// ("ERROR: The binary code of page k exceeds 16kb." and a line with the
+// page's file and by how much) or end below their start.
 bool CheckPageLengths(MessagePrinter print);
 
 }  // namespace driver

@@ -230,21 +230,29 @@ bool WriteOutExponents(String& line) {
 
 }  // namespace
 
+void NoteMainPagePlayers(const std::vector<String>& lines) {
+  for (const String& line : lines) {
+    if (Contains(line, u"_*#importmusicplayer*_")) g_musicPlayerImported = true;
+    if (Contains(line, u"_*#importeffectplayer*_")) g_effectPlayerImported = true;
+  }
+}
+
 String CompileStatement(const String& raw) {
   String line = Trim(raw);
   if (!WriteOutExponents(line)) return String();
   for (const Statement& s : kStatements) {
     if (!Contains(line, s.token)) continue;
-    // The players are copied and hooked by the main page's start-up code.
-    bool& imported = s.kind == Kind::MusicFlag ? g_musicPlayerImported : g_effectPlayerImported;
-    if ((s.kind == Kind::MusicFlag || s.kind == Kind::EffectFlag) && g_currentPage > 0 && !imported) {
-      ReportErrorText(String(s.kind == Kind::MusicFlag ? u"#ImportMusicPlayer" : u"#ImportEffectPlayer") +
-                      u" belongs at the top of the main page");
+    if (s.kind == Kind::MusicFlag || s.kind == Kind::EffectFlag) {
+      // The players are copied and hooked by the main page's start-up code,
+      // which is filled once that page is compiled: in another page the
+      // directive comes too late to change it.
+      bool& imported = s.kind == Kind::MusicFlag ? g_musicPlayerImported : g_effectPlayerImported;
+      if (g_currentPage > 0 && !imported)
+        ReportWarning(String(s.kind == Kind::MusicFlag ? u"#ImportMusicPlayer" : u"#ImportEffectPlayer") +
+                      u" does nothing outside the main page: put it in the main page");
+      if (g_currentPage == 0) imported = true;
       return String();
     }
-    if (s.kind == Kind::MusicFlag) g_musicPlayerImported = true;
-    if (s.kind == Kind::EffectFlag) g_effectPlayerImported = true;
-    if (s.kind == Kind::MusicFlag || s.kind == Kind::EffectFlag) return String();
     return Dispatch(s, line);
   }
   if (Contains(line, u"=")) return kAssignment(line);

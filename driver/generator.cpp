@@ -206,6 +206,7 @@ String GenerateProgramAssembly(const String& source) {
   g_nextVariableOffset = g_currentPage == 0 ? 0 : g_variableAreaLength;
   ProgramFrame();
   const std::vector<String> lines = SplitLines(source);
+  if (g_currentPage == 0) NoteMainPagePlayers(lines);
   std::vector<String> code;
   String body = CompileBody(lines, code);
   // The main page ends in a loop of its own, not in the library code after it.

@@ -50,10 +50,13 @@ struct DirectoryOperands {
   String names, second;
 };
 
-std::optional<DirectoryOperands> Operands(const String& line, const String& token, size_t maxParts) {
+// maxParts 0: parts after the third are ignored, named by `statement`.
+std::optional<DirectoryOperands> Operands(const String& line, const String& token, size_t maxParts,
+                                          const String& statement = String()) {
   auto parts = StatementArguments(line, token,
                                   {.needsComma = true, .minParts = 3, .maxParts = maxParts, .countMessage = {}});
   if (!parts) return std::nullopt;
+  IgnoreSurplusParts(*parts, 3, statement);
   auto names = FindVariableLabel((*parts)[1]);
   if (!names) return std::nullopt;
   auto second = FindVariableLabel((*parts)[2]);
@@ -103,7 +106,7 @@ String CompileGetFilesStatement(const String& line) {
 
 // The target must hold the 11 characters and the 0 byte.
 String CompileGetFileNameStatement(const String& line) {
-  auto o = Operands(line, u"_*getfilename*_", 3);
+  auto o = Operands(line, u"_*getfilename*_", 0, u"GetFileName");
   if (!o) return String();
   const std::vector<String>& p = o->parts;
   const String* names = &o->names;

@@ -53,7 +53,6 @@ String CompileLoadEffectStatement(const String& line) {
   std::optional<std::vector<String>> parts =
       StatementArguments(line, kLoadEffectToken, FrameRules{true, true, 2, 2, u""});
   if (!parts) return String();
-  if (ReportIfNoPlayer(u"LoadEffect", true)) return String();
   std::optional<int> number = WrittenNumber((*parts)[0], u"LoadEffect");
   if (!number) return String();
   const int effect = *number;
@@ -77,6 +76,7 @@ String CompileLoadEffectStatement(const String& line) {
     core::ReportErrorText(u"Bad effect file: START_DATA_EFFECT is not defined (" + file.path + u")");
     return String();
   }
+  WarnIfNoPlayer(u"LoadEffect", true);
   return LoadEffectLines(effect, PageByte(core::g_currentPage).value_or(0), text, file.path);
 }
 
@@ -87,7 +87,7 @@ String CompileLoadEffectStatement(const String& line) {
 String CompilePlayEffectStatement(const String& line) {
   std::optional<std::vector<String>> parts = StatementArguments(line, kPlayEffectToken, FrameRules{});
   if (!parts) return String();
-  if (ReportIfNoPlayer(u"PlayEffect", true)) return String();
+  WarnIfNoPlayer(u"PlayEffect", true);
   const String skip = core::NewUniqueLabel();
   std::optional<String> code = RecordNumberToA((*parts)[0], kEffectRecordCount, EffectNumberRangeText(), skip);
   if (!code) return String();

@@ -14,12 +14,16 @@ namespace statements {
 std::optional<std::vector<String>> SplitCoordinateArguments(const String& text,
                                                             const CoordinateSplit& how) {
   int depth = 0, commas = 0;
+  bool inPair = false;  // the parentheses open at depth 1 are a pair's
   String marked;
   for (char16_t c : text) {
-    if (c == u',') ++commas;
+    // A comma inside an operand's own parentheses, as in an element M(1,2),
+    // separates nothing.
+    if (c == u',' && (depth == 0 || (depth == 1 && inPair))) ++commas;
     if (c == u'(') ++depth;
     if (c == u')') --depth;
     bool inWindow = std::find(how.window.begin(), how.window.end(), commas) != how.window.end();
+    if (c == u'(' && depth == 1) inPair = inWindow;
     if (inWindow && c == u'(' && depth == 1) {
       marked.push_back(u'{');
     } else if (inWindow && c == u')' && depth == 0) {
@@ -83,7 +87,7 @@ String LogicalOperationToCode(const String& word) {
   return u"0";
 }
 
-std::vector<String> SplitAtCommas(const String& text) { return core::SplitText(text, u","); }
+std::vector<String> SplitAtCommas(const String& text) { return SplitOperands(text); }
 
 bool CheckPartCount(const std::vector<String>& parts, size_t least, size_t most) {
   if (parts.size() >= least && parts.size() <= most) return true;

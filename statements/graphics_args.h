@@ -37,7 +37,8 @@ bool CheckPairAt(const String& text, int commasBefore);
 // syntax error and gives "0".
 String LogicalOperationToCode(const String& word);
 
-// Every comma splits; empty parts stay, no part is trimmed.
+// Every comma outside parentheses and quotes splits; empty parts stay, no
+// part is trimmed.
 std::vector<String> SplitAtCommas(const String& text);
 
 // Reports a syntax error unless the part count lies in [least, most].

@@ -45,7 +45,8 @@ String CompileGosubStatement(const String& line) {
 }
 
 String CompileReturnStatement(const String& line) {
-  if (!BeginsWithToken(line, u"_*return*_") || ReportSurplusArgument(line, u"_*return*_")) return String();
+  if (!BeginsWithToken(line, u"_*return*_")) return String();
+  IgnoreArgument(line, u"_*return*_", u"Return");
   return u"ret" + core::g_crlf;
 }
 

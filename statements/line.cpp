@@ -42,10 +42,7 @@ String CompileLineStatement(const String& line) {
   if (shortForm) args = u"," + args;
   auto parts = SplitCoordinateArguments(args, {{0, 1, 2}, true, false, false});
   if (!parts) return String();
-  if (parts->size() > kMostParts) {
-    core::ReportError(1);
-    return String();
-  }
+  IgnoreSurplusParts(*parts, kMostParts, u"Line");
   int box = BoxKind(*parts);
   String operation = parts->size() > 6 ? LogicalOperationToCode((*parts)[6]) : u"0";
 

@@ -17,14 +17,21 @@ namespace statements {
 namespace {
 
 // Both operands are separated by a comma; a missing comma also covers an
-// empty argument text, and a third value is no value dropped.
-const FrameRules kPairRules{false, true, 2, 2, u""};
-const FrameRules kPairAfterTextRules{true, true, 2, 2, u""};
+// empty argument text. Values after the second are ignored.
+const FrameRules kPairRules{false, true, 0, 0, u""};
+const FrameRules kPairAfterTextRules{true, true, 0, 0, u""};
+
+std::optional<std::vector<String>> TwoArguments(const String& line, const String& token, const FrameRules& rules,
+                                                const String& statement) {
+  std::optional<std::vector<String>> parts = StatementArguments(line, token, rules);
+  if (parts) IgnoreSurplusParts(*parts, 2, statement);
+  return parts;
+}
 
 }  // namespace
 
 String CompileStartInterruptStatement(const String& line) {
-  std::optional<std::vector<String>> parts = StatementArguments(line, u"_*startinterrupt*_", kPairRules);
+  std::optional<std::vector<String>> parts = TwoArguments(line, u"_*startinterrupt*_", kPairRules, u"StartInterrupt");
   if (!parts) return String();
   const String page = core::Trim((*parts)[0]), label = core::Trim((*parts)[1]);
   std::optional<int> pageNumber = WrittenNumber(page, u"StartInterrupt");
@@ -43,14 +50,14 @@ String CompileStartInterruptStatement(const String& line) {
 }
 
 String CompileStopInterruptStatement(const String& line) {
-  if (ReportSurplusArgument(line, u"_*stopinterrupt*_")) return String();
+  IgnoreArgument(line, u"_*stopinterrupt*_", u"StopInterrupt");
   return core::Lines({u"ld hl,$cb7f", u"res 0,(hl)"});
 }
 
 // Register 7 (the mixer) always gets bit 6 clear and bit 7 set: the I/O
 // port directions of the sound chip stay as the machine needs them.
 String CompileSoundStatement(const String& line) {
-  std::optional<std::vector<String>> parts = StatementArguments(line, u"_*sound*_", kPairRules);
+  std::optional<std::vector<String>> parts = TwoArguments(line, u"_*sound*_", kPairRules, u"Sound");
   if (!parts) return String();
   String out = expr::CompileExpressionToA((*parts)[0]) + Line(u"push af");
   out += expr::CompileExpressionToA((*parts)[1]);
@@ -75,7 +82,7 @@ String CompileAsmLineStatement(const String& line) {
 
 String CompileGetAddressVarStatement(const String& line) {
   std::optional<std::vector<String>> parts =
-      StatementArguments(line, u"_*getaddressvar*_", kPairAfterTextRules);
+      TwoArguments(line, u"_*getaddressvar*_", kPairAfterTextRules, u"GetAddressVar");
   if (!parts) return String();
   std::optional<String> target = FindVariableLabel((*parts)[0]);
   if (!target) return String();
@@ -86,7 +93,7 @@ String CompileGetAddressVarStatement(const String& line) {
 
 String CompileGetAddressLineStatement(const String& line) {
   std::optional<std::vector<String>> parts =
-      StatementArguments(line, u"_*getaddressline*_", kPairAfterTextRules);
+      TwoArguments(line, u"_*getaddressline*_", kPairAfterTextRules, u"GetAddressLine");
   if (!parts) return String();
   std::optional<String> target = FindVariableLabel((*parts)[0]);
   if (!target) return String();

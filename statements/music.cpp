@@ -118,14 +118,19 @@ String Decimal(long long v) { return core::IntToText(v); }
 
 }  // namespace
 
-bool ReportIfNoPlayer(const String& statement, bool effect) {
-  if (effect ? core::g_effectPlayerImported : core::g_musicPlayerImported) return false;
-  // Without the directive the start-up code copies no player to RAM and the
-  // interrupt handler calls none: PlayMusic would jump into empty memory.
-  core::ReportErrorText(statement + (effect ? u" needs the effect player: put #ImportEffectPlayer"
-                                            : u" needs the music player: put #ImportMusicPlayer") +
-                        u" at the top of the main page");
+bool ReportIfNoPlayer(const String& statement) {
+  if (core::g_musicPlayerImported) return false;
+  // Without the directive the start-up code copies no player to RAM: the
+  // call would jump into empty memory.
+  core::ReportErrorText(statement + u" needs the music player: put #ImportMusicPlayer in the main page");
   return true;
+}
+
+void WarnIfNoPlayer(const String& statement, bool effect) {
+  if (effect ? core::g_effectPlayerImported : core::g_musicPlayerImported) return;
+  // Records and flags are written all the same; no player reads them.
+  core::ReportWarning(statement + (effect ? u" without #ImportEffectPlayer in the main page: no effect will sound"
+                                          : u" without #ImportMusicPlayer in the main page: no song will sound"));
 }
 
 namespace {
@@ -218,7 +223,6 @@ String CompileLoadMusicStatement(const String& line) {
   std::optional<std::vector<String>> parts =
       StatementArguments(line, kLoadMusicToken, FrameRules{true, true, 2, 2, u""});
   if (!parts) return String();
-  if (ReportIfNoPlayer(u"LoadMusic", false)) return String();
   std::optional<int> number = WrittenNumber((*parts)[0], u"LoadMusic");
   if (!number) return String();
   const int song = *number;
@@ -246,6 +250,7 @@ String CompileLoadMusicStatement(const String& line) {
                               platform::WidenBytes(tables->bytes), tables->path);
   core::g_songList += u"SONG_" + Decimal(core::g_songCount) + u",";
   ++core::g_songCount;
+  WarnIfNoPlayer(u"LoadMusic", false);
   return out;
 }
 
@@ -256,7 +261,7 @@ String CompileLoadMusicStatement(const String& line) {
 String CompilePlayMusicStatement(const String& line) {
   std::optional<std::vector<String>> parts = StatementArguments(line, kPlayMusicToken, FrameRules{});
   if (!parts) return String();
-  if (ReportIfNoPlayer(u"PlayMusic", false)) return String();
+  if (ReportIfNoPlayer(u"PlayMusic")) return String();
   const String skip = core::NewUniqueLabel();
   std::optional<String> code = RecordNumberToA((*parts)[0], kSongRecordCount, SongNumberRangeText(), skip);
   if (!code) return String();
@@ -277,8 +282,8 @@ String CompilePlayMusicStatement(const String& line) {
 // clear); bit 5 marks the pause, so that ResumeMusic neither restarts an
 // ended song nor touches a song that plays.
 String CompilePauseMusicStatement(const String& line) {
-  if (ReportSurplusArgument(line, u"_*pausemusic*_")) return String();
-  if (ReportIfNoPlayer(u"PauseMusic", false)) return String();
+  IgnoreArgument(line, u"_*pausemusic*_", u"PauseMusic");
+  WarnIfNoPlayer(u"PauseMusic", false);
   const String skip = core::NewUniqueLabel();
   return core::Lines({u"ld hl,$cc01", u"bit 1,(hl)", u"jr z," + skip, u"res 1,(hl)", u"set 5,(hl)", u"ld a,8",
                       u"ld e,0", u"call $93", u"ld a,9", u"ld e,0", u"call $93", u"ld a,10", u"ld e,0",
@@ -288,8 +293,8 @@ String CompilePauseMusicStatement(const String& line) {
 // The next interrupt writes R0-R12 from the player's output copy, and the
 // envelope shape again ($CC07 into the copy of R13).
 String CompileResumeMusicStatement(const String& line) {
-  if (ReportSurplusArgument(line, u"_*resumemusic*_")) return String();
-  if (ReportIfNoPlayer(u"ResumeMusic", false)) return String();
+  IgnoreArgument(line, u"_*resumemusic*_", u"ResumeMusic");
+  WarnIfNoPlayer(u"ResumeMusic", false);
   const String skip = core::NewUniqueLabel();
   return core::Lines({u"ld hl,$cc01", u"bit 5,(hl)", u"jr z," + skip, u"ld a,($cc07)", u"ld ($cc67),a",
                       u"res 5,(hl)", u"set 1,(hl)", skip + u":"});

@@ -16,9 +16,12 @@ String CompilePlayMusicStatement(const String& line);
 String CompilePauseMusicStatement(const String& line);
 String CompileResumeMusicStatement(const String& line);
 
-// Reports that the statement needs #ImportMusicPlayer (#ImportEffectPlayer
-// for an effect statement) when the directive has not come yet.
-bool ReportIfNoPlayer(const String& statement, bool effect);
+// Reports that the statement, which calls the music player's code, needs
+// #ImportMusicPlayer when the main page has no such directive.
+bool ReportIfNoPlayer(const String& statement);
+// A warning that the statement will not sound: its player is not imported
+// (#ImportEffectPlayer for an effect statement, else #ImportMusicPlayer).
+void WarnIfNoPlayer(const String& statement, bool effect);
 
 // What is wrong with the bytes of a ".mus" file ("" when nothing): a header
 // that is not a 3-channel song, a channel stream without its end byte, a

@@ -70,7 +70,8 @@ int TargetType(const String& name, bool& inTable) {
 
 String CompilePsetStatement(const String& line) {
   auto parts = PointArguments(line, kPsetToken, kScreenLibrary, kPointFirst);
-  if (!parts || !CheckPartCount(*parts, 2, 4)) return String();
+  if (!parts) return String();
+  IgnoreSurplusParts(*parts, 4, u"Pset");
   const std::vector<String>& p = *parts;
   String operation = p.size() >= 4 ? LogicalOperationToCode(p[3]) : u"0";
   String code = PushGraphicsPoint(p[0], p[1], true);
@@ -111,7 +112,7 @@ String CompilePaintStatement(const String& line) {
     core::ReportErrorText(u"4 expected parameters");
     return String();
   }
-  if (!CheckPartCount(*parts, 4, 4)) return String();
+  IgnoreSurplusParts(*parts, 4, u"Paint");
   const std::vector<String>& p = *parts;
   return PushGraphicsPoint(p[0], p[1], true) + expr::CompileExpressionToA(p[2]) + Lines({u"push af"}) +
          expr::CompileExpressionToA(p[3]) +
@@ -120,7 +121,8 @@ String CompilePaintStatement(const String& line) {
 
 String CompileCircleStatement(const String& line) {
   auto parts = PointArguments(line, kCircleToken, kCircleLibrary, kPointFirstBalanced);
-  if (!parts || !CheckPartCount(*parts, 4, 4)) return String();
+  if (!parts || !CheckPartCount(*parts, 4, parts->size())) return String();
+  IgnoreSurplusParts(*parts, 4, u"Circle");
   const std::vector<String>& p = *parts;
   // The radius stays in HL while the colour is computed.
   return PushGraphicsPoint(p[0], p[1], false) + expr::CompileExpressionToHL(p[2]) +

@@ -18,14 +18,13 @@ constexpr size_t kScrollValues = 4;
 
 // SCREEN and SETPAGE: one or two 8-bit values, each used before the next is
 // computed.
-String CompileTwoValues(const String& line, const String& token, const String& library,
-                        const String& first, const String& second) {
+String CompileTwoValues(const String& line, const String& token, const String& statement,
+                        const String& library, const String& first, const String& second) {
   if (!BeginsWithToken(line, token)) return String();
   core::RequireLibraryFile(library);
-  String args = ArgumentText(line, token);
-  if (!core::Contains(args, u",")) return expr::CompileExpressionToA(args) + Lines({first});
-  std::vector<String> parts = SplitAtCommas(args);
-  if (!CheckPartCount(parts, 2, 2)) return String();
+  std::vector<String> parts = SplitAtCommas(ArgumentText(line, token));
+  if (parts.size() == 1) return expr::CompileExpressionToA(parts[0]) + Lines({first});
+  IgnoreSurplusParts(parts, 2, statement);
   return expr::CompileExpressionToA(parts[0]) + Lines({first}) +
          expr::CompileExpressionToA(parts[1]) + Lines({second});
 }
@@ -33,12 +32,12 @@ String CompileTwoValues(const String& line, const String& token, const String& l
 }  // namespace
 
 String CompileScreenStatement(const String& line) {
-  return CompileTwoValues(line, kScreenToken, u"func\\msx\\func_screen_new.asm",
+  return CompileTwoValues(line, kScreenToken, u"Screen", u"func\\msx\\func_screen_new.asm",
                           u"call func_screen_r1", u"call func_screen_r2");
 }
 
 String CompileSetPageStatement(const String& line) {
-  return CompileTwoValues(line, kSetPageToken, u"func\\msx\\func_setpage.asm",
+  return CompileTwoValues(line, kSetPageToken, u"SetPage", u"func\\msx\\func_setpage.asm",
                           u"call func_setpage", u"ld ($faf6),a");
 }
 
@@ -51,7 +50,7 @@ String CompileSetScrollStatement(const String& line) {
     return String();
   }
   std::vector<String> parts = SplitAtCommas(args);
-  if (!CheckPartCount(parts, 1, kScrollValues)) return String();
+  IgnoreSurplusParts(parts, kScrollValues, u"SetScroll");
   parts.resize(kScrollValues);
   // A value left out reaches the routine as "all ones": 65535 or 255.
   for (size_t i = 0; i < kScrollValues; ++i) {
@@ -67,7 +66,8 @@ String CompileSetScrollStatement(const String& line) {
 
 String CompileClsStatement(const String& line) {
   core::RequireLibraryFile(u"func\\msx\\func_cls.asm");
-  if (!BeginsWithToken(line, kClsToken) || ReportSurplusArgument(line, kClsToken)) return String();
+  if (!BeginsWithToken(line, kClsToken)) return String();
+  IgnoreArgument(line, kClsToken, u"Cls");
   return Lines({u"call func_cls"});
 }
 

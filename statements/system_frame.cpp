@@ -22,11 +22,11 @@ std::optional<std::vector<String>> StatementArguments(const String& line, const 
   }
   if (!rules.needsComma && rules.minParts == 0 && rules.maxParts == 0)
     return std::vector<String>{arguments};
-  if (rules.needsComma && !core::Contains(arguments, u",")) {
+  std::vector<String> parts = SplitOperands(arguments);
+  if (rules.needsComma && parts.size() < 2) {
     core::ReportError(1);
     return std::nullopt;
   }
-  std::vector<String> parts = core::SplitText(arguments, u",");
   if ((rules.minParts && parts.size() < rules.minParts) ||
       (rules.maxParts && parts.size() > rules.maxParts)) {
     if (rules.countMessage.empty())

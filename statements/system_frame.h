@@ -41,8 +41,9 @@ struct FrameRules {
   String countMessage;       // reported for a wrong count; empty: "Syntax Error"
 };
 
-// The argument text split at every "," (empty parts kept, nothing protects a
-// comma), after the keyword, empty, comma and count tests of the rules.
+// The argument text split at every "," outside parentheses and quotes
+// (empty parts kept), after the keyword, empty, comma and count tests of the
+// rules.
 // Nothing when the line is not the statement (no report) or after a report.
 // Without needsComma and counts the one part is the whole argument text.
 std::optional<std::vector<String>> StatementArguments(const String& line, const String& token,

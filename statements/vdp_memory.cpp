@@ -23,15 +23,14 @@ const String kSetVdpToken = u"_*setvdp*_";
 const String kVpokeToken = u"_*vpoke*_";
 const String kPokeToken = u"_*poke*_";
 
-// The two parts of "a,b", or nothing after a reported syntax error.
-std::optional<std::vector<String>> TwoValues(const String& line, const String& token) {
-  String args = ArgumentText(line, token);
-  if (!core::Contains(args, u",")) {
-    core::ReportError(1);
-    return std::nullopt;
-  }
-  std::vector<String> parts = SplitAtCommas(args);
-  if (!CheckPartCount(parts, 2, 2)) return std::nullopt;
+// The two parts of "a,b", or nothing after a reported syntax error. With a
+// statement name, parts after the second are ignored (with a warning);
+// without one they are a syntax error.
+std::optional<std::vector<String>> TwoValues(const String& line, const String& token,
+                                             const String& surplusIgnoredBy = String()) {
+  std::vector<String> parts = SplitAtCommas(ArgumentText(line, token));
+  if (!CheckPartCount(parts, 2, surplusIgnoredBy.empty() ? 2 : parts.size())) return std::nullopt;
+  IgnoreSurplusParts(parts, 2, surplusIgnoredBy);
   return parts;
 }
 
@@ -61,7 +60,7 @@ String AddressAndValue(const std::vector<String>& parts, const String& store) {
 
 String CompileLocateStatement(const String& line) {
   if (!BeginsWithToken(line, kLocateToken)) return String();
-  auto parts = TwoValues(line, kLocateToken);
+  auto parts = TwoValues(line, kLocateToken, u"Locate");
   if (!parts) return String();
   // POSIT counts from 1, the statement from 0.
   return expr::CompileExpressionToA((*parts)[0]) + Lines({u"push af"}) +
@@ -91,14 +90,14 @@ String CompileVpokeStatement(const String& line) {
   if (!BeginsWithToken(line, kVpokeToken)) return String();
   core::RequireLibraryFile(u"func\\msx\\func_vpoke.asm");
   core::RequireLibraryFile(u"func\\msx\\func_prep_write_vram.asm");
-  auto parts = TwoValues(line, kVpokeToken);
+  auto parts = TwoValues(line, kVpokeToken, u"Vpoke");
   if (!parts) return String();
   return AddressAndValue(*parts, u"call func_vpoke");
 }
 
 String CompilePokeStatement(const String& line) {
   if (!BeginsWithToken(line, kPokeToken)) return String();
-  auto parts = TwoValues(line, kPokeToken);
+  auto parts = TwoValues(line, kPokeToken, u"Poke");
   if (!parts) return String();
   return AddressAndValue(*parts, u"ld (hl),a");
 }

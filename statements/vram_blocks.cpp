@@ -28,15 +28,19 @@ const String kDrawTextToken = u"_*drawtext*_";
 const String kPrepReadLibrary = u"func\\msx\\func_prep_read_vram.asm";
 const String kPrepWriteLibrary = u"func\\msx\\func_prep_write_vram.asm";
 
-// Exactly `count` comma-separated values, or nothing after a syntax error.
-std::optional<std::vector<String>> Values(const String& line, const String& token, size_t count) {
+// `count` comma-separated values, or nothing after a syntax error. With a
+// statement name, values after them are ignored (with a warning); without
+// one they are a syntax error.
+std::optional<std::vector<String>> Values(const String& line, const String& token, size_t count,
+                                          const String& surplusIgnoredBy = String()) {
   String args = ArgumentText(line, token);
-  if (args.empty() || !core::Contains(args, u",")) {
+  std::vector<String> parts = SplitAtCommas(args);
+  if (args.empty() || parts.size() < 2) {
     core::ReportError(1);
     return std::nullopt;
   }
-  std::vector<String> parts = SplitAtCommas(args);
-  if (!CheckPartCount(parts, count, count)) return std::nullopt;
+  if (!CheckPartCount(parts, count, surplusIgnoredBy.empty() ? count : parts.size())) return std::nullopt;
+  IgnoreSurplusParts(parts, count, surplusIgnoredBy);
   return parts;
 }
 
@@ -82,7 +86,7 @@ String CompileCopyRamToVramStatement(const String& line) {
 
 String CompileDrawBlockStatement(const String& line) {
   if (!BeginsWithToken(line, kDrawBlockToken)) return String();
-  auto p = Values(line, kDrawBlockToken, 4);
+  auto p = Values(line, kDrawBlockToken, 4, u"DrawBlock");
   if (!p) return String();
   String code = HL((*p)[2]) + Lines({u"ld (64695),hl"}) + HL((*p)[3]) + Lines({u"ld (64697),hl"}) +
                 SourceAndSize((*p)[0], (*p)[1]);
@@ -92,7 +96,7 @@ String CompileDrawBlockStatement(const String& line) {
 
 String CompileDrawXBlockStatement(const String& line) {
   if (!BeginsWithToken(line, kDrawXBlockToken)) return String();
-  auto p = Values(line, kDrawXBlockToken, 6);
+  auto p = Values(line, kDrawXBlockToken, 6, u"DrawXBlock");
   if (!p) return String();
   String code = expr::CompileExpressionToA((*p)[4]) + Lines({u"ld (64691),a"}) + HL((*p)[5]) +
                 Lines({u"ld (64693),hl"}) + expr::CompileExpressionToA((*p)[2]) +
@@ -128,10 +132,11 @@ String CompileDrawTextStatement(const String& line) {
   String args = ArgumentText(line, kDrawTextToken);
   // A comma inside the quoted text separates nothing.
   std::vector<String> p = SplitQuotedList(args);
-  if (args.empty() || !CheckPartCount(p, 5, 5)) {
+  if (args.empty() || !CheckPartCount(p, 5, p.size())) {
     if (!core::g_compileErrorFlag) core::ReportError(1);
     return String();
   }
+  IgnoreSurplusParts(p, 5, u"DrawText");
   String code;
   std::optional<String> text = DrawTextSource(p[4], code);
   if (!text) return String();

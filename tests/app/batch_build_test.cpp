@@ -30,8 +30,8 @@ TEST_F(CommandLineBuild, MessagesOfATwoPageBuild) {
   std::regex expected(
       "START VORLANE\\.\\.\\.\n\n"
       "END VORLANE\\.\\.\\.\n\n"
-      "LENGTH PAGE 0: [0-9]+ bytes of 16384\n\n"
-      "LENGTH PAGE 1: [0-9]+ bytes of 16384\n\n"
+      "LENGTH PAGE 0: [0-9]+ bytes\n\n"
+      "LENGTH PAGE 1: [0-9]+ bytes\n\n"
       "VARIABLES: [0-9]+ of 16448 bytes used \\(\\$8000-\\$C03F\\)\n\n"
       "CREATE ROM\\.\\.\\. " + Path("demo.rom") + "\n\n");
   EXPECT_TRUE(std::regex_match(run.out, expected)) << run.out;
@@ -129,6 +129,23 @@ TEST_F(CommandLineBuild, AMissingPageFileIsACompileError) {
   EXPECT_NE(run.out.find("File not found (" + Path("page1.msxproj") + ") in 2\n"), std::string::npos) << run.out;
 }
 
+// A warning does not stop the build: it is printed with its line, on
+// standard output with LF and in the log with CR LF.
+TEST_F(CommandLineBuild, WarningsArePrintedAndTheBuildGoesOn) {
+  // page1.msxproj uses the main page's M and P.
+  Write("warn.msxproj", "#Imports 4,\"page1.msxproj\"\r\nDim M As Byte\r\nDim P As Byte\r\nStart:\r\n  Sound 1,2,3\r\n"
+                        "Done: Goto Done\r\n");
+  ProgramRun run = Build("warn.msxproj");
+  EXPECT_EQ(run.code, 0) << run.out;
+  const std::string warnings =
+      "Warning: #Imports 4,\"page1.msxproj\" makes page 1: pages are numbered in the order of their #Imports lines "
+      "in 1\nWarning: Sound uses two values: ,3 is ignored in 5\n";
+  EXPECT_NE(run.out.find("START VORLANE...\n\n" + warnings + "END VORLANE"), std::string::npos) << run.out;
+  std::string log = Read("log.txt");
+  EXPECT_NE(log.find("Warning: Sound uses two values: ,3 is ignored in 5\r\n"), std::string::npos) << log;
+  EXPECT_TRUE(fs::exists(Path("warn.rom")));
+}
+
 TEST_F(CommandLineBuild, APageOf16KbPassesAndOneByteMoreFails) {
   auto page = [&](size_t fill) {
     Write("big.msxproj", "Start:\r\nIncludeFile \"fill.bin\"\r\n");
@@ -141,10 +158,11 @@ TEST_F(CommandLineBuild, APageOf16KbPassesAndOneByteMoreFails) {
   size_t frame = std::stoul(m[1]) - 1;
   ProgramRun exact = page(16384 - frame);
   EXPECT_EQ(exact.code, 0) << exact.out;
-  EXPECT_NE(exact.out.find("LENGTH PAGE 0: 16384 bytes of 16384"), std::string::npos);
+  EXPECT_NE(exact.out.find("\nLENGTH PAGE 0: 16384 bytes\n"), std::string::npos);
   ProgramRun over = page(16385 - frame);
   EXPECT_NE(over.code, 0);
-  EXPECT_NE(over.out.find("ERROR: page 0 (" + Path("big.msxproj") +
+  EXPECT_NE(over.out.find("\nLENGTH PAGE 0: 16385 bytes\n\nVARIABLES: 0 of 16448 bytes used ($8000-$C03F)\n\n"
+                          "ERROR: The binary code of page 0 exceeds 16kb.\nPage 0 (" + Path("big.msxproj") +
                           ") is 16385 bytes, 1 more than the 16384 a page holds: move part of it to another page "
                           "(#Imports, CallPage)\n"),
             std::string::npos)

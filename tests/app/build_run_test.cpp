@@ -114,8 +114,9 @@ class EditorBuild : public build_test::ProjectFolderTest {
   std::string Lengths() const {
     std::string text;
     for (int k = 0; k <= core::g_extraPageCount; ++k)
-      text += "LENGTH PAGE " + std::to_string(k) + ": " + std::to_string(assembler::g_pageLengths[k]) +
-              " bytes of 16384" + kCrLf2;
+      text += "LENGTH PAGE " + std::to_string(k) + ": " + std::to_string(assembler::g_pageLengths[k]) + " bytes" +
+              kCrLf2;
+    text += "LENGTH VARIABLES: " + std::to_string(core::g_variableAreaLength) + " bytes" + kCrLf2;
     return text + platform::NarrowToBytes(core::VariableMemoryReport()) + kCrLf2;
   }
   // A one-page project whose page is the frame plus `fill` bytes of data.
@@ -142,7 +143,8 @@ TEST_F(EditorBuild, ATwoPageProjectStepByStep) {
   const std::string rom = Path("demo.rom");
   const std::vector<Frame> frames = {
       {1, ""}, {2, ""}, {3, ""}, {4, ""}, {5, ""}, {6, ""}, {7, ""},
-      {20, "END VORLANE\\.\\.\\.\r\n\r\n(LENGTH PAGE [0-9]: [0-9]+ bytes of 16384\r\n\r\n){2}"
+      {20, "END VORLANE\\.\\.\\.\r\n\r\n(LENGTH PAGE [0-9]: [0-9]+ bytes\r\n\r\n){2}"
+           "LENGTH VARIABLES: [0-9]+ bytes\r\n\r\n"
            "VARIABLES: [0-9]+ of 16448 bytes used \\(\\$8000-\\$C03F\\)\r\n\r\n"},
       {50, "CREATE ROM\\.\\.\\. " + rom + "\r\n\r\nLAUNCH EMULATOR\\.\\.\\. \\(Stand-in\\)\r\n"},
       {51, ""}, {52, ""}};
@@ -269,7 +271,7 @@ TEST_F(EditorBuild, FailuresGiveTheMessagesOfTheCommandLineBuild) {
     build_test::ProgramRun run = Build("demo.msxproj");
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(console, lastBlock(run.out)) << Console() << "\n---\n" << run.out;
-    EXPECT_NE(console.find("ERROR: page 0"), console.find(" in ")) << console;
+    EXPECT_NE(console.find("ERROR: The binary code of page 0"), console.find(" in ")) << console;
   }
 }
 
@@ -289,9 +291,9 @@ TEST_F(EditorBuild, APageOf16KbPassesAndOneByteMoreFails) {
   fs::remove(Path("big.rom"));
   EXPECT_EQ(build(16385 - frame), (std::vector<int>{1, 2, 3, 4, 20}));
   const std::string expected = "RUN..." + kCrLf2 + "START VORLANE..." + kCrLf2 + "END VORLANE..." + kCrLf2 +
-                               "LENGTH PAGE 0: 16385 bytes of 16384" + kCrLf2 +
-                               platform::NarrowToBytes(core::VariableMemoryReport()) + kCrLf2 + "ERROR: page 0 (" +
-                               Path("big.msxproj") +
+                               "LENGTH PAGE 0: 16385 bytes" + kCrLf2 + "LENGTH VARIABLES: 0 bytes" + kCrLf2 +
+                               platform::NarrowToBytes(core::VariableMemoryReport()) + kCrLf2 +
+                               "ERROR: The binary code of page 0 exceeds 16kb.\r\nPage 0 (" + Path("big.msxproj") +
                                ") is 16385 bytes, 1 more than the 16384 a page holds: move part of it to another "
                                "page (#Imports, CallPage)\r\n";
   // Nothing else: the addresses past the page's window follow from its length.

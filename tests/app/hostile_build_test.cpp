@@ -344,7 +344,9 @@ TEST_F(HostileBuild, EveryPageTooLongIsNamedOnce) {
   ProgramRun run = Build("two.msxproj");
   EXPECT_EQ(run.code, 1);
   std::smatch m;
-  std::regex over("ERROR: page ([01]) \\(([^)]*)\\) is ([0-9]+) bytes, ([0-9]+) more than the 16384 a page holds");
+  std::regex over(
+      "ERROR: The binary code of page ([01]) exceeds 16kb\\.\n"
+      "Page \\1 \\(([^)]*)\\) is ([0-9]+) bytes, ([0-9]+) more than the 16384 a page holds");
   std::vector<std::string> pages;
   for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), over); it != std::sregex_iterator(); ++it) {
     pages.push_back((*it)[1]);

@@ -231,7 +231,8 @@ TEST_F(DimTest, VariablesStayInFreeMemory) {
       {0, 0, 0x4040 - 2, u"_*dim*_ A _*as*_ INT", u""},
       {0, 2, 0x4040 - 1, u"_*dim*_ A _*as*_ INT",
        u"Variables do not fit in memory: A of page 2 would take $C03F-$C040, outside the variable memory "
-       u"$8000-$C03F"},
+       u"$8000-$C03F; a page whose variables may share memory through SetVarsPage can start them with "
+       u"#SetVarAddress=$8000"},
       {0, 0, 0x6000, u"_*dim*_ A(100) _*as*_ BYTE", u""},
       {1, 0, 0x6000, u"_*dim*_ A(100) _*as*_ BYTE",
        u"Variables do not fit in memory: A of page 0 would take $E000-$E063, outside the variable memory "

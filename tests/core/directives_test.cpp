@@ -95,24 +95,34 @@ TEST_F(DirectivesTest, ImportsNumberPagesInTheirOrder) {
   EXPECT_FALSE(g_compileErrorFlag);
 }
 
-// A written number that is not the page the line makes would send CallPage
-// elsewhere than meant.
-TEST_F(DirectivesTest, ImportsOutOfOrderOrWithoutANumberAreRefused) {
+// The written number plays no part: pages are numbered in the order of the
+// lines. One that is not the page the line makes (or no number at all) is
+// worth a warning, as CallPage names pages by their numbers.
+TEST_F(DirectivesTest, TheWrittenNumberOfImportsPlaysNoPart) {
   const struct {
     const char16_t* line;
-    const char16_t* error;
+    const char16_t* file;
+    const char16_t* warning;
   } cases[] = {
-      {u"_*#imports*_ 2,\"b.bas\"", u"#Imports numbers the pages in order: this line imports page 1, not 2"},
-      {u"_*#imports*_ 0,\"b.bas\"", u"#Imports numbers the pages in order: this line imports page 1, not 0"},
-      {u"_*#imports*_ x,\"c.bas\"", u"Syntax Error"},
-      {u"_*#imports*_ ,\"c.bas\"", u"Syntax Error"},
+      {u"_*#imports*_ 5,a.bas", u"a.bas",
+       u"Warning: #Imports 5,a.bas makes page 1: pages are numbered in the order of their #Imports lines in 4\r\n"},
+      {u"_*#imports*_ 7,\"b.bas\"", u"b.bas",
+       u"Warning: #Imports 7,\"b.bas\" makes page 2: pages are numbered in the order of their #Imports lines in 4\r\n"},
+      {u"_*#imports*_ x,\"c.bas\"", u"c.bas",
+       u"Warning: #Imports x,\"c.bas\" makes page 3: pages are numbered in the order of their #Imports lines in 4\r\n"},
+      {u"_*#imports*_ ,d.bas", u"d.bas",
+       u"Warning: #Imports ,d.bas makes page 4: pages are numbered in the order of their #Imports lines in 4\r\n"},
+      {u"_*#imports*_ 05 ,e.bas", u"e.bas", u""},
   };
+  g_currentSourceLine = 4;
   for (const auto& c : cases) {
-    SetUp();
-    CompileImportsDirective(c.line);
-    EXPECT_EQ(g_extraPageCount, 0);
-    EXPECT_EQ(FirstError(), c.error);
+    ConsoleClear();
+    EXPECT_EQ(CompileImportsDirective(c.line), u"");
+    EXPECT_EQ(g_pageFileNames[static_cast<size_t>(g_extraPageCount - 1)], c.file);
+    EXPECT_EQ(g_consoleText.text, c.warning);
   }
+  EXPECT_EQ(g_extraPageCount, 5);
+  EXPECT_FALSE(g_compileErrorFlag);
 }
 
 TEST_F(DirectivesTest, ImportsWithoutCommaIsASyntaxError) {

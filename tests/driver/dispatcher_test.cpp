@@ -20,11 +20,15 @@ class Dispatcher : public ::testing::Test {
 };
 
 // The players are copied and hooked by the main page's start-up code: a
-// directive first met in a later page would come too late.
+// directive first met in a later page comes too late, which a warning says.
 TEST_F(Dispatcher, PlayerDirectivesBelongInTheMainPage) {
   g_currentPage = 1;
+  g_currentSourceLine = 3;
   EXPECT_EQ(CompileStatement(u"_*#importeffectplayer*_"), u"");
-  EXPECT_NE(g_consoleText.text.find(u"#ImportEffectPlayer belongs at the top of the main page"), String::npos);
+  EXPECT_EQ(g_consoleText.text,
+            u"Warning: #ImportEffectPlayer does nothing outside the main page: put it in the main page in 3 (page 1)\r\n");
+  EXPECT_FALSE(g_compileErrorFlag);
+  EXPECT_FALSE(g_effectPlayerImported);
   SetUp();
   g_musicPlayerImported = true;
   g_currentPage = 1;

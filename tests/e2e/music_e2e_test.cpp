@@ -258,21 +258,30 @@ TEST(MusicOnMsx, PausedSongLeavesTheSoundChipToSound) {
   EXPECT_NE(peek[2], 0) << "ResumeMusic did not give channel B its volume back\n" << output;
 }
 
-// A program that loads or plays a song or an effect without its player's
-// directive stops at the build, naming the directive and the line; before,
-// PlayMusic called the empty RAM at $D000 and the machine ran wild.
-TEST(MusicOnMsx, SongOrEffectWithoutItsPlayerStopsTheBuild) {
+// Without its player's directive only PlayMusic, which calls the player's
+// code, stops the build (before, it called the empty RAM at $D000 and the
+// machine ran wild). The other statements write records and flags that no
+// player reads: the program builds with warnings and runs on, its
+// interrupts too. A directive below the statements of the main page counts.
+TEST(MusicOnMsx, StatementsWithoutTheirPlayerBuildExceptPlayMusic) {
+  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
+  // The end mark at $C010 comes after a wait of ten interrupts; $C011 holds
+  // the interrupt flags byte, whose bit 1 calls the music player.
+  const std::vector<std::string> tail = {"  T = TIME + 10", "W:", "  S = TIME", "  If S < T Then Goto W",
+                                         "  Poke 49169,PEEK($CB7F)", "  Poke 49168,$5A", "Done: Goto Done"};
   struct Case {
     const char* name;
     std::vector<std::string> lines;
-    const char* message;
+    const char* message;  // the error, or the last warning
+    bool builds;
   } cases[] = {
-      {"song", {"Start:", "  LoadMusic 0,\"one\"", "  PlayMusic 0", "Done: Goto Done"},
-       "LoadMusic needs the music player: put #ImportMusicPlayer at the top of the main page in 2"},
-      {"pause", {"Start:", "  PauseMusic", "Done: Goto Done"},
-       "PauseMusic needs the music player: put #ImportMusicPlayer at the top of the main page in 2"},
-      {"effect", {"#ImportMusicPlayer", "Start:", "  LoadEffect 0,\"zap\"", "  PlayEffect 0", "Done: Goto Done"},
-       "LoadEffect needs the effect player: put #ImportEffectPlayer at the top of the main page in 3"},
+      {"silent",
+       {"Start:", "  LoadMusic 0,\"one\"", "  LoadEffect 0,\"zap\"", "  PauseMusic", "  ResumeMusic",
+        "  PlayEffect 0"},
+       "Warning: PlayEffect without #ImportEffectPlayer in the main page: no effect will sound in 8", true},
+      {"below", {"Start:", "  LoadMusic 0,\"one\"", "  PlayMusic 0"}, "", true},
+      {"song", {"Start:", "  LoadMusic 0,\"one\"", "  PlayMusic 0"},
+       "PlayMusic needs the music player: put #ImportMusicPlayer in the main page in 5", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -281,11 +290,22 @@ TEST(MusicOnMsx, SongOrEffectWithoutItsPlayerStopsTheBuild) {
     folder.Write("one.mus", std::string(one.mus.begin(), one.mus.end()));
     folder.Write("one.mus.asm", one.tables);
     folder.Write("zap.eff.asm", EffectText());
-    folder.Write("demo.msxproj", e2e::Program(c.lines));
+    std::vector<std::string> lines = {"Dim T As Int", "Dim S As Int"};
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    lines.insert(lines.end(), tail.begin(), tail.end());
+    if (std::string(c.name) == "below") lines.push_back("#ImportMusicPlayer");
+    folder.Write("demo.msxproj", e2e::Program(lines));
     std::string output;
-    EXPECT_NE(folder.Build(output), 0) << output;
+    EXPECT_EQ(folder.Build(output) == 0, c.builds) << output;
     EXPECT_NE(output.find(c.message), std::string::npos) << output;
-    EXPECT_FALSE(std::filesystem::exists(folder.File("demo.rom"))) << output;
+    EXPECT_EQ(std::filesystem::exists(folder.File("demo.rom")), c.builds) << output;
+    if (!c.builds) continue;
+    ASSERT_EQ(folder.Run("", "6 49168 2", output), 0) << output;
+    // The song plays where its player was imported, below its statements.
+    std::vector<int> peek = e2e::OutputValues(output, "peek", 16);
+    ASSERT_EQ(peek.size(), 2u) << output;
+    EXPECT_EQ(peek[0], 0x5A) << output;
+    EXPECT_EQ(peek[1] & 2, std::string(c.name) == "below" ? 2 : 0) << output;
   }
 }
 

@@ -32,6 +32,21 @@ TEST(VariablesOnMsx, ImportedPageVariablesFollowTheMainPage) {
   EXPECT_EQ(std::string(peek.begin() + 6, peek.end()), "PAGE1") << output;
 }
 
+// A page whose variables live in another RAM segment (SetVarsPage) starts
+// them at $8000 again, over the main page's, as the message of the build
+// that did not fit says; the segment switch keeps both.
+TEST(VariablesOnMsx, AnOverlayPageStartsItsVariablesAgain) {
+  e2e::ProgramFolder folder("overlay");
+  folder.Write("demo.msxproj", Program({"#Imports 1,\"level.msxproj\"", "Dim MAP(16000) As Byte", "Start:",
+                                        "  SetVarsPage 4", "  CallPage 1,Level", "  SetVarsPage 1",
+                                        "Done: Goto Done"}));
+  folder.Write("level.msxproj", Program({"#SetVarAddress=$8000", "Dim TILES(500) As Byte", "Level:",
+                                         "  TILES(0) = 1", "  Return"}));
+  std::string output;
+  EXPECT_EQ(folder.Build(output), 0) << output;
+  EXPECT_TRUE(std::filesystem::exists(folder.File("demo.rom"))) << output;
+}
+
 // The build stops at the variable that does not fit, naming it and its page;
 // nothing is written.
 struct TooBig {
@@ -68,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                {"#Imports 1,\"page1.msxproj\"", "Dim A(16000) As Byte", "Start:", "  CallPage 1,Sub1",
                 "Done: Goto Done"},
                {"Dim B(500) As Byte", "Sub1:", "  Return"},
-               "Variables do not fit in memory: B of page 1 would take $BE80-$C073"}),
+               "Variables do not fit in memory: B of page 1 would take $BE80-$C073, outside the variable memory "
+               "$8000-$C03F; a page whose variables may share memory through SetVarsPage can start them with "
+               "#SetVarAddress=$8000 in 1 (page 1: "}),
     [](const ::testing::TestParamInfo<TooBig>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -88,8 +88,9 @@ TEST_F(DiskStatements, FrameErrorsOfEveryStatement) {
       {u"_*savedata*_ 0,\"A\",1", u"Syntax Error"},
       {u"_*loaddata*_ 0,Y,1", u"Type mismatch"},
       {u"_*loaddata*_ 0,Q,1", u"Variable not declared"},
-      {u"_*loaddata*_ 0,\"A,1", u"Variable not declared"},
-      {u"_*loaddata*_ 0,A.DAT\",1", u"Variable not declared"},
+      // A quote left open holds the commas after it.
+      {u"_*loaddata*_ 0,\"A,1", u"Syntax Error"},
+      {u"_*loaddata*_ 0,A.DAT\",1", u"Syntax Error"},
       {u"_*loaddata*_ 0, \"A.DAT\",1", u"Variable not declared"},
       {u"_*loaddata*_ 0,FA(I),1", u"Variable not declared"},
       {u"_*getdate*_ Y", u"Syntax Error"},
@@ -103,7 +104,6 @@ TEST_F(DiskStatements, FrameErrorsOfEveryStatement) {
       {u"_*getfiles*_ 0,Q,C", u"Syntax Error"},
       {u"_*getfilename*_ 0,NAMES", u"Syntax Error"},
       {u"_*getfilename*_ 0,NAMES,Q", u"Syntax Error"},
-      {u"_*getfilename*_ 0,NAMES,F,X", u"Syntax Error"},
   };
   for (const Case& c : cases) {
     Reset();
@@ -253,6 +253,11 @@ TEST_F(DiskStatements, GetFileNameWorkedExample) {
             Lines({u"ld a,(var_I)", u"ld l,a", u"ld h,0", u"ld d,h", u"ld e,l", u"add hl,hl", u"add hl,hl",
                    u"add hl,hl", u"add hl,de", u"add hl,de", u"add hl,de", u"ld de,var_NAMES", u"add hl,de",
                    u"ld de,var_F", u"ld bc,11", u"ldir", u"xor a", u"ld (de),a"}));
+  EXPECT_FALSE(core::g_compileErrorFlag);
+  // A fourth value is ignored, with a warning.
+  EXPECT_EQ(CompileGetFileNameStatement(u"_*getfilename*_ 0,NAMES,F,X"),
+            CompileGetFileNameStatement(u"_*getfilename*_ 0,NAMES,F"));
+  EXPECT_EQ(FirstError(), u"Warning: GetFileName uses three values: ,X is ignored");
   EXPECT_FALSE(core::g_compileErrorFlag);
 }
 

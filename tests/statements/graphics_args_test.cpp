@@ -35,7 +35,9 @@ TEST_F(CoordinateArguments, SplitsPairsAndKeepsNestedParentheses) {
       {u"(0,0)-(9,9),C-1", &kLine, {u"0", u"0", u"9", u"9", u"C-1"}},
       {u"(0,0)@(9,9),7", &kLine, {u"0", u"0", u"9", u"9", u"7"}},
       {u"(1, 2)", &kPset, {u"1", u" 2"}},
-      {u"(A(1,2),5),3", &kPset, {u"A(1", u"2)", u"5)", u"3"}},
+      // An element's own comma separates nothing.
+      {u"(A(1,2),5),3", &kPset, {u"A(1,2)", u"5", u"3"}},
+      {u"(0,0)-(M(1,2),M(2,1)),M(0,1)", &kLine, {u"0", u"0", u"M(1,2)", u"M(2,1)", u"M(0,1)"}},
       {u"(X(1),Y),4", &kPset, {u"X(1)", u"Y", u"4"}},
       {u"( 0 , 0 )-( 15 , 15 ),0,(100,100),1", &kCopy,
        {u"0", u"0", u"15", u"15", u"0", u"100", u"100", u"1"}},

@@ -23,6 +23,23 @@ class GraphicsStatementTest : public CompilerStateTest {
     ASSERT_FALSE(core::g_compileErrorFlag);
   }
 
+  // A line with values after those its statement uses, its plain form and
+  // the warning it must give.
+  struct SurplusCase {
+    String (*compile)(const String&);
+    const char16_t *line, *plain, *warning;
+  };
+  // Each line compiles as its plain form, its warning the only message.
+  void ExpectSurplusIgnored(std::initializer_list<SurplusCase> cases) {
+    for (const SurplusCase& c : cases) {
+      SetUp();
+      String plain = c.compile(c.plain);
+      EXPECT_EQ(c.compile(c.line), plain) << platform::NarrowToBytes(c.line);
+      EXPECT_EQ(FirstError(), c.warning);
+      EXPECT_FALSE(core::g_compileErrorFlag);
+    }
+  }
+
   static String Join(std::initializer_list<const char16_t*> lines) {
     String out;
     for (const char16_t* line : lines) out += String(line) + u"\r\n";

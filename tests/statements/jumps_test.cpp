@@ -56,11 +56,12 @@ TEST_F(Jumps, LinesThatDoNotStartWithTheTokenGiveNothing) {
 
 // A jump without a target names no program line. In a numbered program the
 // front end has turned the bare keyword into "LAB".
-// RETURN takes no value: one written after it would be ignored.
-TEST_F(Jumps, AValueAfterReturnIsASyntaxError) {
+// RETURN takes no value: one written after it is ignored, with a warning.
+TEST_F(Jumps, AValueAfterReturnIsIgnored) {
   core::g_currentSourceLine = 9;
-  EXPECT_EQ(CompileReturnStatement(u"_*return*_ 10"), u"");
-  EXPECT_EQ(core::g_consoleText.text, u"Syntax Error in 9\r\n");
+  EXPECT_EQ(CompileReturnStatement(u"_*return*_ 10"), u"ret\r\n");
+  EXPECT_EQ(core::g_consoleText.text, u"Warning: Return takes no value: 10 is ignored in 9\r\n");
+  EXPECT_FALSE(core::g_compileErrorFlag);
 }
 
 TEST_F(Jumps, AMissingTargetIsASyntaxError) {

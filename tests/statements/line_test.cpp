@@ -54,12 +54,18 @@ TEST_F(LineStatement, Errors) {
   for (const char16_t* l : kFullStart) start += String(l) + u"\r\n";
   EXPECT_EQ(CompileLineStatement(u"_*line*_ (0,0)-(9,9)"), start);
   EXPECT_EQ(FirstError(), u"Syntax Error");
-  // Nothing at all for malformed texts and for a part after the operation.
-  for (const char16_t* args : {u"0,0,9,9,7", u"(0,0),(9,9),7", u"(0,0)-(9,9),7,B,OR,5"}) {
+  // Nothing at all for malformed texts.
+  for (const char16_t* args : {u"0,0,9,9,7", u"(0,0),(9,9),7"}) {
     SetUp();
     EXPECT_EQ(CompileLineStatement(u"_*line*_ " + String(args)), u"");
     EXPECT_EQ(FirstError(), u"Syntax Error") << platform::NarrowToBytes(args);
   }
+  // A part after the operation is ignored, with a warning.
+  SetUp();
+  EXPECT_EQ(CompileLineStatement(u"_*line*_ (0,0)-(9,9),7,B,OR,5"),
+            CompileLineStatement(u"_*line*_ (0,0)-(9,9),7,B,OR"));
+  EXPECT_EQ(FirstError(), u"Warning: Line uses seven values: ,5 is ignored");
+  EXPECT_FALSE(core::g_compileErrorFlag);
 }
 
 TEST_F(LineStatement, OtherLinesGiveNothingButRegisterTheLibrary) {

@@ -59,7 +59,7 @@ TEST_F(Machine, StartInterruptByTarget) {
     EXPECT_EQ(CompileStartInterruptStatement(c.line), c.expected) << platform::NarrowToBytes(c.line);
   }
   EXPECT_FALSE(core::g_compileErrorFlag);
-  for (const char16_t* line : {u"_*startinterrupt*_ 1", u"_*startinterrupt*_", u"_*startinterrupt*_ 1,INTR,9"}) {
+  for (const char16_t* line : {u"_*startinterrupt*_ 1", u"_*startinterrupt*_"}) {
     SetUp();
     EXPECT_EQ(CompileStartInterruptStatement(line), u"");
     EXPECT_EQ(FirstError(), u"Syntax Error");
@@ -75,9 +75,16 @@ TEST_F(Machine, StartInterruptByTarget) {
   EXPECT_EQ(CompileStartInterruptStatement(u"_*startinterrupt*_ P,INTR"), u"");
   EXPECT_EQ(FirstError(), u"StartInterrupt needs a written number: P");
   EXPECT_EQ(CompileStopInterruptStatement(u"x _*stopinterrupt*_ y"), Lines({u"ld hl,$cb7f", u"res 0,(hl)"}));
+  // Values the statements do not read are ignored, with a warning.
   SetUp();
-  EXPECT_EQ(CompileStopInterruptStatement(u"_*stopinterrupt*_ 1"), u"");
-  EXPECT_EQ(FirstError(), u"Syntax Error");
+  EXPECT_EQ(CompileStopInterruptStatement(u"_*stopinterrupt*_ 1"), Lines({u"ld hl,$cb7f", u"res 0,(hl)"}));
+  EXPECT_EQ(FirstError(), u"Warning: StopInterrupt takes no value: 1 is ignored");
+  SetUp();
+  String plain = CompileStartInterruptStatement(u"_*startinterrupt*_ 1,INTR");
+  SetUp();
+  EXPECT_EQ(CompileStartInterruptStatement(u"_*startinterrupt*_ 1,INTR,9"), plain);
+  EXPECT_EQ(FirstError(), u"Warning: StartInterrupt uses two values: ,9 is ignored");
+  EXPECT_FALSE(core::g_compileErrorFlag);
 }
 
 TEST_F(Machine, SoundAndSetVarsPage) {
@@ -87,12 +94,16 @@ TEST_F(Machine, SoundAndSetVarsPage) {
   EXPECT_EQ(CompileSetVarsPageStatement(u"_*setvarspage*_ 4"), Lines({u"ld a,4", u"out ($fe),a"}));
   EXPECT_EQ(CompileSoundStatement(u"a _*sound*_ 7,1"), u"");
   EXPECT_FALSE(core::g_compileErrorFlag);
-  // A value more than the statement takes is no value left out.
-  for (const char16_t* line : {u"_*sound*_ 7", u"_*sound*_", u"_*sound*_ 1,2,3"}) {
+  for (const char16_t* line : {u"_*sound*_ 7", u"_*sound*_"}) {
     SetUp();
     EXPECT_EQ(CompileSoundStatement(line), u"");
     EXPECT_EQ(FirstError(), u"Syntax Error");
   }
+  // A third value is ignored, with a warning.
+  SetUp();
+  EXPECT_EQ(CompileSoundStatement(u"_*sound*_ 8,15,3"), Lines({u"ld a,8", u"push af", u"ld a,15"}) + tail);
+  EXPECT_EQ(FirstError(), u"Warning: Sound uses two values: ,3 is ignored");
+  EXPECT_FALSE(core::g_compileErrorFlag);
   SetUp();
   EXPECT_EQ(CompileSetVarsPageStatement(u"_*setvarspage*_"), u"");
   EXPECT_EQ(FirstError(), u"Syntax Error");
@@ -129,10 +140,11 @@ TEST_F(Machine, AddressesOfVariablesAndLines) {
   };
   const Case cases[] = {
       {0, u"_*getaddressvar*_ P,X", Lines({u"ld hl,var_X", u"ld (var_P),hl"}), u""},
-      {0, u"_*getaddressvar*_ P, X,Z", u"", u"Syntax Error"},
+      {0, u"_*getaddressvar*_ P, X,Z", Lines({u"ld hl,var_X", u"ld (var_P),hl"}),
+       u"Warning: GetAddressVar uses two values: ,Z is ignored"},
       {0, u"_*getaddressvar*_ X,Q", u"", u"Syntax Error"},
       {0, u"_*getaddressvar*_ Q,X", u"", u"Syntax Error"},
-      {0, u"_*getaddressvar*_ P,,X", u"", u"Syntax Error"},
+      {0, u"_*getaddressvar*_ P,", u"", u"Syntax Error"},
       {0, u"_*getaddressvar*_ P", u"", u"Syntax Error"},
       {0, u"_*getaddressvar*_", u"", u"Syntax Error"},
       {0, u"_*getaddressline*_ P,100", Lines({u"ld hl,LAB100", u"ld (var_P),hl"}), u""},

@@ -139,7 +139,8 @@ TEST_F(Music, LoadMusicErrorsEmitNothingAndKeepTheSongList) {
       {u"a _*loadmusic*_ 1,\"tune\"", u""},
       {u"_*loadmusic*_", u"Syntax Error"},
       {u"_*loadmusic*_ 1", u"Syntax Error"},
-      {u"_*loadmusic*_ 1,\"a,b\"", u"Syntax Error"},
+      // A comma inside the quotes is part of the name.
+      {u"_*loadmusic*_ 1,\"a,b\"", u"File not found (" + PathOf("a,b.mus") + u")"},
       {u"_*loadmusic*_ 1, \"tune\"", u"Syntax Error"},
       {u"_*loadmusic*_ 1,tune", u"Syntax Error"},
       {u"_*loadmusic*_ 41,\"tune\"", u"Song number out of range (0 to 40)"},
@@ -222,45 +223,53 @@ TEST_F(Music, PauseAndResumeIgnoreTheLine) {
             Lines({u"ld hl,$cc01", u"bit 5,(hl)", u"jr z,label_1", u"ld a,($cc07)", u"ld ($cc67),a",
                    u"res 5,(hl)", u"set 1,(hl)", u"label_1:"}));
   EXPECT_FALSE(core::g_compileErrorFlag);
-  // A value given to a statement that takes none is no value ignored.
+  // A value after either is ignored, with a warning.
   SetUp();
-  EXPECT_EQ(CompilePauseMusicStatement(u"_*pausemusic*_ 5"), u"");
-  EXPECT_EQ(FirstError(), u"Syntax Error");
+  EXPECT_EQ(CompilePauseMusicStatement(u"_*pausemusic*_ 5"), pause);
+  EXPECT_EQ(FirstError(), u"Warning: PauseMusic takes no value: 5 is ignored");
   SetUp();
-  EXPECT_EQ(CompileResumeMusicStatement(u"_*resumemusic*_ 1"), u"");
-  EXPECT_EQ(FirstError(), u"Syntax Error");
+  EXPECT_EQ(CompileResumeMusicStatement(u"_*resumemusic*_ 1").substr(0, 12), u"ld hl,$cc01\r");
+  EXPECT_EQ(FirstError(), u"Warning: ResumeMusic takes no value: 1 is ignored");
+  EXPECT_FALSE(core::g_compileErrorFlag);
 }
 
-// Without the player's directive before them the music and effect
-// statements are compile errors naming the directive.
-TEST_F(Music, StatementsWithoutTheirPlayerAreErrors) {
+// Only PlayMusic calls the player's code: without #ImportMusicPlayer it is a
+// compile error naming the directive. The other statements write records
+// and flags that no player reads: they compile, with a warning that they
+// will not sound.
+TEST_F(Music, StatementsWithoutTheirPlayer) {
   const struct {
     bool music, effect;
     String (*compile)(const String&);
     const char16_t* line;
-    const char16_t* error;
+    const char16_t* message;
   } cases[] = {
-      {false, true, CompileLoadMusicStatement, u"_*loadmusic*_ 0,\"one\"",
-       u"LoadMusic needs the music player: put #ImportMusicPlayer at the top of the main page"},
       {false, true, CompilePlayMusicStatement, u"_*playmusic*_ 0",
-       u"PlayMusic needs the music player: put #ImportMusicPlayer at the top of the main page"},
+       u"PlayMusic needs the music player: put #ImportMusicPlayer in the main page"},
+      {false, true, CompileLoadMusicStatement, u"_*loadmusic*_ 0,\"one\"",
+       u"Warning: LoadMusic without #ImportMusicPlayer in the main page: no song will sound"},
       {false, true, CompilePauseMusicStatement, u"_*pausemusic*_",
-       u"PauseMusic needs the music player: put #ImportMusicPlayer at the top of the main page"},
+       u"Warning: PauseMusic without #ImportMusicPlayer in the main page: no song will sound"},
       {false, true, CompileResumeMusicStatement, u"_*resumemusic*_",
-       u"ResumeMusic needs the music player: put #ImportMusicPlayer at the top of the main page"},
+       u"Warning: ResumeMusic without #ImportMusicPlayer in the main page: no song will sound"},
       {true, false, CompileLoadEffectStatement, u"_*loadeffect*_ 0,\"boom\"",
-       u"LoadEffect needs the effect player: put #ImportEffectPlayer at the top of the main page"},
+       u"Warning: LoadEffect without #ImportEffectPlayer in the main page: no effect will sound"},
       {true, false, CompilePlayEffectStatement, u"_*playeffect*_ 0",
-       u"PlayEffect needs the effect player: put #ImportEffectPlayer at the top of the main page"},
+       u"Warning: PlayEffect without #ImportEffectPlayer in the main page: no effect will sound"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(platform::NarrowToBytes(c.line));
     SetUp();
     core::g_musicPlayerImported = c.music;
     core::g_effectPlayerImported = c.effect;
-    EXPECT_EQ(c.compile(c.line), u"");
-    EXPECT_TRUE(core::g_compileErrorFlag);
-    EXPECT_NE(core::g_consoleText.text.find(c.error), String::npos) << platform::NarrowToBytes(core::g_consoleText.text);
+    Write("one.mus", SmallSong());
+    Write("one.mus.asm", SmallTables());
+    Write("boom.eff.asm", "START_DATA_EFFECT:\r\n  DB 1,2,3\r\n");
+    String code = c.compile(c.line);
+    const bool refused = c.compile == CompilePlayMusicStatement;
+    EXPECT_EQ(code.empty(), refused);
+    EXPECT_EQ(core::g_compileErrorFlag, refused);
+    EXPECT_NE(core::g_consoleText.text.find(c.message), String::npos) << platform::NarrowToBytes(core::g_consoleText.text);
   }
 }
 

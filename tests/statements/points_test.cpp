@@ -30,7 +30,7 @@ TEST_F(PointStatements, Pset) {
 TEST_F(PointStatements, PsetErrors) {
   // "(1),15" is no pair (1,15): the point must be written as one.
   for (const char16_t* args :
-       {u"(10,20),,XOR", u"10,20", u"(10)", u"(10,20),5,OR,1", u"(1),15", u"(1),15,3", u"(1,2,3),4", u"5,(1,2)"})
+       {u"(10,20),,XOR", u"10,20", u"(10)", u"(1),15", u"(1),15,3", u"(1,2,3),4", u"5,(1,2)"})
     EXPECT_EQ(ErrorOf(CompilePsetStatement, u"_*pset*_ " + String(args)), u"Syntax Error")
         << platform::NarrowToBytes(args);
 }
@@ -97,15 +97,25 @@ TEST_F(PointStatements, PaintAndCircleErrors) {
       {CompilePaintStatement, u"_*paint*_ (10,10),4", u"4 expected parameters"},
       {CompilePaintStatement, u"_*paint*_ 10,10,4,4", u"Syntax Error"},
       {CompilePaintStatement, u"_*paint*_ (10,10,4,4", u"Syntax Error"},
-      {CompilePaintStatement, u"_*paint*_ (10,10),4,4,4", u"Syntax Error"},
       {CompileCircleStatement, u"_*circle*_ (10,10),4", u"Syntax Error"},
       {CompileCircleStatement, u"_*circle*_ (10)", u"Syntax Error"},
-      {CompileCircleStatement, u"_*circle*_ (10,10),4,4,4", u"Syntax Error"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ErrorOf(c.compile, c.line), c.message) << platform::NarrowToBytes(c.line);
     EXPECT_EQ(c.compile(c.line), u"");
   }
+}
+
+// Values after those the statement uses are ignored, with a warning.
+TEST_F(PointStatements, SurplusValuesAreIgnored) {
+  ExpectSurplusIgnored({
+      {CompilePsetStatement, u"_*pset*_ (10,20),5,OR,1", u"_*pset*_ (10,20),5,OR",
+       u"Warning: Pset uses four values: ,1 is ignored"},
+      {CompilePaintStatement, u"_*paint*_ (10,10),4,4,4", u"_*paint*_ (10,10),4,4",
+       u"Warning: Paint uses four values: ,4 is ignored"},
+      {CompileCircleStatement, u"_*circle*_ (10,10),4,4,4", u"_*circle*_ (10,10),4,4",
+       u"Warning: Circle uses four values: ,4 is ignored"},
+  });
 }
 
 TEST_F(PointStatements, OtherLinesGiveNothingButRegisterTheLibrary) {

@@ -62,15 +62,20 @@ TEST_F(ScreenStatements, ErrorsAndSurplusValues) {
   const struct {
     String (*compile)(const String&);
     const char16_t* line;
-  } cases[] = {{CompileScreenStatement, u"_*screen*_ 5,2,1"},
-               {CompileSetPageStatement, u"_*setpage*_ 1,0,0"},
-               {CompileSetScrollStatement, u"_*setscroll*_ 1,2,3,4,5"},
-               {CompileSetScrollStatement, u"_*setscroll*_"},
-               {CompileClsStatement, u"_*cls*_ 3"}};
+  } cases[] = {{CompileSetScrollStatement, u"_*setscroll*_"}};
   for (const auto& c : cases) {
     EXPECT_EQ(ErrorOf(c.compile, c.line), u"Syntax Error") << platform::NarrowToBytes(c.line);
     EXPECT_EQ(c.compile(c.line), u"");
   }
+  // Values after those a statement uses are ignored, with a warning.
+  ExpectSurplusIgnored({
+      {CompileScreenStatement, u"_*screen*_ 5,2,1", u"_*screen*_ 5,2", u"Warning: Screen uses two values: ,1 is ignored"},
+      {CompileSetPageStatement, u"_*setpage*_ 1,0,0", u"_*setpage*_ 1,0",
+       u"Warning: SetPage uses two values: ,0 is ignored"},
+      {CompileSetScrollStatement, u"_*setscroll*_ 1,2,3,4,5", u"_*setscroll*_ 1,2,3,4",
+       u"Warning: SetScroll uses four values: ,5 is ignored"},
+      {CompileClsStatement, u"_*cls*_ 3", u"_*cls*_", u"Warning: Cls takes no value: 3 is ignored"},
+  });
   // An empty SCREEN reaches the expression compiler, which reports it.
   EXPECT_EQ(ErrorOf(CompileScreenStatement, u"_*screen*_"), u"Syntax Error");
   EXPECT_EQ(CompileScreenStatement(u"_*screen*_"), Join({u"call func_screen_r1"}));

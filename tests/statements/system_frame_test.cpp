@@ -31,7 +31,10 @@ TEST_F(SystemFrame, ArgumentsByRules) {
       {u"_*x*_   ", &twoExactly, std::nullopt, u"Syntax Error"},
       {u"_*x*_ 1,\"a\"", &twoExactly, V{u"1", u"\"a\""}, u""},
       {u"_*x*_ 1, \"a\"", &twoExactly, V{u"1", u" \"a\""}, u""},
-      {u"_*x*_ 1,\"a,b\"", &twoExactly, std::nullopt, u"Syntax Error"},
+      // Commas inside quotes or parentheses separate nothing.
+      {u"_*x*_ 1,\"a,b\"", &twoExactly, V{u"1", u"\"a,b\""}, u""},
+      {u"_*x*_ M(1,2),b", &twoExactly, V{u"M(1,2)", u"b"}, u""},
+      {u"_*x*_ M(1,2)", &pairAtLeast, std::nullopt, u"Syntax Error"},
       {u"_*x*_ 1", &twoExactly, std::nullopt, u"Syntax Error"},
       {u"_*x*_", &pairAtLeast, std::nullopt, u"Syntax Error"},
       {u"_*x*_ a,,b", &pairAtLeast, V{u"a", u"", u"b"}, u""},

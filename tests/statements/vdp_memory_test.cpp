@@ -56,10 +56,11 @@ TEST_F(VdpAndMemory, SetVdpSkipsTheStatusRegisterAtRunTime) {
                   u"adc a,$ff", u"ld c,a", u"call $47", u"label_0:"}));
 }
 
-TEST_F(VdpAndMemory, ValueCountsAreExactlyTwo) {
-  for (const char16_t* line : {u"_*locate*_ 5", u"_*locate*_ 1,2,3", u"_*setvdp*_ 1", u"_*setvdp*_ 1,2,3",
-                               u"_*poke*_ 49152", u"_*poke*_ 1,2,3", u"_*vpoke*_ 1", u"_*vpoke*_ 1,2,3",
-                               u"_*poke*_"}) {
+// SetVDP takes exactly two values; Locate, Poke and Vpoke at least two, and
+// ignore the others with a warning.
+TEST_F(VdpAndMemory, ValueCounts) {
+  for (const char16_t* line : {u"_*locate*_ 5", u"_*setvdp*_ 1", u"_*setvdp*_ 1,2,3", u"_*poke*_ 49152",
+                               u"_*vpoke*_ 1", u"_*poke*_", u"_*poke*_ M(1,2)"}) {
     auto compile = [](const String& l) {
       return CompileLocateStatement(l) + CompileSetVdpStatement(l) + CompilePokeStatement(l) +
              CompileVpokeStatement(l);
@@ -67,6 +68,11 @@ TEST_F(VdpAndMemory, ValueCountsAreExactlyTwo) {
     EXPECT_EQ(ErrorOf(compile, line), u"Syntax Error") << platform::NarrowToBytes(line);
     EXPECT_EQ(compile(line), u"");
   }
+  ExpectSurplusIgnored({
+      {CompileLocateStatement, u"_*locate*_ 1,2,3", u"_*locate*_ 1,2", u"Warning: Locate uses two values: ,3 is ignored"},
+      {CompilePokeStatement, u"_*poke*_ 1,2,3", u"_*poke*_ 1,2", u"Warning: Poke uses two values: ,3 is ignored"},
+      {CompileVpokeStatement, u"_*vpoke*_ 1,2,3", u"_*vpoke*_ 1,2", u"Warning: Vpoke uses two values: ,3 is ignored"},
+  });
 }
 
 TEST_F(VdpAndMemory, OtherLinesRegisterNothing) {

@@ -85,19 +85,29 @@ TEST_F(VramBlocks, CountsAndNames) {
       {CompileCopyVramToRamStatement, u"_*copyvramtoram*_ 0,1,2,3", u"Syntax Error"},
       {CompileCopyRamToVramStatement, u"_*copyramtovram*_", u"Syntax Error"},
       {CompileDrawBlockStatement, u"_*drawblock*_ 1,2,3", u"Syntax Error"},
-      {CompileDrawBlockStatement, u"_*drawblock*_ 1,2,3,4,5", u"Syntax Error"},
       {CompileDrawXBlockStatement, u"_*drawxblock*_ 1,2,3,4,5", u"Syntax Error"},
       {CompileDrawXBlockStatement, u"_*drawxblock*_ 1", u"Syntax Error"},
       {CompileDrawTextStatement, u"_*drawtext*_ 1,2,3,4", u"Syntax Error"},
       {CompileDrawTextStatement, u"_*drawtext*_ 1,2,3,4,NOPE",
        u"DrawText needs a STRING variable or a quoted text: NOPE"},
-      {CompileDrawTextStatement, u"_*drawtext*_ 1,2,3,4,\"A\",5", u"Syntax Error"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ErrorOf(c.compile, c.line), c.message) << platform::NarrowToBytes(c.line);
     EXPECT_EQ(c.compile(c.line), u"");
     EXPECT_EQ(core::g_libraryFileCount, 0) << platform::NarrowToBytes(c.line);
   }
+}
+
+// Values after those the statement uses are ignored, with a warning.
+TEST_F(VramBlocks, SurplusValuesAreIgnored) {
+  ExpectSurplusIgnored({
+      {CompileDrawBlockStatement, u"_*drawblock*_ 1,2,3,4,5", u"_*drawblock*_ 1,2,3,4",
+       u"Warning: DrawBlock uses four values: ,5 is ignored"},
+      {CompileDrawXBlockStatement, u"_*drawxblock*_ 1,2,3,4,5,6,X(1)", u"_*drawxblock*_ 1,2,3,4,5,6",
+       u"Warning: DrawXBlock uses six values: ,X(1) is ignored"},
+      {CompileDrawTextStatement, u"_*drawtext*_ 1,2,3,4,S,5", u"_*drawtext*_ 1,2,3,4,S",
+       u"Warning: DrawText uses five values: ,5 is ignored"},
+  });
 }
 
 TEST_F(VramBlocks, OtherLinesRegisterNothing) {
