@@ -50,8 +50,7 @@ PA_CROW EQU GX_W+31     ; 2: row of the last command (SCREEN 5-8)
 PA_BPR EQU GX_W+33      ; 2: bytes a row
 PA_NY EQU GX_W+35       ; 2: row of a new entry
 PA_T EQU GX_W+37        ; 2: scratch
-PA_NF EQU GX_W+39       ; 1: merge test: fillable pixels seen
-PA_NN EQU GX_W+40       ; 1: ... and others
+PA_NF EQU GX_W+39       ; 1: merge test: the pixels of the gap
 PA_D EQU GX_W+41        ; 1: direction of a new entry
 PA_NONE EQU GX_W+42     ; 1: SCREEN 5-8: a byte value known to have no such pixel
 PA_BC EQU GX_W+43       ; 2: border colour, fill colour (for one load)
@@ -559,42 +558,22 @@ pa_mb:
     cp 17
     jp nc,pa_mno
     ld (PA_I),bc
-    xor a
+    ld a,l
     ld (PA_NF),a
-    ld (PA_NN),a
-pa_mgap:                ; DE = next pixel of the gap; the parent row's are walls
-    ld hl,(PA_I)
-    inc hl
-    ld (PA_I),hl
-    pop de
-    push de
-    or a
-    sbc hl,de
-    jr nc,pa_mends
-    ld a,(PA_SCAN)      ; (seen by this scan already)
+    ld a,(PA_SCAN)      ; the parent row's gap: walls (unless this scan saw it)
     or a
     jr nz,pa_mseen
-    ld de,(PA_I)
     ld hl,(PA_Y)
-    call pa_pix
-    jp nz,pa_mno
-pa_mseen:
-    ld de,(PA_I)
-    ld hl,(PA_NY)
-    call pa_pix
-    ld hl,PA_NF
-    jr nz,pa_mfill
-    inc hl
-pa_mfill:
-    inc (hl)
-    jr pa_mgap
-pa_mends:               ; the new row's pixels in the gap: none fillable,
-    ld a,(PA_NF)        ; or all, joined to a pixel under one of the runs
-    or a
-    jp z,pa_mok
-    ld a,(PA_NN)
-    or a
-    jp nz,pa_mno
+    call pa_gap
+    rra
+    jp c,pa_mno
+pa_mseen:               ; the new row's pixels in the gap: none fillable,
+    ld hl,(PA_NY)       ; or all, joined to a pixel under one of the runs
+    call pa_gap
+    rra
+    jp nc,pa_mok
+    rra
+    jp c,pa_mno
     pop de
     push de
     ld hl,(PA_NY)
@@ -649,6 +628,73 @@ pa_mno:
     or 1
     ret
 
+; The merge gap's pixels (PA_NF of them from PA_I + 1) in row HL: A bit 0
+; set when one may be filled, bit 1 when one may not. SCREEN 5-8 read them
+; from one address. Changes BC, DE, HL; keeps PA_I.
+pa_gap:
+    ld a,(PA_NF)
+    or a
+    ret z
+    ld de,(PA_Y)
+    push de
+    ld (PA_Y),hl
+    ld e,a              ; E = pixels left, D = what they are
+    ld d,0
+    ld hl,(PA_I)        ; (pa_open changes PA_I: kept)
+    push hl
+    inc hl
+    ld a,(GX_MODE)
+    cp 5
+    jr c,pa_gsoft
+    push de
+    call pa_open        ; A = the mask from the pixel on, C = its byte's rest
+    pop de
+    ld b,a
+    ld a,(PA_PPB)
+    ld h,a
+    ld a,b
+pa_gl:
+    add a,a
+    jr nc,pa_gn
+    set 0,d
+    jr pa_gc
+pa_gn:
+    set 1,d
+pa_gc:
+    dec e
+    jr z,pa_gx
+    dec c
+    jr nz,pa_gl
+    in a,($98)          ; (the interrupts stay off from pa_open on)
+    call pa_mask5
+    ld c,h
+    jr pa_gl
+pa_gsoft:               ; one pixel at a time
+    push de
+    ex de,hl
+    ld hl,(PA_Y)
+    call pa_can
+    pop bc
+    ld a,1
+    jr nz,pa_gs1
+    inc a
+pa_gs1:
+    or b
+    ld b,a
+    ex de,hl
+    inc hl
+    ld d,b
+    ld e,c
+    dec e
+    jr nz,pa_gsoft
+pa_gx:
+    ei
+    pop hl
+    ld (PA_I),hl
+    pop hl
+    ld (PA_Y),hl
+    ld a,d
+    ret
 ; As pa_can; SCREEN 5-8 wait for the engine only when it fills that row.
 pa_pix:
     ld a,(GX_MODE)
