@@ -60,6 +60,7 @@ PA_S2C EQU GX_W+45      ; 3: SCREEN 2: a colour byte (func_paint2.asm);
 PA_OM EQU GX_W+49       ; 1: mask of the byte pa_open read first
 PA_SCAN EQU GX_W+48     ; 1: nonzero when the newest entry continues the
                         ; last run of this scan (the pixels after it seen)
+PA_MLEN EQU 160          ; entries from which a new one is merged when it can be
 func_paint:
     ld c,a
     ld a,b
@@ -434,16 +435,18 @@ pa_push:
     ld a,(GX_YMAX)      ; (row -1 is 255 here)
     cp c
     ret c
-    ld a,(PA_LAST+1)    ; the newest entry in this row may take it
+    push hl
+    ld hl,(PA_HEAD)     ; the entries in the list: full at 255
+    ld a,h
+    sub l
+    pop hl
+    inc a
+    jr z,pa_pslow
+    cp PA_MLEN+1        ; a long list: the newest entry in this row may
+    jr c,pa_pnew        ; take it
+    ld a,(PA_LAST+1)
     dec a
     cp c
-    jr z,pa_pslow
-    ld a,(PA_TAIL)      ; full when the tail is one before the head
-    inc a
-    push hl
-    ld hl,PA_HEAD
-    cp (hl)
-    pop hl
     jr z,pa_pslow
 pa_pnew:                ; (B = direction, C = row)
     ld a,b              ; D = flags: bit 7 up, bit 1 last pixel's bit 8,
