@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -66,7 +67,7 @@ Painting RunPainting(const std::string& fixture, const std::string& machine, con
       e2e::ReadVramLine(line, run.vram);
     }
   }
-  fs::remove_all(folder);
+  if (!std::getenv("PAINT_KEEP")) fs::remove_all(folder);
   return run;
 }
 

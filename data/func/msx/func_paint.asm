@@ -46,7 +46,7 @@ PA_LAST EQU GX_W+23     ; 2: newest entry, its row + 1 when it may be merged
 PA_SP EQU GX_W+25       ; 2: stack pointer of the caller
 PA_QB EQU GX_W+27       ; 2: first byte of the ring
 PA_I EQU GX_W+29        ; 2: byte of the row read next
-PA_CROW EQU GX_W+31     ; 2: row of the last command (SCREEN 5-8)
+PA_CROW EQU GX_W+31     ; 2: first row of the last command and its rows (SCREEN 5-8)
 PA_BPR EQU GX_W+33      ; 2: bytes a row
 PA_NY EQU GX_W+35       ; 2: row of a new entry
 PA_T EQU GX_W+37        ; 2: scratch
@@ -154,7 +154,7 @@ pa_bprok:
     ld a,(PA_BORDER)    ; a byte of border pixels
     call pa_rep
     ld (PA_NONE),a
-    ld hl,$FFFF
+    ld hl,$00FF         ; no rows under the engine yet
     ld (PA_CROW),hl
     ld a,(PA_NONE)      ; SCREEN 5-8: the last byte of both kinds of pixels
     ld (PA_S2C+1),a     ; and its mask: none yet (the border's)
@@ -365,12 +365,16 @@ pa_fillrun:
     ei
     ret
 ; LMMV of pixels DE .. HL - 1 of row PA_Y (registers 36-46 in one go) once
-; the engine is free; interrupts must be off.
+; the engine is free; interrupts must be off. Keeps DE.
 pa_lmmv:
+    ld a,(PA_Y)         ; (the row's low byte is all SCREEN 5-8 read)
+    ld b,1
+pa_lmmvr:               ; (B rows from row A down)
+    ld (PA_CROW),a
+    ld a,b
+    ld (PA_CROW+1),a
     or a
     sbc hl,de
-    ld a,(PA_Y)         ; (the row's low byte is all SCREEN 5-8 read)
-    ld (PA_CROW),a
     ld c,$9B
     ld a,2              ; once the engine is free (status register 2)
     out ($99),a
@@ -386,22 +390,20 @@ pa_fwait:
     out ($99),a
     out (c),e
     out (c),d
-    ld a,(PA_Y)
+    ld a,(PA_CROW)
     out (c),a
     ld a,(GX_PAGE)
     out (c),a
     out (c),l
     out (c),h
-    ld a,1
-    out (c),a
+    out (c),b
     xor a
     out (c),a
     ld a,(GX_COL)
     out (c),a
     xor a
     out (c),a
-    ld a,(GX_OP)
-    or $80
+    ld a,$80            ; (PAINT sets its pixels: operation 0)
     out (c),a
     xor a               ; status register 0 again for the interrupt
     out ($99),a
@@ -1132,11 +1134,8 @@ pa_oi:
     ld e,l              ; E = the byte in the row
     inc hl
     ld (PA_I),hl        ; (the byte after it)
-    ld a,(PA_CROW)      ; the engine may still fill this row
-    ld hl,PA_Y
-    cp (hl)
-    call z,gx_cmdwait
-    ld l,(hl)           ; address bits 16-8: page x 256 + row, over 2 for
+    call p5_crw         ; the engine may still fill this row
+    ld hl,(PA_Y)        ; address bits 16-8: page x 256 + row, over 2 for
     ld a,(GX_PAGE)      ; rows of 128 bytes (SCREEN 5, 6)
     ld h,a
     ld a,(PA_BPR)
