@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -67,7 +66,7 @@ Painting RunPainting(const std::string& fixture, const std::string& machine, con
       e2e::ReadVramLine(line, run.vram);
     }
   }
-  if (!std::getenv("PAINT_KEEP")) fs::remove_all(folder);
+  fs::remove_all(folder);
   return run;
 }
 
