@@ -465,23 +465,19 @@ p5_pnw:
     pop bc
     ld hl,(P5_Q1)
 p5_pst:
+    ld (P5_PQ),hl
+    ld (P5_PQ2),bc
     ld a,c              ; a wide run is filled at once: the engine fills it
     sub l               ; while the next row is read
     cp P5_WIDE
     jr nc,p5_now
-    ld (P5_PQ),hl
-    ld (P5_PQ2),bc
     ld a,1
     ld (P5_PN),a
     jp p5_qn
 p5_now:
-    call p5_px1
-    ex de,hl
-    ld h,b
-    ld l,c
-    call p5_px2
-    inc hl
-    call pa_lmmv
+    ld b,1
+    ld a,(PA_Y)
+    call p5_fl
     jp p5_qn
 ; Fills the quick way's rows not filled yet (run P5_PQ in the P5_PN rows
 ; before row PA_Y) with one command. Interrupts off after it.
@@ -493,20 +489,23 @@ p5_flush:
     xor a
     ld (P5_PN),a
     di
+    ld a,(PA_DY)        ; the top row: PA_Y - N going down, PA_Y + 1 up
+    or a
+    ld a,(PA_Y)
+    jp m,p5_fup
+    sub b
+    jr p5_fl
+p5_fup:
+    inc a
+p5_fl:                  ; (A = the top row, B rows)
+    push af
     ld hl,(P5_PQ)
     call p5_px1
     ex de,hl
     ld hl,(P5_PQ2)
     call p5_px2
     inc hl
-    ld a,(PA_DY)        ; the top row: PA_Y - N going down, PA_Y + 1 up
-    or a
-    ld a,(PA_Y)
-    jp m,p5_fup
-    sub b
-    jp pa_lmmvr
-p5_fup:
-    inc a
+    pop af
     jp pa_lmmvr
 ; The quick way's cells for the run DE .. HL and its row's step.
 p5_q0:
