@@ -174,17 +174,8 @@ void PaintPictures(const PictureRun& run) {
   for (size_t p = 0; p < run.pictures.size(); ++p) {
     ScreenModel page{&vram, run.mode, int(p)}, old{&before, run.mode, int(p)};
     page.Paint(4, 4, 9, border);
-    long runs = 0, bytes = 0;
-    int ppb = run.mode == 8 ? 1 : 2;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        auto painted = [&](int px) { return page.Get(px, y) != old.Get(px, y); };
-        if (!painted(x) || (x > 0 && painted(x - 1))) continue;
-        int e = x;
-        while (e + 1 < w && painted(e + 1)) ++e;
-        ++runs;
-        bytes += e / ppb - x / ppb + 1;
-      }
+    runtime_bench::PaintedRuns n = runtime_bench::CountPaintedRuns(page, old);
+    long runs = n.runs, bytes = n.bytes;
     double ms = Millis(painting, int(2 * p + 1), int(2 * p + 2));
     double floor = run.mode == 2 ? box : (14.0 * double(bytes) + 731.0 * double(runs)) / 3579.545;
     double limit = (run.mode == 2 ? 3 : 2.5) * floor;

@@ -173,16 +173,8 @@ int main(int argc, char** argv) {
         if (wall(x, y)) bench.model.Set(x, y, border);
     std::vector<uint8_t> before = bench.vdp.vram;
     bench.Paint(4, 4, 9, border);
-    long runs = 0, bytes = 0;
-    int ppb = m.mode == 8 ? 1 : m.mode == 2 ? 8 : 2;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        if (bench.model.Get(x, y) != 9 || (x > 0 && bench.model.Get(x - 1, y) == 9)) continue;
-        int e = x;
-        while (e + 1 < w && bench.model.Get(e + 1, y) == 9) ++e;
-        ++runs;
-        bytes += e / ppb - x / ppb + 1;
-      }
+    PaintedRuns n = CountPaintedRuns(bench.model, ScreenModel{&before, m.mode, 0});
+    long runs = n.runs, bytes = n.bytes;
     double floor = (14.0 * double(bytes) + 731.0 * double(runs)) / kClock * 1000;
     std::printf("PAINT SCREEN %d %-16s %5ld runs %6ld bytes: Z80 %8.1f ms with M1 waits; floor %6.1f ms, 2.5 x %6.1f ms\n",
                 m.mode, m.what, runs, bytes, double(bench.msx) / kClock * 1000, floor, 2.5 * floor);

@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+#include "tests/runtime/vdp_model.h"
+
 namespace runtime_bench {
 
 using WallAt = std::function<bool(int x, int y)>;
@@ -69,6 +71,26 @@ inline WallAt Text(int w, int h) {
     const uint8_t* g = kGlyphs[(line * 7 + column * 3 + column / 5) % 10];
     return ((g[row] << ((x - 4) & 7)) & 0x80) != 0;
   };
+}
+
+// The runs PAINT filled (pixels that changed, by rows) and the bytes they
+// touch: the floor of a fill is reading those bytes once and one command a run.
+struct PaintedRuns {
+  long runs = 0, bytes = 0;
+};
+inline PaintedRuns CountPaintedRuns(const ScreenModel& after, const ScreenModel& before) {
+  PaintedRuns n;
+  int w = after.Width(), ppb = after.mode == 8 ? 1 : after.mode == 6 ? 4 : after.mode >= 5 ? 2 : 8;
+  for (int y = 0; y < after.Height(); ++y)
+    for (int x = 0; x < w; ++x) {
+      auto painted = [&](int px) { return after.Get(px, y) != before.Get(px, y); };
+      if (!painted(x) || (x > 0 && painted(x - 1))) continue;
+      int e = x;
+      while (e + 1 < w && painted(e + 1)) ++e;
+      ++n.runs;
+      n.bytes += e / ppb - x / ppb + 1;
+    }
+  return n;
 }
 
 }  // namespace runtime_bench
