@@ -1,9 +1,10 @@
 // PAINT on the emulated video processors with their real access timing
 // (VRAM accesses faster than the chips accept are dropped): cartridges
 // paint a disc, the whole screen in a one-pixel frame and a comb of
-// one-pixel columns on SCREEN 5 (MSX2) and SCREEN 2 (MSX1); the VRAM left
-// equals the host flood fill of the same pictures, and the emulated time of
-// each PAINT is printed beside the goals of the drawing benchmark.
+// one-pixel columns on SCREEN 5 (MSX2) and SCREEN 2 (MSX1), and pictures
+// whose rows hold many runs on SCREEN 2, 5, 7 and 8; the VRAM left equals
+// the host flood fill of the same pictures, and the emulated time of each
+// PAINT (M1 waits and the engine included) is printed beside its goal.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -176,8 +176,12 @@ int main(int argc, char** argv) {
     PaintedRuns n = CountPaintedRuns(bench.model, ScreenModel{&before, m.mode, 0});
     long runs = n.runs, bytes = n.bytes;
     double floor = (14.0 * double(bytes) + 731.0 * double(runs)) / kClock * 1000;
-    std::printf("PAINT SCREEN %d %-16s %5ld runs %6ld bytes: Z80 %8.1f ms with M1 waits; floor %6.1f ms, 2.5 x %6.1f ms\n",
-                m.mode, m.what, runs, bytes, double(bench.msx) / kClock * 1000, floor, 2.5 * floor);
+    std::printf("PAINT SCREEN %d %-16s %5ld runs %6ld bytes: Z80 %8.1f ms with M1 waits; ", m.mode, m.what, runs, bytes,
+                double(bench.msx) / kClock * 1000);
+    if (m.mode == 2)
+      std::printf("goal within 3 x a full-screen BF (the end-to-end test times both)\n");
+    else
+      std::printf("floor %6.1f ms, 2.5 x %6.1f ms\n", floor, 2.5 * floor);
   }
   // A front longer than PAINT's list: noise of a quarter walls on SCREEN 7,
   // and the fill in fixed memory that takes what the list has no room for.
