@@ -87,10 +87,12 @@ void Time(const std::string& what, const Bench& b, double goalSeconds) {
               total * 1000, z80 * 1000, engine * 1000, goalSeconds * 1000, total < goalSeconds ? "ok" : "MISSED");
 }
 
-void PerPixel(const std::string& what, uint64_t tstates, uint64_t pixels, double goal) {
-  double per = pixels ? double(tstates) / double(pixels) : 0;
-  std::printf("%-34s %8.1f T-states a pixel (%llu pixels)     goal < %5.0f     %s\n", what.c_str(), per,
-              static_cast<unsigned long long>(pixels), goal, per < goal ? "ok" : "MISSED");
+// Clocks a pixel as an MSX takes them (M1 waits included, as openMSX counts
+// them), the goal's measure, beside the bare Z80 T-states.
+void PerPixel(const std::string& what, uint64_t tstates, uint64_t msx, uint64_t pixels, double goal) {
+  double per = pixels ? double(msx) / double(pixels) : 0, bare = pixels ? double(tstates) / double(pixels) : 0;
+  std::printf("%-34s %8.1f clocks a pixel with M1 waits (%.1f T-states; %llu pixels)   goal < %5.0f  %s\n",
+              what.c_str(), per, bare, static_cast<unsigned long long>(pixels), goal, per < goal ? "ok" : "MISSED");
 }
 
 }  // namespace
@@ -119,14 +121,15 @@ int main(int argc, char** argv) {
     b.Box("func_line_new_b", 77, 45, 176, 144, 9);
     Time("SCREEN 2 B 100x100", b, 0.08);
     std::mt19937 random(7);
-    uint64_t t = 0, pixels = 0;
+    uint64_t t = 0, m = 0, pixels = 0;
     b.Profile(true);
     for (int i = 0; i < 300; ++i) {
       int x1 = int(random() % 256), y1 = int(random() % 192), x2 = int(random() % 256), y2 = int(random() % 192);
       t += b.Box("func_line_new", x1, y1, x2, y2, 15);
+      m += b.msx;
       pixels += uint64_t(std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1);
     }
-    PerPixel("SCREEN 2 LINE random", t, pixels, 250);
+    PerPixel("SCREEN 2 LINE random", t, m, pixels, 250);
     b.PrintProfile();
     b.Profile(false);
   }
@@ -135,19 +138,20 @@ int main(int argc, char** argv) {
     // bytes change, so every touched line costs its colour write too.
     Bench b(image, 2);
     std::mt19937 random(11);
-    uint64_t t = 0, pixels = 0, tx = 0, ty = 0, px = 0, py = 0;
+    uint64_t t = 0, m = 0, pixels = 0, tx = 0, ty = 0, px = 0, py = 0;
     b.Profile(true);
     for (int i = 0; i < 300; ++i) {
       int x1 = int(random() % 256), y1 = int(random() % 192), x2 = int(random() % 256), y2 = int(random() % 192);
       uint64_t one = b.Box("func_line_new", x1, y1, x2, y2, 4 + i % 8);
       uint64_t n = uint64_t(std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1);
       t += one;
+      m += b.msx;
       pixels += n;
       bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
       (steep ? ty : tx) += one;
       (steep ? py : px) += n;
     }
-    PerPixel("SCREEN 2 LINE random, colours 4-11", t, pixels, 250);
+    PerPixel("SCREEN 2 LINE random, colours 4-11", t, m, pixels, 250);
     std::printf("    (x major %.1f T a pixel, %llu pixels; y major %.1f, %llu)\n", double(tx) / double(px),
                 static_cast<unsigned long long>(px), double(ty) / double(py), static_cast<unsigned long long>(py));
     b.PrintProfile();
@@ -163,7 +167,7 @@ int main(int argc, char** argv) {
   }
   {
     Bench b(image, 5);
-    uint64_t t = 0, pixels = 0;
+    uint64_t t = 0, m = 0, pixels = 0;
     b.Profile(true);
     for (int r = 5; r < 100; r += 7) {
       b.machine.PokeWord(0xFCB9, 106);
@@ -172,9 +176,10 @@ int main(int argc, char** argv) {
       in.hl = uint16_t(r);
       in.af = 0x0700;
       t += b.Call("func_circle", in);
+      m += b.msx;
       ScreenModel::CirclePoints(128, 106, r, [&](int, int) { ++pixels; });
     }
-    PerPixel("SCREEN 5 CIRCLE r 5-96", t, pixels, 300);
+    PerPixel("SCREEN 5 CIRCLE r 5-96", t, m, pixels, 300);
     b.PrintProfile();
   }
   return 0;

@@ -6,12 +6,14 @@
 // with the engine's and the VDP's real access timing.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <random>
 #include <vector>
 
+#include "tests/runtime/paint_shapes.h"
 #include "tests/runtime/runtime_image.h"
 #include "tests/runtime/vdp_model.h"
 #include "tests/runtime/z80_machine.h"
@@ -34,6 +36,7 @@ struct Bench {
   VdpModel vdp{true};
   ScreenModel model{&vdp.vram, 2, 0};
   const RuntimeImage& image;
+  uint64_t msx = 0;  // clocks of the last PAINT with the MSX's M1 waits
 
   Bench(const RuntimeImage& library, int mode) : image(library) {
     machine.Load(RuntimeImage::kOrigin, library.bytes);
@@ -56,7 +59,9 @@ struct Bench {
     in.af = uint16_t(border << 8);
     std::vector<uint64_t> profile(0x10000);
     if (g_profile) machine.SetProfile(&profile);
-    uint64_t t = machine.Call(image.Address("func_paint"), in, 40000000000ull).tstates;
+    CallResult r = machine.Call(image.Address("func_paint"), in, 40000000000ull);
+    uint64_t t = r.tstates;
+    msx = r.tstates + r.m1;
     if (g_profile)
       PrintProfile(image, profile, kProfiled, 60);
     return t;
@@ -98,7 +103,9 @@ void Report(const char* what, uint64_t tstates, const char* goal) {
 int main(int argc, char** argv) {
   bool walk_only = false;  // --walk: the fixed-memory fill's figures alone
   bool smoke = false;      // --smoke: the first case alone, to see the bench run
+  int many_only = 0;       // --many N: the N-th case of many runs alone (0: all cases)
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--many") == 0 && i + 1 < argc) many_only = std::atoi(argv[++i]);
     g_profile |= std::strcmp(argv[i], "--profile") == 0;
     walk_only |= std::strcmp(argv[i], "--walk") == 0;
     smoke |= std::strcmp(argv[i], "--smoke") == 0;
@@ -114,7 +121,7 @@ int main(int argc, char** argv) {
     if (address > paint && address < end && name.rfind("pa_", 0) != 0) end = address;
   std::printf("library %zu bytes, PAINT %u bytes\n", image.bytes.size(), end - paint);
   for (int mode : {5, 2, 8}) {
-    if (walk_only) break;
+    if (walk_only || many_only) break;
     int border = mode == 2 ? 9 : 15, h = mode == 2 ? 192 : 212;
     {
       Bench bench(image, mode);
@@ -142,6 +149,40 @@ int main(int argc, char** argv) {
       Report(what, bench.Paint(0, 0, 9, border), "fills it whole");
     }
   }
+  // Rows of many runs: the Z80's clocks (M1 waits included) beside the floor
+  // of reading the area's bytes once (14 clocks each) and one bare HMMV a run
+  // (731 clocks, measured in openMSX).
+  struct ManyRuns {
+    const char* what;
+    int mode;
+    WallAt (*walls)(int, int);
+  };
+  const ManyRuns many[] = {
+      {"grid of islands", 5, IslandGrid}, {"maze", 5, [](int w, int h) { return Maze(w, h, 5); }},
+      {"text", 5, Text},                  {"grid of islands", 7, IslandGrid},
+      {"grid of islands", 8, IslandGrid}, {"maze", 8, [](int w, int h) { return Maze(w, h, 5); }},
+      {"text", 8, Text},                  {"grid of islands", 2, IslandGrid},
+  };
+  for (const ManyRuns& m : many) {
+    if (walk_only || (many_only && &m - many + 1 != many_only)) continue;
+    Bench bench(image, m.mode);
+    int w = bench.model.Width(), h = bench.model.Height(), border = m.mode == 2 ? 9 : 15;
+    WallAt wall = m.walls(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (wall(x, y)) bench.model.Set(x, y, border);
+    std::vector<uint8_t> before = bench.vdp.vram;
+    bench.Paint(4, 4, 9, border);
+    PaintedRuns n = CountPaintedRuns(bench.model, ScreenModel{&before, m.mode, 0});
+    long runs = n.runs, bytes = n.bytes;
+    double floor = (14.0 * double(bytes) + 731.0 * double(runs)) / kClock * 1000;
+    std::printf("PAINT SCREEN %d %-16s %5ld runs %6ld bytes: Z80 %8.1f ms with M1 waits; ", m.mode, m.what, runs, bytes,
+                double(bench.msx) / kClock * 1000);
+    if (m.mode == 2)
+      std::printf("goal within 3 x a full-screen BF (the end-to-end test times both)\n");
+    else
+      std::printf("floor %6.1f ms, 2.5 x %6.1f ms\n", floor, 2.5 * floor);
+  }
   // A front longer than PAINT's list: noise of a quarter walls on SCREEN 7,
   // and the fill in fixed memory that takes what the list has no room for.
   std::mt19937 random(7);
@@ -152,6 +193,7 @@ int main(int argc, char** argv) {
       for (int x = 0; x < bench.model.Width(); ++x)
         if (bits[size_t(y * 512 + x)] % 4 == 0 && (x != 128 || y != 100)) bench.model.Set(x, y, 15);
   };
+  if (many_only) return 0;
   if (!walk_only) {
     Bench bench(image, 7);
     noise(bench);

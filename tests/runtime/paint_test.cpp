@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/runtime/paint_shapes.h"
 #include "tests/runtime/paint_walk_model.h"
 #include "tests/runtime/vdp_fixture.h"
 
@@ -262,6 +263,10 @@ std::vector<Shape> Shapes(int w, int h, int wall, int other, unsigned seed) {
                       return -1;
                     },
                     {{w / 3, h / 3}, {w - 3, 2}, {2, h - 3}}});
+  // Rows of many runs: 8-pixel corridors round filled islands, a maze of
+  // random walls on their lattice, rows of text painted around.
+  for (auto [name, walls] : {std::pair{"islands", IslandGrid(w, h)}, {"maze", Maze(w, h, seed)}, {"text", Text(w, h)}})
+    shapes.push_back({name, [=](int x, int y) { return walls(x, y) ? wall : -1; }, {{4, 4}, {w - 2, h - 2}}});
   // Noise: a quarter of the pixels walls, at random, the widest front of
   // pending runs of these shapes: on the 512-pixel screens longer than
   // PAINT's list of 255 runs.

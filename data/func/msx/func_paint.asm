@@ -46,12 +46,11 @@ PA_LAST EQU GX_W+23     ; 2: newest entry, its row + 1 when it may be merged
 PA_SP EQU GX_W+25       ; 2: stack pointer of the caller
 PA_QB EQU GX_W+27       ; 2: first byte of the ring
 PA_I EQU GX_W+29        ; 2: byte of the row read next
-PA_CROW EQU GX_W+31     ; 2: row of the last command (SCREEN 5-8)
+PA_CROW EQU GX_W+31     ; 2: first row of the last command and its rows (SCREEN 5-8)
 PA_BPR EQU GX_W+33      ; 2: bytes a row
 PA_NY EQU GX_W+35       ; 2: row of a new entry
 PA_T EQU GX_W+37        ; 2: scratch
-PA_NF EQU GX_W+39       ; 1: merge test: fillable pixels seen
-PA_NN EQU GX_W+40       ; 1: ... and others
+PA_NF EQU GX_W+39       ; 1: merge test: the pixels of the gap
 PA_D EQU GX_W+41        ; 1: direction of a new entry
 PA_NONE EQU GX_W+42     ; 1: SCREEN 5-8: a byte value known to have no such pixel
 PA_BC EQU GX_W+43       ; 2: border colour, fill colour (for one load)
@@ -61,6 +60,7 @@ PA_S2C EQU GX_W+45      ; 3: SCREEN 2: a colour byte (func_paint2.asm);
 PA_OM EQU GX_W+49       ; 1: mask of the byte pa_open read first
 PA_SCAN EQU GX_W+48     ; 1: nonzero when the newest entry continues the
                         ; last run of this scan (the pixels after it seen)
+PA_MLEN EQU 160          ; entries from which a new one is merged when it can be
 func_paint:
     ld c,a
     ld a,b
@@ -154,7 +154,7 @@ pa_bprok:
     ld a,(PA_BORDER)    ; a byte of border pixels
     call pa_rep
     ld (PA_NONE),a
-    ld hl,$FFFF
+    ld hl,$00FF         ; no rows under the engine yet
     ld (PA_CROW),hl
     ld a,(PA_NONE)      ; SCREEN 5-8: the last byte of both kinds of pixels
     ld (PA_S2C+1),a     ; and its mask: none yet (the border's)
@@ -365,12 +365,16 @@ pa_fillrun:
     ei
     ret
 ; LMMV of pixels DE .. HL - 1 of row PA_Y (registers 36-46 in one go) once
-; the engine is free; interrupts must be off.
+; the engine is free; interrupts must be off. Keeps DE.
 pa_lmmv:
+    ld a,(PA_Y)         ; (the row's low byte is all SCREEN 5-8 read)
+    ld b,1
+pa_lmmvr:               ; (B rows from row A down)
+    ld (PA_CROW),a
+    ld a,b
+    ld (PA_CROW+1),a
     or a
     sbc hl,de
-    ld a,(PA_Y)         ; (the row's low byte is all SCREEN 5-8 read)
-    ld (PA_CROW),a
     ld c,$9B
     ld a,2              ; once the engine is free (status register 2)
     out ($99),a
@@ -386,22 +390,20 @@ pa_fwait:
     out ($99),a
     out (c),e
     out (c),d
-    ld a,(PA_Y)
+    ld a,(PA_CROW)
     out (c),a
     ld a,(GX_PAGE)
     out (c),a
     out (c),l
     out (c),h
-    ld a,1
-    out (c),a
+    out (c),b
     xor a
     out (c),a
     ld a,(GX_COL)
     out (c),a
     xor a
     out (c),a
-    ld a,(GX_OP)
-    or $80
+    ld a,$80            ; (PAINT sets its pixels: operation 0)
     out (c),a
     xor a               ; status register 0 again for the interrupt
     out ($99),a
@@ -435,16 +437,18 @@ pa_push:
     ld a,(GX_YMAX)      ; (row -1 is 255 here)
     cp c
     ret c
-    ld a,(PA_LAST+1)    ; the newest entry in this row may take it
+    push hl
+    ld hl,(PA_HEAD)     ; the entries in the list: full at 255
+    ld a,h
+    sub l
+    pop hl
+    inc a
+    jr z,pa_pslow
+    cp PA_MLEN+1        ; a long list: the newest entry in this row may
+    jr c,pa_pnew        ; take it
+    ld a,(PA_LAST+1)
     dec a
     cp c
-    jr z,pa_pslow
-    ld a,(PA_TAIL)      ; full when the tail is one before the head
-    inc a
-    push hl
-    ld hl,PA_HEAD
-    cp (hl)
-    pop hl
     jr z,pa_pslow
 pa_pnew:                ; (B = direction, C = row)
     ld a,b              ; D = flags: bit 7 up, bit 1 last pixel's bit 8,
@@ -559,42 +563,22 @@ pa_mb:
     cp 17
     jp nc,pa_mno
     ld (PA_I),bc
-    xor a
+    ld a,l
     ld (PA_NF),a
-    ld (PA_NN),a
-pa_mgap:                ; DE = next pixel of the gap; the parent row's are walls
-    ld hl,(PA_I)
-    inc hl
-    ld (PA_I),hl
-    pop de
-    push de
-    or a
-    sbc hl,de
-    jr nc,pa_mends
-    ld a,(PA_SCAN)      ; (seen by this scan already)
+    ld a,(PA_SCAN)      ; the parent row's gap: walls (unless this scan saw it)
     or a
     jr nz,pa_mseen
-    ld de,(PA_I)
     ld hl,(PA_Y)
-    call pa_pix
-    jp nz,pa_mno
-pa_mseen:
-    ld de,(PA_I)
-    ld hl,(PA_NY)
-    call pa_pix
-    ld hl,PA_NF
-    jr nz,pa_mfill
-    inc hl
-pa_mfill:
-    inc (hl)
-    jr pa_mgap
-pa_mends:               ; the new row's pixels in the gap: none fillable,
-    ld a,(PA_NF)        ; or all, joined to a pixel under one of the runs
-    or a
-    jp z,pa_mok
-    ld a,(PA_NN)
-    or a
-    jp nz,pa_mno
+    call pa_gap
+    rra
+    jp c,pa_mno
+pa_mseen:               ; the new row's pixels in the gap: none fillable,
+    ld hl,(PA_NY)       ; or all, joined to a pixel under one of the runs
+    call pa_gap
+    rra
+    jp nc,pa_mok
+    rra
+    jp c,pa_mno
     pop de
     push de
     ld hl,(PA_NY)
@@ -649,6 +633,73 @@ pa_mno:
     or 1
     ret
 
+; The merge gap's pixels (PA_NF of them from PA_I + 1) in row HL: A bit 0
+; set when one may be filled, bit 1 when one may not. SCREEN 5-8 read them
+; from one address. Changes BC, DE, HL; keeps PA_I.
+pa_gap:
+    ld a,(PA_NF)
+    or a
+    ret z
+    ld de,(PA_Y)
+    push de
+    ld (PA_Y),hl
+    ld e,a              ; E = pixels left, D = what they are
+    ld d,0
+    ld hl,(PA_I)        ; (pa_open changes PA_I: kept)
+    push hl
+    inc hl
+    ld a,(GX_MODE)
+    cp 5
+    jr c,pa_gsoft
+    push de
+    call pa_open        ; A = the mask from the pixel on, C = its byte's rest
+    pop de
+    ld b,a
+    ld a,(PA_PPB)
+    ld h,a
+    ld a,b
+pa_gl:
+    add a,a
+    jr nc,pa_gn
+    set 0,d
+    jr pa_gc
+pa_gn:
+    set 1,d
+pa_gc:
+    dec e
+    jr z,pa_gx
+    dec c
+    jr nz,pa_gl
+    in a,($98)          ; (the interrupts stay off from pa_open on)
+    call pa_mask5
+    ld c,h
+    jr pa_gl
+pa_gsoft:               ; one pixel at a time
+    push de
+    ex de,hl
+    ld hl,(PA_Y)
+    call pa_can
+    pop bc
+    ld a,1
+    jr nz,pa_gs1
+    inc a
+pa_gs1:
+    or b
+    ld b,a
+    ex de,hl
+    inc hl
+    ld d,b
+    ld e,c
+    dec e
+    jr nz,pa_gsoft
+pa_gx:
+    ei
+    pop hl
+    ld (PA_I),hl
+    pop hl
+    ld (PA_Y),hl
+    ld a,d
+    ret
 ; As pa_can; SCREEN 5-8 wait for the engine only when it fills that row.
 pa_pix:
     ld a,(GX_MODE)
@@ -1083,11 +1134,8 @@ pa_oi:
     ld e,l              ; E = the byte in the row
     inc hl
     ld (PA_I),hl        ; (the byte after it)
-    ld a,(PA_CROW)      ; the engine may still fill this row
-    ld hl,PA_Y
-    cp (hl)
-    call z,gx_cmdwait
-    ld l,(hl)           ; address bits 16-8: page x 256 + row, over 2 for
+    call p5_crw         ; the engine may still fill this row
+    ld hl,(PA_Y)        ; address bits 16-8: page x 256 + row, over 2 for
     ld a,(GX_PAGE)      ; rows of 128 bytes (SCREEN 5, 6)
     ld h,a
     ld a,(PA_BPR)

@@ -23,6 +23,10 @@ P5_HR EQU PA_T          ; 2: last pixel of the held entry
 P5_Q1 EQU PA_X1         ; 2: the quick way: the held run's first pixel (then the new one's) ...
 P5_Q2 EQU PA_X2         ; 2: ... and its last, as byte and mask
 P5_QD EQU PA_I          ; 2: address step from a row to the next
+P5_PN EQU GX_W+40       ; 1: the quick way's rows not filled yet ...
+P5_PQ EQU PA_L          ; 2: ... and their run (as P5_Q1 ...
+P5_PQ2 EQU PA_T         ; 2: ... and P5_Q2)
+P5_WIDE EQU 12          ; bytes from which a run is filled row by row
 ; The start's run in its row (PA_Y) through pixel DE, which may be filled,
 ; filled here: DE = its first pixel, HL = its last, the parent of the rows
 ; beside it, so that neither has parts beyond it.
@@ -50,8 +54,10 @@ p5_seed:
 p5_start:
     xor a
     ld (P5_ST),a
+    ld (P5_PN),a
 ; Takes the oldest entry: row PA_Y under PA_X1 .. PA_X2.
 p5_loop:
+    call p5_flush
     ei
     call pa_entry
     jp c,pa_done
@@ -63,10 +69,12 @@ p5_loop:
     jp p5_q16
 ; The engine may still fill row PA_Y: waits for it. Changes AF, HL.
 p5_crw:
-    ld a,(PA_CROW)
-    ld hl,PA_Y
+    ld a,(PA_Y)
+    ld hl,PA_CROW
+    sub (hl)
+    inc hl
     cp (hl)
-    ret nz
+    ret nc
     jp gx_cmdwait
 p5_entry:               ; (DE = X1, as PA_X1; the row's cells set)
     call p5_crw
@@ -245,35 +253,7 @@ p5_q16:
     in a,($98)          ; (21 clocks or more after the address)
     cp h
     jr z,p5_qz
-    exx                 ; its pixels (as p5_cls, in place)
-    ld h,a
-    and $F0
-    cp c
-    jr z,p5_qe0
-    cp b
-    jr z,p5_qe0
-    ld a,h
-    and $0F
-    cp e
-    jr z,p5_qe8
-    cp d
-    ld a,$C0
-    jr nz,p5_qez
-p5_qe8:
-    ld a,$80
-    jr p5_qez
-p5_qe0:
-    ld a,h
-    and $0F
-    cp e
-    jr z,p5_qen
-    cp d
-    ld a,$40
-    jr nz,p5_qez
-p5_qen:
-    xor a
-p5_qez:
-    exx
+    call p5_cls         ; its pixels
     ld c,a
     and b
     ld b,a
@@ -321,21 +301,12 @@ p5_qs2:
     ld (PA_NONE),a
     jr p5_qs2
 p5_qfb:                 ; the whole way from X1
-    ld bc,(P5_Q2)
-    ld a,b
-    rla
-    rla
-    ld h,0
-    ld l,c
-    adc hl,hl
+    call p5_flush
+    ld hl,(P5_Q2)
+    call p5_px2
     ld (PA_X2),hl
-    ld bc,(P5_Q1)
-    ld a,b
-    cpl
-    rla
-    ld h,0
-    ld l,c
-    adc hl,hl
+    ld hl,(P5_Q1)
+    call p5_px1
     ex de,hl
     ld (PA_X1),de
     jp p5_entry
@@ -470,27 +441,72 @@ p5_qj:
     and $40
     and d
     jp nz,p5_qfb
-p5_qok:                 ; fill the run and hold it: X = the pixel after its
-    ex af,af'           ; last
+p5_qok:                 ; hold the run: its last pixel C, B
+    ex af,af'
     ld b,a
-p5_qk:
-    ld (P5_Q2),bc
-    ld hl,(P5_Q1)
-    ld a,h
-    cpl
-    rla
-    ld h,0
-    adc hl,hl
-    ex de,hl
-    ld a,b
-    rla
-    rla
-    ld h,0
-    ld l,c
-    adc hl,hl
-    inc hl
-    call pa_lmmv
+p5_qk:                  ; the same run as the row before: one row more to
+    ld (P5_Q2),bc       ; fill, else those rows are filled and this one
+    ld hl,(P5_Q1)       ; waits
+    ld a,(P5_PN)
+    or a
+    jr z,p5_pst
+    ld de,(P5_PQ)
+    sbc hl,de           ; (carry clear)
+    jr nz,p5_pnw
+    ld hl,(P5_PQ2)
+    sbc hl,bc
+    jr nz,p5_pnw
+    ld hl,P5_PN
+    inc (hl)
     jp p5_qn
+p5_pnw:
+    push bc
+    call p5_flush
+    pop bc
+    ld hl,(P5_Q1)
+p5_pst:
+    ld (P5_PQ),hl
+    ld (P5_PQ2),bc
+    ld a,c              ; a wide run is filled at once: the engine fills it
+    sub l               ; while the next row is read
+    cp P5_WIDE
+    jr nc,p5_now
+    ld a,1
+    ld (P5_PN),a
+    jp p5_qn
+p5_now:
+    ld b,1
+    ld a,(PA_Y)
+    call p5_fl
+    jp p5_qn
+; Fills the quick way's rows not filled yet (run P5_PQ in the P5_PN rows
+; before row PA_Y) with one command. Interrupts off after it.
+p5_flush:
+    ld a,(P5_PN)
+    or a
+    ret z
+    ld b,a
+    xor a
+    ld (P5_PN),a
+    di
+    ld a,(PA_DY)        ; the top row: PA_Y - N going down, PA_Y + 1 up
+    or a
+    ld a,(PA_Y)
+    jp m,p5_fup
+    sub b
+    jr p5_fl
+p5_fup:
+    inc a
+p5_fl:                  ; (A = the top row, B rows)
+    push af
+    ld hl,(P5_PQ)
+    call p5_px1
+    ex de,hl
+    ld hl,(P5_PQ2)
+    call p5_px2
+    inc hl
+    pop af
+    jp pa_lmmvr
 ; The quick way's cells for the run DE .. HL and its row's step.
 p5_q0:
     ld a,d              ; X1 as its byte and the mask of its pixels from X1
@@ -839,4 +855,20 @@ p5_c0:                  ; the even one may not be filled
 p5_cz:
     xor a
     exx
+    ret
+; HL = the first pixel from byte L on under mask H (P5_Q1) ...
+p5_px1:
+    ld a,h
+    cpl
+    rla
+    ld h,0
+    adc hl,hl
+    ret
+; ... and the last pixel of byte L up to mask H (P5_Q2).
+p5_px2:
+    ld a,h
+    rla
+    rla
+    ld h,0
+    adc hl,hl
     ret
