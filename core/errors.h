@@ -11,6 +11,12 @@ int ReportErrorText(const String& message);
 // The place the next error names: a line of the page (file -1), or a line of
 // an included project file and the page line that includes it.
 void SetSourcePlace(int line, int file = -1, int fileLine = 0);
+// "Variable not declared: NAME", with what this language writes instead
+// when the text is another BASIC's notation (&HFF, 1.5!, A$).
+String NotDeclaredMessage(const String& operand);
+int ReportNotDeclared(const String& operand);
+// "Warning: " + text on its own line: the build goes on.
+void ReportWarning(const String& text);
 // The message as the user may see it: no internal tokens or marker characters.
 String CleanMessage(const String& message);
 

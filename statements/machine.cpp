@@ -5,6 +5,8 @@
 
 #include "core/asm_lines.h"
 #include "core/conversions.h"
+#include "core/directives.h"
+#include "core/errors.h"
 #include "core/globals.h"
 #include "core/interrupt_routines.h"
 #include "core/source_marks.h"
@@ -29,6 +31,11 @@ String CompileStartInterruptStatement(const String& line) {
   const String page = core::Trim((*parts)[0]), label = core::Trim((*parts)[1]);
   std::optional<int> pageNumber = WrittenNumber(page, u"StartInterrupt");
   if (!pageNumber) return String();
+  if (*pageNumber < 0 || *pageNumber > core::kMaxImportedPages) {
+    core::ReportErrorText(u"StartInterrupt: page " + page + u" does not exist (pages are 0 to " +
+                          core::IntToText(core::kMaxImportedPages) + u")");
+    return String();
+  }
   // The interrupt calls the routine's wrapper, which keeps the fixed RAM of
   // the interrupted code as it was (core/interrupt_routines.h).
   core::InterruptWrapperPlace place = core::RegisterInterruptRoutine(*pageNumber, label);
