@@ -117,7 +117,9 @@ String PlaceText() {
 }  // namespace
 
 void ReportWarning(const String& text) {
-  String line = u"Warning: " + CleanMessage(text) + g_crlf;
+  String line = u"Warning: " + CleanMessage(text) + u" in " + IntToText(g_currentSourceLine);
+  if (g_currentPage > 0) line += u" (page " + IntToText(g_currentPage) + u")";
+  line += g_crlf;
   // A command-line build shows the console only for an error.
   if (g_batchMode) StandardOutputLine(line);
   else ConsolePrint(line);

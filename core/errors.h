@@ -15,7 +15,8 @@ void SetSourcePlace(int line, int file = -1, int fileLine = 0);
 // when the text is another BASIC's notation (&HFF, 1.5!, A$).
 String NotDeclaredMessage(const String& operand);
 int ReportNotDeclared(const String& operand);
-// "Warning: " + text on its own line: the build goes on.
+// "Warning: " + text + " in " + the line, on a line of its own: the build
+// goes on.
 void ReportWarning(const String& text);
 // The message as the user may see it: no internal tokens or marker characters.
 String CleanMessage(const String& message);

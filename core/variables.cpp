@@ -46,7 +46,7 @@ void NoteDeclaration(const String& name, int type, int start, int end, bool fixe
   // overlay may be meant, as with At, so it is built and pointed out.
   for (const Declared& d : s_declared) {
     if (d.end <= start || end <= d.start) continue;
-    ReportWarning(name + u" (line " + IntToText(g_currentSourceLine) + u") lies over " + d.place.name + u" (" +
+    ReportWarning(name + u" lies over " + d.place.name + u" (" +
                   LineText(d.place) + u"): the #SetVarAddress of " + LineText(s_setVarAddress) +
                   u" placed it there");
     break;

@@ -12,6 +12,7 @@
 #include "core/source_marks.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
+#include "expr/expr_scanner.h"
 #include "statements/system_frame.h"
 
 namespace statements {
@@ -54,11 +55,29 @@ String CompileStopInterruptStatement(const String& line) {
   return core::Lines({u"ld hl,$cb7f", u"res 0,(hl)"});
 }
 
+namespace {
+
+// The sound chip has registers 0 to 15 and reads the low four bits of the
+// number; 14 and 15 are its joystick ports.
+void WarnOfNonSoundRegister(const String& operand) {
+  std::optional<long long> n = LiteralNumber(expr::WithoutEnclosingParentheses(operand));
+  if (!n || *n < 14 || *n > 255) return;
+  String number = core::IntToText(*n);
+  if (*n < 16)
+    core::ReportWarning(u"Sound register " + number + u" is a joystick port of the sound chip, not a sound register (0 to 13)");
+  else
+    core::ReportWarning(u"Sound register " + number + u" is register " + core::IntToText(*n & 15) +
+                        u": the sound chip has registers 0 to 15 and reads the low four bits");
+}
+
+}  // namespace
+
 // Register 7 (the mixer) always gets bit 6 clear and bit 7 set: the I/O
 // port directions of the sound chip stay as the machine needs them.
 String CompileSoundStatement(const String& line) {
   std::optional<std::vector<String>> parts = StatementArguments(line, u"_*sound*_", kPairRules);
   if (!parts) return String();
+  WarnOfNonSoundRegister((*parts)[0]);
   String out = expr::CompileExpressionToA((*parts)[0]) + Line(u"push af");
   out += expr::CompileExpressionToA((*parts)[1]);
   return out + core::Lines({u"ld e,a", u"pop af", u"cp 7", u"jr nz,$+6", u"res 6,e", u"set 7,e",
