@@ -117,7 +117,7 @@ String PlaceText() {
 }  // namespace
 
 void ReportWarning(const String& text) {
-  String line = u"Warning: " + CleanMessage(text) + u" in " + IntToText(g_currentSourceLine);
+  String line = u"Warning: " + CleanMessage(text) + u" in " + PlaceText();
   if (g_currentPage > 0) line += u" (page " + IntToText(g_currentPage) + u")";
   line += g_crlf;
   // A command-line build shows the console only for an error.

@@ -86,16 +86,17 @@ bool ParsePageTarget(const String& line, const String& token, const String& stat
   std::vector<String> items = SplitText(rest, u",");
   target.pageText = Trim(items[0]);
   target.labelText = Trim(items[1]);
-  // The page is fixed when the program is built: a variable cannot choose it.
-  if (target.pageText.empty() || target.pageText.find_first_not_of(u"0123456789") != String::npos) {
-    ReportErrorText(statement + u" needs a written page number: " + target.pageText);
-    return false;
-  }
-  if (target.pageText.size() > 9) {
+  target.page = ReadDecimalPrefix(target.pageText);
+  // The page is fixed when the program is built: a variable cannot choose
+  // it, and a text that is no number is page 0.
+  String digits = StartsWith(target.pageText, u"-") ? target.pageText.substr(1) : target.pageText;
+  if (digits.empty() || digits.find_first_not_of(u"0123456789") != String::npos)
+    ReportWarning(statement + u" needs a written page number: " + target.pageText + u" is taken as page " +
+                  IntToText(target.page));
+  else if (digits.size() > 9) {
     ReportErrorText(u"Page " + target.pageText + u" is not imported by #Imports");
     return false;
   }
-  target.page = ReadDecimalPrefix(target.pageText);
   if (g_extraPageCount <= 0) {
     ReportErrorText(statement + u" needs a page imported by #Imports before it");
     return false;

@@ -16,20 +16,27 @@ namespace {
 int s_variableMemoryEnd = 0;
 long long s_highRamBytes = 0;
 
-// Where a declaration stands in the program.
+// Where a declaration stands in the program, and its entry in the table.
 struct SourcePlace {
   String name;
-  int line = 0, page = 0;
+  int line = 0, page = 0, entry = -1;
 };
 struct Declared {
   SourcePlace place;
   int start, end;
 };
+
+// False once the table was emptied since the declaration was noted.
+bool StillDeclared(const SourcePlace& p) {
+  return p.entry >= 0 && p.entry < g_variableCount && g_varNames[static_cast<size_t>(p.entry)] == p.name;
+}
 std::vector<Declared> s_declared;  // in the order of their Dim lines
 SourcePlace s_firstString;         // name empty while no STRING is declared
 SourcePlace s_setVarAddress;       // the last #SetVarAddress
 
-SourcePlace CurrentPlace(const String& name) { return {name, g_currentSourceLine, g_currentPage}; }
+SourcePlace CurrentPlace(const String& name, int entry) {
+  return {name, g_currentSourceLine, g_currentPage, entry};
+}
 
 // "line 3", or "line 3 of page 1" when the place is in another page.
 String LineText(const SourcePlace& p) {
@@ -39,8 +46,11 @@ String LineText(const SourcePlace& p) {
 }
 }  // namespace
 
-void NoteDeclaration(const String& name, int type, int start, int end, bool fixedAddress) {
-  if (type == kStringType && s_firstString.name.empty()) s_firstString = CurrentPlace(name);
+void NoteDeclaration(int entry, int type, int start, int end, bool fixedAddress) {
+  if (entry < 0) return;
+  const String& name = g_varNames[static_cast<size_t>(entry)];
+  while (!s_declared.empty() && s_declared.back().place.entry >= entry) s_declared.pop_back();
+  if (type == kStringType && !StillDeclared(s_firstString)) s_firstString = CurrentPlace(name, entry);
   if (fixedAddress || end <= start) return;
   // Only #SetVarAddress moves the next variable back over earlier ones; an
   // overlay may be meant, as with At, so it is built and pointed out.
@@ -51,13 +61,13 @@ void NoteDeclaration(const String& name, int type, int start, int end, bool fixe
                   u" placed it there");
     break;
   }
-  s_declared.push_back({CurrentPlace(name), start, end});
+  s_declared.push_back({CurrentPlace(name, entry), start, end});
 }
 
-void NoteSetVarAddress() { s_setVarAddress = CurrentPlace(String()); }
+void NoteSetVarAddress() { s_setVarAddress = CurrentPlace(String(), -1); }
 
 String FirstStringDeclaration() {
-  if (s_firstString.name.empty()) return String();
+  if (!StillDeclared(s_firstString)) return String();
   return s_firstString.name + u" on " + LineText(s_firstString);
 }
 

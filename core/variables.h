@@ -31,10 +31,11 @@ int InitVariableTable();
 int VariableRegionOf(long long start, long long end);
 // Records the memory of a declared variable for the build's report.
 void NoteVariableMemory(int start, int end);
-// Records a declaration of the line being compiled, at offsets [start, end):
-// the first STRING, and a warning when it lies over an earlier declaration
-// (#SetVarAddress moved it there; fixed addresses of At are meant).
-void NoteDeclaration(const String& name, int type, int start, int end, bool fixedAddress = false);
+// Records the declaration of table entry `entry` on the line being compiled,
+// at offsets [start, end): the first STRING, and a warning when it lies over
+// an earlier declaration (#SetVarAddress moved it there; the fixed
+// addresses of At are meant).
+void NoteDeclaration(int entry, int type, int start, int end, bool fixedAddress = false);
 void NoteSetVarAddress();
 // "S on line 4" for the first STRING declared in this build; empty when none.
 String FirstStringDeclaration();

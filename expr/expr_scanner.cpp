@@ -209,7 +209,8 @@ bool MakeUnaryMinusBinary() {
       if (!SignOfOperand(k)) return false;
       continue;
     }
-    core::ReportNotDeclared(before);
+    if (core::IsBuiltinFunctionName(before)) core::ReportError(4);
+    else core::ReportNotDeclared(before);
     return false;
   }
   return true;
