@@ -114,9 +114,8 @@ TEST_F(BeginnerMessages, APageChosenByAVariableIsPointedOut) {
                                  std::string(statement) + "\r\n");
     EXPECT_EQ(run.code, 1) << run.out;
     std::string word(statement, 8), page(statement + 9, std::string(statement).find(',') - 9);
-    EXPECT_NE(run.out.find("\nWarning: " + word + " needs a written page number: " + page + " is taken as page 0 in 4\n"),
-              std::string::npos)
-        << run.out;
+    std::string warning = "\nWarning: " + word + " needs a written page number: " + page + " is taken as page 0 in 4\n";
+    EXPECT_NE(run.out.find(warning), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\nPage 0 has no label Sub1 in 4\n"), std::string::npos) << run.out;
   }
 }
