@@ -21,9 +21,15 @@ void ReportUnresolved(int i, const String& label, int page) {
   core::g_buildFailed = true;
 }
 
+// A line number as the page-label table holds it: an Int (the wrappers of
+// interrupt routines take ten-digit numbers).
 bool IsNumber(const String& text) {
-  return !text.empty() && text.size() <= 9 &&
-         std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+  if (text.empty() || text.size() > 10 ||
+      !std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
+    return false;
+  long long value = 0;
+  for (char16_t c : text) value = value * 10 + (c - u'0');
+  return value <= 2147483647LL;
 }
 
 // Writes the address of every matching label of the request's page; false

@@ -314,6 +314,7 @@ String DeclareVariable(const String& written, const String& type) {
   SetVariableDims(head, dimCount, first, second);
   g_nextVariableOffset = off + static_cast<int>(size * shape.count);
   NoteVariableMemory(off, g_nextVariableOffset);
+  NoteDeclaration(head, code, off, g_nextVariableOffset);
   if (dimCount == 1) DeclareOneDimElements(name, code, static_cast<int>(size), off, first);
   if (dimCount == 2) DeclareTwoDimElements(name, code, static_cast<int>(size), off, first, second);
   return String();
@@ -336,10 +337,11 @@ String DeclareVariableWithValue(const String& name, const String& type, const St
   if (ReportIfNoRoom(name, 1) || ReportIfOutOfMemory(name, off, static_cast<long long>(off) + size)) return String();
 
   String label = u"var_" + name;
-  AppendLabelledEntry(name, label, code, off, true);
+  int entry = AppendLabelledEntry(name, label, code, off, true);
   String value = code == kStringType ? rawValue : ReplaceAll(rawValue, u".", u",");
   g_nextVariableOffset = off + size;
   NoteVariableMemory(off, g_nextVariableOffset);
+  NoteDeclaration(entry, code, off, g_nextVariableOffset);
   return ValueCode(code, label, value);
 }
 
@@ -362,7 +364,8 @@ String DeclareVariableAtAddress(const String& name, const String& type, const St
     return String();
   }
   if (ReportIfNoRoom(name, 1)) return String();
-  AppendLabelledEntry(name, u"var_" + name, code, static_cast<int>(a) - kVariableAreaStart, true);
+  int entry = AppendLabelledEntry(name, u"var_" + name, code, static_cast<int>(a) - kVariableAreaStart, true);
+  NoteDeclaration(entry, code, 0, 0, true);
   return String();
 }
 

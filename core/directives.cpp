@@ -159,10 +159,18 @@ String CompileLenStringsDirective(const String& line) {
     return String();
   }
   int n = ReadDecimalPrefix(FirstAssignedValue(line));
-  if (IsAllowedStringLength(n))
-    g_maxStringLength = n;
-  else
+  if (!IsAllowedStringLength(n)) {
     ReportError(5);
+    return String();
+  }
+  // Strings declared before keep the room of the old length: a copy of the
+  // new length would run over the variables after them.
+  if (String first = FirstStringDeclaration(); n != g_maxStringLength && !first.empty()) {
+    ReportErrorText(u"#LenStrings comes after the STRING " + first +
+                    u": write it before every Dim of a STRING");
+    return String();
+  }
+  g_maxStringLength = n;
   return String();
 }
 
@@ -190,6 +198,7 @@ String CompileSetVarAddressDirective(const String& line) {
     return String();
   }
   g_nextVariableOffset = address - kVariableAreaStart;
+  NoteSetVarAddress();
   return String();
 }
 

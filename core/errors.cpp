@@ -22,6 +22,61 @@ String ErrorMessageText(int code) {
 
 int ReportError(int code) { return ReportErrorText(ErrorMessageText(code)); }
 
+namespace {
+
+bool IsDigitChar(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsLetterChar(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool IsHexChar(char16_t c) {
+  return IsDigitChar(c) || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+bool AllOf(const String& text, bool (*test)(char16_t)) {
+  if (text.empty()) return false;
+  for (char16_t c : text)
+    if (!test(c)) return false;
+  return true;
+}
+
+bool IsNameText(const String& text) {
+  if (text.empty() || !IsLetterChar(text[0])) return false;
+  for (char16_t c : text)
+    if (!IsLetterChar(c) && !IsDigitChar(c) && c != u'_') return false;
+  return true;
+}
+
+bool IsNumberText(const String& text) {
+  return AllOf(text, [](char16_t c) { return IsDigitChar(c) || c == u'.'; });
+}
+
+// What another BASIC's notation is written as here; empty for a plain name.
+String NotationHint(const String& t) {
+  if (t.size() < 2) return String();
+  const String head = t.substr(0, t.size() - 1);
+  const char16_t last = t.back();
+  if (t[0] == u'&' && t.size() > 2 && (t[1] == u'H' || t[1] == u'h') && AllOf(t.substr(2), IsHexChar))
+    return u"hexadecimal numbers are written $" + ToUpper(t.substr(2));
+  if (t[0] == u'&') return u"numbers are written in decimal or as $ hexadecimal";
+  if ((last == u'!' || last == u'#' || last == u'%') && IsNumberText(head))
+    return u"a number has no type sign: write " + head;
+  if ((last == u'$' || last == u'%' || last == u'!' || last == u'#') && IsNameText(head)) {
+    const char16_t* type = last == u'$' ? u"String" : last == u'%' ? u"Int" : u"Float";
+    return String(u"a name has no type sign: declare it with Dim ") + head + u" As " + type + u" and write " + head;
+  }
+  return String();
+}
+
+}  // namespace
+
+String NotDeclaredMessage(const String& operand) {
+  const String t = Trim(operand);
+  String hint = NotationHint(t);
+  if (!hint.empty()) return u"Variable not declared: " + t + u" (" + hint + u")";
+  if (IsNameText(t)) return u"Variable not declared: " + t;
+  return ErrorMessageText(4);
+}
+
+int ReportNotDeclared(const String& operand) { return ReportErrorText(NotDeclaredMessage(operand)); }
+
 // The user's text back from the compilers' working form: statement tokens
 // become their keywords, protected commas commas, other markers go.
 String CleanMessage(const String& message) {

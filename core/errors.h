@@ -15,6 +15,10 @@ void SetSourcePlace(int line, int file = -1, int fileLine = 0);
 // with the source line (and the page when it is not the main page); nothing
 // once an error has been reported.
 void ReportWarning(const String& message);
+// "Variable not declared: NAME", with what this language writes instead
+// when the text is another BASIC's notation (&HFF, 1.5!, A$).
+String NotDeclaredMessage(const String& operand);
+int ReportNotDeclared(const String& operand);
 // The message as the user may see it: no internal tokens or marker characters.
 String CleanMessage(const String& message);
 

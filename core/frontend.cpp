@@ -248,6 +248,7 @@ Expansion Expand(const String& text, bool numbered, const std::string& pagePath)
 
 String PreprocessSource(const String& source, const std::string& pagePath) {
   g_labelMode = DetectLabelMode(source);
+  if (g_labelMode == 0) CheckNumberedLines(source);
   Expansion x = Expand(source, g_labelMode == 0, pagePath);
   String text = PreprocessDirectives(x.out, x.origins);
   if (g_labelMode == 1) return NormaliseLabelSource(text, x.origins);

@@ -240,6 +240,40 @@ String NormaliseLabelSource(const String& text, const std::vector<TextLineOrigin
   return out;
 }
 
+namespace {
+
+bool CheckLineNumber(const String& line, int lastNumber) {
+  if (line[0] == u'#' || line[0] == u'\'') return true;
+  size_t digits = 0;
+  while (digits < line.size() && line[digits] >= u'0' && line[digits] <= u'9') ++digits;
+  if (digits == 0) {
+    SetSourcePlace(lastNumber);
+    ReportErrorText(ErrorMessageText(1) + u": " +
+                    (lastNumber > 0 ? u"the line after line " + IntToText(lastNumber) : String(u"the first line")) +
+                    u" has no number (" + line + u")");
+    return false;
+  }
+  if (Trim(line.substr(digits)).empty()) {
+    SetSourcePlace(ReadDecimalPrefix(line));
+    ReportErrorText(ErrorMessageText(1) + u": line " + line.substr(0, digits) + u" has nothing after its number");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CheckNumberedLines(const String& source) {
+  int lastNumber = 0;
+  for (const String& raw : SplitLines(source)) {
+    String line = Trim(raw);
+    if (line.empty()) continue;
+    if (!CheckLineNumber(line, lastNumber)) return false;
+    if (line[0] >= u'0' && line[0] <= u'9') lastNumber = ReadDecimalPrefix(line);
+  }
+  return true;
+}
+
 String NormaliseNumberedSource(const String& text, const std::vector<TextLineOrigin>& origins) {
   LineMapWriter map;
   String out;

@@ -29,5 +29,10 @@ struct TextLineOrigin {
 // Without origins every line is the page's own, counted from 1.
 String NormaliseLabelSource(const String& text, const std::vector<TextLineOrigin>& origins = {});
 String NormaliseNumberedSource(const String& text, const std::vector<TextLineOrigin>& origins = {});
+// A line of a numbered page's own text (before its includes) that has no
+// number, or nothing after it, would become a label of its own text or a
+// statement without a line: false after reporting the first, naming the
+// line.
+bool CheckNumberedLines(const String& source);
 
 }  // namespace core

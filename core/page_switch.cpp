@@ -90,6 +90,16 @@ bool ParsePageTarget(const String& line, const String& token, const String& stat
   target.pageText = Trim(items[0]);
   target.labelText = Trim(items[1]);
   target.page = ReadDecimalPrefix(target.pageText);
+  // The page is fixed when the program is built: a variable cannot choose
+  // it, and a text that is no number is page 0.
+  String digits = StartsWith(target.pageText, u"-") ? target.pageText.substr(1) : target.pageText;
+  if (digits.empty() || digits.find_first_not_of(u"0123456789") != String::npos)
+    ReportWarning(statement + u" needs a written page number: " + target.pageText + u" is taken as page " +
+                  IntToText(target.page));
+  else if (digits.size() > 9) {
+    ReportErrorText(u"Page " + target.pageText + u" is not imported by #Imports");
+    return false;
+  }
   if (g_extraPageCount <= 0) {
     ReportErrorText(statement + u" needs a page imported by #Imports before it");
     return false;

@@ -1,9 +1,12 @@
 #include "core/variables.h"
 
+#include <vector>
+
 #include "core/errors.h"
 #include "core/format.h"
 #include "core/globals.h"
 #include "core/text_helpers.h"
+#include "core/type_codes.h"
 
 namespace core {
 
@@ -12,7 +15,61 @@ namespace {
 // placed above the stack, since InitVariableTable.
 int s_variableMemoryEnd = 0;
 long long s_highRamBytes = 0;
+
+// Where a declaration stands in the program, and its entry in the table.
+struct SourcePlace {
+  String name;
+  int line = 0, page = 0, entry = -1;
+};
+struct Declared {
+  SourcePlace place;
+  int start, end;
+};
+
+// False once the table was emptied since the declaration was noted.
+bool StillDeclared(const SourcePlace& p) {
+  return p.entry >= 0 && p.entry < g_variableCount && g_varNames[static_cast<size_t>(p.entry)] == p.name;
+}
+std::vector<Declared> s_declared;  // in the order of their Dim lines
+SourcePlace s_firstString;         // name empty while no STRING is declared
+SourcePlace s_setVarAddress;       // the last #SetVarAddress
+
+SourcePlace CurrentPlace(const String& name, int entry) {
+  return {name, g_currentSourceLine, g_currentPage, entry};
+}
+
+// "line 3", or "line 3 of page 1" when the place is in another page.
+String LineText(const SourcePlace& p) {
+  String text = u"line " + IntToText(p.line);
+  if (p.page != g_currentPage) text += u" of page " + IntToText(p.page);
+  return text;
+}
 }  // namespace
+
+void NoteDeclaration(int entry, int type, int start, int end, bool fixedAddress) {
+  if (entry < 0) return;
+  const String& name = g_varNames[static_cast<size_t>(entry)];
+  while (!s_declared.empty() && s_declared.back().place.entry >= entry) s_declared.pop_back();
+  if (type == kStringType && !StillDeclared(s_firstString)) s_firstString = CurrentPlace(name, entry);
+  if (fixedAddress || end <= start) return;
+  // Only #SetVarAddress moves the next variable back over earlier ones; an
+  // overlay may be meant, as with At, so it is built and pointed out.
+  for (const Declared& d : s_declared) {
+    if (d.end <= start || end <= d.start) continue;
+    ReportWarning(name + u" lies over " + d.place.name + u" (" +
+                  LineText(d.place) + u"): the #SetVarAddress of " + LineText(s_setVarAddress) +
+                  u" placed it there");
+    break;
+  }
+  s_declared.push_back({CurrentPlace(name, entry), start, end});
+}
+
+void NoteSetVarAddress() { s_setVarAddress = CurrentPlace(String(), -1); }
+
+String FirstStringDeclaration() {
+  if (!StillDeclared(s_firstString)) return String();
+  return s_firstString.name + u" on " + LineText(s_firstString);
+}
 
 int VariableRegionOf(long long start, long long end) {
   long long first = start + kVariableAreaStart, stop = end + kVariableAreaStart;
@@ -100,6 +157,8 @@ int InitVariableTable() {
   g_variableCount = 0;
   s_variableMemoryEnd = 0;
   s_highRamBytes = 0;
+  s_declared.clear();
+  s_firstString = s_setVarAddress = SourcePlace();
   AppendVariable(u"TIME", u"var_TIME", 2, kTimeAddress);
   RegisterBase();
   RegisterScratch(u"VARSTR", 6, 5, g_tempStringBase, 256);

@@ -31,6 +31,14 @@ int InitVariableTable();
 int VariableRegionOf(long long start, long long end);
 // Records the memory of a declared variable for the build's report.
 void NoteVariableMemory(int start, int end);
+// Records the declaration of table entry `entry` on the line being compiled,
+// at offsets [start, end): the first STRING, and a warning when it lies over
+// an earlier declaration (#SetVarAddress moved it there; the fixed
+// addresses of At are meant).
+void NoteDeclaration(int entry, int type, int start, int end, bool fixedAddress = false);
+void NoteSetVarAddress();
+// "S on line 4" for the first STRING declared in this build; empty when none.
+String FirstStringDeclaration();
 // "VARIABLES: ..." line of the build's report: the variable memory used by
 // every page so far and how much there is.
 String VariableMemoryReport();

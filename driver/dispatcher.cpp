@@ -4,6 +4,8 @@
 #include "core/directives.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/language_tables.h"
+#include "core/scanner.h"
 #include "core/page_switch.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
@@ -158,6 +160,7 @@ String CompileAssignmentStatement(const String& line) {
 constexpr StatementCompiler kAssignment = CompileAssignmentStatement;
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 bool IsNamePart(char16_t c) {
   return IsDigit(c) || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c == u'$' || c == u'&' ||
          c == u'.' || c == u'*';
@@ -181,7 +184,10 @@ String DecimalOfExponent(const String& line, size_t at, size_t& length) {
   if (i < line.size() && (line[i] == u'+' || line[i] == u'-')) sign = line[i++] == u'-' ? -1 : 1;
   int exponent = 0;
   size_t expStart = i;
-  while (i < line.size() && IsDigit(line[i]) && i - expStart < 3) exponent = exponent * 10 + (line[i++] - u'0');
+  while (i < line.size() && IsDigit(line[i])) {
+    if (exponent < 1000) exponent = exponent * 10 + (line[i] - u'0');
+    ++i;
+  }
   if (i == expStart || (i < line.size() && IsNamePart(line[i]))) return String();
   length = i - at;
   if (exponent > 38) return u"?";
@@ -228,6 +234,23 @@ bool WriteOutExponents(String& line) {
   return true;
 }
 
+// A line of one keyword that is no statement (a label "Out:" becomes one),
+// or a line whose first word is no statement and no variable ("Pirnt").
+String NotAStatementMessage(const String& line) {
+  const String syntax = ErrorMessageText(1);
+  if (StartsWith(line, u"_*") && EndsWith(line, u"*_") && line.find(u"*_") == line.size() - 2) {
+    String word = line.substr(2, line.size() - 4);
+    for (const String& k : g_keywords)
+      if (ToUpper(k) == ToUpper(word)) word = k;
+    return syntax + u": " + word + u" is a keyword, not a statement: a label needs another name";
+  }
+  size_t end = 0;
+  while (end < line.size() && (IsDigit(line[end]) || IsLetter(line[end]) || line[end] == u'_')) ++end;
+  String word = line.substr(0, end);
+  if (word.empty() || !IsLetter(word[0]) || IsVariableDeclared(word) || IsArrayVariable(word)) return syntax;
+  return syntax + u": " + word + u" is not a statement";
+}
+
 }  // namespace
 
 void NoteMainPagePlayers(const std::vector<String>& lines) {
@@ -256,7 +279,7 @@ String CompileStatement(const String& raw) {
     return Dispatch(s, line);
   }
   if (Contains(line, u"=")) return kAssignment(line);
-  if (!line.empty()) ReportError(1);
+  if (!line.empty()) ReportErrorText(NotAStatementMessage(line));
   return String();
 }
 

@@ -13,6 +13,7 @@
 #include "core/library_files.h"
 #include "core/literal_bytes.h"
 #include "core/page_switch.h"
+#include "core/scanner.h"
 #include "core/source_marks.h"
 #include "core/startup_code.h"
 #include "core/text_helpers.h"
@@ -48,10 +49,22 @@ String UnclosedPart(const String& line) {
   return String();
 }
 
+bool IsLineNumberOrLabel(const String& text) {
+  if (text.empty()) return false;
+  for (char16_t c : text)
+    if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_')) return false;
+  return true;
+}
+
 // Errors the statement compilers cannot see from one line: the shape of the
-// line, and FOR loops that the page never closes.
-bool CheckStatementLine(const String& line) {
+// line, a jump target where THEN wants a statement, and FOR loops that the
+// page never closes.
+bool CheckStatementLine(const String& line, const String& before) {
   String trimmed = Trim(line);
+  if (EndsWith(Trim(before), u"_*then*_") && IsLineNumberOrLabel(trimmed) && !IsVariableDeclared(trimmed)) {
+    ReportErrorText(ErrorMessageText(1) + u": Then needs a statement: Then Goto " + trimmed);
+    return false;
+  }
   if (StartsWith(trimmed, u"_*if*_") && !EndsWith(trimmed, u"_*then*_")) {
     ReportErrorText(u"IF without THEN");
     return false;
@@ -136,7 +149,7 @@ String CompileBody(const std::vector<String>& lines, std::vector<String>& code) 
     int forsBefore = statements::g_forStackTop;
     String text;
     if (mark != String::npos) text = line.substr(0, mark) + u":" + g_crlf;
-    else if (CheckStatementLine(line)) text = CompileStatement(line);
+    else if (CheckStatementLine(line, i > 0 ? lines[i - 1] : String())) text = CompileStatement(line);
     code[i] = text;
     // The assembler names this line in the errors of its code.
     bool emits = !text.empty() || !marks.before[i].empty() || !marks.after[i].empty();

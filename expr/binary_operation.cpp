@@ -126,7 +126,7 @@ String CompileBinaryOperation(const String& destination, const String& left, con
   s.rightType = core::LookupOperandType(right);
   s.rightOperand = core::GetAsmOperand(right);
   if (s.destType == 0 || s.leftType == 0 || s.rightType == 0) {
-    core::ReportError(4);
+    core::ReportNotDeclared(s.destType == 0 ? destination : s.leftType == 0 ? left : right);
     return String();
   }
   if (!FillOperatorRow(s)) {

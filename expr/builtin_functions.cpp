@@ -194,7 +194,7 @@ String CompileBuiltinFunction(const String& destination, const String& argument,
                               const String& name) {
   Step s = Prologue(destination, argument, name);
   if (s.destType == 0 || s.argType == 0) {
-    core::ReportError(4);
+    core::ReportNotDeclared(s.destType == 0 ? destination : argument);
     return String();
   }
   // Only the decomposer calls this, with a name of the built-in table; any

@@ -98,7 +98,7 @@ void DecomposeAssignment(const String& text) {
   } else if (core::IsArrayAccess(target)) {
     collected = ElementTargetSteps(target, expression);
   } else {
-    core::ReportError(4);
+    core::ReportNotDeclared(target);
   }
   ClearStepList();
   AppendStepLines(collected);

@@ -138,6 +138,19 @@ class CharacterScan {
   }
 };
 
+// &HFF, &O17 and &B101 of other BASICs scan as "&" and a name; a name that
+// is nothing else is such a number.
+bool RefuseAmpersandNumbers() {
+  for (int k = 0; k + 1 < g_exprTokenCount; ++k) {
+    const String& t = Token(k + 1);
+    if (Token(k) != u"&" || t.empty() || !core::Contains(u"HhOoBb", t.substr(0, 1))) continue;
+    if (core::IsVariableDeclared(t) || core::IsBuiltinFunctionName(t) || core::IsArrayVariable(t)) continue;
+    core::ReportNotDeclared(u"&" + t);
+    return false;
+  }
+  return true;
+}
+
 // ".5" becomes "0.5".
 void AddLeadingZeros() {
   for (int k = 0; k < g_exprTokenCount; ++k) {
@@ -146,8 +159,43 @@ void AddLeadingZeros() {
   }
 }
 
+bool IsOperatorTokenAt(int k) { return k >= 0 && k < g_exprTokenCount && core::IsInOperatorList(Token(k)); }
+
+// The token after the "(" at open that closes it; the count when it never does.
+int AfterClosingParenthesis(int open) {
+  int depth = 0;
+  for (int k = open; k < g_exprTokenCount; ++k) {
+    if (Token(k) == u"(") ++depth;
+    else if (Token(k) == u")" && --depth == 0) return k + 1;
+  }
+  return g_exprTokenCount;
+}
+
+// The token after the operand that starts at k: a number or name, a call or
+// element with its parentheses, a group, or a sign with its operand.
+int AfterOperand(int k) {
+  if (k >= g_exprTokenCount) return k;
+  if (Token(k) == u"-") return AfterOperand(k + 1);
+  if (Token(k) == u"(") return AfterClosingParenthesis(k);
+  if (k + 1 < g_exprTokenCount && Token(k + 1) == u"(") return AfterClosingParenthesis(k + 1);
+  return k + 1;
+}
+
+// A sign after an operator or "," (as in 2 * -3) is the sign of its operand,
+// with the operators that bind tighter than the one before it: the tokens
+// become 2 * ( 0 - 3 ).
+bool SignOfOperand(int k) {
+  int before = core::IsInOperatorList(Token(k - 1)) ? core::OperatorPriority(Token(k - 1)) : 0;
+  int end = AfterOperand(k + 1);
+  while (IsOperatorTokenAt(end) && core::OperatorPriority(Token(end)) > before)
+    end = AfterOperand(end + 1);
+  if (end > g_exprTokenCount) end = g_exprTokenCount;
+  return InsertToken(end, u")") && InsertToken(k, u"(") && InsertToken(k + 1, u"0");
+}
+
 // A "-" after "(" gets a "0" operand; after a number, a variable or ")" it is
-// binary already; anywhere else it has no left operand.
+// binary already; after an operator or "," it is the sign of its operand;
+// anywhere else it has no left operand.
 bool MakeUnaryMinusBinary() {
   for (int k = 1; k < g_exprTokenCount; ++k) {
     if (Token(k) != u"-") continue;
@@ -157,7 +205,12 @@ bool MakeUnaryMinusBinary() {
       if (!InsertToken(k, u"0")) return false;
       continue;
     }
-    core::ReportError(4);
+    if ((core::IsInOperatorList(before) || before == u",") && k + 1 < g_exprTokenCount) {
+      if (!SignOfOperand(k)) return false;
+      continue;
+    }
+    if (core::IsBuiltinFunctionName(before)) core::ReportError(4);
+    else core::ReportNotDeclared(before);
     return false;
   }
   return true;
@@ -176,11 +229,25 @@ bool ReplaceIndexComma(int k, std::vector<String>& pending) {
          InsertToken(k + 3, u"+");
 }
 
+// NAME ( I ) of a two-dimensional array names its elements row by row and
+// stays as it is; true when the parentheses after k hold a "," of their own.
+bool HasTwoIndexes(int k) {
+  if (k + 1 >= g_exprTokenCount || Token(k + 1) != u"(") return false;
+  int depth = 0;
+  for (int i = k + 1; i < g_exprTokenCount; ++i) {
+    const String& t = Token(i);
+    if (t == u"(") ++depth;
+    else if (t == u")" && --depth == 0) return false;
+    else if (t == u"," && depth == 1) return true;
+  }
+  return false;
+}
+
 bool LineariseTwoDimIndexes() {
   std::vector<String> pending;
   for (int k = 0; k < g_exprTokenCount; ++k) {
     const String t = Token(k);
-    if (core::IsTwoDimensionalArray(t)) {
+    if (core::IsTwoDimensionalArray(t) && HasTwoIndexes(k)) {
       if (pending.size() >= kPendingTwoDimCapacity) {
         ReportExpressionTooComplex();
         return false;
@@ -266,6 +333,7 @@ bool ScanExpression(const String& expression) {
   String text = expression + u" ";
   if (text[0] == u'-') text = u"0" + text;
   if (!CharacterScan().Run(text)) return false;
+  if (!RefuseAmpersandNumbers()) return false;
   AddLeadingZeros();
   return MakeUnaryMinusBinary() && LineariseTwoDimIndexes() && EncodeCalls();
 }

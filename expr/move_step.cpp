@@ -156,7 +156,7 @@ String CompileMoveStep(const String& destination, const String& source) {
   Operand d = Describe(destination);
   Operand s = Describe(src);
   if (d.type == 0 || s.type == 0) {
-    core::ReportError(4);
+    core::ReportNotDeclared(d.type == 0 ? destination : src);
     return String();
   }
   String code;

@@ -68,7 +68,7 @@ void TranslateToken(const String& t, bool& firstOperator) {
   } else if (t == u")") {
     CloseParenthesisGroup();
   } else {
-    core::ReportError(4);  // a name that is no variable, array, function or key
+    core::ReportNotDeclared(t);  // a name that is no variable, array, function or key
   }
 }
 

@@ -221,7 +221,7 @@ String CompileForStatement(const String& line) {
   String variable = core::Trim(pieces[0]), start = core::Trim(pieces[1]),
          end = expr::WithoutEnclosingParentheses(pieces[2]);
   if (core::FindVariableIndex(variable) < 0) {
-    core::ReportError(4);
+    core::ReportNotDeclared(variable);
     return String();
   }
   // Reports the errors of the start and end values before the step is checked.
@@ -249,7 +249,8 @@ String CompileNextStatement(const String& line) {
   }
   if (argument.empty()) argument = variable;
   if (argument != variable) {
-    core::ReportErrorText(u"Variable not corresponding");
+    core::ReportErrorText(loopOpen ? String(u"Variable not corresponding")
+                                   : u"Variable not corresponding: Next " + argument + u" without For");
     return String();
   }
   Loop loop = PopLoopRest(variable);

@@ -5,11 +5,14 @@
 
 #include "core/asm_lines.h"
 #include "core/conversions.h"
+#include "core/directives.h"
+#include "core/errors.h"
 #include "core/globals.h"
 #include "core/interrupt_routines.h"
 #include "core/source_marks.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
+#include "expr/expr_scanner.h"
 #include "statements/system_frame.h"
 
 namespace statements {
@@ -36,6 +39,11 @@ String CompileStartInterruptStatement(const String& line) {
   const String page = core::Trim((*parts)[0]), label = core::Trim((*parts)[1]);
   std::optional<int> pageNumber = WrittenNumber(page, u"StartInterrupt");
   if (!pageNumber) return String();
+  if (*pageNumber < 0 || *pageNumber > core::kMaxImportedPages) {
+    core::ReportErrorText(u"StartInterrupt: page " + page + u" does not exist (pages are 0 to " +
+                          core::IntToText(core::kMaxImportedPages) + u")");
+    return String();
+  }
   // The interrupt calls the routine's wrapper, which keeps the fixed RAM of
   // the interrupted code as it was (core/interrupt_routines.h).
   core::InterruptWrapperPlace place = core::RegisterInterruptRoutine(*pageNumber, label);
@@ -54,11 +62,29 @@ String CompileStopInterruptStatement(const String& line) {
   return core::Lines({u"ld hl,$cb7f", u"res 0,(hl)"});
 }
 
+namespace {
+
+// The sound chip has registers 0 to 15 and reads the low four bits of the
+// number; 14 and 15 are its joystick ports.
+void WarnOfNonSoundRegister(const String& operand) {
+  std::optional<long long> n = LiteralNumber(expr::WithoutEnclosingParentheses(operand));
+  if (!n || *n < 14 || *n > 255) return;
+  String number = core::IntToText(*n);
+  if (*n < 16)
+    core::ReportWarning(u"Sound register " + number + u" is a joystick port of the sound chip, not a sound register (0 to 13)");
+  else
+    core::ReportWarning(u"Sound register " + number + u" is register " + core::IntToText(*n & 15) +
+                        u": the sound chip has registers 0 to 15 and reads the low four bits");
+}
+
+}  // namespace
+
 // Register 7 (the mixer) always gets bit 6 clear and bit 7 set: the I/O
 // port directions of the sound chip stay as the machine needs them.
 String CompileSoundStatement(const String& line) {
   std::optional<std::vector<String>> parts = TwoArguments(line, u"_*sound*_", kPairRules, u"Sound");
   if (!parts) return String();
+  WarnOfNonSoundRegister((*parts)[0]);
   String out = expr::CompileExpressionToA((*parts)[0]) + Line(u"push af");
   out += expr::CompileExpressionToA((*parts)[1]);
   return out + core::Lines({u"ld e,a", u"pop af", u"cp 7", u"jr nz,$+6", u"res 6,e", u"set 7,e",

@@ -10,7 +10,9 @@
 #include "core/type_codes.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
+#include "expr/expr_scanner.h"
 #include "statements/graphics_args.h"
+#include "statements/system_frame.h"
 
 namespace statements {
 
@@ -124,6 +126,12 @@ String CompileCircleStatement(const String& line) {
   if (!parts || !CheckPartCount(*parts, 4, parts->size())) return String();
   IgnoreSurplusParts(*parts, 4, u"Circle");
   const std::vector<String>& p = *parts;
+  // The routine draws radii 0 to 16383 and nothing for any other value.
+  String radius = expr::WithoutEnclosingParentheses(p[2]);
+  bool negative = core::StartsWith(radius, u"-");
+  std::optional<long long> written = LiteralNumber(negative ? radius.substr(1) : radius);
+  if (written && (negative ? *written > 0 : *written > 16383))
+    core::ReportWarning(u"Circle radius " + radius + u" is outside 0 to 16383: nothing is drawn");
   // The radius stays in HL while the colour is computed.
   return PushGraphicsPoint(p[0], p[1], false) + expr::CompileExpressionToHL(p[2]) +
          ValueToAKeeping(p[3]) + Lines({u"pop de", u"call func_circle"});

@@ -107,8 +107,8 @@ TEST_F(CommandLineBuild, ACompileErrorReachesStandardOutputAndTheLog) {
   Write("bad.msxproj", "Start:\r\n  Dim A As Byte\r\n  Bogus\r\n");
   ProgramRun run = Build("bad.msxproj");
   EXPECT_NE(run.code, 0);
-  EXPECT_NE(run.out.find("Syntax Error in 3\n"), std::string::npos) << run.out;
-  EXPECT_NE(Read("log.txt").find("Syntax Error in 3"), std::string::npos);
+  EXPECT_NE(run.out.find("Syntax Error: Bogus is not a statement in 3\n"), std::string::npos) << run.out;
+  EXPECT_NE(Read("log.txt").find("Syntax Error: Bogus is not a statement in 3"), std::string::npos);
   EXPECT_FALSE(fs::exists(Path("bad.rom")));
 }
 

@@ -111,7 +111,7 @@ TEST_F(BuildOutputs, GeneratedAssemblyReplacesOnlyABuildsOwnFile) {
       {"include for the other target", &otherTarget, Asm::Mine, 0, "mine", "new", "is a file no build wrote"},
       {"an earlier build's file", &commented, Asm::Earlier, 0, "new", "none", ""},
       {"no file", &commented, Asm::None, 0, "new", "none", ""},
-      {"compile error", &syntaxError, Asm::Mine, 1, "mine", "none", "Syntax Error in 2"},
+      {"compile error", &syntaxError, Asm::Mine, 1, "mine", "none", "Syntax Error: Bogus is not a statement in 2"},
       {"assembler error over the user's file", &assemblerError, Asm::Mine, 1, "mine", "none",
        "The generated assembly of the failed build is not saved: " + Path("p.asm") + " is there\n"},
       {"assembler error over a build's file", &assemblerError, Asm::Earlier, 1, "earlier", "none",

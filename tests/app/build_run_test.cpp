@@ -211,7 +211,7 @@ TEST_F(EditorBuild, FailuresStopBeforeTheImageAndTheEmulator) {
   };
   const std::vector<Case> cases = {
       {"compile error", [this] { Write("demo.msxproj", "Start:\r\n  Dim A As Byte\r\n  Bogus\r\n"); },
-       {1, 2, 3, 4}, "START VORLANE\\.\\.\\.\r\n\r\nSyntax Error in 3\r\n"},
+       {1, 2, 3, 4}, "START VORLANE\\.\\.\\.\r\n\r\nSyntax Error: Bogus is not a statement in 3\r\n"},
       {"missing page", [this] { fs::remove(Path("page1.msxproj")); },
        {1, 2, 3, 4, 5}, "File not found \\(" + Path("page1.msxproj") + "\\) in 2\r\n"},
       {"assembler error in the first of two pages", [this] { Write("sub.asm", "  ld a,300\r\n"); },

@@ -386,7 +386,7 @@ TEST_F(HostileBuild, WrongOptionsStopBeforeAnythingIsWritten) {
 
 TEST_F(HostileBuild, ImportedPagesAndCyclesAreNamed) {
   Write("page1.msxproj", "Marker:\r\n  Bogus\r\n  Return\r\n");
-  ExpectBuildFails("demo.msxproj", "Syntax Error in 2 (page 1: " + Path("page1.msxproj") + ")\n");
+  ExpectBuildFails("demo.msxproj", "Syntax Error: Bogus is not a statement in 2 (page 1: " + Path("page1.msxproj") + ")\n");
   Write("page1.msxproj", "#Imports 2,\"demo.msxproj\"\r\nMarker:\r\n  Return\r\n");
   ExpectBuildFails("demo.msxproj", "ERROR: import cycle: " + Path("page1.msxproj") + " imports " + Path("demo.msxproj") +
                                ", which is already page 0 of the build");

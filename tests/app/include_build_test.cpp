@@ -90,8 +90,9 @@ TEST_F(IncludedFiles, ErrorsNameTheIncludedFileAndItsOwnLine) {
     std::string message;
   } cases[] = {
       {"IncludeFile \"a.msxproj\"\r\nStart:\r\n  Goto Start\r\n", {{"a.msxproj", "SubA:\r\n  Bogus\r\n"}},
-       "Syntax Error in " + Path("a.msxproj") + " line 2, included on line 1"},
-      {"IncludeFile \"a.msxproj\"\r\nStart:\r\n  Gosub SubA\r\n  Bogus\r\n", {{"a.msxproj", three}}, "Syntax Error in 4"},
+       "Syntax Error: Bogus is not a statement in " + Path("a.msxproj") + " line 2, included on line 1"},
+      {"IncludeFile \"a.msxproj\"\r\nStart:\r\n  Gosub SubA\r\n  Bogus\r\n", {{"a.msxproj", three}},
+       "Syntax Error: Bogus is not a statement in 4"},
       {"Start:\r\n  Goto Start\r\nIncludeFile \"gone.msxproj\"\r\n", {},
        "File not found (" + Path("gone.msxproj") + ") in 3"},
       {"Start:\r\n  Goto Start\r\nIncludeFile \"a.msxproj\"\r\n",
@@ -106,7 +107,7 @@ TEST_F(IncludedFiles, ErrorsNameTheIncludedFileAndItsOwnLine) {
        {{"a.msxproj", "Dim I As Int\r\nSubA:\r\n  For I = 1 To 2\r\n  Return\r\n"}},
        "FOR without NEXT in " + Path("a.msxproj") + " line 3, included on line 3"},
       {"10 Goto 10\r\n20 IncludeFile \"n.msxproj\"\r\n", {{"n.msxproj", "100 Return\r\n110 Bogus\r\n"}},
-       "Syntax Error in " + Path("n.msxproj") + " line 2, included on line 20"},
+       "Syntax Error: Bogus is not a statement in " + Path("n.msxproj") + " line 2, included on line 20"},
       // Cycles, the page itself among them, and nesting without end.
       {"Start:\r\n  Goto Start\r\nIncludeFile \"a.msxproj\"\r\n",
        {{"a.msxproj", "IncludeFile \"b.msxproj\"\r\n"}, {"b.msxproj", "\r\nIncludeFile \"./a.msxproj\"\r\n"}},

@@ -190,14 +190,30 @@ TEST_F(DirectivesTest, SetVarAddressPlacesTheNextVariable) {
 }
 
 TEST_F(DirectivesTest, DirectivesActOnLaterDeclarationsOnly) {
-  CompileDimStatement(u"_*dim*_ S1 _*as*_ STRING");
+  CompileDimStatement(u"_*dim*_ B1 _*as*_ BYTE");
   CompileLenStringsDirective(u"_*#lenstrings*_=31");
   CompileSetVarAddressDirective(u"_*#setvaraddress*_=$C000");
   CompileDimStatement(u"_*dim*_ S2, S3 _*as*_ STRING");
-  EXPECT_EQ(LookupVariableAddress(u"S1"), 0);
+  EXPECT_EQ(LookupVariableAddress(u"B1"), 0);
   EXPECT_EQ(LookupVariableAddress(u"S2"), 0x4000);
   EXPECT_EQ(LookupVariableAddress(u"S3"), 0x4020);
   EXPECT_EQ(g_nextVariableOffset, 0x4040);
+  EXPECT_FALSE(g_compileErrorFlag);
+}
+
+// A STRING declared before keeps the room of the old length: a later length
+// would let every copy run over the variables after it. The same length
+// again changes nothing.
+TEST_F(DirectivesTest, LenStringsAfterAStringIsRefusedUnlessItKeepsTheLength) {
+  g_currentSourceLine = 1;
+  CompileDimStatement(u"_*dim*_ S1 _*as*_ STRING");
+  g_currentSourceLine = 2;
+  CompileLenStringsDirective(u"_*#lenstrings*_=15");
+  EXPECT_FALSE(g_compileErrorFlag);
+  g_currentSourceLine = 3;
+  CompileLenStringsDirective(u"_*#lenstrings*_=31");
+  EXPECT_EQ(FirstError(), u"#LenStrings comes after the STRING S1 on line 1: write it before every Dim of a STRING");
+  EXPECT_EQ(g_maxStringLength, 15);
 }
 
 TEST(StripEnclosingChar, EachEndAtMostOnce) {

@@ -54,7 +54,25 @@ TEST_F(Dispatcher, EmptyLinesCompileToNothingWithoutError) {
 TEST_F(Dispatcher, AWordThatIsNoStatementIsASyntaxError) {
   g_currentSourceLine = 12;
   EXPECT_EQ(CompileStatement(u"HELLO"), u"");
-  EXPECT_EQ(g_consoleText.text, u"Syntax Error in 12\r\n");
+  EXPECT_EQ(g_consoleText.text, u"Syntax Error: HELLO is not a statement in 12\r\n");
+  // A line that starts with a variable or no word at all is only malformed.
+  const struct {
+    const char16_t* line;
+    const char16_t* message;
+  } cases[] = {
+      {u"Pirnt \"HELLO\"", u"Syntax Error: Pirnt is not a statement in 12\r\n"},
+      {u"_*out*_", u"Syntax Error: Out is a keyword, not a statement: a label needs another name in 12\r\n"},
+      {u"_*step*_", u"Syntax Error: Step is a keyword, not a statement: a label needs another name in 12\r\n"},
+      {u"A + 1", u"Syntax Error in 12\r\n"},
+      {u"(1)", u"Syntax Error in 12\r\n"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    CompileStatement(u"_*dim*_ A _*as*_ INT");
+    g_currentSourceLine = 12;
+    EXPECT_EQ(CompileStatement(c.line), u"");
+    EXPECT_EQ(g_consoleText.text, c.message);
+  }
 }
 
 TEST_F(Dispatcher, JumpsReachTheirCompilers) {
@@ -96,7 +114,7 @@ TEST_F(Dispatcher, GraphicsStatementsReachTheirCompilers) {
 TEST_F(Dispatcher, ALineWithAnAssignmentReachesTheExpressionCompiler) {
   g_currentSourceLine = 7;
   EXPECT_EQ(CompileStatement(u"A=1"), u"");
-  EXPECT_EQ(g_consoleText.text, u"Variable not declared in 7\r\n");
+  EXPECT_EQ(g_consoleText.text, u"Variable not declared: A in 7\r\n");
 }
 
 // The sound and system statements, in the order the table tests their words:

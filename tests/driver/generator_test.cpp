@@ -134,8 +134,8 @@ TEST_F(Generator, CompilationStopsAfterTheFirstError) {
   EXPECT_TRUE(g_compileErrorFlag);
   EXPECT_NE(text.find(u"LAB_A:"), String::npos);
   EXPECT_EQ(text.find(u"LAB_B:"), String::npos);
-  EXPECT_EQ(FirstError(), u"Syntax Error");
-  EXPECT_EQ(g_consoleText.text, u"Syntax Error in 2\r\n");
+  EXPECT_EQ(FirstError(), u"Syntax Error: NOTHING is not a statement");
+  EXPECT_EQ(g_consoleText.text, u"Syntax Error: NOTHING is not a statement in 2\r\n");
 }
 
 TEST_F(Generator, VariablesOfThePageStartAtTheirBaseOnEveryRun) {

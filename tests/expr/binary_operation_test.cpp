@@ -10,7 +10,7 @@ class BinaryOperationTest : public ExprTest {};
 
 TEST_F(BinaryOperationTest, UndeclaredOperandIsReportedOnce) {
   EXPECT_EQ(CompileBinaryOperation(u"I", u"NOPE", u"+", u"J"), u"");
-  EXPECT_EQ(FirstError(), u"Variable not declared");
+  EXPECT_EQ(FirstError(), u"Variable not declared: NOPE");
   String printed = core::g_consoleText.text;
   EXPECT_EQ(CompileBinaryOperation(u"NOPE", u"I", u"*", u"J"), u"");
   EXPECT_EQ(CompileBinaryOperation(u"I", u"I", u"*", u""), u"");

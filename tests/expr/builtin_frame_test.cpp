@@ -31,20 +31,20 @@ class BuiltinFrameTest : public BuiltinTest {
 };
 
 TEST_F(BuiltinFrameTest, UndeclaredOperandsAreReportedAndGiveNothing) {
-  const char* steps[][3] = {
-      {"Q", "49152", "PEEK"},  // undeclared destination, however valid the argument
-      {"B", "Q", "PEEK"},      // undeclared argument
-      {"X", "", "SIN"},        // empty argument
-      {"B", "", "GETCHAR"},    // GETCHAR's argument is unused but must be an operand
-      {"I", "keya", "GETKEY"}, // key names are matched case and all
-      {"I", "", "GETKEY"},     // an empty argument is no key, even beside empty entries
-      {"", "1", "INT"},
+  const char* steps[][4] = {
+      {"Q", "49152", "PEEK", ": Q"},  // undeclared destination, however valid the argument
+      {"B", "Q", "PEEK", ": Q"},      // undeclared argument
+      {"X", "", "SIN", ""},           // empty argument
+      {"B", "", "GETCHAR", ""},       // GETCHAR's argument is unused but must be an operand
+      {"I", "keya", "GETKEY", ": keya"},  // key names are matched case and all
+      {"I", "", "GETKEY", ""},        // an empty argument is no key, even beside empty entries
+      {"", "1", "INT", ""},
   };
   for (auto& s : steps) {
     ResetStep();
     SCOPED_TRACE(std::string(s[0]) + "=" + s[2] + "(" + s[1] + ")");
     EXPECT_EQ(Compile(s[0], s[1], s[2]), "");
-    EXPECT_EQ(Error(), "Variable not declared");
+    EXPECT_EQ(Error(), std::string("Variable not declared") + s[3]);
     EXPECT_EQ(Libraries(), "");
   }
 }
@@ -103,7 +103,7 @@ TEST_F(BuiltinFrameTest, FirstOfTwoEqualKeyNamesCounts) {
 
 TEST_F(BuiltinFrameTest, KeyNamesCountOnlyForGetkey) {
   EXPECT_EQ(Compile("B", "KEYA", "STICK"), "");
-  EXPECT_EQ(Error(), "Variable not declared");
+  EXPECT_EQ(Error(), "Variable not declared: KEYA");
 }
 
 TEST_F(BuiltinFrameTest, UnknownNameIsASyntaxErrorWithoutInclude) {

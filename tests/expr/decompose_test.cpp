@@ -98,7 +98,7 @@ TEST_F(Decompose, ElementTargets) {
 TEST_F(Decompose, UndeclaredTargetLeavesTheListEmpty) {
   expr::DecomposeAssignment(u"X=A+B");
   expr::DecomposeAssignment(u"Z=1");
-  EXPECT_EQ(FirstError(), u"Variable not declared");
+  EXPECT_EQ(FirstError(), u"Variable not declared: Z");
   EXPECT_TRUE(Steps().empty());
 }
 
@@ -107,12 +107,12 @@ TEST_F(Decompose, ErrorsInTheExpressionAreReported) {
     const char16_t* assignment;
     const char16_t* message;
   };
-  for (const Bad& b : {Bad{u"X=A-", u"Syntax Error"}, Bad{u"X=2*-3", u"Variable not declared"},
-                       Bad{u"X=SQR(2,3)", u"Syntax Error"}, Bad{u"X=A+NOPE", u"Variable not declared"},
+  for (const Bad& b : {Bad{u"X=A-", u"Syntax Error"}, Bad{u"X=2*-Z", u"Variable not declared: Z"},
+                       Bad{u"X=SQR(2,3)", u"Syntax Error"}, Bad{u"X=A+NOPE", u"Variable not declared: NOPE"},
                        Bad{u"X=A+B)", u"Syntax Error"}, Bad{u"T(I))=1", u"Syntax Error"},
                        // a lone operand left with a parenthesis: an unfinished call or group
                        Bad{u"X=T(", u"Syntax Error"}, Bad{u"X=((A)", u"Syntax Error"},
-                       Bad{u"X=M(1)", u"Syntax Error"}, Bad{u"X=SQR(", u"Syntax Error"}}) {
+                       Bad{u"X=M(1,", u"Syntax Error"}, Bad{u"X=SQR(", u"Syntax Error"}}) {
     core::g_compileErrorFlag = false;
     core::ConsoleClear();
     expr::DecomposeAssignment(b.assignment);

@@ -89,7 +89,7 @@ TEST_F(Assignment, BlanksOutsideQuotesDoNotCount) {
 
 TEST_F(Assignment, UndeclaredTargetGivesNoCode) {
   EXPECT_EQ(CompileAssignment(u"Z=1"), u"");
-  EXPECT_EQ(FirstError(), u"Variable not declared");
+  EXPECT_EQ(FirstError(), u"Variable not declared: Z");
 }
 
 TEST_F(Assignment, AfterAnErrorNothingMoreIsCompiled) {

@@ -54,6 +54,19 @@ TEST_F(ExprScanner, TokensOfWellFormedExpressions) {
       {u"SQR(T(I))", u"( ( I ) @T ) #SQR"},
       {u"M(I,J)", u"( ( I ) * 4 + J ) @M"},
       {u"M(T(1),2)+1", u"( ( ( 1 ) @T ) * 4 + 2 ) @M + 1"},
+      // One index names the elements row by row.
+      {u"M(I+0)", u"( I + 0 ) @M"},
+      {u"M(4)*2", u"( 4 ) @M * 2"},
+      {u"M(M(1))", u"( ( 1 ) @M ) @M"},
+      {u"M(M(1),2)", u"( ( ( 1 ) @M ) * 4 + 2 ) @M"},
+      // A sign after an operator signs its operand and what binds tighter.
+      {u"2*-3", u"2 * ( 0 - 3 )"},
+      {u"A+-3*B", u"A + ( 0 - 3 * B )"},
+      {u"3--A", u"3 - ( 0 - A )"},
+      {u"2*--3", u"2 * ( 0 - ( 0 - 3 ) )"},
+      {u"A*-SQR(X)^2/B", u"A * ( 0 - ( X ) #SQR ^ 2 ) / B"},
+      {u"A*-(B+1)", u"A * ( 0 - ( B + 1 ) )"},
+      {u"A*-T(I)", u"A * ( 0 - ( I ) @T )"},
       {u"\"open", u""},
       {u"T+1", u"+ 1"},  // an array name without "(" gets no code
   };
@@ -65,11 +78,16 @@ TEST_F(ExprScanner, TokensOfWellFormedExpressions) {
 }
 
 TEST_F(ExprScanner, MinusWithoutLeftOperandIsAnUndeclaredVariable) {
-  for (const char16_t* expression : {u"Z-3", u"2*-3", u"SQR-1", u"\"A\"-1"}) {
+  struct Case {
+    const char16_t* expression;
+    const char16_t* message;
+  };
+  for (const Case& c : {Case{u"Z-3", u"Variable not declared: Z"}, Case{u"SQR-1", u"Variable not declared"},
+                        Case{u"\"A\"-1", u"Variable not declared"}}) {
     core::g_compileErrorFlag = false;
     core::ConsoleClear();
-    EXPECT_FALSE(Scan(expression)) << platform::NarrowToBytes(expression);
-    EXPECT_EQ(FirstError(), u"Variable not declared");
+    EXPECT_FALSE(Scan(c.expression)) << platform::NarrowToBytes(c.expression);
+    EXPECT_EQ(FirstError(), c.message);
   }
 }
 

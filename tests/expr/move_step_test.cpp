@@ -114,7 +114,7 @@ TEST_F(MoveStepTest, ElementToElement) {
 
 TEST_F(MoveStepTest, UnknownOperandIsReportedOnce) {
   EXPECT_EQ(CompileMoveStep(u"A", u"NOPE"), u"");
-  EXPECT_EQ(FirstError(), u"Variable not declared");
+  EXPECT_EQ(FirstError(), u"Variable not declared: NOPE");
   EXPECT_EQ(CompileMoveStep(u"NOPE", u"A"), u"");
   EXPECT_EQ(core::g_consoleText.text.find(u"Variable", 5), String::npos);
 }

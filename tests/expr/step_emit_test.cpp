@@ -65,7 +65,7 @@ TEST_F(StepEmission, MalformedGroupsAndMissingOperandsAreSyntaxErrors) {
 
 TEST_F(StepEmission, UnknownNameIsReported) {
   Lines(u"A+NOPE");
-  EXPECT_EQ(FirstError(), u"Variable not declared");
+  EXPECT_EQ(FirstError(), u"Variable not declared: NOPE");
 }
 
 TEST_F(StepEmission, UnmatchedCloseStillEmitsThePendingSteps) {

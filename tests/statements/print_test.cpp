@@ -144,8 +144,8 @@ TEST_F(Print, ErrorsOfTheItemAreReportedByTheExpressionCompiler) {
   const struct {
     const char16_t* line;
     const char16_t* message;
-  } cases[] = {{u"_*print*_ NOPE+1", u"Variable not declared"},
-               {u"_*print*_ NOPE", u"Variable not declared"},
+  } cases[] = {{u"_*print*_ NOPE+1", u"Variable not declared: NOPE"},
+               {u"_*print*_ NOPE", u"Variable not declared: NOPE"},
                {u"_*print*_ S+1", u"Type mismatch"},
                // one item per PRINT: a list would cut the text at the wrong quote
                {u"_*print*_ \"AB\";I", kOneItem},

@@ -99,7 +99,7 @@ TEST_F(ReadRestore, ErrorsOfTheTargets) {
   core::g_compileErrorFlag = false;
   core::ConsoleClear();
   CompileReadIntStatement(u"_*readi*_ Q");
-  EXPECT_EQ(FirstError(), u"Variable not declared");
+  EXPECT_EQ(FirstError(), u"Variable not declared: Q");
 
   core::g_compileErrorFlag = false;
   core::ConsoleClear();
