@@ -242,15 +242,25 @@ p5_q16:
     out ($99),a
     ld a,$8E
     out ($99),a
-    ld a,c
+    ld a,c              ; from byte C - 1, so that the pixel left of X1
+    or a                ; needs no address of its own
+    jr z,p5_qa
+    dec a
+p5_qa:
     or l
     out ($99),a
     ld a,h
     out ($99),a
-    ld l,c
     ld a,(PA_NONE)      ; H = a byte without pixels that may be filled
     ld h,a
+    inc c
+    dec c
+    jr z,p5_qb          ; (none before the row's first)
     in a,($98)          ; (21 clocks or more after the address)
+    ex af,af'           ; A' = byte C - 1
+p5_qb:
+    ld l,c
+    in a,($98)
     cp h
     jr z,p5_qz
     call p5_cls         ; its pixels
@@ -269,14 +279,10 @@ p5_qme:
     ld a,l              ; (none left of the row's first)
     or a
     jr z,p5_qf
-    dec a
-    call p5_seek
-    nop                 ; (the read comes 21 clocks or more after the address)
-    in a,($98)
+    ex af,af'
     call p5_cls
     and $40
     jr nz,p5_qfb
-    in a,($98)          ; (X1's byte again: the address after it)
 ; B = the mask of byte L for the pixels from X1 on: the first that may be
 ; filled starts the run.
 p5_qs:
