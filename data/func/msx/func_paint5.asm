@@ -279,9 +279,14 @@ p5_qme:
     ld a,l              ; (none left of the row's first)
     or a
     jr z,p5_qf
-    ex af,af'
-    call p5_cls
-    and $40
+    ex af,af'           ; its odd pixel (as p5_cls, in place)
+    exx
+    and $0F
+    cp e
+    jr z,p5_qm1
+    cp d
+p5_qm1:
+    exx
     jr nz,p5_qfb
 ; B = the mask of byte L for the pixels from X1 on: the first that may be
 ; filled starts the run.
@@ -550,7 +555,7 @@ p5_q1:
 p5_nohold:
     scf
     sbc hl,de
-    jp p5_child1
+    jr p5_child1
 p5_left:
     add hl,de
     ex de,hl
@@ -579,7 +584,7 @@ p5_child1:
     pop bc
     pop hl
     pop af
-    jp c,p5_more        ; the run ended before X2
+    jr c,p5_more        ; the run ended before X2
     jp z,p5_loop        ; ... or at it
     dec hl              ; past X2: X2 + 1 .. X - 1 goes back
     ld de,(PA_X2)
@@ -750,7 +755,7 @@ p5_lsx:
     ld a,l
     rra
     inc a
-    jp p5_seek
+    jr p5_seek
 ; Pushes the held entry (PA_X1 .. P5_HR). Keeps B.
 p5_unhold:
     ld a,(P5_ST)
