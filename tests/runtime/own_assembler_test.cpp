@@ -86,10 +86,23 @@ INSTANTIATE_TEST_SUITE_P(Library, OwnAssemblerTest, ::testing::ValuesIn(LibraryF
                            return name;
                          });
 
-TEST(OwnAssemblerWholeLibrary, AllFilesInOnePage) {
+// A page takes only the routines it calls, so the whole library need not fit
+// in one page; the CPU tests load all of it at $4000 and keep their own RAM
+// from $9000.
+TEST(OwnAssemblerWholeLibrary, FitsBelowTheTestsRam) {
   OwnAssembly ours = AssembleWithOurs(FullLibraryFiles());
   EXPECT_TRUE(ours.succeeded) << ours.errors;
-  EXPECT_LT(ours.bytes.size(), 16384u);
+  EXPECT_LE(ours.bytes.size(), 0x9000u - 0x4000u);
+}
+
+// PAINT is the largest routine: a page that paints keeps most of its 16 KB
+// for the program.
+TEST(OwnAssemblerWholeLibrary, PaintLeavesMostOfAPage) {
+  std::vector<std::string> files(std::begin(kEveryPage), std::end(kEveryPage));
+  files.push_back("func\\msx\\func_paint.asm");
+  OwnAssembly ours = AssembleWithOurs(files);
+  EXPECT_TRUE(ours.succeeded) << ours.errors;
+  EXPECT_LE(ours.bytes.size(), 6656u);
 }
 
 // The players carry the song table marker and the entry markers that only
