@@ -10,9 +10,7 @@ CI_CY EQU GX_W+2        ; 2
 CI_X EQU GX_W+4         ; 2: offsets of the octant's point
 CI_Y EQU GX_W+6         ; 2
 CI_D EQU GX_W+8         ; 2: decision value
-CI_R14 EQU GX_W+10      ; 1: SCREEN 5: register 14 of the page's first line
 CI_COL EQU GX_W+11      ; 1: the colour in both halves of a byte
-CI_HALF EQU GX_W+16     ; 1: y and $80 of the last row ($FF: none yet)
 CI_EVEN EQU GX_W+17     ; 2: CI_KEEP, CI_SET of an even x ...
 CI_ODD EQU GX_W+19      ; 2: ... and of an odd one
 func_circle:
@@ -110,13 +108,14 @@ ci_two:                 ; (cx + BC, HL) and (cx - BC, HL); keeps BC, DE
 ; points of a row share their address's upper part, and both have the same
 ; half of their byte (their x differ by an even number). IYl, IYh: the
 ; bytes of the columns cx - u and cx + u in a line (bit 7 set: off the
-; screen).
+; screen). IXh: register 14 of the page's first line.
 ci5_begin:
     call gx_cmdwait
     push iy
+    push ix
     ld a,(GX_PAGE)      ; a page is 32 KB: register 14 = page x 2 + y / 128
     add a,a
-    ld (CI_R14),a
+    ld ixh,a
     ld a,(GX_COL)
     and 15
     ld h,a
@@ -129,8 +128,6 @@ ci5_begin:
     ld h,a
     ld l,$0F
     ld (CI_EVEN),hl     ; even x: the low half stays, the high one is set
-    ld a,$FF
-    ld (CI_HALF),a
     ld hl,(CI_CY)       ; the whole circle on the screen: bytes suffice
     ld de,(CI_Y)
     or a
@@ -172,6 +169,7 @@ ci5_step:
     call ci_next
     jr ci5_step
 ci5_end:
+    pop ix
     pop iy
     jp vw_r14zero
 ; The rows cy - DE and cy + DE in the columns IY (C = the half that stays,
@@ -280,16 +278,17 @@ cf_next:
 cf_row:
     cp 127
     jp z,ci5_r127
-    ld e,a
-    and $80             ; register 14 changes with y / 128
-    ld h,a
-    ld a,(CI_HALF)
-    cp h
     di
-    call nz,ci5_r14
-    ld a,e              ; y x 128: H = y / 2, E = bit 7
-    rrca
+    rrca                ; y x 128: H = y / 2, E = bit 7
     ld e,a
+    rlca                ; register 14 written each row: cheaper than
+    rlca                ; asking whether it changed
+    and 1
+    or ixh
+    out (c),a
+    ld a,$8E
+    out (c),a
+    ld a,e
     and $3F
     ld h,a
     or $40
@@ -357,15 +356,7 @@ cq_b:
     ex af,af'
     ld iyh,a
     ret
-; Register 14 for the half of the screen H (0: lines 0-127, $80: 128-).
-ci5_r14:
-    ld a,h
-    ld (CI_HALF),a
-    rlca
-    ld h,a
-    ld a,(CI_R14)       ; the page's first line ...
-    add a,h             ; ... + y / 128
-ci5_out:
+ci5_out:                ; register 14 = A
     out ($99),a
     ld a,$8E
     out ($99),a
@@ -411,8 +402,6 @@ ci5_r127:
     call c127_point
     ld a,iyl
     call c127_point
-    ld a,$FF            ; register 14 unknown: the next row writes it
-    ld (CI_HALF),a
     ei
     ret
 c127_point:
@@ -438,5 +427,5 @@ c127_point:
     out ($98),a
     ret
 c127_r14:
-    ld a,(CI_R14)
+    ld a,ixh
     jr ci5_out
