@@ -1331,16 +1331,19 @@ s2c_go:
 s2c_rs:                 ; [>= 29] no colour changed yet
     in a,($98)
     ld (hl),a
-    xor c
-    and 15
-    jr z,s2c_bg0
-    xor c               ; set: the colour in front
-    cp (hl)
-    jr nz,s2c_new
+    xor c               ; 1-15: the colour in front, another behind: the
+    dec a               ; byte stays (one test for the usual case)
+    cp 15
+    jr nc,s2c_rsx
     inc l
     djnz s2c_rs
     ld c,1              ; (no colour pair) the colours stay as they are
     jr s2c_pat
+s2c_rsx:
+    inc a
+    and 15
+    jr z,s2c_bg0        ; the background is the colour
+    xor c               ; else the colour goes in front: a change
 s2c_new:                ; a colour changes: the rest without looking
     ld (hl),a
     inc l
