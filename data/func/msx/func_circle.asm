@@ -129,6 +129,8 @@ ci5_begin:
     ld l,$0F
     ld (CI_EVEN),hl     ; even x: the low half stays, the high one is set
     ld hl,(CI_CY)       ; the whole circle on the screen: bytes suffice
+    ld a,l
+    ld ixl,a            ; (IXl: cy there)
     ld de,(CI_Y)
     or a
     sbc hl,de
@@ -210,12 +212,12 @@ cf_even:
     ld c,$99
     ld a,(CI_Y)         ; rows cy - y, cy + y
     ld e,a
-    ld a,(CI_CY)
+    ld a,ixl
     sub e
     call cf_row
     ld a,(CI_Y)
     ld e,a
-    ld a,(CI_CY)
+    ld a,ixl
     add a,e
     call cf_row
     ld a,(CI_Y)         ; columns cx +- y
@@ -235,12 +237,12 @@ cf_even2:
     ld b,h
     ld a,(CI_X)         ; rows cy + x, cy - x
     ld e,a
-    ld a,(CI_CY)
+    ld a,ixl
     add a,e
     call cf_row
     ld a,(CI_X)
     ld e,a
-    ld a,(CI_CY)
+    ld a,ixl
     sub e
     call cf_row
     ld hl,(CI_D)
