@@ -27,15 +27,21 @@ struct Bench {
   VdpModel vdp;
   const RuntimeImage& image;
   uint64_t msx = 0;        // clocks of the last call, M1 waits counted
+  uint64_t accesses = 0;   // VRAM accesses since set to 0
   double engineClocks = 0;  // engine time of the commands of the last call
 
   Bench(const RuntimeImage& library, int mode) : vdp(mode >= 5), image(library) {
     machine.Load(RuntimeImage::kOrigin, library.bytes);
     machine.OnPortOut([this](uint16_t port, uint8_t value) {
+      // VRAM accesses: port $98 and the read-ahead of a read address
+      if ((port & 0xFF) == 0x98 || ((port & 0xFF) == 0x99 && vdp.latched && !(value & 0xC0))) ++accesses;
       vdp.Out(port, value);
       if ((port & 0xFF) == 0x9B && (vdp.reg[17] & 63) == 47) Engine();
     });
-    machine.OnPortIn([this](uint16_t port) { return vdp.In(port); });
+    machine.OnPortIn([this](uint16_t port) {
+      if ((port & 0xFF) == 0x98) ++accesses;
+      return vdp.In(port);
+    });
     machine.Poke(0x002D, mode >= 5 ? 1 : 0);
     machine.Poke(0xFCAF, uint8_t(mode));
     vdp.bitmapMode = mode;
@@ -121,6 +127,7 @@ int main(int argc, char** argv) {
     b.Box("func_line_new_b", 77, 45, 176, 144, 9);
     Time("SCREEN 2 B 100x100", b, 0.08);
     std::mt19937 random(7);
+    b.accesses = 0;
     uint64_t t = 0, m = 0, pixels = 0;
     b.Profile(true);
     for (int i = 0; i < 300; ++i) {
@@ -130,6 +137,9 @@ int main(int argc, char** argv) {
       pixels += uint64_t(std::max(std::abs(x2 - x1), std::abs(y2 - y1)) + 1);
     }
     PerPixel("SCREEN 2 LINE random", t, m, pixels, 250);
+    // What the TMS9918's spacing alone would allow (29 clocks an access).
+    std::printf("    (%.2f VRAM accesses a pixel: at least %.1f clocks a pixel)\n", double(b.accesses) / double(pixels),
+                29.0 * double(b.accesses) / double(pixels));
     b.PrintProfile();
     b.Profile(false);
   }
