@@ -1337,8 +1337,21 @@ s2c_rs:                 ; [>= 29] no colour changed yet
     jr nc,s2c_rsx
     inc l
     djnz s2c_rs
-    ld c,1              ; (no colour pair) the colours stay as they are
-    jr s2c_pat
+    ld a,e              ; the colours stay as they are: the patterns
+    out ($99),a         ; alone, without the test of s2c_write
+    ld a,d
+    out ($99),a         ; the patterns, read
+    ld b,iyh
+    ld a,e
+    or LF_M0
+    ld l,a              ; the masks
+s2c_rq:                 ; [>= 29]
+    in a,($98)
+    or (hl)
+    ld (hl),a
+    inc l
+    djnz s2c_rq
+    jp s2c_wpat
 s2c_rsx:
     inc a
     and 15
@@ -1399,9 +1412,8 @@ s2c_wpat:
     or $40
     out ($99),a         ; the patterns
     ld b,iyh
-    ld a,l
-    sub b
-    or 32
+    ld a,e
+    or LF_M0
     ld l,a
     ld c,$98
 s2c_wp:                 ; [29]
