@@ -153,8 +153,9 @@ ln_lengths:
 ; the pixel's bit); when the line leaves the cell, the cell's lines are
 ; written together (s2_cell: four runs of bytes along the column). One loop
 ; for each direction: A is the error term, B counts the steps, D and E are
-; the minor and the major length; x major: IXl is the first bit of the run
-; of pixels in the current line; IXh is the colour (S2_C). S2_MSK is
+; the minor and the major length; x major: IXl is the major length and E
+; the first bit of the run of pixels in the current line (IX costs more in
+; the loop); IXh is the colour (S2_C). S2_MSK is
 ; 8-aligned at the page's end: the mask pointer wraps to 0 past the cell's
 ; last line.
 LF_DIR EQU GX_W+39      ; 1: LN_ARG
@@ -185,7 +186,7 @@ ln_fast:
     ld a,(LN_NX)
     ld e,a
     ld b,a
-    ld ixl,c
+    ld ixl,a            ; x major: the major length, E the run's first bit
     dec a
     srl a
     ld iyl,a            ; the error term
@@ -193,9 +194,10 @@ ln_fast:
     ld (LF_DIR),a       ; (the cells' colours go over LN_ARG)
     inc b
     dec b
-    jp z,lf_rend        ; one pixel
+    jp z,lf_yend        ; one pixel
     bit 0,a
     jr nz,lf_ymajor
+    ld e,c
     bit 2,a
     jr nz,lf_xleft
     bit 3,a
@@ -230,11 +232,11 @@ lf_rd:
     jr lf_rend
 lf_rd_byte:             ; into the next byte: the run ends at its edge
     ex af,af'
-    ld a,ixl
+    ld a,e
     add a,a
     dec a
     ld (hl),a
-    ld ixl,c
+    ld e,c
     call lf_cd1
     ld a,iyh
     add a,7
@@ -244,19 +246,19 @@ lf_rd_byte:             ; into the next byte: the run ends at its edge
     ex af,af'
     sub d
     jr nc,lf_rd_nx
-    add a,e             ; a line on in a cell with no pixels yet
+    add a,ixl           ; a line on in a cell with no pixels yet
     call lf_downe
 lf_rd_nx:
     djnz lf_rd
     jr lf_rend
-lf_rd_minor:            ; a line on: the run from bit IXl rightwards to bit
-    add a,e             ; 2C: 2 (IXl - C)
+lf_rd_minor:            ; a line on: the run from bit E rightwards to bit
+    add a,ixl           ; 2C: 2 (E - C)
     ex af,af'
-    ld a,ixl
+    ld a,e
     sub c
     add a,a
     ld (hl),a
-    ld ixl,c
+    ld e,c
     ex af,af'
     inc l
     call z,lf_crossd
@@ -271,11 +273,11 @@ lf_ru:
     jr lf_rend
 lf_ru_byte:
     ex af,af'
-    ld a,ixl
+    ld a,e
     add a,a
     dec a
     ld (hl),a
-    ld ixl,c
+    ld e,c
     call lf_cu1
     ld a,8
     add a,e             ; the anchor A bytes on
@@ -284,19 +286,19 @@ lf_ru_byte:
     ex af,af'
     sub d
     jr nc,lf_ru_nx
-    add a,e
+    add a,ixl
     call lf_upe
 lf_ru_nx:
     djnz lf_ru
     jr lf_rend
 lf_ru_minor:
-    add a,e
+    add a,ixl
     ex af,af'
-    ld a,ixl
+    ld a,e
     sub c
     add a,a
     ld (hl),a
-    ld ixl,c
+    ld e,c
     ex af,af'
     dec l
     bit 3,l
@@ -307,7 +309,7 @@ lf_rend:
     ld a,c
     neg
     ld d,a
-    ld a,ixl
+    ld a,e
     add a,a
     dec a
     and d
@@ -317,7 +319,7 @@ lf_lend:
     add a,a
     dec a
     ld d,a
-    ld a,ixl
+    ld a,e
     neg
     and d
 lf_last:
@@ -332,10 +334,10 @@ lf_ld:
     jr lf_lend
 lf_ld_byte:
     ex af,af'
-    ld a,ixl
+    ld a,e
     neg
     ld (hl),a
-    ld ixl,c
+    ld e,c
     call lf_cd1
     ld a,iyh
     sub 9
@@ -345,18 +347,18 @@ lf_ld_byte:
     ex af,af'
     sub d
     jr nc,lf_ld_nx
-    add a,e
+    add a,ixl
     call lf_downe
 lf_ld_nx:
     djnz lf_ld
     jr lf_lend
-lf_ld_minor:            ; the run from bit IXl leftwards to bit C / 2:
-    add a,e             ; C - IXl
+lf_ld_minor:            ; the run from bit E leftwards to bit C / 2:
+    add a,ixl           ; C - E
     ex af,af'
     ld a,c
-    sub ixl
+    sub e
     ld (hl),a
-    ld ixl,c
+    ld e,c
     ex af,af'
     inc l
     call z,lf_crossd
@@ -371,10 +373,10 @@ lf_lu:
     jr lf_lend
 lf_lu_byte:
     ex af,af'
-    ld a,ixl
+    ld a,e
     neg
     ld (hl),a
-    ld ixl,c
+    ld e,c
     call lf_cu1
     ld a,-8
     add a,e             ; the anchor A bytes on
@@ -383,18 +385,18 @@ lf_lu_byte:
     ex af,af'
     sub d
     jr nc,lf_lu_nx
-    add a,e
+    add a,ixl
     call lf_upe
 lf_lu_nx:
     djnz lf_lu
     jr lf_lend
 lf_lu_minor:
-    add a,e
+    add a,ixl
     ex af,af'
     ld a,c
-    sub ixl
+    sub e
     ld (hl),a
-    ld ixl,c
+    ld e,c
     ex af,af'
     dec l
     bit 3,l
