@@ -52,6 +52,7 @@ p2_loop:                ; take the oldest entry
     sbc a,a             ; bit 7: upwards
     or 1
     ld (PA_DY),a
+p2_entry:               ; (row B, first pixel E)
     xor a
     ld (PA_SCAN),a
     ld a,e
@@ -250,6 +251,31 @@ p2_close:
     push de
     push bc
     ei
+    ld hl,PA_X2         ; the entry's run exactly, ended inside its bytes
+    cp (hl)             ; (or at the screen's sides): the row beside it
+    jr nz,p2_nq         ; is worked at once, no entry
+    ld a,(PA_L)
+    ld hl,PA_X1
+    cp (hl)
+    jr nz,p2_nq
+    and 7
+    jr nz,p2_q1
+    or (hl)
+    jr nz,p2_nq
+p2_q1:
+    ld a,(PA_X)
+    cpl
+    and 7
+    jr nz,p2_q2
+    ld a,(PA_X)
+    inc a
+    jr nz,p2_nq
+p2_q2:
+    pop bc
+    pop de
+    pop hl
+    jp p2_quick
+p2_nq:
     ld a,(PA_X1)
     ld l,a
     ld a,(PA_L)
@@ -362,6 +388,118 @@ p2_done:
     pop iy
     pop ix
     jp pa_done
+
+; Row PA_Y's run is the entry's PA_X1 .. PA_X2 exactly: the rows beside it
+; on are worked while theirs are too, byte by byte with the masks of the
+; first and last byte (the run's pixels, and those with the pixel beside
+; it, which must not be fillable); a row that differs goes on as an entry.
+p2_quick:
+    ld a,(PA_X1)
+    call p2_bit
+    add a,a
+    dec a
+    ld c,a              ; C = the first byte's pixels of the run ...
+    scf
+    rla
+    ld b,a              ; B ... and the pixel before them
+    ld a,(PA_X2)
+    call p2_bit
+    neg
+    ld e,a              ; E = the last byte's
+    scf
+    rra
+    ld d,a
+    ld a,(PA_X1)
+    ld hl,PA_X2
+    xor (hl)
+    and $F8
+    jr nz,p2_qm
+    ld a,c              ; one byte: both in the first
+    and e
+    ld c,a
+    ld a,b
+    and d
+    ld b,a
+p2_qm:
+    ld (PA_CROW),bc
+    ld (PA_S2A),de
+p2_qrow:
+    ld a,(PA_DY)
+    ld b,a
+    ld a,(PA_Y)
+    add a,b
+    ld b,a
+    ld a,(GX_YMAX)
+    cp b
+    jp c,p2_loop        ; off the screen (row -1 is 255)
+    ld a,b
+    ld (PA_Y),a
+    and 7
+    ld l,a
+    ld a,(PA_X1)
+    and $F8
+    or l
+    ld l,a
+    ld a,b
+    rrca
+    rrca
+    rrca
+    and $1F
+    ld h,a
+    di
+    call p2_rd
+    ld c,a
+    ld a,(PA_CROW+1)
+    and c
+    ld b,a
+    ld a,(PA_CROW)
+    cp b
+    jr z,p2_q1st
+    ld a,(PA_Y)
+    ld b,a
+    ld a,(PA_X1)
+    ld e,a
+    jp p2_entry
+p2_q1st:
+    ld b,a
+    call p2_wr
+    ld a,(PA_X2)
+    and $F8
+    ld b,a
+    ld a,l
+    and $F8
+    cp b
+    jr z,p2_qend
+    add a,8             ; more than two bytes: read on as usual
+    cp b
+    jp nz,p2_rbyte
+    ld a,l
+    add a,8
+    ld l,a
+    call p2_rd
+    ld c,a
+    ld a,(PA_S2A+1)
+    and c
+    ld b,a
+    ld a,(PA_S2A)
+    cp b
+    jp nz,p2_rpart
+    ld b,a
+    call p2_wr
+p2_qend:
+    ei
+    jr p2_qrow
+; A = the bit of pixel A in its byte. Changes HL.
+p2_bit:
+    and 7
+    ld hl,p2_bits
+    add a,l
+    ld l,a
+    jr nc,p2_bit1
+    inc h
+p2_bit1:
+    ld a,(hl)
+    ret
 
 ; The run reaches left over the first pixel of byte HL (not the row's first):
 ; the bytes before it that it takes are filled; PA_L = its first pixel.
