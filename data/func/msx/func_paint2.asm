@@ -390,9 +390,12 @@ p2_done:
     jp pa_done
 
 ; Row PA_Y's run is the entry's PA_X1 .. PA_X2 exactly: the rows beside it
-; on are worked while theirs are too, byte by byte with the masks of the
-; first and last byte (the run's pixels, and those with the pixel beside
-; it, which must not be fillable); a row that differs goes on as an entry.
+; on are worked while theirs are too, with the masks of the first and last
+; byte (the run's pixels, and those with the pixel beside it, which must
+; not be fillable); a row that differs goes on as an entry, or as a run
+; when its first byte is as expected. A run of one or two bytes keeps the
+; masks in BC', DE' (E' = 0: one byte) and steps its address row by row;
+; a wider one reads on from its first byte as usual.
 p2_quick:
     ld a,(PA_X1)
     call p2_bit
@@ -405,90 +408,154 @@ p2_quick:
     ld a,(PA_X2)
     call p2_bit
     neg
-    ld e,a              ; E = the last byte's
+    ld e,a              ; E, D: the last byte's
     scf
     rra
     ld d,a
     ld a,(PA_X1)
-    ld hl,PA_X2
-    xor (hl)
     and $F8
-    jr nz,p2_qm
-    ld a,c              ; one byte: both in the first
+    ld l,a
+    ld a,(PA_X2)
+    and $F8
+    sub l
+    push af
+    ld a,(PA_Y)
+    call p2_adr         ; HL = the first byte of the row filled
+    pop af
+    jr z,p2_q1b
+    cp 9
+    jr c,p2_qn
+    ld a,(PA_DY)        ; wider
+    ld h,a
+    ld a,(PA_Y)
+    add a,h
+    ld h,a
+    ld a,(GX_YMAX)
+    cp h
+    jp c,p2_loop        ; off the screen (row -1 is 255)
+    ld a,l
+    and $F8
+    ld l,a
+    ld a,h
+    ld (PA_Y),a
+    call p2_adr
+    di
+    call p2_rd
+    and b
+    cp c
+    jr nz,p2_qx1
+    ld b,c
+    call p2_wr
+    jp p2_rbyte
+p2_q1b:
+    ld a,c              ; one byte: both masks in the first
     and e
     ld c,a
     ld a,b
     and d
     ld b,a
-p2_qm:
-    ld (PA_CROW),bc
-    ld (PA_S2A),de
-p2_qrow:
+    ld e,0
+p2_qn:
+    push bc
+    push de
+    exx
+    pop de
+    pop bc
+    exx
+p2_qrow:                ; HL = the first byte of the row filled
     ld a,(PA_DY)
+    ld c,a
+    add a,l
     ld b,a
-    ld a,(PA_Y)
-    add a,b
-    ld b,a
-    ld a,(GX_YMAX)
-    cp b
-    jp c,p2_loop        ; off the screen (row -1 is 255)
-    ld a,b
-    ld (PA_Y),a
-    and 7
-    ld l,a
-    ld a,(PA_X1)
+    xor l
     and $F8
-    or l
-    ld l,a
-    ld a,b
-    rrca
-    rrca
-    rrca
-    and $1F
+    ld l,b
+    jr z,p2_qs
+    ld a,c              ; into the next cell row
+    add a,h
     ld h,a
+    cp 24
+    jp nc,p2_loop       ; off the screen
+    ld a,c
+    add a,a
+    add a,a
+    add a,a
+    neg
+    add a,l
+    ld l,a
+p2_qs:
     di
     call p2_rd
     ld c,a
-    ld a,(PA_CROW+1)
-    and c
-    ld b,a
-    ld a,(PA_CROW)
-    cp b
-    jr z,p2_q1st
-    ld a,(PA_Y)
-    ld b,a
-    ld a,(PA_X1)
-    ld e,a
-    jp p2_entry
-p2_q1st:
+    exx
+    and b
+    cp c
+    ld a,c
+    exx
+    jr nz,p2_qx1
     ld b,a
     call p2_wr
-    ld a,(PA_X2)
-    and $F8
-    ld b,a
-    ld a,l
-    and $F8
-    cp b
-    jr z,p2_qend
-    add a,8             ; more than two bytes: read on as usual
-    cp b
-    jp nz,p2_rbyte
+    exx
+    ld a,e
+    or a
+    exx
+    jr z,p2_qe
     ld a,l
     add a,8
     ld l,a
     call p2_rd
     ld c,a
-    ld a,(PA_S2A+1)
-    and c
-    ld b,a
-    ld a,(PA_S2A)
-    cp b
-    jp nz,p2_rpart
+    exx
+    and d
+    cp e
+    ld a,e
+    exx
+    jr nz,p2_qx2
     ld b,a
     call p2_wr
-p2_qend:
+    ld a,l
+    sub 8
+    ld l,a
+p2_qe:
     ei
     jr p2_qrow
+p2_qx1:                 ; another run: the row as an entry
+    call p2_qy
+    ld b,a
+    ld a,(PA_X1)
+    ld e,a
+    jp p2_entry
+p2_qx2:                 ; it goes on past the last byte or ends in it
+    call p2_qy
+    jp p2_rpart
+; PA_Y, A = the row of byte HL. Keeps BC, DE, HL.
+p2_qy:
+    ld a,l
+    and 7
+    ld (PA_Y),a
+    ld a,h
+    add a,a
+    add a,a
+    add a,a
+    push hl
+    ld hl,PA_Y
+    or (hl)
+    ld (hl),a
+    pop hl
+    ret
+; HL = the pattern byte of row A, column L (x and $F8). Keeps BC, DE.
+p2_adr:
+    ld h,a
+    and 7
+    or l
+    ld l,a
+    ld a,h
+    rrca
+    rrca
+    rrca
+    and $1F
+    ld h,a
+    ret
 ; A = the bit of pixel A in its byte. Changes HL.
 p2_bit:
     and 7
