@@ -492,7 +492,7 @@ p2_qs:
     cp c
     ld a,c
     exx
-    jr nz,p2_qx1
+    jr nz,p2_qf
     ld b,a
     call p2_wr
     exx
@@ -519,6 +519,25 @@ p2_qs:
 p2_qe:
     ei
     jr p2_qrow
+p2_qf:                  ; (A = the first byte's mask, C its fillable pixels)
+    and c
+    jr nz,p2_qx1
+    exx                 ; none under the run: nothing to do when the last
+    ld a,e              ; byte has none either
+    exx
+    or a
+    jp z,p2_loop
+    ld a,l
+    add a,8
+    ld l,a
+    call p2_rd
+    exx
+    and e
+    exx
+    jp z,p2_loop
+    ld a,l
+    sub 8
+    ld l,a
 p2_qx1:                 ; another run: the row as an entry
     call p2_qy
     ld b,a
