@@ -52,35 +52,43 @@ p2_loop:                ; take the oldest entry
     sbc a,a             ; bit 7: upwards
     or 1
     ld (PA_DY),a
+    xor a
+    ld (PA_SCAN),a
+    ld a,e
+    ld (PA_X1),a
+    ld (PA_L),a
+    and $F8             ; a run of one or two bytes, more than a pixel,
+    ld c,a              ; that may be its row's run: tried as the row after
+    ld a,(PA_X2)        ; a run just so
+    cp e
+    jr z,p2_entry
+    and $F8
+    sub c
+    cp 9
+    jr nc,p2_entry
+    call p2_fit
+    jr nz,p2_entry
+    ld a,(PA_DY)
+    neg
+    add a,b
+    ld (PA_Y),a
+    jp p2_quick
 p2_entry:               ; (row B, first pixel E)
     xor a
     ld (PA_SCAN),a
     ld a,e
     ld (PA_X1),a
-    and 7               ; C = the first pixel's bit
-    ld hl,p2_bits
-    add a,l
-    ld l,a
-    jr nc,p2_bt
-    inc h
-p2_bt:
-    ld c,(hl)
-    ld a,b
-    ld (PA_Y),a         ; (its high byte stays 0)
-    and 7
-    ld l,a
+    call p2_bit         ; C = the first pixel's bit
+    ld c,a
     ld a,e
     and $F8
-    or l
     ld l,a
     ld a,b
-    rrca
-    rrca
-    rrca
-    and $1F
-    ld h,a              ; HL = the pattern byte of the first pixel
+    ld (PA_Y),a         ; (its high byte stays 0)
+    call p2_adr         ; HL = the pattern byte of the first pixel
     di
     call p2_rd
+p2_got:                 ; (A = byte HL's fillable pixels, C the first one's bit)
     ld b,c              ; B = the first pixel's bit
     ld c,a
     and b
@@ -258,19 +266,8 @@ p2_close:
     ld hl,PA_X1
     cp (hl)
     jr nz,p2_nq
-    and 7
-    jr nz,p2_q1
-    or (hl)
+    call p2_fit
     jr nz,p2_nq
-p2_q1:
-    ld a,(PA_X)
-    cpl
-    and 7
-    jr nz,p2_q2
-    ld a,(PA_X)
-    inc a
-    jr nz,p2_nq
-p2_q2:
     pop bc
     pop de
     pop hl
@@ -425,30 +422,10 @@ p2_quick:
     jr z,p2_q1b
     cp 9
     jr c,p2_qn
-    ld a,(PA_DY)        ; wider
-    ld h,a
-    ld a,(PA_Y)
-    add a,h
-    ld h,a
-    ld a,(GX_YMAX)
-    cp h
-    jp c,p2_loop        ; off the screen (row -1 is 255)
-    ld a,l
-    and $F8
-    ld l,a
-    ld a,h
-    ld (PA_Y),a
-    call p2_adr
-    di
-    call p2_rd
-    and b
-    cp c
-    jr nz,p2_qx1
-    ld b,c
-    call p2_wr
-    jp p2_rbyte
+    ld d,0              ; wider: D = 0, read on as usual from the first byte
+    jr p2_qn
 p2_q1b:
-    ld a,c              ; one byte: both masks in the first
+    ld a,c              ; one byte: both masks in the first, E = 0
     and e
     ld c,a
     ld a,b
@@ -498,8 +475,11 @@ p2_qs:
     exx
     ld a,e
     or a
+    ld a,d
     exx
     jr z,p2_qe
+    or a
+    jr z,p2_qw
     ld a,l
     add a,8
     ld l,a
@@ -519,12 +499,18 @@ p2_qs:
 p2_qe:
     ei
     jr p2_qrow
+p2_qw:
+    call p2_qy
+    jp p2_rbyte
 p2_qf:                  ; (A = the first byte's mask, C its fillable pixels)
     and c
     jr nz,p2_qx1
     exx                 ; none under the run: nothing to do when the last
-    ld a,e              ; byte has none either
+    ld a,d              ; byte has none either
+    or a
+    ld a,e
     exx
+    jr z,p2_qx1
     or a
     jp z,p2_loop
     ld a,l
@@ -538,12 +524,21 @@ p2_qf:                  ; (A = the first byte's mask, C its fillable pixels)
     ld a,l
     sub 8
     ld l,a
-p2_qx1:                 ; another run: the row as an entry
     call p2_qy
     ld b,a
     ld a,(PA_X1)
     ld e,a
     jp p2_entry
+p2_qx1:                 ; another run: on as an entry from byte HL read
+    call p2_qy
+    push hl
+    ld a,(PA_X1)
+    call p2_bit
+    pop hl
+    ld b,c
+    ld c,a
+    ld a,b
+    jp p2_got
 p2_qx2:                 ; it goes on past the last byte or ends in it
     call p2_qy
     jp p2_rpart
@@ -561,6 +556,26 @@ p2_qy:
     or (hl)
     ld (hl),a
     pop hl
+    ret
+; Zero flag set when PA_X1 .. PA_X2 starts and ends inside bytes (or at
+; the screen's sides), so that the pixels beside it are in its bytes.
+p2_fit:
+    ld a,(PA_X1)
+    and 7
+    jr nz,p2_f1
+    ld a,(PA_X1)
+    or a
+    ret nz
+p2_f1:
+    ld a,(PA_X2)
+    cpl
+    and 7
+    jr nz,p2_f2
+    ld a,(PA_X2)
+    inc a
+    ret
+p2_f2:
+    xor a
     ret
 ; HL = the pattern byte of row A, column L (x and $F8). Keeps BC, DE.
 p2_adr:
