@@ -73,19 +73,30 @@ p2_loop:                ; take the oldest entry
     add a,b
     ld (PA_Y),a
     jp p2_quick
-p2_entry:               ; (row B, first pixel E)
-    xor a
-    ld (PA_SCAN),a
+p2_entry:               ; (row B, first pixel E = PA_X1)
     ld a,e
-    ld (PA_X1),a
-    call p2_bit         ; C = the first pixel's bit
-    ld c,a
-    ld a,e
-    and $F8
+    and 7               ; C = the first pixel's bit
+    ld hl,p2_bits
+    add a,l
     ld l,a
+    jr nc,p2_bt
+    inc h
+p2_bt:
+    ld c,(hl)
     ld a,b
     ld (PA_Y),a         ; (its high byte stays 0)
-    call p2_adr         ; HL = the pattern byte of the first pixel
+    and 7
+    ld l,a
+    ld a,e
+    and $F8
+    or l
+    ld l,a
+    ld a,b
+    rrca
+    rrca
+    rrca
+    and $1F
+    ld h,a              ; HL = the pattern byte of the first pixel
     di
     call p2_rd
 p2_got:                 ; (A = byte HL's fillable pixels, C the first one's bit)
