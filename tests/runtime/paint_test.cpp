@@ -528,5 +528,42 @@ TEST_F(PaintTest, StartsThatPaintNothing) {
   }
 }
 
+// SCREEN 2 and 4: corridors of one byte, two bytes, more, a pixel and at the
+// screen's sides, painted from their middle down and up through the cell
+// rows; every few rows one reaches past its last pixel, starts a pixel
+// or a byte later or is split in two, pixels of another fillable colour sit at its
+// side, and a wall row closes all of them.
+TEST_F(PaintTest, Screen2CorridorsThatChangeOnTheirWay) {
+  struct Corridor {
+    int x1, x2;
+  };
+  const Corridor kCorridors[] = {{0, 5}, {12, 19}, {26, 29}, {36, 45}, {52, 70}, {84, 84}, {96, 103}, {250, 255}};
+  for (int mode : {2, 4})
+    for (auto [colour, border] : {std::pair{9, 9}, {5, 9}}) {
+      Clean(mode);
+      Draw([&](int x, int y) {
+        for (const Corridor& c : kCorridors) {
+          int x1 = c.x1, x2 = c.x2;
+          if (y % 24 == 5) x2 += 2;
+          if (y % 24 == 13 && x1 < x2) ++x1;
+          if (y % 24 == 9 && (x1 | 7) < x2) x1 = (x1 | 7) + 1;
+          if (x == x1 - 1 || x == x2 + 1) return border;
+          if (x < x1 || x > x2) continue;
+          if (y == 150 || (y % 24 == 20 && x1 < x2 && x == (x1 + x2) / 2)) return border;
+          return y % 17 == 3 && x == x1 ? 3 : -1;
+        }
+        return border;
+      });
+      for (const Corridor& c : kCorridors)
+        for (int y : {96, 160}) {
+          vdp_->tooFast = 0;
+          Paint(c.x1, y, colour, border);
+          HostPaint(c.x1, y, colour, border);
+          ASSERT_EQ(Difference(), -1) << "SCREEN " << mode << " colour " << colour << " from " << c.x1 << "," << y;
+          EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << mode << " colour " << colour << " from " << c.x1 << "," << y;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace runtime_bench
