@@ -8,6 +8,10 @@
 ; Interrupts are off while an entry is scanned (on between entries and while
 ; runs are added). IXL = fill colour, IXH = it as foreground; IYL, IYH = the
 ; masks of the colour byte in PA_S2C: pixels = (pattern xor IYL) and IYH.
+; A run that is exactly its entry's, with the pixels beside it inside its
+; first and last bytes, gives no entry: the next rows are worked at once
+; while their runs are the same (a corridor costs a few reads and writes a
+; row, no list work), and an entry of one or two bytes is tried so first.
 #include "func\msx\func_paint.asm"
 p2_paint:
     push ix
