@@ -22,16 +22,57 @@ P8_PY EQU PA_BPP        ; 1: ... and the last of those rows
 P8_WIDE EQU 32          ; pixels from which a held run is filled at once
 p8_start:
     xor a
+    ld (PA_X1+1),a
+    ld (PA_X2+1),a
     ld (P8_HF),a
     ld (P8_PN),a
 ; Takes the oldest entry: row PA_Y under PA_X1 .. PA_X2.
 p8_loop:
     call p8_flush
     ei
-    call pa_entry
-    jp c,pa_done
-p8_row:
-    call p5_crw         ; the engine may still fill this row
+    ld hl,(PA_HEAD)     ; (L head, H tail: the list is empty when equal)
+    ld a,l
+    cp h
+    jp z,pa_done
+    inc a
+    ld (PA_HEAD),a
+    dec a
+    ld c,a
+    ld hl,(PA_LAST)     ; the newest entry leaves: nothing to merge into
+    cp l
+    jr nz,p8_tk
+    ld h,0
+    ld (PA_LAST),hl
+p8_tk:
+    ld hl,(PA_QB)
+    add a,l
+    ld l,a
+    jr nc,p8_tk1
+    inc h
+p8_tk1:
+    ld a,(hl)           ; its row, first and last pixel (bit 8 of both is
+    ld (PA_Y),a         ; 0), direction
+    inc h
+    ld a,(hl)
+    ld (PA_X1),a
+    inc h
+    ld a,(hl)
+    ld (PA_X2),a
+    inc h
+    ld a,(hl)
+    rlca
+    sbc a,a
+    or 1
+    ld (PA_DY),a
+    xor a
+    ld (PA_SCAN),a
+    ld a,(PA_Y)         ; the engine may still fill this row
+    ld hl,PA_CROW
+    sub (hl)
+    inc hl
+    cp (hl)
+    call c,p8_wait
+p8_row:                 ; (a held run's row: not under the engine)
     ld a,(PA_X1)
     or a
     jr z,p8_r0
@@ -323,6 +364,22 @@ p8_fw:
     ld a,$C0
     out (c),a
     xor a               ; status register 0 again for the interrupt
+    out ($99),a
+    ld a,$8F
+    out ($99),a
+    ret
+; Waits for the engine; interrupts off.
+p8_wait:
+    di
+    ld a,2
+    out ($99),a
+    ld a,$8F
+    out ($99),a
+p8_ww:
+    in a,($99)
+    rra
+    jr c,p8_ww
+    xor a
     out ($99),a
     ld a,$8F
     out ($99),a
