@@ -28,7 +28,9 @@ p8_start:
     ld (P8_PN),a
 ; Takes the oldest entry: row PA_Y under PA_X1 .. PA_X2.
 p8_loop:
-    call p8_flush
+    ld a,(P8_PN)
+    or a
+    call nz,p8_flush
     ei
     ld hl,(PA_HEAD)     ; (L head, H tail: the list is empty when equal)
     ld a,l
@@ -158,13 +160,17 @@ p8_got:
     cp P8_WIDE
     jr nc,p8_now
     call p8_pend
-    jr p8_end
+    jp p8_end
 p8_now:
-    call p8_flush
+    ld a,(P8_PN)
+    or a
+    call nz,p8_flush
     call p8_fill1
     jr p8_more
 p8_out:
-    call p8_flush
+    ld a,(P8_PN)
+    or a
+    call nz,p8_flush
     call p8_fill1
     ld a,(P8_HF)
     or a
@@ -284,6 +290,7 @@ p8_pend:
     inc (hl)
     jr p8_prow
 p8_pfl:
+    ld a,(P8_PN)
     call p8_flush
 p8_pnew:
     ld (P8_P),de
@@ -293,11 +300,9 @@ p8_prow:
     ld a,(PA_Y)
     ld (P8_PY),a
     ret
-; Fills the rows waiting with one command. Keeps DE; interrupts off.
+; Fills the rows waiting (A of them, not 0) with one command. Keeps DE;
+; interrupts off.
 p8_flush:
-    ld a,(P8_PN)
-    or a
-    ret z
     push de
     ld b,a
     xor a
@@ -479,11 +484,13 @@ p8_skw:
     inc e
     jr p8_sk
 ; L = the first pixel of the run through pixels X1 - 1 and X1, which may be
-; filled: from up to 8 pixels before X1, then 32 more each time, to X1;
-; the byte after X1 is read next.
+; filled: read from up to 8 pixels before X1 to X1, then 32 more before
+; those each time; the byte after X1 is read next.
 p8_left:
     ld a,(PA_X1)
     ld l,a
+    inc a
+    ld e,a              ; E = the end of the pixels read (not read)
     ld h,8
 p8_lw:
     ld a,l
@@ -493,14 +500,12 @@ p8_lw:
 p8_l1:
     ld l,a              ; L = the first pixel read
     call p8_seek
-    ld a,(PA_X1)
+    ld a,e
     sub l
-    inc a
-    ld b,a              ; B = the pixels L .. X1 (pixel X1 + 1 - B read)
+    ld b,a              ; B = the pixels L .. E - 1 (pixel E - B read)
     ld a,(PA_FILL)
     ld d,a
-    ld h,0              ; H = B at the last that may not be filled, E
-    ld e,h              ; nonzero once one was read
+    ld h,0              ; H = B at the last that may not be filled (0: none)
 p8_lr:
     in a,($98)
     cp d
@@ -516,19 +521,24 @@ p8_lr:
 p8_lx:
     exx
     ld h,b
-    inc e
 p8_ln:
     djnz p8_lr
-    ld a,e
+    ld a,h
     or a
     jr nz,p8_lf
     or l
-    ret z               ; to the row's start
+    jr z,p8_lend        ; to the row's start
+    ld e,l
     ld h,32
     jr p8_lw
 p8_lf:
-    ld a,(PA_X1)        ; the pixel after it: X1 + 2 - H
-    add a,2
+    ld a,e              ; the pixel after it: E - H + 1
     sub h
+    inc a
     ld l,a
-    ret
+p8_lend:
+    ld a,(PA_X1)        ; on from X1 + 1 again unless read to it last
+    inc a
+    cp e
+    ret z
+    jp p8_seek
