@@ -126,9 +126,9 @@ p8_rw:                  ; X1 may not be filled: the next pixel that may
     inc e
     jp p8_skc
 ; L .. E: a run in row PA_Y; the byte after E is read (unless E is the
-; row's last). Filled, and its entries given: the held one goes in first;
-; it is held when it lies within X1 .. X2, else it goes in with the parts
-; past X1 and X2 going back.
+; row's last). Filled, and its entries given: its own is held (the one held
+; before goes in first) unless the list is long, the parts past X1 and X2
+; go back.
 p8_got:
     ld d,l              ; D .. E
     ld a,l
@@ -166,7 +166,7 @@ p8_now:
     or a
     call nz,p8_flush
     call p8_fill1
-    jr p8_more
+    jr p8_back
 p8_out:
     ld a,(P8_PN)
     or a
@@ -175,43 +175,34 @@ p8_out:
     ld a,(P8_HF)
     or a
     call nz,p8_unhold
+    push de
+    ld a,(PA_DY)
+    call p8_push
+    sbc a,a             ; kept: the pixels up to its end were seen
+    inc a
+    ld (PA_SCAN),a
+    pop de
+p8_back:
     ld a,(PA_X1)        ; the part left of X1 goes back: L .. X1 - 1
     cp d
     jr z,p8_ol
     jr c,p8_ol
     push de
     dec a
-    ld l,a
-    ld e,d
+    ld e,a
     ld a,(PA_DY)
     neg
-    ld d,0
-    ld h,d
-    call pa_push
+    call p8_push
     pop de
 p8_ol:
-    push de
-    ld l,e
-    ld e,d
-    ld a,(PA_DY)
-    ld d,0
-    ld h,d
-    call pa_push
-    sbc a,a             ; kept: the pixels up to its end were seen
-    inc a
-    ld (PA_SCAN),a
-    pop de
     ld a,(PA_X2)        ; the part past X2 goes back as well
     cp e
     jr nc,p8_more
     inc a
-    ld l,e
-    ld e,a
+    ld d,a
     ld a,(PA_DY)
     neg
-    ld d,0
-    ld h,d
-    call pa_push
+    call p8_push
     jr p8_end
 ; On past the run D .. E for the next one up to X2 (the byte after E, read,
 ; may not be filled).
@@ -266,17 +257,61 @@ p8_unhold:
     ld (P8_HF),a
     push de
     ld de,(P8_H)
-    ld l,e
-    ld e,d
     ld a,(PA_DY)
-    ld d,0
-    ld h,d
-    call pa_push
+    call p8_push
     sbc a,a
     inc a
     ld (PA_SCAN),a
     pop de
     ret
+; Adds the entry: row PA_Y + A (1 or -1) to be scanned under D .. E; carry
+; set when it is not kept. A short list takes it here, a long one through
+; pa_push (which may merge it, or read VRAM: PA_MOVED).
+p8_push:
+    ld b,a
+    ld a,(PA_Y)
+    add a,b
+    ld c,a              ; C = its row
+    ld a,(GX_YMAX)      ; (row -1 is 255 here)
+    cp c
+    ret c
+    ld hl,(PA_HEAD)
+    ld a,h
+    sub l
+    cp PA_MLEN
+    jr nc,p8_pslow
+    ld a,c              ; the newest entry now, to be merged into
+    inc a
+    ld l,h
+    ld h,a
+    ld (PA_LAST),hl
+    ld a,l
+    inc a
+    ld (PA_TAIL),a
+    dec a
+    ld hl,(PA_QB)
+    add a,l
+    ld l,a
+    jr nc,p8_pq
+    inc h
+p8_pq:
+    ld (hl),c
+    inc h
+    ld (hl),d
+    inc h
+    ld (hl),e
+    inc h
+    ld a,b
+    and $80             ; (no carry)
+    ld (hl),a
+    ret
+p8_pslow:
+    ld a,b
+    ld l,e
+    ld e,d
+    ld d,0
+    ld h,d
+    jp pa_push
 ; The run D .. E of row PA_Y waits to be filled with the rows before it
 ; that have the same run. Keeps DE.
 p8_pend:
