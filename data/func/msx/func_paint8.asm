@@ -19,11 +19,11 @@ P8_H EQU PA_X           ; 2: the held run's last and first pixel
 P8_PN EQU GX_W+40       ; 1: rows waiting to be filled ...
 P8_P EQU PA_L           ; 2: ... their run's last and first pixel ...
 P8_PY EQU PA_BPP        ; 1: ... and the last of those rows
+P8_EF EQU PA_X1+1      ; 1: the entry's flags: bit 6 set when it was added
+                        ; here (see p8_back)
 P8_WIDE EQU 32          ; pixels from which a held run is filled at once
 p8_start:
     xor a
-    ld (PA_X1+1),a
-    ld (PA_X2+1),a
     ld (P8_HF),a
     ld (P8_PN),a
 ; Takes the oldest entry: row PA_Y under PA_X1 .. PA_X2.
@@ -62,6 +62,7 @@ p8_tk1:
     ld (PA_X2),a
     inc h
     ld a,(hl)
+    ld (P8_EF),a
     rlca
     sbc a,a
     or 1
@@ -182,13 +183,20 @@ p8_out:
     inc a
     ld (PA_SCAN),a
     pop de
-p8_back:
-    ld a,(PA_X1)        ; the part left of X1 goes back: L .. X1 - 1
-    cp d
+p8_back:                ; (an entry of this loop: the pixels left of X1 and
+    ld a,(PA_X1)        ; right of X2 in the row it came from are not to be
+    cp d                ; filled, so they need no scan)
     jr z,p8_ol
     jr c,p8_ol
-    push de
+    dec a               ; the part left of X1 goes back: L .. X1 - 1
+    ld hl,P8_EF
+    bit 6,(hl)
+    jr z,p8_bl
+    cp d
+    jr z,p8_ol
     dec a
+p8_bl:
+    push de
     ld e,a
     ld a,(PA_DY)
     neg
@@ -199,6 +207,13 @@ p8_ol:
     cp e
     jr nc,p8_more
     inc a
+    ld hl,P8_EF
+    bit 6,(hl)
+    jr z,p8_br
+    cp e
+    jr z,p8_end
+    inc a
+p8_br:
     ld d,a
     ld a,(PA_DY)
     neg
@@ -244,6 +259,8 @@ p8_end:
     ld a,(GX_YMAX)      ; (row -1 is 255 here)
     cp b
     jp c,p8_loop
+    ld a,$40
+    ld (P8_EF),a
     ld de,(P8_H)
     ld a,d
     ld (PA_X1),a
@@ -303,6 +320,7 @@ p8_pq:
     inc h
     ld a,b
     and $80             ; (no carry)
+    or $40              ; one of this loop's entries
     ld (hl),a
     ret
 p8_pslow:
