@@ -251,6 +251,9 @@ p8_end:
     xor a
     ld (P8_HF),a
     ld (PA_SCAN),a
+    ld a,$40
+    ld (P8_EF),a
+p8_next:
     ld a,(PA_DY)
     ld hl,PA_Y
     add a,(hl)
@@ -259,15 +262,59 @@ p8_end:
     ld a,(GX_YMAX)      ; (row -1 is 255 here)
     cp b
     jp c,p8_loop
-    ld a,$40
-    ld (P8_EF),a
     ld de,(P8_H)
     ld a,d
     ld (PA_X1),a
     ld a,e
     ld (PA_X2),a
     ei                  ; (an interrupt may come between the rows)
-    jp p8_row
+    ld a,(P8_PN)        ; the held run waits to be filled: the same run
+    or a                ; in this row waits too when the pixels beside it
+    jp z,p8_row         ; may not be filled and those under it may (all
+    ld a,d              ; of one colour); else the whole way
+    or a
+    jr z,p8_q0
+    dec a
+    call p8_seek
+    in a,($98)
+    exx
+    cp c
+    jr z,p8_q1
+    cp b
+    exx
+    jp nz,p8_row
+    jr p8_q2
+p8_q0:
+    call p8_seek
+    jr p8_q2
+p8_q1:
+    exx
+p8_q2:
+    ld a,(PA_FILL)
+    ld d,a
+    ld a,e
+    ld hl,PA_X1
+    sub (hl)
+    inc a
+    call pa_run5
+    jp nz,p8_row
+    ld a,e
+    inc a
+    jr z,p8_q3          ; (none after the row's last)
+    in a,($98)
+    exx
+    cp c
+    jr z,p8_q4
+    cp b
+p8_q4:
+    exx
+    jp nz,p8_row
+p8_q3:
+    ld hl,P8_PN
+    inc (hl)
+    ld a,(PA_Y)
+    ld (P8_PY),a
+    jr p8_next
 ; Pushes the held entry. Keeps DE.
 p8_unhold:
     xor a
