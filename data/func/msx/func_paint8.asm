@@ -96,8 +96,7 @@ p8_r1:
     jr z,p8_rw
     cp b
     jr z,p8_rw
-    exx
-    ld (PA_FILL),a      ; X1 may be filled: the pixel left of it?
+    exx                 ; X1 may be filled: the pixel left of it?
     ld a,h
     exx
     cp c
@@ -139,14 +138,7 @@ p8_got:
     ld a,(PA_X2)
     cp e
     jr c,p8_out
-    ld hl,(PA_HEAD)     ; a list past a quarter full: none held, so that
-    ld a,h              ; it is worked oldest first
-    sub l
-    cp 64
-    jr nc,p8_out
-    ld a,(P8_HF)
-    or a
-    call nz,p8_unhold
+    call p8_unhold
     ld (P8_H),de
     ld a,1
     ld (P8_HF),a
@@ -160,29 +152,22 @@ p8_got:
     sub d
     cp P8_WIDE
     jr nc,p8_now
-    call p8_pend
-    jp p8_end
-p8_now:
-    ld a,(P8_PN)
+    ld a,(P8_PN)        ; (rows waiting have this run: they were held)
     or a
     call nz,p8_flush
-    call p8_fill1
+    ld (P8_P),de
+    ld a,1
+    ld (P8_PN),a
+    ld a,(PA_Y)
+    ld (P8_PY),a
+    jr p8_end
+p8_now:
+    call p8_fnow
     jr p8_back
 p8_out:
-    ld a,(P8_PN)
-    or a
-    call nz,p8_flush
-    call p8_fill1
-    ld a,(P8_HF)
-    or a
-    call nz,p8_unhold
-    push de
-    ld a,(PA_DY)
-    call p8_push
-    sbc a,a             ; kept: the pixels up to its end were seen
-    inc a
-    ld (PA_SCAN),a
-    pop de
+    call p8_fnow
+    call p8_unhold
+    call p8_child
 p8_back:                ; (an entry of this loop: the pixels left of X1 and
     ld a,(PA_X1)        ; right of X2 in the row it came from are not to be
     cp d                ; filled, so they need no scan)
@@ -273,7 +258,7 @@ p8_next:
     jp z,p8_row         ; may not be filled and those under it may (all
     ld a,d              ; of one colour); else the whole way
     or a
-    jr z,p8_q0
+    jp z,p8_row
     dec a
     call p8_seek
     in a,($98)
@@ -283,9 +268,6 @@ p8_next:
     cp b
     exx
     jp nz,p8_row
-    jr p8_q2
-p8_q0:
-    call p8_seek
     jr p8_q2
 p8_q1:
     exx
@@ -298,10 +280,7 @@ p8_q2:
     inc a
     call pa_run5
     jp nz,p8_row
-    ld a,e
-    inc a
-    jr z,p8_q3          ; (none after the row's last)
-    in a,($98)
+    in a,($98)          ; (after the row's last: the next row's first)
     exx
     cp c
     jr z,p8_q4
@@ -309,21 +288,29 @@ p8_q2:
 p8_q4:
     exx
     jp nz,p8_row
-p8_q3:
     ld hl,P8_PN
     inc (hl)
     ld a,(PA_Y)
     ld (P8_PY),a
     jr p8_next
-; Pushes the held entry. Keeps DE.
+; Pushes the held entry, if any. Keeps DE.
 p8_unhold:
+    ld a,(P8_HF)
+    or a
+    ret z
     xor a
     ld (P8_HF),a
     push de
     ld de,(P8_H)
+    call p8_child
+    pop de
+    ret
+; Pushes the entry of run D .. E. Keeps DE.
+p8_child:
+    push de
     ld a,(PA_DY)
     call p8_push
-    sbc a,a
+    sbc a,a             ; kept: the pixels up to its end were seen
     inc a
     ld (PA_SCAN),a
     pop de
@@ -377,29 +364,6 @@ p8_pslow:
     ld d,0
     ld h,d
     jp pa_push
-; The run D .. E of row PA_Y waits to be filled with the rows before it
-; that have the same run. Keeps DE.
-p8_pend:
-    ld a,(P8_PN)
-    or a
-    jr z,p8_pnew
-    ld hl,(P8_P)
-    sbc hl,de           ; (carry clear)
-    jr nz,p8_pfl
-    ld hl,P8_PN
-    inc (hl)
-    jr p8_prow
-p8_pfl:
-    ld a,(P8_PN)
-    call p8_flush
-p8_pnew:
-    ld (P8_P),de
-    ld a,1
-    ld (P8_PN),a
-p8_prow:
-    ld a,(PA_Y)
-    ld (P8_PY),a
-    ret
 ; Fills the rows waiting (A of them, not 0) with one command. Keeps DE;
 ; interrupts off.
 p8_flush:
@@ -418,17 +382,20 @@ p8_fup:
     call p8_fill
     pop de
     ret
-; HMMV of pixels D .. E of row PA_Y ...
-p8_fill1:
+; HMMV of pixels D .. E of row PA_Y, after the rows waiting ...
+p8_fnow:
+    ld a,(P8_PN)
+    or a
+    call nz,p8_flush
     ld a,(PA_Y)
     ld b,1
 ; ... or of B rows from row A down, once the engine is free. Keeps DE;
 ; interrupts off.
 p8_fill:
-    ld (PA_CROW),a
-    ld h,a
-    ld a,b
-    ld (PA_CROW+1),a
+    ld l,a
+    ld h,b
+    ld (PA_CROW),hl
+    ld h,l              ; H = the row
     ld a,e
     sub d
     inc a
@@ -468,6 +435,7 @@ p8_fw:
     out (c),a
     ld a,$C0
     out (c),a
+p8_s0:
     xor a               ; status register 0 again for the interrupt
     out ($99),a
     ld a,$8F
@@ -484,11 +452,7 @@ p8_ww:
     in a,($99)
     rra
     jr c,p8_ww
-    xor a
-    out ($99),a
-    ld a,$8F
-    out ($99),a
-    ret
+    jr p8_s0
 ; Reads row PA_Y from pixel A on: interrupts off, the alternate C, B the
 ; border and fill colours. Keeps DE, HL.
 p8_seek:
@@ -570,8 +534,7 @@ p8_sk:
     cp b
     jr z,p8_skw
     exx
-    ld (PA_FILL),a
-    or a
+    or a                ; (no carry)
     ret
 p8_skw:
     exx
