@@ -21,7 +21,7 @@ P8_P EQU PA_L           ; 2: ... their run's last and first pixel ...
 P8_PY EQU PA_BPP        ; 1: ... and the last of those rows
 P8_EF EQU PA_X1+1      ; 1: the entry's flags: bit 6 set when it was added
                         ; here (see p8_back)
-P8_WIDE EQU 32          ; pixels from which a held run is filled at once
+P8_WIDE EQU 64          ; pixels from which a held run is filled at once
 p8_start:
     xor a
     ld (P8_HF),a
@@ -74,7 +74,7 @@ p8_tk1:
     sub (hl)
     inc hl
     cp (hl)
-    call c,p8_wait
+    call c,gx_cmdwait
 p8_row:                 ; (a held run's row: not under the engine)
     ld a,(PA_X1)
     or a
@@ -166,7 +166,9 @@ p8_now:
     jr p8_back
 p8_out:
     call p8_fnow
-    call p8_unhold
+    ld a,(P8_HF)
+    or a
+    call nz,p8_unhold
     call p8_child
 p8_back:                ; (an entry of this loop: the pixels left of X1 and
     ld a,(PA_X1)        ; right of X2 in the row it came from are not to be
@@ -435,24 +437,11 @@ p8_fw:
     out (c),a
     ld a,$C0
     out (c),a
-p8_s0:
     xor a               ; status register 0 again for the interrupt
     out ($99),a
     ld a,$8F
     out ($99),a
     ret
-; Waits for the engine; interrupts off.
-p8_wait:
-    di
-    ld a,2
-    out ($99),a
-    ld a,$8F
-    out ($99),a
-p8_ww:
-    in a,($99)
-    rra
-    jr c,p8_ww
-    jr p8_s0
 ; Reads row PA_Y from pixel A on: interrupts off, the alternate C, B the
 ; border and fill colours. Keeps DE, HL.
 p8_seek:
