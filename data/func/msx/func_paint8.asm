@@ -19,7 +19,7 @@ P8_H EQU PA_X           ; 2: the held run's last and first pixel
 P8_PN EQU GX_W+40       ; 1: rows waiting to be filled ...
 P8_P EQU PA_L           ; 2: ... their run's last and first pixel ...
 P8_PY EQU PA_BPP        ; 1: ... and the last of those rows
-P8_EF EQU PA_X1+1      ; 1: the entry's flags: bit 6 set when it was added
+P8_EF EQU PA_X1+1       ; 1: the entry's flags: bit 6 set when it was added
                         ; here (see p8_back)
 P8_WIDE EQU 64          ; pixels from which a held run is filled at once
 p8_start:
