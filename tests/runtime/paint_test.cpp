@@ -565,5 +565,26 @@ TEST_F(PaintTest, Screen2CorridorsThatChangeOnTheirWay) {
     }
 }
 
+// One-pixel pockets beside the start's run, under and over its ends, each
+// reached only through that run: the pixels beside the start's own row
+// above and below are scanned although no run there was seen first.
+TEST_F(PaintTest, PocketsBesideTheStartsRun) {
+  const char* rows[] = {"#######", "##.#.##", "##...##", "##.#.##", "#######"};
+  for (const ModeCase& m : kModes) {
+    if (m.mode == 3 || m.mode == 6) continue;
+    for (int start : {2, 3, 4}) {
+      Clean(m.mode);
+      Draw([&](int x, int y) {
+        int px = x - 47, py = y - 98;
+        if (px < 0 || py < 0 || px > 6 || py > 4) return -1;
+        return rows[py][px] == '#' ? m.border : -1;
+      });
+      Paint(47 + start, 100, m.colour, m.border);
+      HostPaint(47 + start, 100, m.colour, m.border);
+      ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " from x " << 47 + start;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace runtime_bench

@@ -218,6 +218,8 @@ pa_seeded:
     jp z,p2_paint
     cp 4
     jp z,p2_paint
+    cp 8                ; SCREEN 8 too
+    jp z,p8_start
     and 5               ; SCREEN 5, 7 (mode bits 2 and 0) too
     cp 5
     jp z,p5_start
@@ -1356,3 +1358,4 @@ pa_mkr:
 #include "func\msx\func_paint2.asm"
 #include "func\msx\func_paintwalk.asm"
 #include "func\msx\func_paint5.asm"
+#include "func\msx\func_paint8.asm"

@@ -1,0 +1,596 @@
+; PAINT on SCREEN 8 (a byte a pixel, 256 pixels a row: a pixel's x is its
+; byte in the row and fits in 8 bits): a loop of its own over the list.
+; An entry's row is read from one address, the pixel left of X1 first; a
+; run's ends are found by comparing whole bytes with a byte known to be
+; fillable (PA_FILL), the gaps between runs with one known not to be
+; (PA_NONE), four reads a loop (pa_run5). Each run is filled by one HMMV,
+; which the engine carries out while the row is read on.
+; A run within its parent's pixels keeps its entry back (held); when no
+; other run follows in the row, that entry is scanned next at once instead
+; of going through the list. A held run that is its parent's pixels
+; exactly, and narrow, is not filled yet: the rows that repeat it are
+; filled by one command when it changes, or before an entry is taken.
+; Interrupts stay off from a row's first read to its end (pushes that went
+; through pa_pslow may turn them on: the row is then read again from its
+; address); the alternate C, B hold the border and fill colours meanwhile.
+#include "func\msx\func_paint.asm"
+P8_HF EQU PA_S2OK       ; 1: nonzero when a run's entry is held
+P8_H EQU PA_X           ; 2: the held run's last and first pixel
+P8_PN EQU GX_W+40       ; 1: rows waiting to be filled ...
+P8_P EQU PA_L           ; 2: ... their run's last and first pixel ...
+P8_PY EQU PA_BPP        ; 1: ... and the last of those rows
+P8_EF EQU PA_X1+1       ; 1: the entry's flags: bit 6 set when it was added
+                        ; here (see p8_back)
+P8_WIDE EQU 64          ; pixels from which a held run is filled at once
+p8_start:
+    xor a
+    ld (P8_HF),a
+    ld (P8_PN),a
+; Takes the oldest entry: row PA_Y under PA_X1 .. PA_X2.
+p8_loop:
+    ld a,(P8_PN)
+    or a
+    call nz,p8_flush
+    ei
+    ld hl,(PA_HEAD)     ; (L head, H tail: the list is empty when equal)
+    ld a,l
+    cp h
+    jp z,pa_done
+    inc a
+    ld (PA_HEAD),a
+    dec a
+    ld c,a
+    ld hl,(PA_LAST)     ; the newest entry leaves: nothing to merge into
+    cp l
+    jr nz,p8_tk
+    ld h,0
+    ld (PA_LAST),hl
+p8_tk:
+    ld hl,(PA_QB)
+    add a,l
+    ld l,a
+    jr nc,p8_tk1
+    inc h
+p8_tk1:
+    ld a,(hl)           ; its row, first and last pixel (bit 8 of both is
+    ld (PA_Y),a         ; 0), direction
+    inc h
+    ld a,(hl)
+    ld (PA_X1),a
+    inc h
+    ld a,(hl)
+    ld (PA_X2),a
+    inc h
+    ld a,(hl)
+    ld (P8_EF),a
+    rlca
+    sbc a,a
+    or 1
+    ld (PA_DY),a
+    xor a
+    ld (PA_SCAN),a
+    ld a,(PA_Y)         ; the engine may still fill this row
+    ld hl,PA_CROW
+    sub (hl)
+    inc hl
+    cp (hl)
+    call c,gx_cmdwait
+p8_row:                 ; (a held run's row: not under the engine)
+    ld a,(PA_X1)
+    or a
+    jr z,p8_r0
+    dec a
+    call p8_seek
+    in a,($98)          ; the pixel left of X1
+    ld h,a
+    in a,($98)
+    jr p8_r1
+p8_r0:
+    call p8_seek        ; (none left of the row's first)
+    ld a,(PA_BORDER)
+    ld h,a
+    in a,($98)
+p8_r1:
+    exx
+    cp c
+    jr z,p8_rw
+    cp b
+    jr z,p8_rw
+    exx                 ; X1 may be filled: the pixel left of it?
+    ld a,h
+    exx
+    cp c
+    jr z,p8_rl
+    cp b
+    jr z,p8_rl
+    exx
+    call p8_left
+    jr p8_rr
+p8_rl:
+    exx
+    ld a,(PA_X1)
+    ld l,a
+p8_rr:
+    ld a,(PA_X1)
+    inc a
+    ld e,a
+    call p8_right
+    jr p8_got
+p8_rw:                  ; X1 may not be filled: the next pixel that may
+    exx                 ; be, up to X2
+    ld a,(PA_X1)
+    ld e,a
+    ld a,(PA_X2)
+    cp e
+    jp z,p8_end
+    inc e
+    jp p8_skc
+; L .. E: a run in row PA_Y; the byte after E is read (unless E is the
+; row's last). Filled, and its entries given: its own is held (the one held
+; before goes in first) unless the list is long, the parts past X1 and X2
+; go back.
+p8_got:
+    ld d,l              ; D .. E
+    ld a,l
+    ld hl,PA_X1
+    cp (hl)
+    jr c,p8_out
+    ld a,(PA_X2)
+    cp e
+    jr c,p8_out
+    call p8_unhold
+    ld (P8_H),de
+    ld a,1
+    ld (P8_HF),a
+    ld a,(PA_X1)        ; the parent's pixels exactly, and narrow: waits
+    cp d
+    jr nz,p8_now
+    ld a,(PA_X2)
+    cp e
+    jr nz,p8_now
+    ld a,e
+    sub d
+    cp P8_WIDE
+    jr nc,p8_now
+    ld a,(P8_PN)        ; (rows waiting have this run: they were held)
+    or a
+    call nz,p8_flush
+    ld (P8_P),de
+    ld a,1
+    ld (P8_PN),a
+    ld a,(PA_Y)
+    ld (P8_PY),a
+    jr p8_end
+p8_now:
+    call p8_fnow
+    jr p8_back
+p8_out:
+    call p8_fnow
+    ld a,(P8_HF)
+    or a
+    call nz,p8_unhold
+    call p8_child
+p8_back:                ; (an entry of this loop: the pixels left of X1 and
+    ld a,(PA_X1)        ; right of X2 in the row it came from are not to be
+    cp d                ; filled, so they need no scan)
+    jr z,p8_ol
+    jr c,p8_ol
+    dec a               ; the part left of X1 goes back: L .. X1 - 1
+    ld hl,P8_EF
+    bit 6,(hl)
+    jr z,p8_bl
+    cp d
+    jr z,p8_ol
+    dec a
+p8_bl:
+    push de
+    ld e,a
+    ld a,(PA_DY)
+    neg
+    call p8_push
+    pop de
+p8_ol:
+    ld a,(PA_X2)        ; the part past X2 goes back as well
+    cp e
+    jr nc,p8_more
+    inc a
+    ld hl,P8_EF
+    bit 6,(hl)
+    jr z,p8_br
+    cp e
+    jr z,p8_end
+    inc a
+p8_br:
+    ld d,a
+    ld a,(PA_DY)
+    neg
+    call p8_push
+    jr p8_end
+; On past the run D .. E for the next one up to X2 (the byte after E, read,
+; may not be filled).
+p8_more:
+    ld a,(PA_X2)
+    sub e
+    jr c,p8_end
+    cp 2
+    jr c,p8_end         ; E + 1 is X2 or past it
+    inc e
+    inc e
+    ld a,(PA_MOVED)
+    or a
+    jr z,p8_skc
+    xor a               ; a push moved the address
+    ld (PA_MOVED),a
+    ld a,e
+    call p8_seek
+p8_skc:
+    call p8_skip
+    jr c,p8_end
+    ld l,e
+    inc e
+    call p8_right
+    jp p8_got
+; The row ends: a held entry is scanned next, one row on.
+p8_end:
+    ld a,(P8_HF)
+    or a
+    jp z,p8_loop
+    xor a
+    ld (P8_HF),a
+    ld (PA_SCAN),a
+    ld a,$40
+    ld (P8_EF),a
+p8_next:
+    ld a,(PA_DY)
+    ld hl,PA_Y
+    add a,(hl)
+    ld (hl),a
+    ld b,a
+    ld a,(GX_YMAX)      ; (row -1 is 255 here)
+    cp b
+    jp c,p8_loop
+    ld de,(P8_H)
+    ld a,d
+    ld (PA_X1),a
+    ld a,e
+    ld (PA_X2),a
+    ei                  ; (an interrupt may come between the rows)
+    ld a,(P8_PN)        ; the held run waits to be filled: the same run
+    or a                ; in this row waits too when the pixels beside it
+    jp z,p8_row         ; may not be filled and those under it may (all
+    ld a,d              ; of one colour); else the whole way
+    or a
+    jp z,p8_row
+    dec a
+    call p8_seek
+    in a,($98)
+    exx
+    cp c
+    jr z,p8_q1
+    cp b
+    exx
+    jp nz,p8_row
+    jr p8_q2
+p8_q1:
+    exx
+p8_q2:
+    ld a,(PA_FILL)
+    ld d,a
+    ld a,e
+    ld hl,PA_X1
+    sub (hl)
+    inc a
+    call pa_run5
+    jp nz,p8_row
+    in a,($98)          ; (after the row's last: the next row's first)
+    exx
+    cp c
+    jr z,p8_q4
+    cp b
+p8_q4:
+    exx
+    jp nz,p8_row
+    ld hl,P8_PN
+    inc (hl)
+    ld a,(PA_Y)
+    ld (P8_PY),a
+    jr p8_next
+; Pushes the held entry, if any. Keeps DE.
+p8_unhold:
+    ld a,(P8_HF)
+    or a
+    ret z
+    xor a
+    ld (P8_HF),a
+    push de
+    ld de,(P8_H)
+    call p8_child
+    pop de
+    ret
+; Pushes the entry of run D .. E. Keeps DE.
+p8_child:
+    push de
+    ld a,(PA_DY)
+    call p8_push
+    sbc a,a             ; kept: the pixels up to its end were seen
+    inc a
+    ld (PA_SCAN),a
+    pop de
+    ret
+; Adds the entry: row PA_Y + A (1 or -1) to be scanned under D .. E; carry
+; set when it is not kept. A short list takes it here, a long one through
+; pa_push (which may merge it, or read VRAM: PA_MOVED).
+p8_push:
+    ld b,a
+    ld a,(PA_Y)
+    add a,b
+    ld c,a              ; C = its row
+    ld a,(GX_YMAX)      ; (row -1 is 255 here)
+    cp c
+    ret c
+    ld hl,(PA_HEAD)
+    ld a,h
+    sub l
+    cp PA_MLEN
+    jr nc,p8_pslow
+    ld a,c              ; the newest entry now, to be merged into
+    inc a
+    ld l,h
+    ld h,a
+    ld (PA_LAST),hl
+    ld a,l
+    inc a
+    ld (PA_TAIL),a
+    dec a
+    ld hl,(PA_QB)
+    add a,l
+    ld l,a
+    jr nc,p8_pq
+    inc h
+p8_pq:
+    ld (hl),c
+    inc h
+    ld (hl),d
+    inc h
+    ld (hl),e
+    inc h
+    ld a,b
+    and $80             ; (no carry)
+    or $40              ; one of this loop's entries
+    ld (hl),a
+    ret
+p8_pslow:
+    ld a,b
+    ld l,e
+    ld e,d
+    ld d,0
+    ld h,d
+    jp pa_push
+; Fills the rows waiting (A of them, not 0) with one command. Keeps DE;
+; interrupts off.
+p8_flush:
+    push de
+    ld b,a
+    xor a
+    ld (P8_PN),a
+    ld de,(P8_P)
+    ld a,(PA_DY)        ; the top row: the last going up
+    or a
+    ld a,(P8_PY)
+    jp m,p8_fup
+    sub b
+    inc a
+p8_fup:
+    call p8_fill
+    pop de
+    ret
+; HMMV of pixels D .. E of row PA_Y, after the rows waiting ...
+p8_fnow:
+    ld a,(P8_PN)
+    or a
+    call nz,p8_flush
+    ld a,(PA_Y)
+    ld b,1
+; ... or of B rows from row A down, once the engine is free. Keeps DE;
+; interrupts off.
+p8_fill:
+    ld l,a
+    ld h,b
+    ld (PA_CROW),hl
+    ld h,l              ; H = the row
+    ld a,e
+    sub d
+    inc a
+    ld l,a              ; L = the width (0: 256)
+    di
+    ld a,2              ; status register 2
+    out ($99),a
+    ld a,$8F
+    out ($99),a
+p8_fw:
+    in a,($99)
+    rra
+    jr c,p8_fw
+    ld a,36
+    out ($99),a
+    ld a,$91
+    out ($99),a
+    ld c,$9B
+    out (c),d
+    xor a
+    out (c),a
+    out (c),h
+    ld a,(GX_PAGE)
+    out (c),a
+    out (c),l
+    ld a,l
+    cp 1                ; (carry: 256)
+    ld a,0
+    rla
+    out (c),a
+    out (c),b
+    xor a
+    out (c),a
+    ld a,(GX_COL)
+    out (c),a
+    xor a
+    out (c),a
+    ld a,$C0
+    out (c),a
+    xor a               ; status register 0 again for the interrupt
+    out ($99),a
+    ld a,$8F
+    out ($99),a
+    ret
+; Reads row PA_Y from pixel A on: interrupts off, the alternate C, B the
+; border and fill colours. Keeps DE, HL.
+p8_seek:
+    ld b,a
+    ld a,(GX_PAGE)      ; register 14: page x 4 + row / 64
+    add a,a
+    add a,a
+    ld c,a
+    ld a,(PA_Y)
+    rlca
+    rlca
+    and 3
+    or c
+    di
+    out ($99),a
+    ld a,$8E
+    out ($99),a
+    ld a,b
+    out ($99),a
+    ld a,(PA_Y)
+    and $3F
+    out ($99),a
+    exx                 ; (the read comes 29 clocks or more after the
+    ld bc,(PA_BC)       ; address)
+    exx
+    ret
+; From pixel E, read next (the run goes on to E - 1): E = the run's last
+; pixel (the byte after it read, unless it is the row's last). Keeps L.
+p8_right:
+    ld a,(PA_FILL)
+    ld d,a
+p8_rt:
+    ld a,e
+    neg                 ; bytes to the row's end
+    jr z,p8_rend
+    call pa_run5
+    jr z,p8_rend
+    neg
+    ld e,a              ; E = byte C's pixel
+    ld a,c
+    exx
+    cp c
+    jr z,p8_rtw
+    cp b
+    jr z,p8_rtw
+    exx
+    ld d,a              ; another byte that may be filled
+    ld (PA_FILL),a
+    inc e
+    jr p8_rt
+p8_rtw:
+    exx
+    dec e
+    ret
+p8_rend:
+    ld e,255
+    ret
+; From pixel E, read next (no later than X2), to X2: carry when none may be
+; filled; else E = the first that may (the byte after it read next).
+p8_skip:
+    ld a,(PA_NONE)
+    ld d,a
+p8_sk:
+    ld a,(PA_X2)
+    sub e
+    inc a
+    call pa_run5
+    scf
+    ret z
+    ld b,a              ; E = byte C's pixel: X2 + 1 - A
+    ld a,(PA_X2)
+    inc a
+    sub b
+    ld e,a
+    ld a,c
+    exx
+    cp c
+    jr z,p8_skw
+    cp b
+    jr z,p8_skw
+    exx
+    or a                ; (no carry)
+    ret
+p8_skw:
+    exx
+    ld d,a              ; another byte that may not be filled
+    ld (PA_NONE),a
+    ld a,(PA_X2)
+    cp e
+    scf
+    ret z
+    inc e
+    jr p8_sk
+; L = the first pixel of the run through pixels X1 - 1 and X1, which may be
+; filled: read from up to 8 pixels before X1 to X1, then 32 more before
+; those each time; the byte after X1 is read next.
+p8_left:
+    ld a,(PA_X1)
+    ld l,a
+    inc a
+    ld e,a              ; E = the end of the pixels read (not read)
+    ld h,8
+p8_lw:
+    ld a,l
+    sub h
+    jr nc,p8_l1
+    xor a
+p8_l1:
+    ld l,a              ; L = the first pixel read
+    call p8_seek
+    ld a,e
+    sub l
+    ld b,a              ; B = the pixels L .. E - 1 (pixel E - B read)
+    ld a,(PA_FILL)
+    ld d,a
+    ld h,0              ; H = B at the last that may not be filled (0: none)
+p8_lr:
+    in a,($98)
+    cp d
+    jr z,p8_ln
+    exx
+    cp c
+    jr z,p8_lx
+    cp b
+    jr z,p8_lx
+    exx
+    ld d,a
+    jr p8_ln
+p8_lx:
+    exx
+    ld h,b
+p8_ln:
+    djnz p8_lr
+    ld a,h
+    or a
+    jr nz,p8_lf
+    or l
+    jr z,p8_lend        ; to the row's start
+    ld e,l
+    ld h,32
+    jr p8_lw
+p8_lf:
+    ld a,e              ; the pixel after it: E - H + 1
+    sub h
+    inc a
+    ld l,a
+p8_lend:
+    ld a,(PA_X1)        ; on from X1 + 1 again unless read to it last
+    inc a
+    cp e
+    ret z
+    jp p8_seek
