@@ -27,6 +27,13 @@ P5_PN EQU GX_W+40       ; 1: the quick way's rows not filled yet ...
 P5_PQ EQU PA_L          ; 2: ... and their run (as P5_Q1 ...
 P5_PQ2 EQU PA_T         ; 2: ... and P5_Q2)
 P5_WIDE EQU 12          ; bytes from which a run is filled row by row
+; The fast way over GX_CMD (no POINT while a run is followed from row to row):
+P5_EV EQU GX_CMD        ; 1: 0 off, 1 its rows wait to be filled, 2 each is filled at once
+P5_EL EQU GX_CMD+1      ; 3: the byte before the run: last value seen, mask, pixels wanted
+P5_ER EQU GX_CMD+4      ; 3: ... and the one after it
+P5_EB EQU GX_CMD+7      ; 1: the left one's index in the row
+P5_EM EQU GX_CMD+8      ; 1: bytes between them
+P5_ES EQU GX_CMD+9      ; 3: bytes of border and of another colour: $BB, $BF, $FB
 ; The start's run in its row (PA_Y) through pixel DE, which may be filled,
 ; filled here: DE = its first pixel, HL = its last, the parent of the rows
 ; beside it, so that neither has parts beyond it.
@@ -55,6 +62,33 @@ p5_start:
     xor a
     ld (P5_ST),a
     ld (P5_PN),a
+    ld (P5_EV),a
+    ld hl,(PA_BC)       ; F: a colour neither border nor fill
+    ld a,l
+p5_fc:
+    inc a
+    and $0F
+    cp h
+    jr z,p5_fc
+    ld e,a
+    ld a,l
+    rlca
+    rlca
+    rlca
+    rlca
+    ld h,a
+    or l
+    ld (P5_ES),a        ; border, border
+    ld a,h
+    or e
+    ld (P5_ES+1),a      ; border, F
+    ld a,e
+    rlca
+    rlca
+    rlca
+    rlca
+    or l
+    ld (P5_ES+2),a      ; F, border
 ; Takes the oldest entry: row PA_Y under PA_X1 .. PA_X2.
 p5_loop:
     call p5_flush
@@ -220,19 +254,23 @@ p5_qn:
     ld b,a
     ld a,(GX_YMAX)      ; (row -1 is 255 here)
     cp b
-    jp c,p5_loop
+    jp c,p5_qend
     ld hl,(PA_S2A)
     ld de,(P5_QD)
     add hl,de
     ld a,h
     and $C0
-    jr z,p5_q16
+    jr z,p5_qv
     ld a,h              ; past a 16 KB bound: register 14 steps
     and $3F
     ld h,a
     ld a,(PA_S2C)
     add a,c
     ld (PA_S2C),a
+p5_qv:
+    ld a,(P5_EV)
+    or a
+    jp nz,p5_fast
 p5_q16:
     ld (PA_S2A),hl
     ld de,(P5_Q2)       ; D = the mask of byte E up to X2
@@ -469,6 +507,9 @@ p5_qk:                  ; the same run as the row before: one row more to
     jr nz,p5_pnw
     ld hl,P5_PN
     inc (hl)
+    ld hl,(P5_Q1)
+    ld a,1
+    call p5_fset
     jp p5_qn
 p5_pnw:
     push bc
@@ -476,16 +517,29 @@ p5_pnw:
     pop bc
     ld hl,(P5_Q1)
 p5_pst:
-    ld (P5_PQ),hl
-    ld (P5_PQ2),bc
     ld a,c              ; a wide run is filled at once: the engine fills it
     sub l               ; while the next row is read
     cp P5_WIDE
     jr nc,p5_now
+    ld (P5_PQ),hl
+    ld (P5_PQ2),bc
     ld a,1
     ld (P5_PN),a
     jp p5_qn
-p5_now:
+p5_now:                 ; the fast way from the second such row on
+    push hl
+    ld de,(P5_PQ)
+    or a
+    sbc hl,de
+    jr nz,p5_nw1
+    ld hl,(P5_PQ2)
+    sbc hl,bc
+p5_nw1:
+    pop hl
+    ld (P5_PQ),hl
+    ld (P5_PQ2),bc
+    ld a,2
+    call z,p5_fset
     ld b,1
     ld a,(PA_Y)
     call p5_fl
@@ -882,4 +936,120 @@ p5_px2:
     rla
     ld h,0
     adc hl,hl
+    ret
+; The fast way: the row holds the same run as the row before when the byte
+; before it and the one after it are those seen then (or hold the same kind
+; of pixels) and the bytes between are all the fill byte; else the quick way.
+p5_fast:
+    ld (PA_S2A),hl
+    ld a,(PA_S2C)
+    di
+    out ($99),a
+    ld a,$8E
+    out ($99),a
+    ld a,(P5_EB)
+    or l
+    out ($99),a
+    ld a,h
+    out ($99),a
+    ld hl,P5_EL
+    ld a,(PA_FILL)
+    ld d,a              ; (the read 21 clocks or more after the address)
+    in a,($98)
+    cp (hl)
+    call nz,p5_fedge
+    ld a,(P5_EM)
+    or a
+    call nz,pa_run5
+    jr nz,p5_ffail
+    ld hl,P5_ER
+    in a,($98)
+    cp (hl)
+    call nz,p5_fedge
+    ld a,(P5_EV)        ; the same run again
+    dec a
+    jr nz,p5_fnow
+    ld hl,P5_PN
+    inc (hl)
+    jp p5_qn
+p5_fnow:
+    ld b,1
+    ld a,(PA_Y)
+    call p5_fl
+    jp p5_qn
+; Byte A (HL: its cells) not the one seen last: kept when its pixels are of
+; the kind wanted, else the quick way takes the row.
+p5_fedge:
+    ld b,a
+    call p5_cls
+    inc hl
+    and (hl)
+    inc hl
+    cp (hl)
+    jr nz,p5_fno
+    dec hl
+    dec hl
+    ld (hl),b
+    ret
+p5_fno:
+    pop af
+p5_ffail:
+    xor a
+    ld (P5_EV),a
+    ld hl,(PA_S2A)
+    jp p5_q16
+p5_qend:                ; (the fast way is off outside its rows)
+    xor a
+    ld (P5_EV),a
+    jp p5_loop
+; The fast way's cells for the run HL (as P5_Q1) .. BC (as P5_Q2), A its kind
+; (P5_EV); none when the run starts or ends the row. Keeps BC.
+p5_fset:
+    push bc
+    ld (P5_EV),a
+    ld d,l              ; X1 odd: its byte, with the even pixel not to be
+    ld bc,$40C0         ; filled, the odd one to be
+    ld a,(P5_ES+1)
+    bit 7,h
+    jr z,p5_fs1
+    ld a,l              ; X1 even: the byte before, its odd pixel not
+    or a
+    jr z,p5_fsno
+    dec d
+    ld bc,$0040
+    ld a,(P5_ES)
+p5_fs1:
+    ld hl,P5_EL
+    ld (hl),a
+    inc hl
+    ld (hl),c
+    inc hl
+    ld (hl),b
+    pop bc
+    push bc
+    ld e,c              ; X2 even: its byte, the even pixel to be filled,
+    ld a,(P5_ES+2)      ; the odd one not
+    ld hl,$80C0
+    bit 6,b
+    jr z,p5_fs2
+    inc e               ; X2 odd: the byte after, its even pixel not
+    ld a,(PA_BPR)
+    cp e
+    jr z,p5_fsno
+    ld a,(P5_ES)
+    ld hl,$0080
+p5_fs2:
+    ld (P5_ER),a
+    ld (P5_ER+1),hl
+    ld a,d
+    ld (P5_EB),a
+    cpl                 ; E - D - 1 between
+    add a,e
+    ld (P5_EM),a
+    pop bc
+    ret
+p5_fsno:
+    xor a
+    ld (P5_EV),a
+    pop bc
     ret
