@@ -91,14 +91,57 @@ p5_fc:
     ld (P5_ES+2),a      ; F, border
 ; Takes the oldest entry: row PA_Y under PA_X1 .. PA_X2.
 p5_loop:
-    call p5_flush
+    ld a,(P5_PN)
+    or a
+    call nz,p5_flush
     ei
-    call pa_entry
+    call pa_take
     jp c,pa_done
+    ld a,(hl)           ; the quick way first: the entry read straight into
+    ld (PA_Y),a         ; its cells (PA_X1, PA_X2 follow from them when the
+    inc h               ; row goes the whole way)
+    ld e,(hl)
+    inc h
+    ld d,(hl)
+    inc h
+    ld b,(hl)           ; bit 7 up, bit 1 X2's bit 8, bit 0 X1's
+    ld a,b
+    rra
+    ld a,e              ; X1's byte, the mask of its pixels from X1 on
+    rra
+    ld l,a
+    sbc a,a
+    and $80
+    xor $C0
+    ld h,a
+    ld (P5_Q1),hl
+    ld a,b
+    rra
+    rra
+    ld a,d              ; X2's byte, the mask of its pixels up to X2
+    rra
+    ld l,a
+    sbc a,a
+    and $40
+    or $80
+    ld h,a
+    ld (P5_Q2),hl
+    ld hl,(PA_BPR)      ; the step to the next row: BPR on, or back
+    ld a,b
+    rla
+    sbc a,a
+    or 1
+    ld (PA_DY),a
+    jp p,p5_ld
+    ld h,a
+p5_ld:
+    ld (P5_QD),hl
+    exx                 ; the colours
+    ld bc,(P5_NH)
+    ld de,(PA_BC)
+    exx
     call p5_rowc
     call p5_crw
-    ld hl,(PA_X2)       ; the quick way first
-    call p5_q0
     ld hl,(PA_S2A)
     jp p5_q16
 ; The engine may still fill row PA_Y: waits for it. Changes AF, HL.
