@@ -372,12 +372,13 @@ pa_lmmv:
     ld a,(PA_Y)         ; (the row's low byte is all SCREEN 5-8 read)
     ld b,1
 pa_lmmvr:               ; (B rows from row A down)
-    ld (PA_CROW),a
+    ld c,$80
+pa_cmmvr:               ; (C = the command: $80 LMMV, $C0 HMMV, which fills
+    ld (PA_CROW),a      ; whole bytes four times as fast)
     ld a,b
     ld (PA_CROW+1),a
     or a
     sbc hl,de
-    ld c,$9B
     ld a,2              ; once the engine is free (status register 2)
     out ($99),a
     ld a,$8F
@@ -390,23 +391,37 @@ pa_fwait:
     out ($99),a
     ld a,$91
     out ($99),a
-    out (c),e
-    out (c),d
+    ld a,e
+    out ($9B),a
+    ld a,d
+    out ($9B),a
     ld a,(PA_CROW)
-    out (c),a
+    out ($9B),a
     ld a,(GX_PAGE)
-    out (c),a
-    out (c),l
-    out (c),h
-    out (c),b
+    out ($9B),a
+    ld a,l
+    out ($9B),a
+    ld a,h
+    out ($9B),a
+    ld a,b
+    out ($9B),a
     xor a
-    out (c),a
+    out ($9B),a
     ld a,(GX_COL)
-    out (c),a
+    bit 6,c
+    jr z,pa_lcol
+    ld b,a              ; HMMV: the colour in both halves (SCREEN 5, 7)
+    rlca
+    rlca
+    rlca
+    rlca
+    or b
+pa_lcol:
+    out ($9B),a
     xor a
-    out (c),a
-    ld a,$80            ; (PAINT sets its pixels: operation 0)
-    out (c),a
+    out ($9B),a
+    ld a,c              ; (PAINT sets its pixels: operation 0)
+    out ($9B),a
     xor a               ; status register 0 again for the interrupt
     out ($99),a
     ld a,$8F

@@ -26,7 +26,7 @@ P5_QD EQU PA_I          ; 2: address step from a row to the next
 P5_PN EQU GX_W+40       ; 1: the quick way's rows not filled yet ...
 P5_PQ EQU PA_L          ; 2: ... and their run (as P5_Q1 ...
 P5_PQ2 EQU PA_T         ; 2: ... and P5_Q2)
-P5_WIDE EQU 12          ; bytes from which a run is filled row by row
+P5_WIDE EQU 200         ; bytes from which a run is filled row by row
 ; The fast way over GX_CMD (no POINT while a run is followed from row to row):
 P5_EV EQU GX_CMD        ; 1: 0 off, 1 its rows wait to be filled, 2 each is filled at once
 P5_EL EQU GX_CMD+1      ; 3: the byte before the run: last value seen, mask, pixels wanted
@@ -53,7 +53,7 @@ p5_seed:
     call p5_run
     pop de
     push hl
-    call pa_lmmv        ; (DE kept)
+    call p5_lm          ; (DE kept)
     pop hl
     dec hl
     ei
@@ -233,7 +233,7 @@ p5_got:
     push hl
     push bc
     ld de,(PA_L)
-    call pa_lmmv
+    call p5_lm
     ld a,(P5_ST)
     add a,a
     call c,p5_unhold
@@ -614,7 +614,64 @@ p5_fl:                  ; (A = the top row, B rows)
     call p5_px2
     inc hl
     pop af
-    jp pa_lmmvr
+    jr p5_mm
+; Fills pixels DE .. HL - 1 of row PA_Y: HMMV when they are whole bytes.
+; Keeps DE.
+p5_lm:
+    ld a,(PA_Y)
+    ld b,1
+p5_mm:                  ; (B rows from row A down)
+    ld c,a
+    ld a,e
+    or l
+    rra
+    jr nc,p5_mh         ; whole bytes
+    ld a,b              ; rows of a long run: its odd ends go by themselves,
+    cp 3                ; the rest as HMMV
+    jr c,p5_ml
+    push hl
+    or a
+    sbc hl,de
+    ld a,h
+    or a
+    jr nz,p5_ml0
+    ld a,l
+    cp 64
+p5_ml0:
+    pop hl
+p5_ml:
+    ld a,c
+    jp c,pa_lmmvr
+    bit 0,e
+    jr z,p5_ml1
+    push hl
+    push bc
+    ld h,d
+    ld l,e
+    inc hl
+    call pa_lmmvr       ; (keeps DE)
+    pop bc
+    pop hl
+    inc de
+p5_ml1:
+    bit 0,l
+    jr z,p5_mh
+    dec hl
+    push hl
+    push de
+    push bc
+    ld d,h
+    ld e,l
+    inc hl
+    ld a,c
+    call pa_lmmvr
+    pop bc
+    pop de
+    pop hl
+p5_mh:
+    ld a,c
+    ld c,$C0
+    jp pa_cmmvr
 ; The quick way's cells for the run DE .. HL and its row's step.
 p5_q0:
     ld a,d              ; X1 as its byte and the mask of its pixels from X1
