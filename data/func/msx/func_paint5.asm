@@ -26,9 +26,8 @@ P5_QD EQU PA_I          ; 2: address step from a row to the next
 P5_PN EQU GX_W+40       ; 1: the quick way's rows not filled yet ...
 P5_PQ EQU PA_L          ; 2: ... and their run (as P5_Q1 ...
 P5_PQ2 EQU PA_T         ; 2: ... and P5_Q2)
-P5_WIDE EQU 200         ; bytes from which a run is filled row by row
 ; The fast way over GX_CMD (no POINT while a run is followed from row to row):
-P5_EV EQU GX_CMD        ; 1: 0 off, 1 its rows wait to be filled, 2 each is filled at once
+P5_EV EQU GX_CMD        ; 1: nonzero when on
 P5_EL EQU GX_CMD+1      ; 3: the byte before the run: last value seen, mask, pixels wanted
 P5_ER EQU GX_CMD+4      ; 3: ... and the one after it
 P5_EB EQU GX_CMD+7      ; 1: the left one's index in the row
@@ -560,32 +559,10 @@ p5_pnw:
     pop bc
     ld hl,(P5_Q1)
 p5_pst:
-    ld a,c              ; a wide run is filled at once: the engine fills it
-    sub l               ; while the next row is read
-    cp P5_WIDE
-    jr nc,p5_now
     ld (P5_PQ),hl
     ld (P5_PQ2),bc
     ld a,1
     ld (P5_PN),a
-    jp p5_qn
-p5_now:                 ; the fast way from the second such row on
-    push hl
-    ld de,(P5_PQ)
-    or a
-    sbc hl,de
-    jr nz,p5_nw1
-    ld hl,(P5_PQ2)
-    sbc hl,bc
-p5_nw1:
-    pop hl
-    ld (P5_PQ),hl
-    ld (P5_PQ2),bc
-    ld a,2
-    call z,p5_fset
-    ld b,1
-    ld a,(PA_Y)
-    call p5_fl
     jp p5_qn
 ; Fills the quick way's rows not filled yet (run P5_PQ in the P5_PN rows
 ; before row PA_Y) with one command. Interrupts off after it.
@@ -1066,16 +1043,8 @@ p5_fast:
     in a,($98)
     cp (hl)
     call nz,p5_fedge
-    ld a,(P5_EV)        ; the same run again
-    dec a
-    jr nz,p5_fnow
-    ld hl,P5_PN
+    ld hl,P5_PN         ; the same run again: one row more to fill
     inc (hl)
-    jp p5_qn
-p5_fnow:
-    ld b,1
-    ld a,(PA_Y)
-    call p5_fl
     jp p5_qn
 ; Byte A (HL: its cells) not the one seen last: kept when its pixels are of
 ; the kind wanted, else the quick way takes the row.
@@ -1102,8 +1071,8 @@ p5_qend:                ; (the fast way is off outside its rows)
     xor a
     ld (P5_EV),a
     jp p5_loop
-; The fast way's cells for the run HL (as P5_Q1) .. BC (as P5_Q2), A its kind
-; (P5_EV); none when the run starts or ends the row. Keeps BC.
+; The fast way's cells for the run HL (as P5_Q1) .. BC (as P5_Q2), A = 1
+; (P5_EV: on); none when the run starts or ends the row. Keeps BC.
 p5_fset:
     push bc
     ld (P5_EV),a
