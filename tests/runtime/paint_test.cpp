@@ -586,5 +586,37 @@ TEST_F(PaintTest, PocketsBesideTheStartsRun) {
   }
 }
 
+// Tall corridors, each row the same run as the one above for many rows, of
+// either parity at both ends and from 1 to 80 pixels wide: their walls
+// change between the border and the fill colour, their floors hold a second
+// fillable colour in stripes, bars close some of them part way, and the
+// widest run from row to row with odd ends, left, right or both.
+TEST_F(PaintTest, TallCorridorsOfMixedColours) {
+  const int kWalls[] = {0, 2, 4, 7, 9, 12, 13, 16, 21, 22, 30, 35, 40, 100, 181, 189, 200, 201, 203, 254};
+  for (const ModeCase& m : kModes) {
+    if (m.mode != 5 && m.mode != 7) continue;
+    for (int variant = 0; variant < 3; ++variant) {
+      Clean(m.mode);
+      int w = model_.Width();
+      Draw([&](int x, int y) {
+        if (y < 3) return -1;  // a free strip along the top joins the corridors
+        bool wall = false;
+        for (int at : kWalls) wall |= x == at * w / 256 + (variant == 1 && at > 40);
+        if (wall) return ((y / 7 + x) & 1) ? m.border : m.colour;
+        if (y % 50 == 30 && (x * 5 / w) % 2 == 1 && x % 5 != 2) return m.border;  // bars with gaps
+        if (variant == 2 && (y / 3 + x / 3) % 4 == 0) return m.other;
+        return -1;
+      });
+      for (auto [x, y] : {std::pair{1, 1}, {w - 1, model_.Height() - 1}}) {
+        vdp_->tooFast = 0;
+        Paint(x, y, m.colour, m.border);
+        HostPaint(x, y, m.colour, m.border);
+        ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " variant " << variant << " from " << x << "," << y;
+        EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << m.mode << " variant " << variant;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace runtime_bench
