@@ -98,7 +98,8 @@ p5_loop:
     jp c,pa_done
     ld a,(hl)           ; the quick way first: the entry read straight into
     ld (PA_Y),a         ; its cells (PA_X1, PA_X2 follow from them when the
-    inc h               ; row goes the whole way)
+    ld c,a              ; row goes the whole way)
+    inc h
     ld e,(hl)
     inc h
     ld d,(hl)
@@ -139,8 +140,14 @@ p5_ld:
     ld bc,(P5_NH)
     ld de,(PA_BC)
     exx
-    call p5_rowc
-    call p5_crw
+    ld l,c
+    call p5_rowl
+    ld a,c              ; the engine may still fill the row
+    ld hl,PA_CROW
+    sub (hl)
+    inc hl
+    cp (hl)
+    call c,gx_cmdwait
     ld hl,(PA_S2A)
     jp p5_q16
 ; The engine may still fill row PA_Y: waits for it. Changes AF, HL.
@@ -907,6 +914,10 @@ p5_unhold:
 p5_rowc:
     push hl
     ld hl,(PA_Y)
+    call p5_rowl
+    pop hl
+    ret
+p5_rowl:                ; (row L; changes AF, HL)
     ld a,(GX_PAGE)
     ld h,a
     ld a,(PA_BPR)       ; A = address bits 7-0: 0 on SCREEN 7
@@ -925,7 +936,6 @@ p5_row7:
     add hl,hl
     ld a,h
     ld (PA_S2C),a
-    pop hl
     ret
 ; Reads pixel HL's byte of row PA_Y as p5_open: A, B = its mask. Keeps DE, HL.
 p5_rd:
