@@ -105,6 +105,7 @@ p5_loop:
     ld d,(hl)
     inc h
     ld b,(hl)           ; bit 7 up, bit 1 X2's bit 8, bit 0 X1's
+p5_dec:                 ; (C = the row, E = X1, D = X2, B = the flags)
     ld a,b
     rra
     ld a,e              ; X1's byte, the mask of its pixels from X1 on
@@ -280,15 +281,28 @@ p5_next:
     res 7,(hl)
     ld hl,(P5_HR)
     ld de,(PA_X1)
-p5_cont:                ; (DE .. HL)
-    ld a,(PA_MOVED)     ; a push moved the read address: the row's own
-    or a
-    jr z,p5_q00
+p5_cont:                ; (DE .. HL): the next row as an entry of the list
+    ei
     xor a
-    ld (PA_MOVED),a
-    call p5_rowc
-p5_q00:
-    call p5_q0
+    ld (PA_MOVED),a     ; (its row's address set again)
+    ld a,(PA_DY)
+    ld b,a
+    ld a,(PA_Y)
+    add a,b
+    cp 212              ; (row -1 is 255)
+    jp nc,p5_loop
+    ld (PA_Y),a
+    ld c,a
+    ld a,b              ; its flags: bit 7 up, bit 1 X2's bit 8, bit 0 X1's
+    and $80
+    or d
+    ld b,a
+    ld a,h
+    add a,a
+    or b
+    ld b,a
+    ld d,l
+    jp p5_dec
 ; The row after the entry's run (held: P5_Q1 .. P5_Q2). When its pixels under
 ; the run hold one run that goes on neither left of X1 nor right of X2,
 ; that run is filled and held again here; else the row goes the whole way.
@@ -656,40 +670,6 @@ p5_mh:
     ld a,c
     ld c,$C0
     jp pa_cmmvr
-; The quick way's cells for the run DE .. HL and its row's step.
-p5_q0:
-    ld a,d              ; X1 as its byte and the mask of its pixels from X1
-    rra                 ; on: $C0 or $40
-    ld a,e
-    rra
-    ld e,a
-    sbc a,a
-    and $80
-    xor $C0
-    ld d,a
-    ld (P5_Q1),de
-    ld a,h              ; X2 as its byte and the mask of its pixels up to
-    rra                 ; X2: $80 or $C0
-    ld a,l
-    rra
-    ld l,a
-    sbc a,a
-    and $40
-    or $80
-    ld h,a
-    ld (P5_Q2),hl
-    ld hl,(PA_BPR)      ; the address of the next row: BPR on, or back
-    ld a,(PA_DY)
-    or a
-    jp p,p5_q1
-    ld h,a
-p5_q1:
-    ld (P5_QD),hl
-    exx                 ; the colours stay in the alternate registers: the
-    ld bc,(P5_NH)       ; interrupt handler keeps them
-    ld de,(PA_BC)
-    exx
-    ret
 p5_nohold:
     scf
     sbc hl,de
