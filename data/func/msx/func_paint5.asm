@@ -314,10 +314,8 @@ p5_qn:
     ld hl,PA_Y
     add a,(hl)
     ld (hl),a
-    ld b,a
-    ld a,(GX_YMAX)      ; (row -1 is 255 here)
-    cp b
-    jp c,p5_qend
+    cp 212              ; (row -1 is 255 here)
+    jp nc,p5_qend
     ld hl,(PA_S2A)
     ld de,(P5_QD)
     add hl,de
