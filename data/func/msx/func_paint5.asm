@@ -15,7 +15,11 @@
 ; one read over the pixels under the parent, the run filled and held again
 ; when it is the only one there and goes past neither end; else the whole
 ; way from X1. The alternate registers keep the colours from row to row
-; (the interrupt handler saves them).
+; (the interrupt handler saves them). Rows that repeat their run wait and
+; go as one command (HMMV where the run is whole bytes; a tall wide block's
+; odd end columns go by themselves so that the rest is); from the third
+; such row on the fast way (p5_fast) only compares the bytes beside the
+; run with those seen before and the bytes under it with the fill byte.
 #include "func\msx\func_paint.asm"
 P5_NH EQU PA_X          ; 2: border, fill colour in the high half
 P5_ST EQU PA_S2OK       ; 1: bit 7 set when a run's entry is held
