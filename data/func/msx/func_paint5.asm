@@ -606,15 +606,22 @@ p5_flush:
 p5_fup:
     inc a
 p5_fl:                  ; (A = the top row, B rows)
-    push af
-    ld hl,(P5_PQ)
-    call p5_px1
+    ld c,a
+    ld hl,(P5_PQ)       ; the first pixel: byte L's even one, or its odd one
+    ld a,h              ; under mask $40
+    cpl
+    rla
+    ld h,0
+    adc hl,hl
     ex de,hl
-    ld hl,(P5_PQ2)
-    call p5_px2
+    ld hl,(P5_PQ2)      ; after the last: byte L's odd one under mask $80,
+    ld a,h              ; else the next byte's even one
+    rla
+    rla
+    ld h,0
+    adc hl,hl
     inc hl
-    pop af
-    jr p5_mm
+    jr p5_mc
 ; Fills pixels DE .. HL - 1 of row PA_Y: HMMV when they are whole bytes.
 ; Keeps DE.
 p5_lm:
@@ -622,6 +629,7 @@ p5_lm:
     ld b,1
 p5_mm:                  ; (B rows from row A down)
     ld c,a
+p5_mc:
     ld a,e
     or l
     rra
