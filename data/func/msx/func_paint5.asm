@@ -141,12 +141,8 @@ p5_dec:                 ; (C = the row, E = X1, D = X2, B = the flags)
     ld h,a
 p5_ld:
     ld (P5_QD),hl
-    exx                 ; the colours
-    ld bc,(P5_NH)
-    ld de,(PA_BC)
-    exx
-    ld l,c
-    call p5_rowl
+    ld l,c              ; (the colours stay in the alternate registers from
+    call p5_rowl        ; the start's first read on: nothing else swaps to them)
     ld a,c              ; the engine may still fill the row
     ld hl,PA_CROW
     sub (hl)
