@@ -20,8 +20,9 @@
 ; walls needs about 125 entries on a 256-pixel screen and more than 255 on a
 ; 512-pixel one: for an entry that finds the list full, pa_overflow fills
 ; the area behind it in fixed memory (func_paintwalk.asm, far slower).
-; SCREEN 2 and 4 (func_paint2.asm) and SCREEN 5 and 7 (func_paint5.asm)
-; work the list in loops of their own; pa_loop serves SCREEN 3, 6 and 8.
+; SCREEN 2 and 4 (func_paint2.asm), SCREEN 5 and 7 (func_paint5.asm) and
+; SCREEN 8 (func_paint8.asm) work the list in loops of their own; pa_loop
+; serves SCREEN 3 and 6.
 #include "func\msx\func_graphics.asm"
 PA_BORDER EQU GX_W      ; 1: border colour
 PA_PPB EQU GX_W+1       ; 1: pixels a byte (1, 2, 4, 8)
