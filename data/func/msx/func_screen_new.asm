@@ -1285,6 +1285,9 @@ s2c1_bg:                ; the background is the colour: it stays, the
 s2_cell:
     ld a,(S2_C)
     ld c,a
+    ld a,b
+    dec a
+    jp z,s2c_one
     jr s2c_go
 ; The line's cell (see ln_fast) from L up to the anchor; DE = L's byte
 ; after.
@@ -1330,14 +1333,19 @@ s2c_go:
     ld hl,S2_BUF
     or l
     ld l,a
-s2c_rs:                 ; [>= 29] no colour changed yet
-    in a,($98)
+    in a,($98)          ; the first byte, kept
     ld (hl),a
     xor c               ; 1-15: the colour in front, another behind: the
     dec a               ; byte stays (one test for the usual case)
     cp 15
     jr nc,s2c_rsx
-    inc l
+    dec b               ; (two lines at least)
+s2c_rs:                 ; [>= 29] the rest while none changes: not kept
+    in a,($98)
+    xor c
+    dec a
+    cp 15
+    jr nc,s2c_again
     djnz s2c_rs
     ld a,e              ; the colours stay as they are: the patterns
     out ($99),a         ; alone, without the test of s2c_write
@@ -1354,6 +1362,24 @@ s2c_rq:                 ; [>= 29]
     inc l
     djnz s2c_rq
     jp s2c_wpat
+s2c_again:              ; a byte after the first changes: the run read
+    ld b,iyh            ; again, each byte kept
+    ld a,e
+    out ($99),a
+    ld a,d
+    add a,$20
+    out ($99),a         ; the colours, read
+    ex (sp),hl          ; (the read needs the time)
+    ex (sp),hl
+s2c_keep:               ; [>= 29]
+    in a,($98)
+    ld (hl),a
+    xor c
+    dec a
+    cp 15
+    jr nc,s2c_rsx
+    inc l
+    djnz s2c_keep
 s2c_rsx:
     inc a
     and 15
