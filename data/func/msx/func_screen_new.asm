@@ -1329,12 +1329,9 @@ s2c_go:
     add a,$20
     out ($99),a         ; the colours, read
     ld a,e
-    and 7
-    ld hl,S2_BUF
-    or l
-    ld l,a
-    in a,($98)          ; the first byte, kept
-    ld (hl),a
+    or LF_M0
+    ld l,a              ; the line's mask (H below)
+    in a,($98)          ; the first byte
     xor c               ; 1-15: the colour in front, another behind: the
     dec a               ; byte stays (one test for the usual case)
     cp 15
@@ -1352,9 +1349,7 @@ s2c_rs:                 ; [>= 29] the rest while none changes: not kept
     ld a,d
     out ($99),a         ; the patterns, read
     ld b,iyh
-    ld a,e
-    or LF_M0
-    ld l,a              ; the masks
+    ld h,LF_MHI
 s2c_rq:                 ; [>= 29]
     in a,($98)
     or (hl)
@@ -1363,7 +1358,9 @@ s2c_rq:                 ; [>= 29]
     djnz s2c_rq
     jp s2c_wpat
 s2c_again:              ; a byte after the first changes: the run read
-    ld b,iyh            ; again, each byte kept
+    ld h,LF_MHI         ; again, each byte kept
+    res 5,l             ; (S2_BUF)
+    ld b,iyh
     ld a,e
     out ($99),a
     ld a,d
@@ -1377,11 +1374,20 @@ s2c_keep:               ; [>= 29]
     xor c
     dec a
     cp 15
-    jr nc,s2c_rsx
+    jr nc,s2c_kx
     inc l
     djnz s2c_keep
-s2c_rsx:
+s2c_kx:
     inc a
+    jr s2c_rsk
+s2c_rsx:                ; the first byte changes
+    ld h,LF_MHI
+    res 5,l             ; (S2_BUF)
+    inc a
+    xor c
+    ld (hl),a           ; the byte as read
+    xor c
+s2c_rsk:
     and 15
     jr z,s2c_bg0        ; the background is the colour
     xor c               ; else the colour goes in front: a change
