@@ -1356,7 +1356,22 @@ s2c_rq:                 ; [>= 29]
     ld (hl),a
     inc l
     djnz s2c_rq
-    jp s2c_wpat
+s2c_wpat:
+    ld a,e
+    out ($99),a
+    ld a,d
+    or $40
+    out ($99),a         ; the patterns
+    ld b,iyh
+    ld a,e
+    or LF_M0
+    ld l,a
+    ld c,$98
+s2c_wp:                 ; [29]
+    outi
+    jp nz,s2c_wp
+    ei
+    ret
 s2c_again:              ; a byte after the first changes: the run read
     ld h,LF_MHI         ; again, each byte kept
     res 5,l             ; (S2_BUF)
@@ -1412,9 +1427,8 @@ s2c_pat:
     ld a,d
     out ($99),a         ; the patterns, read
     ld b,iyh
-    ld a,l
-    sub b
-    or 32
+    ld a,e
+    or LF_M0
     ld l,a              ; the masks
 s2c_rp:                 ; [>= 29]
     in a,($98)
@@ -1424,7 +1438,7 @@ s2c_rp:                 ; [>= 29]
     djnz s2c_rp
 s2c_write:              ; C = 1: no colour to write
     dec c
-    jr z,s2c_wpat
+    jp z,s2c_wpat
     ld a,e
     out ($99),a
     ld a,d
@@ -1439,22 +1453,7 @@ s2c_write:              ; C = 1: no colour to write
 s2c_wc:                 ; [29]
     outi
     jp nz,s2c_wc
-s2c_wpat:
-    ld a,e
-    out ($99),a
-    ld a,d
-    or $40
-    out ($99),a         ; the patterns
-    ld b,iyh
-    ld a,e
-    or LF_M0
-    ld l,a
-    ld c,$98
-s2c_wp:                 ; [29]
-    outi
-    jp nz,s2c_wp
-    ei
-    ret
+    jp s2c_wpat
 s2c_rb0:                ; the same while no colour changed: none written
     in a,($98)          ; when none does (a line in the background colour)
     ld (hl),a
