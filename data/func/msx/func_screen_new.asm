@@ -1345,7 +1345,7 @@ s2c_rs:                 ; [>= 29] the rest while none changes: not kept
     jr nc,s2c_again
     djnz s2c_rs
     ld a,e              ; the colours stay as they are: the patterns
-    out ($99),a         ; alone, without the test of s2c_write
+    out ($99),a         ; alone
     ld a,d
     out ($99),a         ; the patterns, read
     ld b,iyh
@@ -1436,9 +1436,7 @@ s2c_rp:                 ; [>= 29]
     ld (hl),a
     inc l
     djnz s2c_rp
-s2c_write:              ; C = 1: no colour to write
-    dec c
-    jp z,s2c_wpat
+s2c_write:              ; the colours
     ld a,e
     out ($99),a
     ld a,d
@@ -1512,6 +1510,8 @@ s2c_put:
     djnz s2c_mixed
     pop de
     pop bc
+    dec c               ; C = 1: no colour to write
+    jp z,s2c_wpat
     jr s2c_write
 s2c_clr:
     or (hl)
