@@ -1330,18 +1330,19 @@ s2c_go:
     out ($99),a         ; the colours, read
     ld a,e
     or LF_M0
-    ld l,a              ; the line's mask (H below)
+    ld l,a              ; the line's mask
+    ld h,15
     in a,($98)          ; the first byte
     xor c               ; 1-15: the colour in front, another behind: the
     dec a               ; byte stays (one test for the usual case)
-    cp 15
+    cp h
     jr nc,s2c_rsx
     dec b               ; (two lines at least)
 s2c_rs:                 ; [>= 29] the rest while none changes: not kept
     in a,($98)
     xor c
     dec a
-    cp 15
+    cp h
     jr nc,s2c_again
     djnz s2c_rs
     ld a,e              ; the colours stay as they are: the patterns
@@ -1389,22 +1390,17 @@ s2c_keep:               ; [>= 29]
     xor c
     dec a
     cp 15
-    jr nc,s2c_kx
+    jr nc,s2c_rsk
     inc l
-    djnz s2c_keep
-s2c_kx:
-    inc a
-    jr s2c_rsk
+    djnz s2c_keep       ; (not to its end: a byte changes)
 s2c_rsx:                ; the first byte changes
     ld h,LF_MHI
     res 5,l             ; (S2_BUF)
-    inc a
-    xor c
-    ld (hl),a           ; the byte as read
-    xor c
 s2c_rsk:
+    inc a
+    ld (hl),a           ; the byte xor C (as read below)
     and 15
-    jr z,s2c_bg0        ; the background is the colour
+    jr z,s2c_rbg        ; the background is the colour
     xor c               ; else the colour goes in front: a change
 s2c_new:                ; a colour changes: the rest without looking
     ld (hl),a
@@ -1463,6 +1459,10 @@ s2c_rb0:                ; the same while no colour changed: none written
     jr z,s2c_bg0
     ld (hl),a
     jr s2c_bg
+s2c_rbg:
+    ld a,(hl)
+    xor c
+    ld (hl),a
 s2c_bg0:
     inc l
     djnz s2c_rb0
