@@ -96,8 +96,9 @@ ln_engine:              ; (LN_NX, LN_NY are the command's NX, NY)
     jp gx_cmddraw
 ln_tosoft:
     jp ln_soft
-; Line IX,IY - DE,HL with the colour and operation of gx_begin.
-ln_draw:
+; Line IX,IY - DE,HL with the colour and operation of gx_begin (ln_draw
+; below: SCREEN 2 and 4 go to ln_fast straight).
+ln_gen:
     ld (LN_X2),de
     ld (LN_Y2),hl
     push hl             ; dx = x2 - x1
@@ -131,22 +132,49 @@ ln_xmajor:
     ld (LN_NY),hl
 ln_lengths:
     ld (LN_ARG),a
-    call sn_kind        ; both ends visible: the command engine or the
-    jr c,ln_ends        ; fast SCREEN 2 loop; else pixel by pixel
-    jr nz,ln_tosoft
-    ld a,ixh            ; SCREEN 2 and 4: x 0-255, y 0-191
+    call sn_kind        ; both ends visible: the command engine; else
+    jr c,ln_ends        ; pixel by pixel
+    jp ln_soft
+ln_draw:
+    call sn_kind        ; SCREEN 2 and 4 without an operation, both ends
+    jr c,ln_gen         ; on the screen (x 0-255, y 0-191): the lengths
+    jr nz,ln_gen        ; in 8 bits, straight to ln_fast
+    ld a,ixh
     or iyh
-    ld hl,(LN_X2)
+    or d
     or h
-    ld hl,(LN_Y2)
-    or h
-    jr nz,ln_tosoft
+    jr nz,ln_gen
     ld a,iyl
     cp 192
-    jr nc,ln_tosoft
+    jr nc,ln_gen
     ld a,l
     cp 192
-    jr nc,ln_tosoft
+    jr nc,ln_gen
+    ld c,0              ; the direction bits (LN_ARG)
+    ld a,e
+    sub ixl
+    jr nc,lnq_x
+    neg
+    ld c,4
+lnq_x:
+    ld b,a              ; |dx|
+    ld a,l
+    sub iyl
+    jr nc,lnq_y
+    neg
+    set 3,c
+lnq_y:
+    ld d,a              ; |dy|
+    ld e,b
+    cp b
+    jr c,lnq_go         ; |dy| <= |dx|: x major
+    jr z,lnq_go
+    ld e,a
+    ld d,b
+    inc c
+lnq_go:
+    ld a,c
+    ld (LF_DIR),a
 ; SCREEN 2 and 4, no operation, both ends on the screen: the LINE
 ; command's steps, gathered by character cell. The pixels of each line of
 ; the cell collect in S2_MSK (HL points at the current line's mask, C is
@@ -163,9 +191,10 @@ LF_MHI EQU S2_MSK/256
 LF_MPG EQU LF_MHI*256
 LF_M0 EQU S2_MSK-LF_MPG ; low byte of the masks of lines 0 and 7
 LF_M7 EQU LF_M0+7
-ln_fast:
+ln_fast:                ; D, E: the minor and the major length, LF_DIR set
     push ix
     push iy
+    push de
     call s2_colour
     ld ixh,a            ; the colour for s2_cell
     ld e,ixl            ; (IX, IY: the first end)
@@ -181,17 +210,14 @@ ln_fast:
     ld hl,S2_MSK
     or l
     ld l,a
-    ld a,(LN_NY)
-    ld d,a
-    ld a,(LN_NX)
-    ld e,a
+    pop de
+    ld a,e
     ld b,a
     ld ixl,a            ; x major: the major length, E the run's first bit
     dec a
     srl a
     ld iyl,a            ; the error term
-    ld a,(LN_ARG)
-    ld (LF_DIR),a       ; (the cells' colours go over LN_ARG)
+    ld a,(LF_DIR)
     inc b
     dec b
     jp z,lf_yend        ; one pixel
