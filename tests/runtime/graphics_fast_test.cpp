@@ -129,8 +129,8 @@ TEST_F(FastDrawTest, Screen2LinesOverTheirOwnBackground) {
 
 // The SCREEN 2 (and 4) line loops: every direction, steep and shallow, runs
 // that end at byte edges and lines that cross character rows, one pixel,
-// the screen's corners; the cells' writes gather the pixels of a column of
-// lines.
+// the screen's corners, ends just off the screen; the cells' writes gather
+// the pixels of a column of lines.
 TEST_F(FastDrawTest, Screen2LinesByCells) {
   // The cell writer relies on its buffers' places: the masks 8-aligned at
   // the end of a page, the colours 32 bytes before them.
@@ -141,7 +141,10 @@ TEST_F(FastDrawTest, Screen2LinesByCells) {
                             {9, 0, 9, 191},   {10, 191, 10, 0}, {3, 6, 40, 9},    {40, 9, 3, 6},
                             {3, 9, 40, 6},    {40, 6, 3, 9},    {6, 3, 9, 40},    {9, 40, 6, 3},
                             {6, 40, 9, 3},    {9, 3, 6, 40},    {0, 7, 15, 8},    {15, 8, 0, 7},
-                            {8, 0, 7, 15},    {100, 100, 120, 101}};
+                            {8, 0, 7, 15},    {100, 100, 120, 101},
+                            // an end just off the screen: only the visible pixels
+                            {20, 185, 30, 192}, {30, 192, 20, 185}, {250, 10, 256, 12}, {256, 12, 250, 10},
+                            {-1, 5, 6, 9},    {6, 9, 6, -1}};
   std::mt19937 random(21);
   for (int i = 0; i < 60; ++i)
     lines.push_back({int(random() % 256), int(random() % 192), int(random() % 256), int(random() % 192)});
