@@ -1284,7 +1284,6 @@ s2c1_pat:               ; the pixels: (pattern or mask) xor C
     or $40
     ld h,a
     ld l,e
-    jr $+2              ; (the read needs the time)
     in a,($98)
     or b
     xor c
