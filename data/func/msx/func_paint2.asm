@@ -39,7 +39,14 @@ p2_ok:
     rlca
     or c
     ld (PA_S2OK),a
-    ld (PA_S2C),a       ; (never compared: PA_S2OK is, first)
+    ld a,b              ; the masks known: of a colour byte all border
+    rlca
+    rlca
+    rlca
+    rlca
+    or b
+    ld (PA_S2C),a
+    ld iy,0
 p2_loop:                ; take the oldest entry
     ei
     call pa_take
@@ -448,6 +455,8 @@ p2_q1b:
     ld b,a
     ld e,0
 p2_qn:
+    ld (PA_S2A),bc      ; (for p2_qb)
+    ld (PA_CROW),de
     push bc
     push de
     exx
@@ -477,37 +486,21 @@ p2_qrow:                ; HL = the first byte of the row filled
     ld l,a
 p2_qs:
     di
-    call p2_rd
-    ld c,a
-    exx
-    and b
-    cp c
-    ld a,c
-    exx
+    ld bc,(PA_S2A)
+    call p2_qb
     jr nz,p2_qf
-    ld b,a
-    call p2_wr
-    exx
-    ld a,e
+    ld bc,(PA_CROW)
+    ld a,c
     or a
-    ld a,d
-    exx
-    jr z,p2_qe
+    jr z,p2_qe          ; one byte
+    ld a,b
     or a
-    jr z,p2_qw
+    jr z,p2_qw          ; wider
     ld a,l
     add a,8
     ld l,a
-    call p2_rd
-    ld c,a
-    exx
-    and d
-    cp e
-    ld a,e
-    exx
+    call p2_qb
     jr nz,p2_qx2
-    ld b,a
-    call p2_wr
     ld a,l
     sub 8
     ld l,a
@@ -557,6 +550,99 @@ p2_qx1:                 ; another run: on as an entry from byte HL read
 p2_qx2:                 ; it goes on past the last byte or ends in it
     call p2_qy
     jp p2_rpart
+; Byte HL of a row worked at once, B = its pixels of the run and the one
+; beside it, C = the run's: zero flag set when they are as expected, and
+; the run's pixels filled; else A = C and C = the byte's fillable pixels
+; (D, E its colour and pattern as p2_rd gives them). Keeps HL.
+p2_qb:
+    ld a,l
+    out ($99),a
+    ld a,h
+    add a,$20
+    out ($99),a
+    ld a,(PA_S2C)       ; (the read comes 29 clocks or more after the address)
+    ld d,a
+    nop
+    in a,($98)
+    cp d
+    jr nz,p2_qbn
+    ld a,l
+    out ($99),a
+    ld a,h
+    out ($99),a
+    ld a,d
+    xor ixl
+    and 15
+    ex af,af'           ; (zero: the background is the fill colour)
+    in a,($98)
+    ld e,a
+    xor iyl
+    and iyh
+    and b
+    cp c
+    jr nz,p2_qbm
+p2_qbw:
+    ld a,l
+    out ($99),a
+    ld a,h
+    or $40
+    out ($99),a
+    ex af,af'
+    jr z,p2_qbc
+    ld a,e
+    or c
+    out ($98),a
+    ld a,d
+    and 15
+    or ixh
+    cp d
+    ret z
+    ld d,a
+    ld a,l
+    out ($99),a
+    ld a,h
+    add a,$60
+    out ($99),a
+    ld a,d
+    out ($98),a
+    xor a
+    ret
+p2_qbc:                 ; on the fill colour: the pixels cleared
+    ld a,c
+    cpl
+    and e
+    out ($98),a
+    xor a
+    ret
+p2_qbm:
+    ld a,e
+    xor iyl
+    and iyh
+p2_qbx:
+    ld b,c
+    ld c,a
+    ld a,b
+    or a
+    ret
+p2_qbn:                 ; another colour byte: as p2_rd reads it
+    ld d,a
+    ld a,(PA_S2OK)
+    cp d
+    ld a,$FF
+    call nz,p2_rdp
+    push af
+    and b
+    cp c
+    jr nz,p2_qbo
+    pop af
+    ld a,d
+    xor ixl
+    and 15
+    ex af,af'
+    jr p2_qbw
+p2_qbo:
+    pop af
+    jr p2_qbx
 ; PA_Y, A = the row of byte HL. Keeps BC, DE, HL.
 p2_qy:
     ld a,l
@@ -725,8 +811,17 @@ p2_new:
     ld a,e
     and iyl
     ret z
-    ld a,d
+    ld a,d              ; (never PA_S2C, which p2_qb compares first)
     ld (PA_S2OK),a
+    ld iy,0
+    ld a,(PA_BORDER)
+    ld e,a
+    rlca
+    rlca
+    rlca
+    rlca
+    or e
+    ld (PA_S2C),a
     pop af
     ld a,$FF
     ret
