@@ -462,7 +462,25 @@ p2_qn:
     exx
     pop de
     pop bc
+    ld hl,PA_S2C        ; (for p2_q2)
     exx
+    xor a               ; two bytes whose colour byte's masks are known
+    ld (PA_I),a         ; and that are filled by setting their pixels:
+    ld a,d              ; PA_I = that colour byte (else 0), tried first
+    or a
+    jr z,p2_qrow
+    ld a,e
+    or a
+    jr z,p2_qrow
+    ld a,(PA_S2C)
+    ld b,a
+    and 15
+    cp ixl
+    jr z,p2_qrow
+    or ixh
+    cp b
+    jr nz,p2_qrow
+    ld (PA_I),a
 p2_qrow:                ; HL = the first byte of the row filled
     ld a,(PA_DY)
     ld c,a
@@ -485,6 +503,9 @@ p2_qrow:                ; HL = the first byte of the row filled
     add a,l
     ld l,a
 p2_qs:
+    ld a,(PA_I)
+    or a
+    jr nz,p2_q2
     di
     ld bc,(PA_S2A)
     call p2_qb
@@ -550,6 +571,93 @@ p2_qx1:                 ; another run: on as an entry from byte HL read
 p2_qx2:                 ; it goes on past the last byte or ends in it
     call p2_qy
     jp p2_rpart
+; Two bytes of colour byte PA_S2C (HL' points to it): both checked before
+; either is written, so that a row that differs goes on the usual way.
+p2_q2:
+    di
+    ld c,$98
+    ld a,l
+    out ($99),a
+    ld a,h
+    add a,$20
+    ld d,a
+    out ($99),a
+    ld a,l              ; (each access 29 clocks or more after the one before)
+    add a,8
+    ld e,a
+    nop
+    in b,(c)            ; the first byte's colour
+    out ($99),a
+    nop
+    ld a,d
+    out ($99),a
+    ld a,b
+    exx
+    cp (hl)
+    exx
+    jr nz,p2_q2x
+    in a,(c)            ; the second's
+    exx
+    cp (hl)
+    exx
+    jr nz,p2_q2x
+    ld a,l
+    out ($99),a
+    ld a,h
+    out ($99),a
+    ld a,e
+    nop
+    nop
+    nop
+    nop
+    in d,(c)            ; the first byte's pattern
+    out ($99),a
+    nop
+    ld a,h
+    out ($99),a
+    ld a,d
+    xor iyl
+    and iyh
+    exx
+    and b
+    cp c
+    exx
+    jr nz,p2_q2x
+    in b,(c)            ; the second's
+    ld a,b
+    xor iyl
+    and iyh
+    exx
+    and d
+    cp e
+    exx
+    jr nz,p2_q2x
+    ld a,l
+    out ($99),a
+    ld a,h
+    or $40
+    out ($99),a
+    exx
+    ld a,c
+    exx
+    or d
+    out (c),a
+    ld a,e
+    out ($99),a
+    ld a,h
+    or $40
+    out ($99),a
+    exx
+    ld a,e
+    exx
+    or b
+    out (c),a
+    ei
+    jp p2_qrow
+p2_q2x:                 ; not so: this row and those after it as usual
+    xor a
+    ld (PA_I),a
+    jp p2_qs
 ; Byte HL of a row worked at once, B = its pixels of the run and the one
 ; beside it, C = the run's: zero flag set when they are as expected, and
 ; the run's pixels filled; else A = C and C = the byte's fillable pixels
