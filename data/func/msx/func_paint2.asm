@@ -652,8 +652,15 @@ p2_q2:
     exx
     or b
     out (c),a
+    ld a,(PA_DY)        ; the next row, in this cell row
+    add a,l
+    ld b,a
+    xor l
+    and $F8
     ei
-    jp p2_qrow
+    jp nz,p2_qrow
+    ld l,b
+    jp p2_q2
 p2_q2x:                 ; not so: this row and those after it as usual
     xor a
     ld (PA_I),a
