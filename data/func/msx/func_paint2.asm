@@ -574,6 +574,9 @@ p2_qx2:                 ; it goes on past the last byte or ends in it
 ; Two bytes of colour byte PA_S2C (HL' points to it): both checked before
 ; either is written, so that a row that differs goes on the usual way.
 p2_q2:
+    ld a,(PA_DY)
+    dec a
+    jp z,p2_q8
     di
     ld c,$98
     ld a,l
@@ -595,12 +598,12 @@ p2_q2:
     exx
     cp (hl)
     exx
-    jr nz,p2_q2x
+    jp nz,p2_q2x
     in a,(c)            ; the second's
     exx
     cp (hl)
     exx
-    jr nz,p2_q2x
+    jp nz,p2_q2x
     ld a,l
     out ($99),a
     ld a,h
@@ -622,7 +625,7 @@ p2_q2:
     and b
     cp c
     exx
-    jr nz,p2_q2x
+    jp nz,p2_q2x
     in b,(c)            ; the second's
     ld a,b
     xor iyl
@@ -631,7 +634,7 @@ p2_q2:
     and d
     cp e
     exx
-    jr nz,p2_q2x
+    jp nz,p2_q2x
     ld a,l
     out ($99),a
     ld a,h
@@ -661,6 +664,176 @@ p2_q2:
     jp nz,p2_qrow
     ld l,b
     jp p2_q2
+; Going down, the rows to the cell row's end at once (their bytes follow
+; each other): the patterns of the first byte, of the second, then their
+; colour bytes are read while as expected, and the rows so far filled.
+p2_q8:
+    di
+    exx
+    ld hl,-16           ; (the patterns kept on the stack)
+    add hl,sp
+    ld sp,hl
+    exx
+    ld a,l
+    and 7
+    sub 8
+    neg
+    ld d,a              ; D = the rows
+    ld b,a
+    ld a,l
+    out ($99),a
+    ld a,h
+    out ($99),a
+    exx
+    ld hl,0
+    add hl,sp
+    exx
+p2_q8a:                 ; the first byte's patterns
+    in a,($98)
+    exx
+    ld (hl),a
+    inc hl
+    xor iyl
+    and iyh
+    and b
+    cp c
+    exx
+    jr nz,p2_q8b
+    djnz p2_q8a
+p2_q8b:
+    ld a,d
+    sub b
+    jp z,p2_q8x
+    ld d,a
+    ld b,a
+    ld a,l
+    add a,8
+    out ($99),a
+    ld a,h
+    out ($99),a
+    exx
+    ld hl,8
+    add hl,sp
+    exx
+p2_q8c:                 ; the second's
+    in a,($98)
+    exx
+    ld (hl),a
+    inc hl
+    xor iyl
+    and iyh
+    and d
+    cp e
+    exx
+    jr nz,p2_q8d
+    djnz p2_q8c
+p2_q8d:
+    ld a,d
+    sub b
+    jp z,p2_q8x
+    ld d,a
+    ld b,a
+    ld a,l
+    out ($99),a
+    ld a,h
+    add a,$20
+    out ($99),a
+    ld a,(PA_S2C)
+    ld e,a
+    nop
+p2_q8e:                 ; the first byte's colours
+    in a,($98)
+    cp e
+    jr nz,p2_q8f
+    djnz p2_q8e
+p2_q8f:
+    ld a,d
+    sub b
+    jp z,p2_q8x
+    ld d,a
+    ld b,a
+    ld a,l
+    add a,8
+    out ($99),a
+    ld a,h
+    add a,$20
+    out ($99),a
+    ld a,h
+    or $40
+    ld c,a              ; C = the patterns' page to write
+    nop
+p2_q8g:                 ; the second's
+    in a,($98)
+    cp e
+    jr nz,p2_q8h
+    djnz p2_q8g
+p2_q8h:
+    ld a,d
+    sub b
+    jp z,p2_q8x
+    ld d,a              ; D = the rows as expected
+    ld b,a
+    ld a,l
+    out ($99),a
+    ld a,c
+    out ($99),a
+    exx
+    ld hl,0
+    add hl,sp
+    exx
+p2_q8i:
+    exx
+    ld a,(hl)
+    inc hl
+    or c
+    exx
+    out ($98),a
+    djnz p2_q8i
+    ld b,d
+    ld a,l
+    add a,8
+    out ($99),a
+    ld a,c
+    out ($99),a
+    exx
+    ld hl,8
+    add hl,sp
+    exx
+p2_q8j:
+    exx
+    ld a,(hl)
+    inc hl
+    or e
+    exx
+    out ($98),a
+    djnz p2_q8j
+    exx                 ; the stack as it was, HL' = PA_S2C again
+    ld hl,16
+    add hl,sp
+    ld sp,hl
+    ld hl,PA_S2C
+    exx
+    ei
+    ld a,l
+    add a,d
+    ld l,a              ; the row after them
+    and 7
+    jr nz,p2_q2x        ; it differs
+    ld a,l              ; all: the next cell row
+    sub 8
+    ld l,a
+    inc h
+    ld a,h
+    cp 24
+    jp c,p2_q8
+    jp p2_loop
+p2_q8x:                 ; the first row differs
+    exx
+    ld hl,16
+    add hl,sp
+    ld sp,hl
+    ld hl,PA_S2C
+    exx
 p2_q2x:                 ; not so: this row and those after it as usual
     xor a
     ld (PA_I),a
