@@ -39,14 +39,7 @@ p2_ok:
     rlca
     or c
     ld (PA_S2OK),a
-    ld a,b              ; the masks known: of a colour byte all border
-    rlca
-    rlca
-    rlca
-    rlca
-    or b
-    ld (PA_S2C),a
-    ld iy,0
+    ld (PA_S2C),a       ; (never compared: PA_S2OK is, first)
 p2_loop:                ; take the oldest entry
     ei
     call pa_take
@@ -455,18 +448,18 @@ p2_q1b:
     ld b,a
     ld e,0
 p2_qn:
-    ld (PA_S2A),bc      ; (for p2_qb)
-    ld (PA_CROW),de
     push bc
     push de
     exx
     pop de
     pop bc
-    ld hl,PA_S2C        ; (for p2_q2)
     exx
-    xor a               ; two bytes whose colour byte's masks are known
-    ld (PA_I),a         ; and that are filled by setting their pixels:
-    ld a,d              ; PA_I = that colour byte (else 0), tried first
+    xor a               ; going down, two bytes whose colour byte's masks
+    ld (PA_I),a         ; are known and that are filled by setting their
+    ld a,(PA_DY)        ; pixels: PA_I = that colour byte (else 0), p2_q8
+    dec a
+    jr nz,p2_qrow
+    ld a,d
     or a
     jr z,p2_qrow
     ld a,e
@@ -505,23 +498,39 @@ p2_qrow:                ; HL = the first byte of the row filled
 p2_qs:
     ld a,(PA_I)
     or a
-    jr nz,p2_q2
+    jp nz,p2_q8
     di
-    ld bc,(PA_S2A)
-    call p2_qb
-    jr nz,p2_qf
-    ld bc,(PA_CROW)
+    call p2_rd
+    ld c,a
+    exx
+    and b
+    cp c
     ld a,c
+    exx
+    jr nz,p2_qf
+    ld b,a
+    call p2_wr
+    exx
+    ld a,e
     or a
-    jr z,p2_qe          ; one byte
-    ld a,b
+    ld a,d
+    exx
+    jr z,p2_qe
     or a
-    jr z,p2_qw          ; wider
+    jr z,p2_qw
     ld a,l
     add a,8
     ld l,a
-    call p2_qb
+    call p2_rd
+    ld c,a
+    exx
+    and d
+    cp e
+    ld a,e
+    exx
     jr nz,p2_qx2
+    ld b,a
+    call p2_wr
     ld a,l
     sub 8
     ld l,a
@@ -571,99 +580,6 @@ p2_qx1:                 ; another run: on as an entry from byte HL read
 p2_qx2:                 ; it goes on past the last byte or ends in it
     call p2_qy
     jp p2_rpart
-; Two bytes of colour byte PA_S2C (HL' points to it): both checked before
-; either is written, so that a row that differs goes on the usual way.
-p2_q2:
-    ld a,(PA_DY)
-    dec a
-    jp z,p2_q8
-    di
-    ld c,$98
-    ld a,l
-    out ($99),a
-    ld a,h
-    add a,$20
-    ld d,a
-    out ($99),a
-    ld a,l              ; (each access 29 clocks or more after the one before)
-    add a,8
-    ld e,a
-    nop
-    in b,(c)            ; the first byte's colour
-    out ($99),a
-    nop
-    ld a,d
-    out ($99),a
-    ld a,b
-    exx
-    cp (hl)
-    exx
-    jp nz,p2_q2x
-    in a,(c)            ; the second's
-    exx
-    cp (hl)
-    exx
-    jp nz,p2_q2x
-    ld a,l
-    out ($99),a
-    ld a,h
-    out ($99),a
-    ld a,e
-    nop
-    nop
-    nop
-    nop
-    in d,(c)            ; the first byte's pattern
-    out ($99),a
-    nop
-    ld a,h
-    out ($99),a
-    ld a,d
-    xor iyl
-    and iyh
-    exx
-    and b
-    cp c
-    exx
-    jp nz,p2_q2x
-    in b,(c)            ; the second's
-    ld a,b
-    xor iyl
-    and iyh
-    exx
-    and d
-    cp e
-    exx
-    jp nz,p2_q2x
-    ld a,l
-    out ($99),a
-    ld a,h
-    or $40
-    out ($99),a
-    exx
-    ld a,c
-    exx
-    or d
-    out (c),a
-    ld a,e
-    out ($99),a
-    ld a,h
-    or $40
-    out ($99),a
-    exx
-    ld a,e
-    exx
-    or b
-    out (c),a
-    ld a,(PA_DY)        ; the next row, in this cell row
-    add a,l
-    ld b,a
-    xor l
-    and $F8
-    ei
-    jp nz,p2_qrow
-    ld l,b
-    jp p2_q2
 ; Going down, the rows to the cell row's end at once (their bytes follow
 ; each other): the patterns of the first byte, of the second, then their
 ; colour bytes are read while as expected, and the rows so far filled.
@@ -807,11 +723,10 @@ p2_q8j:
     exx
     out ($98),a
     djnz p2_q8j
-    exx                 ; the stack as it was, HL' = PA_S2C again
+    exx                 ; the stack as it was
     ld hl,16
     add hl,sp
     ld sp,hl
-    ld hl,PA_S2C
     exx
     ei
     ld a,l
@@ -832,105 +747,11 @@ p2_q8x:                 ; the first row differs
     ld hl,16
     add hl,sp
     ld sp,hl
-    ld hl,PA_S2C
     exx
 p2_q2x:                 ; not so: this row and those after it as usual
     xor a
     ld (PA_I),a
     jp p2_qs
-; Byte HL of a row worked at once, B = its pixels of the run and the one
-; beside it, C = the run's: zero flag set when they are as expected, and
-; the run's pixels filled; else A = C and C = the byte's fillable pixels
-; (D, E its colour and pattern as p2_rd gives them). Keeps HL.
-p2_qb:
-    ld a,l
-    out ($99),a
-    ld a,h
-    add a,$20
-    out ($99),a
-    ld a,(PA_S2C)       ; (the read comes 29 clocks or more after the address)
-    ld d,a
-    nop
-    in a,($98)
-    cp d
-    jr nz,p2_qbn
-    ld a,l
-    out ($99),a
-    ld a,h
-    out ($99),a
-    ld a,d
-    xor ixl
-    and 15
-    ex af,af'           ; (zero: the background is the fill colour)
-    in a,($98)
-    ld e,a
-    xor iyl
-    and iyh
-    and b
-    cp c
-    jr nz,p2_qbm
-p2_qbw:
-    ld a,l
-    out ($99),a
-    ld a,h
-    or $40
-    out ($99),a
-    ex af,af'
-    jr z,p2_qbc
-    ld a,e
-    or c
-    out ($98),a
-    ld a,d
-    and 15
-    or ixh
-    cp d
-    ret z
-    ld d,a
-    ld a,l
-    out ($99),a
-    ld a,h
-    add a,$60
-    out ($99),a
-    ld a,d
-    out ($98),a
-    xor a
-    ret
-p2_qbc:                 ; on the fill colour: the pixels cleared
-    ld a,c
-    cpl
-    and e
-    out ($98),a
-    xor a
-    ret
-p2_qbm:
-    ld a,e
-    xor iyl
-    and iyh
-p2_qbx:
-    ld b,c
-    ld c,a
-    ld a,b
-    or a
-    ret
-p2_qbn:                 ; another colour byte: as p2_rd reads it
-    ld d,a
-    ld a,(PA_S2OK)
-    cp d
-    ld a,$FF
-    call nz,p2_rdp
-    push af
-    and b
-    cp c
-    jr nz,p2_qbo
-    pop af
-    ld a,d
-    xor ixl
-    and 15
-    ex af,af'
-    jr p2_qbw
-p2_qbo:
-    pop af
-    jr p2_qbx
 ; PA_Y, A = the row of byte HL. Keeps BC, DE, HL.
 p2_qy:
     ld a,l
@@ -1099,17 +920,8 @@ p2_new:
     ld a,e
     and iyl
     ret z
-    ld a,d              ; (never PA_S2C, which p2_qb compares first)
+    ld a,d
     ld (PA_S2OK),a
-    ld iy,0
-    ld a,(PA_BORDER)
-    ld e,a
-    rlca
-    rlca
-    rlca
-    rlca
-    or e
-    ld (PA_S2C),a
     pop af
     ld a,$FF
     ret
