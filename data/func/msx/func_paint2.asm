@@ -454,10 +454,8 @@ p2_qn:
     pop de
     pop bc
     exx
-    xor a               ; going down, two bytes whose colour byte's masks
-    ld (PA_I),a         ; are known and that are filled by setting their
-    ld a,(PA_DY)        ; pixels: PA_I = that colour byte (else 0), p2_q8
-    dec a
+    ld a,(PA_DY)        ; going down, two bytes whose colour byte's masks
+    dec a               ; are known and that are filled by setting their
     jr nz,p2_qrow
     ld a,d
     or a
@@ -470,10 +468,15 @@ p2_qn:
     and 15
     cp ixl
     jr z,p2_qrow
-    or ixh
+    or ixh              ; pixels: p2_q8 from the next row
     cp b
     jr nz,p2_qrow
-    ld (PA_I),a
+    inc l
+    ld a,l
+    and 7
+    jp nz,p2_q8
+    dec l
+    jp p2_q8n
 p2_qrow:                ; HL = the first byte of the row filled
     ld a,(PA_DY)
     ld c,a
@@ -496,9 +499,6 @@ p2_qrow:                ; HL = the first byte of the row filled
     add a,l
     ld l,a
 p2_qs:
-    ld a,(PA_I)
-    or a
-    jp nz,p2_q8
     di
     call p2_rd
     ld c,a
@@ -730,12 +730,13 @@ p2_q8j:
     exx
     ei
     ld a,l
-    add a,d
-    ld l,a              ; the row after them
     and 7
-    jr nz,p2_q2x        ; it differs
-    ld a,l              ; all: the next cell row
-    sub 8
+    add a,d
+    cp 8
+    jr nz,p2_q8m
+p2_q8n:                 ; all: the next cell row
+    ld a,l
+    and $F8
     ld l,a
     inc h
     ld a,h
@@ -748,9 +749,11 @@ p2_q8x:                 ; the first row differs
     add hl,sp
     ld sp,hl
     exx
-p2_q2x:                 ; not so: this row and those after it as usual
-    xor a
-    ld (PA_I),a
+    jp p2_qs
+p2_q8m:                 ; row L + D differs: it and those after it as usual
+    ld a,l
+    add a,d
+    ld l,a
     jp p2_qs
 ; PA_Y, A = the row of byte HL. Keeps BC, DE, HL.
 p2_qy:
