@@ -618,5 +618,49 @@ TEST_F(PaintTest, TallCorridorsOfMixedColours) {
   }
 }
 
+// SCREEN 2 and 4: runs of two bytes going down through several cell rows,
+// started at each row of a cell row, whose next rows change part way in
+// one way each: the pixels beside it in the first or second byte of
+// another fillable colour (only the colour byte differs), a pixel more on
+// the right, a pixel less on the left, a byte already the fill colour;
+// painted by setting pixels, on a background of the fill colour and with
+// the border as the fill colour.
+TEST_F(PaintTest, Screen2TwoByteRunsGoingDownThatChange) {
+  struct Corridor {
+    int x1, x2;
+  };
+  const Corridor kCorridors[] = {{12, 19}, {26, 33}, {41, 54}, {63, 64}, {86, 97}, {105, 110}, {122, 129}, {140, 151}};
+  for (int mode : {2, 4})
+    for (int change = 0; change < 5; ++change)
+      for (auto [colour, border] : {std::pair{9, 9}, {5, 9}, {kBackground, 9}}) {
+        Clean(mode);
+        Draw([&](int x, int y) {
+          for (int i = 0; i < 8; ++i) {
+            auto [x1, x2] = kCorridors[i];
+            int at = 30 + 5 * i + 3 * change;  // the row that differs
+            if (y == at && change == 2) ++x2;
+            if (y >= at && change == 3) ++x1;
+            // (the byte's pixels beside the run in another colour: only its colour byte differs)
+            if (y == at && change == 0 && x >= (x1 & ~7) && x < x1) return 3;
+            if (y == at && change == 1 && x > x2 && x <= (x2 | 7)) return 13;
+            if (x == x1 - 1 || x == x2 + 1 || y == 150) return border;
+            if (x < x1 || x > x2) continue;
+            if (y >= at && y < at + 2 && change == 4 && x >= (x2 & ~7)) return colour;
+            return -1;
+          }
+          return border;
+        });
+        for (int i = 0; i < 8; ++i) {
+          int x = kCorridors[i].x1 + 1, y = 16 + i;
+          vdp_->tooFast = 0;
+          Paint(x, y, colour, border);
+          HostPaint(x, y, colour, border);
+          ASSERT_EQ(Difference(), -1) << "SCREEN " << mode << " change " << change << " colour " << colour << " from "
+                                      << x << "," << y;
+          EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << mode << " change " << change << " from " << x << "," << y;
+        }
+      }
+}
+
 }  // namespace
 }  // namespace runtime_bench
