@@ -217,6 +217,7 @@ p2_rbyte:               ; the run goes on into the next byte: those whose
     add a,$20
     ld d,a              ; D = the colour bytes' page
     ld c,$99
+    set 6,h             ; (H = the patterns' page to write, while here)
 p2_rfast:
     ld a,l
     add a,8
@@ -224,26 +225,47 @@ p2_rfast:
     ld l,a
     out (c),l
     out (c),d
-    ld a,h              ; (the read comes 29 clocks or more after the
-    or $40              ; address)
+    ld a,d              ; (the read comes 29 clocks or more after the
+    add a,$40           ; address)
     ex af,af'
     nop
     in a,($98)
     cp b
     jr nz,p2_rslow
-    out (c),l           ; (accesses 45 clocks or more apart)
-    ex af,af'
-    out (c),a
+    out (c),l           ; (accesses 43 clocks or more apart)
+    out (c),h
     ld a,$FF
     out ($98),a
     out (c),l
-    ld a,d
-    add a,$40
+    ex af,af'
     out (c),a
     ld a,e
     out ($98),a
-    jr p2_rfast
+    ld a,l
+    add a,8
+    jr c,p2_rend
+    ld l,a
+    out (c),l
+    out (c),d
+    ld a,d              ; (the read comes 29 clocks or more after the
+    add a,$40           ; address)
+    ex af,af'
+    nop
+    in a,($98)
+    cp b
+    jr nz,p2_rslow
+    out (c),l           ; (accesses 43 clocks or more apart)
+    out (c),h
+    ld a,$FF
+    out ($98),a
+    out (c),l
+    ex af,af'
+    out (c),a
+    ld a,e
+    out ($98),a
+    jp p2_rfast
 p2_rslow:               ; another colour byte: its pattern as usual
+    res 6,h
     ld d,a
     call p2_rdp
     ld c,a
@@ -262,6 +284,7 @@ p2_rpart:
     dec a
     jp p2_close
 p2_rend:                ; the row's end
+    res 6,h
     ld b,0
     ld a,$FF
 ; The run PA_L .. A is filled: it goes to the list, with its part left of
