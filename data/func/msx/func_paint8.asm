@@ -477,11 +477,34 @@ p8_rt:
     ld a,e
     neg                 ; bytes to the row's end
     jr z,p8_rend
+    cp 4                ; (a short run's bytes one by one)
+    jr c,p8_rl5
+    in a,($98)
+    cp d
+    jr nz,p8_rx
+    inc e
+    in a,($98)
+    cp d
+    jr nz,p8_rx
+    inc e
+    in a,($98)
+    cp d
+    jr nz,p8_rx
+    inc e
+    in a,($98)
+    cp d
+    jr nz,p8_rx
+    inc e
+    jr z,p8_rend
+    ld a,e
+    neg
+p8_rl5:
     call pa_run5
     jr z,p8_rend
     neg
     ld e,a              ; E = byte C's pixel
     ld a,c
+p8_rx:
     exx
     cp c
     jr z,p8_rtw
@@ -508,6 +531,30 @@ p8_sk:
     ld a,(PA_X2)
     sub e
     inc a
+    cp 4                ; (a narrow gap's bytes one by one)
+    jr c,p8_sl5
+    in a,($98)
+    cp d
+    jr nz,p8_sx
+    inc e
+    in a,($98)
+    cp d
+    jr nz,p8_sx
+    inc e
+    in a,($98)
+    cp d
+    jr nz,p8_sx
+    inc e
+    in a,($98)
+    cp d
+    jr nz,p8_sx
+    inc e
+    ld a,(PA_X2)
+    sub e
+    inc a
+    scf
+    ret z
+p8_sl5:
     call pa_run5
     scf
     ret z
@@ -517,6 +564,7 @@ p8_sk:
     sub b
     ld e,a
     ld a,c
+p8_sx:
     exx
     cp c
     jr z,p8_skw
