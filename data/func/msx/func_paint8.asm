@@ -26,6 +26,12 @@ p8_start:
     xor a
     ld (P8_HF),a
     ld (P8_PN),a
+    ld a,(GX_PAGE)      ; (the alternate H: page x 4, for register 14)
+    add a,a
+    add a,a
+    exx
+    ld h,a
+    exx
 ; Takes the oldest entry: row PA_Y under PA_X1 .. PA_X2.
 p8_loop:
     ld a,(P8_PN)
@@ -54,6 +60,14 @@ p8_tk:
 p8_tk1:
     ld a,(hl)           ; its row, first and last pixel (bit 8 of both is
     ld (PA_Y),a         ; 0), direction
+    exx                 ; (its address: the alternate D, E; see p8_seek)
+    ld e,a
+    rlca
+    rlca
+    and 3
+    or h
+    ld d,a
+    exx
     inc h
     ld a,(hl)
     ld (PA_X1),a
@@ -246,6 +260,14 @@ p8_next:
     add a,(hl)
     ld (hl),a
     ld b,a
+    exx
+    ld e,a
+    rlca
+    rlca
+    and 3
+    or h
+    ld d,a
+    exx
     ld a,(GX_YMAX)      ; (row -1 is 255 here)
     cp b
     jp c,p8_loop
@@ -443,30 +465,23 @@ p8_fw:
     out ($99),a
     ret
 ; Reads row PA_Y from pixel A on: interrupts off, the alternate C, B the
-; border and fill colours. Keeps DE, HL.
+; border and fill colours. The alternate D holds register 14 for the row
+; (page x 4 + row / 64), E the row, set where PA_Y is. Keeps DE, HL.
 p8_seek:
+    exx
     ld b,a
-    ld a,(GX_PAGE)      ; register 14: page x 4 + row / 64
-    add a,a
-    add a,a
-    ld c,a
-    ld a,(PA_Y)
-    rlca
-    rlca
-    and 3
-    or c
+    ld a,d
     di
     out ($99),a
     ld a,$8E
     out ($99),a
     ld a,b
     out ($99),a
-    ld a,(PA_Y)
+    ld a,e
     and $3F
     out ($99),a
-    exx                 ; (the read comes 29 clocks or more after the
-    ld bc,(PA_BC)       ; address)
-    exx
+    ld bc,(PA_BC)       ; (the read comes 29 clocks or more after the
+    exx                 ; address)
     ret
 ; From pixel E, read next (the run goes on to E - 1): E = the run's last
 ; pixel (the byte after it read, unless it is the row's last). Keeps L.
