@@ -60,6 +60,7 @@ p8_tk:
 p8_tk1:
     ld a,(hl)           ; its row, first and last pixel (bit 8 of both is
     ld (PA_Y),a         ; 0), direction
+    ld b,a
     exx                 ; (its address: the alternate D, E; see p8_seek)
     ld e,a
     rlca
@@ -83,7 +84,7 @@ p8_tk1:
     ld (PA_DY),a
     xor a
     ld (PA_SCAN),a
-    ld a,(PA_Y)         ; the engine may still fill this row
+    ld a,b              ; the engine may still fill this row
     ld hl,PA_CROW
     sub (hl)
     inc hl
@@ -124,6 +125,10 @@ p8_rl:
     exx
     ld a,(PA_X1)
     ld l,a
+    inc a
+    ld e,a
+    call p8_right
+    jr p8_got
 p8_rr:
     ld a,(PA_X1)
     inc a
@@ -152,7 +157,9 @@ p8_got:
     ld a,(PA_X2)
     cp e
     jr c,p8_out
-    call p8_unhold
+    ld a,(P8_HF)
+    or a
+    call nz,p8_unhold
     ld (P8_H),de
     ld a,1
     ld (P8_HF),a
@@ -331,17 +338,15 @@ p8_unhold:
     ret
 ; Pushes the entry of run D .. E. Keeps DE.
 p8_child:
-    push de
     ld a,(PA_DY)
     call p8_push
     sbc a,a             ; kept: the pixels up to its end were seen
     inc a
     ld (PA_SCAN),a
-    pop de
     ret
 ; Adds the entry: row PA_Y + A (1 or -1) to be scanned under D .. E; carry
 ; set when it is not kept. A short list takes it here, a long one through
-; pa_push (which may merge it, or read VRAM: PA_MOVED).
+; pa_push (which may merge it, or read VRAM: PA_MOVED). Keeps DE.
 p8_push:
     ld b,a
     ld a,(PA_Y)
@@ -382,12 +387,15 @@ p8_pq:
     ld (hl),a
     ret
 p8_pslow:
+    push de
     ld a,b
     ld l,e
     ld e,d
     ld d,0
     ld h,d
-    jp pa_push
+    call pa_push
+    pop de
+    ret
 ; Fills the rows waiting (A of them, not 0) with one command. Keeps DE;
 ; interrupts off.
 p8_flush:
