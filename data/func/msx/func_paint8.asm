@@ -245,12 +245,9 @@ p8_more:
     ld a,e
     call p8_seek
 p8_skc:
-    call p8_skip
-    jr c,p8_end
-    ld l,e
-    inc e
-    call p8_right
-    jp p8_got
+    call p8_skip        ; (and the run from there)
+    jp nc,p8_got
+    jr p8_end
 ; The row ends: a held entry is scanned next, one row on.
 p8_end:
     ld a,(P8_HF)
@@ -546,7 +543,7 @@ p8_rend:
     ld e,255
     ret
 ; From pixel E, read next (no later than X2), to X2: carry when none may be
-; filled; else E = the first that may (the byte after it read next).
+; filled; else L = the first that may, and as p8_right the run from there.
 p8_skip:
     ld a,(PA_NONE)
     ld d,a
@@ -554,8 +551,9 @@ p8_sk:
     ld a,(PA_X2)
     sub e
     inc a
+    ld b,a
     cp 4                ; (a narrow gap's bytes one by one)
-    jr c,p8_sl5
+    jr c,p8_ss
     in a,($98)
     cp d
     jr nz,p8_sx
@@ -577,7 +575,6 @@ p8_sk:
     inc a
     scf
     ret z
-p8_sl5:
     call pa_run5
     scf
     ret z
@@ -594,7 +591,17 @@ p8_sx:
     cp b
     jr z,p8_skw
     exx
-    or a                ; (no carry)
+    ld d,a              ; the run from E: its bytes compared with its first
+    ld l,e
+    inc e
+    jp p8_rt            ; (no carry)
+p8_ss:
+    in a,($98)
+    cp d
+    jr nz,p8_sx
+    inc e
+    djnz p8_ss
+    scf
     ret
 p8_skw:
     exx
