@@ -184,7 +184,7 @@ p8_got:
     jr p8_end
 p8_now:
     call p8_fnow
-    jr p8_back
+    jr p8_more          ; (within X1 .. X2: no parts go back)
 p8_out:
     call p8_fnow
     ld a,(P8_HF)
