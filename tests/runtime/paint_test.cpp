@@ -662,5 +662,35 @@ TEST_F(PaintTest, Screen2TwoByteRunsGoingDownThatChange) {
       }
 }
 
+// SCREEN 8 rows of short runs and gaps, 1 to 6 pixels, that move from row to
+// row (runs reaching past their parent's ends, gaps just before them) up to
+// the screen's right side; walls in the border and the fill colour, floors
+// with a second fillable colour, on both pages and across the rows where
+// the address's high bits change.
+TEST_F(PaintTest, Screen8ShortRunsAndGapsThatMove) {
+  const int kColour = 200, kBorder = 31, kOther = 77;
+  for (int page : {0, 1})
+    for (int shift : {0, 1, 2}) {
+      Clean(8, page);
+      Draw([&](int x, int y) {
+        if (y % 16 == 0) return -1;  // free rows join the runs
+        int at = 0, n = (x + y * shift / 3 + (y / 5) % 3) % 256;
+        for (int k = 0;; ++k) {
+          int run = 1 + (k * 7 + y / 9) % 6, gap = 1 + (k * 5 + shift) % 3;
+          if (n < at + run) return (n - at) % 4 == 3 ? kOther : -1;
+          if (n < at + run + gap) return (k + y) % 3 == 0 ? kColour : kBorder;
+          at += run + gap;
+        }
+      });
+      for (auto [x, y] : {std::pair{0, 0}, {255, 211}}) {
+        vdp_->tooFast = 0;
+        Paint(x, y, kColour, kBorder);
+        HostPaint(x, y, kColour, kBorder);
+        ASSERT_EQ(Difference(), -1) << "page " << page << " shift " << shift << " from " << x << "," << y;
+        EXPECT_EQ(vdp_->tooFast, 0) << "page " << page << " shift " << shift;
+      }
+    }
+}
+
 }  // namespace
 }  // namespace runtime_bench

@@ -26,6 +26,12 @@ p8_start:
     xor a
     ld (P8_HF),a
     ld (P8_PN),a
+    ld a,(GX_PAGE)      ; (the alternate H: page x 4, for register 14)
+    add a,a
+    add a,a
+    exx
+    ld h,a
+    exx
 ; Takes the oldest entry: row PA_Y under PA_X1 .. PA_X2.
 p8_loop:
     ld a,(P8_PN)
@@ -54,6 +60,15 @@ p8_tk:
 p8_tk1:
     ld a,(hl)           ; its row, first and last pixel (bit 8 of both is
     ld (PA_Y),a         ; 0), direction
+    ld b,a
+    exx                 ; (its address: the alternate D, E; see p8_seek)
+    ld e,a
+    rlca
+    rlca
+    and 3
+    or h
+    ld d,a
+    exx
     inc h
     ld a,(hl)
     ld (PA_X1),a
@@ -69,7 +84,7 @@ p8_tk1:
     ld (PA_DY),a
     xor a
     ld (PA_SCAN),a
-    ld a,(PA_Y)         ; the engine may still fill this row
+    ld a,b              ; the engine may still fill this row
     ld hl,PA_CROW
     sub (hl)
     inc hl
@@ -110,6 +125,10 @@ p8_rl:
     exx
     ld a,(PA_X1)
     ld l,a
+    inc a
+    ld e,a
+    call p8_right
+    jr p8_got
 p8_rr:
     ld a,(PA_X1)
     inc a
@@ -138,7 +157,9 @@ p8_got:
     ld a,(PA_X2)
     cp e
     jr c,p8_out
-    call p8_unhold
+    ld a,(P8_HF)
+    or a
+    call nz,p8_unhold
     ld (P8_H),de
     ld a,1
     ld (P8_HF),a
@@ -163,7 +184,7 @@ p8_got:
     jr p8_end
 p8_now:
     call p8_fnow
-    jr p8_back
+    jr p8_more          ; (within X1 .. X2: no parts go back)
 p8_out:
     call p8_fnow
     ld a,(P8_HF)
@@ -224,12 +245,9 @@ p8_more:
     ld a,e
     call p8_seek
 p8_skc:
-    call p8_skip
-    jr c,p8_end
-    ld l,e
-    inc e
-    call p8_right
-    jp p8_got
+    call p8_skip        ; (and the run from there)
+    jp nc,p8_got
+    jr p8_end
 ; The row ends: a held entry is scanned next, one row on.
 p8_end:
     ld a,(P8_HF)
@@ -246,6 +264,14 @@ p8_next:
     add a,(hl)
     ld (hl),a
     ld b,a
+    exx
+    ld e,a
+    rlca
+    rlca
+    and 3
+    or h
+    ld d,a
+    exx
     ld a,(GX_YMAX)      ; (row -1 is 255 here)
     cp b
     jp c,p8_loop
@@ -309,17 +335,15 @@ p8_unhold:
     ret
 ; Pushes the entry of run D .. E. Keeps DE.
 p8_child:
-    push de
     ld a,(PA_DY)
     call p8_push
     sbc a,a             ; kept: the pixels up to its end were seen
     inc a
     ld (PA_SCAN),a
-    pop de
     ret
 ; Adds the entry: row PA_Y + A (1 or -1) to be scanned under D .. E; carry
 ; set when it is not kept. A short list takes it here, a long one through
-; pa_push (which may merge it, or read VRAM: PA_MOVED).
+; pa_push (which may merge it, or read VRAM: PA_MOVED). Keeps DE.
 p8_push:
     ld b,a
     ld a,(PA_Y)
@@ -360,12 +384,15 @@ p8_pq:
     ld (hl),a
     ret
 p8_pslow:
+    push de
     ld a,b
     ld l,e
     ld e,d
     ld d,0
     ld h,d
-    jp pa_push
+    call pa_push
+    pop de
+    ret
 ; Fills the rows waiting (A of them, not 0) with one command. Keeps DE;
 ; interrupts off.
 p8_flush:
@@ -443,30 +470,23 @@ p8_fw:
     out ($99),a
     ret
 ; Reads row PA_Y from pixel A on: interrupts off, the alternate C, B the
-; border and fill colours. Keeps DE, HL.
+; border and fill colours. The alternate D holds register 14 for the row
+; (page x 4 + row / 64), E the row, set where PA_Y is. Keeps DE, HL.
 p8_seek:
+    exx
     ld b,a
-    ld a,(GX_PAGE)      ; register 14: page x 4 + row / 64
-    add a,a
-    add a,a
-    ld c,a
-    ld a,(PA_Y)
-    rlca
-    rlca
-    and 3
-    or c
+    ld a,d
     di
     out ($99),a
     ld a,$8E
     out ($99),a
     ld a,b
     out ($99),a
-    ld a,(PA_Y)
+    ld a,e
     and $3F
     out ($99),a
-    exx                 ; (the read comes 29 clocks or more after the
-    ld bc,(PA_BC)       ; address)
-    exx
+    ld bc,(PA_BC)       ; (the read comes 29 clocks or more after the
+    exx                 ; address)
     ret
 ; From pixel E, read next (the run goes on to E - 1): E = the run's last
 ; pixel (the byte after it read, unless it is the row's last). Keeps L.
@@ -477,11 +497,34 @@ p8_rt:
     ld a,e
     neg                 ; bytes to the row's end
     jr z,p8_rend
+    cp 4                ; (a short run's bytes one by one)
+    jr c,p8_rl5
+    in a,($98)
+    cp d
+    jr nz,p8_rx
+    inc e
+    in a,($98)
+    cp d
+    jr nz,p8_rx
+    inc e
+    in a,($98)
+    cp d
+    jr nz,p8_rx
+    inc e
+    in a,($98)
+    cp d
+    jr nz,p8_rx
+    inc e
+    jr z,p8_rend
+    ld a,e
+    neg
+p8_rl5:
     call pa_run5
     jr z,p8_rend
     neg
     ld e,a              ; E = byte C's pixel
     ld a,c
+p8_rx:
     exx
     cp c
     jr z,p8_rtw
@@ -500,7 +543,7 @@ p8_rend:
     ld e,255
     ret
 ; From pixel E, read next (no later than X2), to X2: carry when none may be
-; filled; else E = the first that may (the byte after it read next).
+; filled; else L = the first that may, and as p8_right the run from there.
 p8_skip:
     ld a,(PA_NONE)
     ld d,a
@@ -508,6 +551,30 @@ p8_sk:
     ld a,(PA_X2)
     sub e
     inc a
+    ld b,a
+    cp 4                ; (a narrow gap's bytes one by one)
+    jr c,p8_ss
+    in a,($98)
+    cp d
+    jr nz,p8_sx
+    inc e
+    in a,($98)
+    cp d
+    jr nz,p8_sx
+    inc e
+    in a,($98)
+    cp d
+    jr nz,p8_sx
+    inc e
+    in a,($98)
+    cp d
+    jr nz,p8_sx
+    inc e
+    ld a,(PA_X2)
+    sub e
+    inc a
+    scf
+    ret z
     call pa_run5
     scf
     ret z
@@ -517,13 +584,24 @@ p8_sk:
     sub b
     ld e,a
     ld a,c
+p8_sx:
     exx
     cp c
     jr z,p8_skw
     cp b
     jr z,p8_skw
     exx
-    or a                ; (no carry)
+    ld d,a              ; the run from E: its bytes compared with its first
+    ld l,e
+    inc e
+    jp p8_rt            ; (no carry)
+p8_ss:
+    in a,($98)
+    cp d
+    jr nz,p8_sx
+    inc e
+    djnz p8_ss
+    scf
     ret
 p8_skw:
     exx
