@@ -680,13 +680,20 @@ p5_nohold:
     scf
     sbc hl,de
     jr p5_child1
-p5_left:
+p5_left:                ; (pixel X1 - 1 of the parent's row is not to be
+    inc hl              ; filled: every entry here is a whole run, or the
+    ld a,h              ; part of one beside a run)
+    or l
+    jr z,p5_lno
+    dec hl
     add hl,de
     ex de,hl
+    dec hl
     dec hl
     ld a,(PA_DY)
     neg
     call pa_push
+p5_lno:
     pop bc
     pop hl
     ld de,(PA_X2)
@@ -710,9 +717,14 @@ p5_child1:
     pop af
     jr c,p5_more        ; the run ended before X2
     jp z,p5_loop        ; ... or at it
-    dec hl              ; past X2: X2 + 1 .. X - 1 goes back
+    dec hl              ; past X2: X2 + 2 .. X - 1 goes back
     ld de,(PA_X2)
     inc de
+    inc de
+    or a
+    sbc hl,de
+    jp c,p5_loop
+    add hl,de
     ld a,(PA_DY)
     neg
     call pa_push
