@@ -5,6 +5,7 @@
 // for runs its list has no room for, on its own and in its host model.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -690,6 +691,46 @@ TEST_F(PaintTest, Screen8ShortRunsAndGapsThatMove) {
         EXPECT_EQ(vdp_->tooFast, 0) << "page " << page << " shift " << shift;
       }
     }
+
+// Rows that reach one, two or three pixels past the run beside them, at both
+// parities, going up and going down, left and right: the parts that go back
+// leave out the pixel beside their parent (never to be filled), and the
+// pockets reached only through those parts are filled all the same. One row
+// starts past a bar of wall under its parent and reaches beyond it.
+TEST_F(PaintTest, RowsReachingPastTheirParent) {
+  const std::vector<std::vector<const char*>> pictures = {
+      {"###########", "#.#.###.#.#", "#.........#", "#.#.....#.#", "###..S..###", "###########"},
+      {"#############", "#..#.....#..#", "#...........#", "#..#.....#..#", "####..S..####", "#############"},
+      {"#############", "#########..##", "##.......#..#", "#####.......#", "##S......#.##", "##########.##",
+       "#############"},
+      {"############", "#.##.##.##.#", "#..........#", "##........##", "###......###", "####..S.####",
+       "############"},
+  };
+  for (const ModeCase& m : kModes) {
+    if (m.mode == 3) continue;
+    for (size_t p = 0; p < pictures.size(); ++p)
+      for (int variant = 0; variant < 8; ++variant) {
+        const std::vector<const char*>& rows = pictures[p];
+        int h = int(rows.size()), w = int(std::strlen(rows[0])), left = 40 + (variant & 1), top = 90;
+        auto at = [&](int x, int y) {  // (the picture turned over and mirrored by the variant)
+          int py = variant & 2 ? h - 1 - y : y, px = variant & 4 ? w - 1 - x : x;
+          return rows[size_t(py)][px];
+        };
+        Clean(m.mode);
+        Draw([&](int x, int y) {
+          int px = x - left, py = y - top;
+          if (px < 0 || py < 0 || px >= w || py >= h) return -1;
+          return at(px, py) == '#' ? m.border : -1;
+        });
+        int sx = 0, sy = 0;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            if (at(x, y) == 'S') sx = left + x, sy = top + y;
+        Paint(sx, sy, m.colour, m.border);
+        HostPaint(sx, sy, m.colour, m.border);
+        ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " picture " << p << " variant " << variant;
+      }
+  }
 }
 
 }  // namespace
