@@ -510,11 +510,11 @@ p5_qx1:
     ld c,a
     cp e                ; within X2?
     jr c,p5_qx2
-    jp nz,p5_qfb
+    jp nz,p5_qp
     ld a,h
     and d
     cp h
-    jp nz,p5_qfb
+    jp nz,p5_qp
 p5_qx2:
     ld a,h              ; A' = the mask of the run's last pixel, C its byte
     ex af,af'
@@ -522,7 +522,7 @@ p5_qx2:
     cp e                ; the odd one of byte L after its even one, then
     jr nc,p5_qj         ; bytes L + 1 .. E
     bit 6,b
-    jp nz,p5_qfb
+    jp nz,p5_qh
     ld a,(PA_NONE)
     ld h,a
 p5_qt:
@@ -539,7 +539,7 @@ p5_qt:
     and d
 p5_qt1:
     or a
-    jp nz,p5_qfb
+    jp nz,p5_qg
 p5_qt2:
     ld a,l
     cp e
@@ -550,7 +550,7 @@ p5_qj:
     ld a,b
     and $40
     and d
-    jp nz,p5_qfb
+    jp nz,p5_qh
 p5_qok:                 ; hold the run: its last pixel C, B
     ex af,af'
     ld b,a
@@ -1022,6 +1022,41 @@ p5_px2:
     ld h,0
     adc hl,hl
     ret
+p5_qp:                  ; the run goes past X2 ...
+    ld a,h
+    ex af,af'
+p5_qh:                  ; ... or another run follows up to X2: this one
+    ld d,b              ; (P5_Q1 .. C, A') is whole and goes as one the
+    jr p5_qg1           ; whole way found, on from the byte after it (B: its
+p5_qg:                  ; mask, the read address past it; here read again)
+    ld d,0
+p5_qg1:
+    ex af,af'
+    ld b,a
+    push de
+    push bc
+    call p5_flush
+    call p5_crw
+    di                  ; (a wait turns them on)
+    pop hl
+    call p5_px2
+    inc hl
+    pop bc
+    push hl
+    ld hl,(P5_Q2)
+    call p5_px2
+    ld (PA_X2),hl
+    ld hl,(P5_Q1)
+    call p5_px1
+    ld (PA_X1),hl
+    ld (PA_L),hl
+    xor a
+    ld (PA_SCAN),a
+    pop hl
+    or b
+    jp nz,p5_got
+    call p5_rd
+    jp p5_got
 ; The fast way: the row holds the same run as the row before when the byte
 ; before it and the one after it are those seen then (or hold the same kind
 ; of pixels) and the bytes between are all the fill byte; else the quick way.
