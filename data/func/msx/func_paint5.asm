@@ -386,7 +386,7 @@ p5_qme:
     cp d
 p5_qm1:
     exx
-    jr nz,p5_qfb
+    jp nz,p5_ql
 ; B = the mask of byte L for the pixels from X1 on: the first that may be
 ; filled starts the run.
 p5_qs:
@@ -1022,6 +1022,29 @@ p5_px2:
     ld h,0
     adc hl,hl
     ret
+p5_ql:                  ; X1 even, and the pixel left of it may be filled:
+    ld b,c              ; the run's first found leftwards, then the whole way
+    push bc             ; on from X1 (B: the mask of its byte, the read
+    push hl             ; address past it)
+    call p5_flush
+    call p5_crw
+    ld hl,(P5_Q2)
+    call p5_px2
+    ld (PA_X2),hl
+    ld hl,(P5_Q1)
+    call p5_px1
+    ld (PA_X1),hl
+    xor a
+    ld (PA_SCAN),a
+    pop hl
+    ld h,a
+    add hl,hl
+    pop bc
+    ld d,h
+    ld e,l
+    call p5_lscan       ; (interrupts off again)
+    ld (PA_L),de
+    jp p5_go
 p5_qp:                  ; the run goes past X2 ...
     ld a,h
     ex af,af'
