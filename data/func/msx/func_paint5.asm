@@ -98,8 +98,25 @@ p5_loop:
     or a
     call nz,p5_flush
     ei
-    call pa_take
-    jp c,pa_done
+    ld hl,(PA_HEAD)     ; (as pa_take, in place)
+    ld a,l
+    cp h
+    jp z,pa_done
+    inc a
+    ld (PA_HEAD),a
+    dec a
+    ld hl,PA_LAST
+    cp (hl)
+    jr nz,p5_tk
+    inc hl
+    ld (hl),0
+p5_tk:
+    ld hl,(PA_QB)
+    add a,l
+    ld l,a
+    jr nc,p5_tk1
+    inc h
+p5_tk1:
     ld a,(hl)           ; the quick way first: the entry read straight into
     ld (PA_Y),a         ; its cells (PA_X1, PA_X2 follow from them when the
     ld c,a              ; row goes the whole way)
