@@ -1076,8 +1076,20 @@ p5_qg1:
     push de
     push bc
     call p5_flush
-    call p5_crw
-    di                  ; (a wait turns them on)
+    ld a,(PA_Y)         ; (as p5_crw: a wait turns interrupts on, so the
+    ld hl,PA_CROW       ; row is read again then)
+    sub (hl)
+    inc hl
+    cp (hl)
+    jr nc,p5_qg2
+    call gx_cmdwait
+    di
+    pop hl
+    pop de
+    ld d,0
+    push de
+    push hl
+p5_qg2:
     pop hl
     call p5_px2
     inc hl
