@@ -691,6 +691,7 @@ TEST_F(PaintTest, Screen8ShortRunsAndGapsThatMove) {
         EXPECT_EQ(vdp_->tooFast, 0) << "page " << page << " shift " << shift;
       }
     }
+}
 
 // Rows that reach one, two or three pixels past the run beside them, at both
 // parities, going up and going down, left and right: the parts that go back
