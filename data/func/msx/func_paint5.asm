@@ -1039,12 +1039,9 @@ p5_px2:
     ld h,0
     adc hl,hl
     ret
-p5_ql:                  ; X1 even, and the pixel left of it may be filled:
-    ld b,c              ; the run's first found leftwards, then the whole way
-    push bc             ; on from X1 (B: the mask of its byte, the read
-    push hl             ; address past it)
-    call p5_flush
-    call p5_crw
+; PA_X2, PA_X1 (HL) from P5_Q2, P5_Q1 and PA_SCAN 0 (A): the quick way's
+; row goes on as the whole way's.
+p5_qxs:
     ld hl,(P5_Q2)
     call p5_px2
     ld (PA_X2),hl
@@ -1053,6 +1050,14 @@ p5_ql:                  ; X1 even, and the pixel left of it may be filled:
     ld (PA_X1),hl
     xor a
     ld (PA_SCAN),a
+    ret
+p5_ql:                  ; X1 even, and the pixel left of it may be filled:
+    ld b,c              ; the run's first found leftwards, then the whole way
+    push bc             ; on from X1 (B: the mask of its byte, the read
+    push hl             ; address past it)
+    call p5_flush
+    call p5_crw
+    call p5_qxs
     pop hl
     ld h,a
     add hl,hl
@@ -1095,15 +1100,8 @@ p5_qg2:
     inc hl
     pop bc
     push hl
-    ld hl,(P5_Q2)
-    call p5_px2
-    ld (PA_X2),hl
-    ld hl,(P5_Q1)
-    call p5_px1
-    ld (PA_X1),hl
+    call p5_qxs
     ld (PA_L),hl
-    xor a
-    ld (PA_SCAN),a
     pop hl
     or b
     jp nz,p5_got
