@@ -23,6 +23,7 @@ P8_EF EQU PA_X1+1       ; 1: the entry's flags: bit 6 set when it was added
                         ; here (see p8_back)
 P8_WIDE EQU 64          ; pixels from which a held run is filled at once
 p8_start:
+    call p8_clr
     xor a
     ld (P8_HF),a
     ld (P8_PN),a
@@ -31,6 +32,7 @@ p8_start:
     add a,a
     exx
     ld h,a
+    ld bc,(PA_BC)
     exx
 ; Takes the oldest entry: row PA_Y under PA_X1 .. PA_X2.
 p8_loop:
@@ -392,6 +394,28 @@ p8_pslow:
     ld h,d
     call pa_push
     pop de
+    push af
+    exx                 ; (the alternate C, B again)
+    ld bc,(PA_BC)
+    exx
+    call p8_clr
+    pop af
+    ret
+; Sets the engine's colour (register 44) and argument (45) for p8_fill,
+; which leaves them as they are (the engine does not change them), once
+; the engine is free. Keeps DE.
+p8_clr:
+    call gx_cmdwait
+    ld a,(GX_COL)
+    di
+    out ($99),a
+    ld a,$AC
+    out ($99),a
+    xor a
+    out ($99),a
+    ld a,$AD
+    out ($99),a
+    ei
     ret
 ; Fills the rows waiting (A of them, not 0) with one command. Keeps DE;
 ; interrupts off.
@@ -458,34 +482,32 @@ p8_fw:
     out (c),b
     xor a
     out (c),a
-    ld a,(GX_COL)
-    out (c),a
-    xor a
-    out (c),a
-    ld a,$C0
-    out (c),a
+    ld a,$C0            ; (the colour and argument stay: see p8_clr)
+    out ($99),a
+    ld a,$AE
+    out ($99),a
     xor a               ; status register 0 again for the interrupt
     out ($99),a
     ld a,$8F
     out ($99),a
     ret
 ; Reads row PA_Y from pixel A on: interrupts off, the alternate C, B the
-; border and fill colours. The alternate D holds register 14 for the row
+; border and fill colours (set once). The alternate D holds register 14 for the row
 ; (page x 4 + row / 64), E the row, set where PA_Y is. Keeps DE, HL.
 p8_seek:
     exx
-    ld b,a
+    ld l,a
     ld a,d
     di
     out ($99),a
     ld a,$8E
     out ($99),a
-    ld a,b
+    ld a,l
     out ($99),a
     ld a,e
     and $3F
     out ($99),a
-    ld bc,(PA_BC)       ; (the read comes 29 clocks or more after the
+    nop                 ; (the read comes 29 clocks or more after the
     exx                 ; address)
     ret
 ; From pixel E, read next (the run goes on to E - 1): E = the run's last
