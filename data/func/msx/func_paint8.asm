@@ -161,10 +161,11 @@ p8_got:
     jr c,p8_out
     ld a,(P8_HF)
     or a
-    call nz,p8_unhold
-    ld (P8_H),de
-    ld a,1
+    jr nz,p8_gh
+    inc a
     ld (P8_HF),a
+p8_gk:
+    ld (P8_H),de
     ld a,(PA_X1)        ; the parent's pixels exactly, and narrow: waits
     cp d
     jr nz,p8_now
@@ -187,6 +188,12 @@ p8_got:
 p8_now:
     call p8_fnow
     jr p8_more          ; (within X1 .. X2: no parts go back)
+p8_gh:                  ; the run held before goes in first
+    push de
+    ld de,(P8_H)
+    call p8_child
+    pop de
+    jr p8_gk
 p8_out:
     call p8_fnow
     ld a,(P8_HF)
@@ -323,11 +330,8 @@ p8_q4:
     ld a,(PA_Y)
     ld (P8_PY),a
     jr p8_next
-; Pushes the held entry, if any. Keeps DE.
+; Pushes the held entry (one is held). Keeps DE.
 p8_unhold:
-    ld a,(P8_HF)
-    or a
-    ret z
     xor a
     ld (P8_HF),a
     push de
