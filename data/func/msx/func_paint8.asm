@@ -478,9 +478,9 @@ p8_fw:
     ld a,(GX_PAGE)
     out (c),a
     out (c),l
-    ld a,l
-    cp 1                ; (carry: 256)
-    ld a,0
+    xor a
+    cp l                ; (no carry: 256)
+    ccf
     rla
     out (c),a
     out (c),b
