@@ -734,5 +734,25 @@ TEST_F(PaintTest, RowsReachingPastTheirParent) {
   }
 }
 
+// SCREEN 8 PAINT after a command that left other values in the engine's
+// colour and argument registers (a colour, directions leftwards and up):
+// the runs are filled in PAINT's colour, rightwards and down all the same.
+TEST_F(PaintTest, Screen8FillsInItsColourWhateverTheEngineHeldBefore) {
+  const int kColour = 200, kBorder = 31;
+  struct Held {
+    int colour, arg;
+  };
+  for (Held held : {Held{77, 0x0C}, Held{0, 0x04}, Held{kBorder, 0x08}}) {
+    Clean(8);
+    Shape text = Shapes(model_.Width(), model_.Height(), kBorder, -1, 8)[7];
+    Draw(text.colourAt);
+    vdp_->reg[44] = uint8_t(held.colour);
+    vdp_->reg[45] = uint8_t(held.arg);
+    Paint(4, 4, kColour, kBorder);
+    HostPaint(4, 4, kColour, kBorder);
+    ASSERT_EQ(Difference(), -1) << "colour " << held.colour << " argument " << held.arg;
+  }
+}
+
 }  // namespace
 }  // namespace runtime_bench
