@@ -94,6 +94,7 @@ p8_tk1:
     call c,gx_cmdwait
 p8_row:                 ; (a held run's row: not under the engine)
     ld a,(PA_X1)
+p8_rowa:                ; (A = X1)
     or a
     jr z,p8_r0
     dec a
@@ -292,10 +293,10 @@ p8_next:
     ei                  ; (an interrupt may come between the rows)
     ld a,(P8_PN)        ; the held run waits to be filled: the same run
     or a                ; in this row waits too when the pixels beside it
-    jp z,p8_row         ; may not be filled and those under it may (all
-    ld a,d              ; of one colour); else the whole way
+    ld a,d              ; may not be filled and those under it may (all
+    jp z,p8_rowa        ; of one colour); else the whole way
     or a
-    jp z,p8_row
+    jp z,p8_rowa
     dec a
     call p8_seek
     in a,($98)
