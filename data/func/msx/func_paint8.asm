@@ -474,19 +474,19 @@ p8_fw:
     ld c,$9B
     out (c),d
     xor a
-    out (c),a
+    out ($9B),a
     out (c),h
     ld a,(GX_PAGE)
-    out (c),a
+    out ($9B),a
     out (c),l
     xor a
     cp l                ; (no carry: 256)
     ccf
     rla
-    out (c),a
+    out ($9B),a
     out (c),b
     xor a
-    out (c),a
+    out ($9B),a
     ld a,$C0            ; (the colour and argument stay: see p8_clr)
     out ($99),a
     ld a,$AE
