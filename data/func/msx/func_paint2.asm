@@ -460,11 +460,7 @@ p2_quick:
     ld a,(PA_Y)
     call p2_adr         ; HL = the first byte of the row filled
     pop af
-    jr z,p2_q1b
-    cp 9
-    jr c,p2_qn
-    ld d,0              ; wider: D = 0, read on as usual from the first byte
-    jr p2_qn
+    jr nz,p2_qn
 p2_q1b:
     ld a,c              ; one byte: both masks in the first, E = 0
     and e
@@ -480,29 +476,28 @@ p2_qn:
     pop de
     pop bc
     exx
-    ld a,(PA_DY)        ; going down, two bytes whose colour byte's masks
-    dec a               ; are known and that are filled by setting their
-    jr nz,p2_qrow
-    ld a,d
-    or a
-    jr z,p2_qrow
+    ld a,(PA_DY)        ; going down, two bytes or more whose edges'
+    dec a               ; colour byte's masks are known and that are filled
+    jr nz,p2_qr0        ; by setting their pixels: p2_q8 from the next row
     ld a,e
     or a
-    jr z,p2_qrow
+    jr z,p2_qr0
     ld a,(PA_S2C)
     ld b,a
     and 15
     cp ixl
-    jr z,p2_qrow
-    or ixh              ; pixels: p2_q8 from the next row
+    jr z,p2_qr0
+    or ixh
     cp b
-    jr nz,p2_qrow
+    jr nz,p2_qr0
     inc l
     ld a,l
     and 7
     jp nz,p2_q8
     dec l
     jp p2_q8n
+p2_qr0:
+    call p2_qz
 p2_qrow:                ; HL = the first byte of the row filled
     ld a,(PA_DY)
     ld c,a
@@ -607,10 +602,19 @@ p2_qx2:                 ; it goes on past the last byte or ends in it
     call p2_qy
     jp p2_rpart
 ; Going down, the rows to the cell row's end at once (their bytes follow
-; each other): the patterns of the first byte, of the second, then their
-; colour bytes are read while as expected, and the rows so far filled.
+; each other): the patterns of the first byte, of the last, then their
+; colour bytes and those of the bytes between (PA_S2OK) are read while as
+; expected, and the rows so far filled.
 p2_q8:
     di
+    ld a,(PA_X1)
+    and $F8
+    ld e,a
+    ld a,(PA_X2)
+    and $F8
+    sub e
+    add a,l
+    ld (PA_T),a         ; PA_T = the last byte's address (low)
     exx
     ld hl,-16           ; (the patterns kept on the stack)
     add hl,sp
@@ -648,8 +652,7 @@ p2_q8b:
     jp z,p2_q8x
     ld d,a
     ld b,a
-    ld a,l
-    add a,8
+    ld a,(PA_T)
     out ($99),a
     ld a,h
     out ($99),a
@@ -694,15 +697,14 @@ p2_q8f:
     jp z,p2_q8x
     ld d,a
     ld b,a
-    ld a,l
-    add a,8
+    ld a,(PA_T)
     out ($99),a
     ld a,h
     add a,$20
     out ($99),a
     ld a,h
     or $40
-    ld c,a              ; C = the patterns' page to write
+    ld c,a
     nop
 p2_q8g:                 ; the second's
     in a,($98)
@@ -714,7 +716,39 @@ p2_q8h:
     sub b
     jp z,p2_q8x
     ld d,a              ; D = the rows as expected
-    ld b,a
+    ld c,l
+p2_q8k:                 ; the colour bytes of the bytes between
+    ld a,c
+    add a,8
+    ld c,a
+    ld a,(PA_T)
+    cp c
+    jr z,p2_q8w
+    ld a,c
+    out ($99),a
+    ld a,h
+    add a,$20
+    out ($99),a
+    ld b,d
+    ld a,(PA_S2OK)
+    ld e,a
+    nop
+p2_q8l:
+    in a,($98)
+    cp e
+    jr nz,p2_q8o
+    djnz p2_q8l
+p2_q8o:
+    ld a,d
+    sub b
+    jp z,p2_q8x
+    ld d,a
+    jr p2_q8k
+p2_q8w:
+    ld a,h
+    or $40
+    ld c,a              ; C = the patterns' page to write
+    ld b,d
     ld a,l
     out ($99),a
     ld a,c
@@ -732,8 +766,7 @@ p2_q8i:
     out ($98),a
     djnz p2_q8i
     ld b,d
-    ld a,l
-    add a,8
+    ld a,(PA_T)
     out ($99),a
     ld a,c
     out ($99),a
@@ -749,6 +782,44 @@ p2_q8j:
     exx
     out ($98),a
     djnz p2_q8j
+    ld a,(PA_S2OK)      ; the bytes between: all pixels set, filled colours
+    and 15
+    or ixh
+    ld e,a
+    ld c,l
+p2_q8p:
+    ld a,c
+    add a,8
+    ld c,a
+    ld a,(PA_T)
+    cp c
+    jr z,p2_q8q
+    ld a,c
+    out ($99),a
+    ld a,h
+    or $40
+    out ($99),a
+    ld b,d
+    ld a,$FF
+p2_q8r:
+    out ($98),a
+    nop                 ; (writes 29 clocks or more apart)
+    nop
+    djnz p2_q8r
+    ld a,c
+    out ($99),a
+    ld a,h
+    add a,$60
+    out ($99),a
+    ld b,d
+    ld a,e
+p2_q8s:
+    out ($98),a
+    nop
+    nop
+    djnz p2_q8s
+    jr p2_q8p
+p2_q8q:
     exx                 ; the stack as it was
     ld hl,16
     add hl,sp
@@ -775,12 +846,31 @@ p2_q8x:                 ; the first row differs
     add hl,sp
     ld sp,hl
     exx
+    call p2_qz
     jp p2_qs
 p2_q8m:                 ; row L + D differs: it and those after it as usual
     ld a,l
     add a,d
     ld l,a
+    call p2_qz
     jp p2_qs
+; A run wider than two bytes is read on as usual from its first byte: D' = 0.
+; Keeps BC, DE, HL.
+p2_qz:
+    push bc
+    ld a,(PA_X1)
+    and $F8
+    ld b,a
+    ld a,(PA_X2)
+    and $F8
+    sub b
+    pop bc
+    cp 9
+    ret c
+    exx
+    ld d,0
+    exx
+    ret
 ; PA_Y, A = the row of byte HL. Keeps BC, DE, HL.
 p2_qy:
     ld a,l
