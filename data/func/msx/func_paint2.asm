@@ -716,35 +716,53 @@ p2_q8h:
     sub b
     jp z,p2_q8x
     ld d,a              ; D = the rows as expected
-    ld c,l
-p2_q8k:                 ; the colour bytes of the bytes between
-    ld a,c
-    add a,8
-    ld c,a
     ld a,(PA_T)
-    cp c
-    jr z,p2_q8w
-    ld a,c
-    out ($99),a
-    ld a,h
-    add a,$20
-    out ($99),a
-    ld b,d
+    sub l
+    cp 9
+    jr c,p2_q8z         ; (two bytes: none between)
     ld a,(PA_S2OK)
     ld e,a
-    nop
+    ld c,$99
+    ld a,l              ; (L steps through the bytes between; L' keeps it)
+    exx
+    ld l,a
+    exx
+    ld a,h
+    add a,$20
+    ld h,a
+p2_q8k:                 ; the colour bytes of the bytes between
+    ld a,l
+    add a,8
+    ld l,a
+    out (c),l
+    out (c),h
+    ld b,d
+    ld a,(PA_T)         ; (the read comes 29 clocks or more after the
+    cp l                ; address)
+    jr z,p2_q8w
 p2_q8l:
     in a,($98)
     cp e
     jr nz,p2_q8o
     djnz p2_q8l
+    jr p2_q8k
 p2_q8o:
     ld a,d
     sub b
-    jp z,p2_q8x
     ld d,a
-    jr p2_q8k
+    jr nz,p2_q8k
 p2_q8w:
+    exx
+    ld a,l
+    exx
+    ld l,a
+    ld a,h
+    and $1F
+    ld h,a
+    ld a,d
+    or a
+    jp z,p2_q8x
+p2_q8z:
     ld a,h
     or $40
     ld c,a              ; C = the patterns' page to write
@@ -782,23 +800,29 @@ p2_q8j:
     exx
     out ($98),a
     djnz p2_q8j
+    ld a,(PA_T)
+    sub l
+    cp 9
+    jr c,p2_q8v
     ld a,(PA_S2OK)      ; the bytes between: all pixels set, filled colours
     and 15
     or ixh
     ld e,a
-    ld c,l
+    ld a,l
+    exx
+    ld l,a
+    exx
+    ld h,c
+    ld c,$99
 p2_q8p:
-    ld a,c
+    ld a,l
     add a,8
-    ld c,a
+    ld l,a
     ld a,(PA_T)
-    cp c
+    cp l
     jr z,p2_q8q
-    ld a,c
-    out ($99),a
-    ld a,h
-    or $40
-    out ($99),a
+    out (c),l
+    out (c),h
     ld b,d
     ld a,$FF
 p2_q8r:
@@ -806,10 +830,9 @@ p2_q8r:
     nop                 ; (writes 29 clocks or more apart)
     nop
     djnz p2_q8r
-    ld a,c
-    out ($99),a
+    out (c),l
     ld a,h
-    add a,$60
+    add a,$20
     out ($99),a
     ld b,d
     ld a,e
@@ -820,6 +843,14 @@ p2_q8s:
     djnz p2_q8s
     jr p2_q8p
 p2_q8q:
+    exx
+    ld a,l
+    exx
+    ld l,a
+    ld a,h
+    and $1F
+    ld h,a
+p2_q8v:
     exx                 ; the stack as it was
     ld hl,16
     add hl,sp
