@@ -754,5 +754,49 @@ TEST_F(PaintTest, Screen8FillsInItsColourWhateverTheEngineHeldBefore) {
   }
 }
 
+// SCREEN 2 and 4: runs of three bytes or more going down through several
+// cell rows, started at each row of a cell row, whose next rows change part
+// way in one way each: a byte between the edges with a pixel of another
+// fillable colour (only its colour byte differs), a byte of the border
+// there, a byte there already the fill colour for two rows, a pixel more on the
+// right, a pixel less on the left; with the border as the fill colour, with
+// another one, and with walls beside the runs in the fill colour.
+TEST_F(PaintTest, Screen2WideRunsGoingDownThatChange) {
+  struct Corridor {
+    int x1, x2;
+  };
+  const Corridor kCorridors[] = {{9, 30}, {37, 70}, {75, 100}, {105, 140}, {146, 181}, {186, 230}};
+  for (int mode : {2, 4})
+    for (int change = 0; change < 5; ++change)
+      for (auto [colour, border, wall] : {std::tuple{9, 9, 9}, {5, 9, 9}, {5, 9, 5}}) {
+        Clean(mode);
+        Draw([&](int x, int y) {
+          for (int i = 0; i < 6; ++i) {
+            auto [x1, x2] = kCorridors[i];
+            int at = 30 + 5 * i + 3 * change, middle = (x1 | 7) + 1;  // the row that differs, a byte between
+            if (y == at && change == 3) ++x2;
+            if (y >= at && change == 4) ++x1;
+            if (x == x1 - 1 || x == x2 + 1) return wall;
+            if (y == 150) return border;
+            if (x < x1 || x > x2) continue;
+            if (y == at && change == 0 && x == middle + 3) return 3;
+            if (y == at && change == 1 && x >= middle + 8 && x < middle + 16) return border;
+            if (y >= at && y < at + 2 && change == 2 && x >= middle && x < middle + 8) return colour;
+            return -1;
+          }
+          return border;
+        });
+        for (int i = 0; i < 6; ++i) {
+          int x = kCorridors[i].x1 + 1, y = 16 + i;
+          vdp_->tooFast = 0;
+          Paint(x, y, colour, border);
+          HostPaint(x, y, colour, border);
+          ASSERT_EQ(Difference(), -1) << "SCREEN " << mode << " change " << change << " colour " << colour << " wall " << wall << " from "
+                                      << x << "," << y;
+          EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << mode << " change " << change << " from " << x << "," << y;
+        }
+      }
+}
+
 }  // namespace
 }  // namespace runtime_bench
