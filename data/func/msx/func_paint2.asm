@@ -12,9 +12,10 @@
 ; first and last bytes, gives no entry: the next rows are worked at once
 ; while their runs are the same (a corridor costs a few reads and writes a
 ; row, no list work), and an entry of one or two bytes is tried so first.
-; Such a run of two bytes going down is worked a cell row at a time: the
-; bytes of a cell's rows follow each other in VRAM, so each of its columns
-; is read (patterns, then colour bytes) and written with one address.
+; Such a run of two bytes or more going down is worked a cell row at a time:
+; the bytes of a cell's rows follow each other in VRAM, so each of its
+; columns is read (edges' patterns, then colour bytes) and written with one
+; address; the bytes between the edges must have both colours fillable.
 #include "func\msx\func_paint.asm"
 p2_paint:
     push ix
