@@ -115,10 +115,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", image.error.c_str());
     return 1;
   }
-  // Bytes of the library and of PAINT's code (up to the next routine's label).
+  // Bytes of the library and of PAINT's code: its loops of each mode follow
+  // it, up to the next routine's label.
   uint32_t paint = image.Address("func_paint"), end = RuntimeImage::kOrigin + uint32_t(image.bytes.size());
+  auto ofPaint = [](const std::string& name) {
+    for (const char* prefix : {"pa_", "p2_", "p5_", "p8_", "pw_"})
+      if (name.rfind(prefix, 0) == 0) return true;
+    return false;
+  };
   for (const auto& [name, address] : image.symbols)
-    if (address > paint && address < end && name.rfind("pa_", 0) != 0) end = address;
+    if (address > paint && address < end && !ofPaint(name)) end = address;
   std::printf("library %zu bytes, PAINT %u bytes\n", image.bytes.size(), end - paint);
   for (int mode : {5, 2, 8}) {
     if (walk_only || many_only) break;
