@@ -828,8 +828,7 @@ p2_q8p:
     ld a,$FF
 p2_q8r:
     out ($98),a
-    nop                 ; (writes 29 clocks or more apart)
-    nop
+    nop                 ; (writes 31 clocks apart, M1 waits counted)
     djnz p2_q8r
     out (c),l
     ld a,h
@@ -839,7 +838,6 @@ p2_q8r:
     ld a,e
 p2_q8s:
     out ($98),a
-    nop
     nop
     djnz p2_q8s
     jr p2_q8p
