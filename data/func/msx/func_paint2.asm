@@ -616,14 +616,8 @@ p2_q8:
     sub e
     add a,l
     ld (PA_T),a         ; PA_T = the last byte's address (low)
-    exx
-    ld hl,-16           ; (the patterns kept on the stack)
-    add hl,sp
-    ld sp,hl
-    exx
     ld a,l
-    and 7
-    sub 8
+    or $F8
     neg
     ld d,a              ; D = the rows
     ld b,a
@@ -631,9 +625,10 @@ p2_q8:
     out ($99),a
     ld a,h
     out ($99),a
-    exx
-    ld hl,0
+    exx                 ; (the read comes 29 clocks or more after the
+    ld hl,-16           ; address; the patterns kept on the stack from HL')
     add hl,sp
+    ld sp,hl
     exx
 p2_q8a:                 ; the first byte's patterns
     in a,($98)
