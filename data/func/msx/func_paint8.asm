@@ -167,6 +167,7 @@ p8_got:
     ld (P8_HF),a
 p8_gk:
     ld (P8_H),de
+p8_gk1:
     ld a,(PA_X1)        ; the parent's pixels exactly, and narrow: waits
     cp d
     jr nz,p8_now
@@ -185,16 +186,22 @@ p8_gk:
     ld (P8_PN),a
     ld a,(PA_Y)
     ld (P8_PY),a
-    jr p8_end
+    jp p8_end
 p8_now:
     call p8_fnow
     jr p8_more          ; (within X1 .. X2: no parts go back)
-p8_gh:                  ; the run held before goes in first
+p8_gh:                  ; the run held before goes in first (as p8_child)
+    ld hl,(P8_H)
+    ld (P8_H),de
     push de
-    ld de,(P8_H)
-    call p8_child
+    ex de,hl
+    ld a,(PA_DY)
+    call p8_push
+    sbc a,a
+    inc a
+    ld (PA_SCAN),a
     pop de
-    jr p8_gk
+    jr p8_gk1
 p8_out:
     call p8_fnow
     ld a,(P8_HF)
@@ -240,9 +247,8 @@ p8_br:
 ; On past the run D .. E for the next one up to X2 (the byte after E, read,
 ; may not be filled).
 p8_more:
-    ld a,(PA_X2)
+    ld a,(PA_X2)        ; (E is X2 or before it)
     sub e
-    jr c,p8_end
     cp 2
     jr c,p8_end         ; E + 1 is X2 or past it
     inc e
