@@ -97,7 +97,7 @@ TEST(OwnAssemblerWholeLibrary, FitsBelowTheTestsRam) {
 
 // PAINT is the largest routine: a page that paints keeps half its 16 KB for
 // the program.
-TEST(OwnAssemblerWholeLibrary, PaintLeavesMostOfAPage) {
+TEST(OwnAssemblerWholeLibrary, PaintLeavesHalfAPage) {
   std::vector<std::string> files(std::begin(kEveryPage), std::end(kEveryPage));
   files.push_back("func\\msx\\func_paint.asm");
   OwnAssembly ours = AssembleWithOurs(files);

@@ -462,7 +462,6 @@ p2_quick:
     call p2_adr         ; HL = the first byte of the row filled
     pop af
     jr nz,p2_qn
-p2_q1b:
     ld a,c              ; one byte: both masks in the first, E = 0
     and e
     ld c,a

@@ -509,7 +509,6 @@ p5_qrn:
     xor a
 p5_qrz:
     exx
-p5_qrx:
     ld b,a
     ld a,(PA_BPR)
     sub h
@@ -640,7 +639,7 @@ p5_fl:                  ; (A = the top row, B rows)
 p5_lm:
     ld a,(PA_Y)
     ld b,1
-p5_mm:                  ; (B rows from row A down)
+                        ; (B rows from row A down)
     ld c,a
 p5_mc:
     ld a,e

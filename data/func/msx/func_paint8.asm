@@ -165,7 +165,6 @@ p8_got:
     jr nz,p8_gh
     inc a
     ld (P8_HF),a
-p8_gk:
     ld (P8_H),de
 p8_gk1:
     ld a,(PA_X1)        ; the parent's pixels exactly, and narrow: waits
