@@ -117,37 +117,21 @@ p5_tk:
     jr nc,p5_tk1
     inc h
 p5_tk1:
-    ld a,(hl)           ; the quick way first: the entry read straight into
-    ld (PA_Y),a         ; its cells (PA_X1, PA_X2 follow from them when the
-    ld c,a              ; row goes the whole way)
-    inc h
-    ld e,(hl)
+    ld c,(hl)           ; the quick way first: the entry read straight into
+    inc h               ; its cells (PA_X1, PA_X2 follow from them when the
+    ld e,(hl)           ; row goes the whole way)
     inc h
     ld d,(hl)
     inc h
     ld b,(hl)           ; bit 7 up, bit 1 X2's bit 8, bit 0 X1's
 p5_dec:                 ; (C = the row, E = X1, D = X2, B = the flags)
-    ld a,b
-    rra
-    ld a,e              ; X1's byte, the mask of its pixels from X1 on
-    rra
-    ld l,a
-    sbc a,a
-    and $80
-    xor $C0
-    ld h,a
-    ld (P5_Q1),hl
-    ld a,b
-    rra
-    rra
-    ld a,d              ; X2's byte, the mask of its pixels up to X2
-    rra
-    ld l,a
-    sbc a,a
-    and $40
-    or $80
-    ld h,a
-    ld (P5_Q2),hl
+    ld a,c
+    ld (PA_Y),a
+    ld hl,PA_CROW       ; the engine may still fill the row
+    sub (hl)
+    inc hl
+    cp (hl)
+    call c,gx_cmdwait
     ld hl,(PA_BPR)      ; the step to the next row: BPR on, or back
     ld a,b
     rla
@@ -158,16 +142,62 @@ p5_dec:                 ; (C = the row, E = X1, D = X2, B = the flags)
     ld h,a
 p5_ld:
     ld (P5_QD),hl
-    ld l,c              ; (the colours stay in the alternate registers from
-    call p5_rowl        ; the start's first read on: nothing else swaps to them)
-    ld a,c              ; the engine may still fill the row
-    ld hl,PA_CROW
-    sub (hl)
-    inc hl
-    cp (hl)
-    call c,gx_cmdwait
-    ld hl,(PA_S2A)
-    jp p5_q16
+    ld a,(GX_PAGE)      ; register 14 and the address bits of row C: the
+    add a,a             ; row starts at (page x 256 + row) x 128 on
+    ld h,a              ; SCREEN 5, x 256 on SCREEN 7
+    ld a,l
+    or a
+    ld a,c
+    jr z,p5_l7
+    rlca
+    and 1
+    add a,h
+    ld (PA_S2C),a
+    ld a,c
+    rrca
+    ld l,a
+    and $3F
+    ld h,a
+    ld a,l
+    and $80
+    ld l,a
+    jr p5_lq
+p5_l7:
+    rlca
+    rlca
+    and 3
+    add a,h
+    add a,h
+    ld (PA_S2C),a
+    ld a,c
+    and $3F
+    ld h,a
+    ld l,0
+p5_lq:
+    ld (PA_S2A),hl
+    ld a,b              ; C = X1's byte, B = the mask of its pixels from X1
+    rra                 ; on; E = X2's byte, D = the mask of its pixels up
+    rr e                ; to X2
+    sbc a,a
+    and $80
+    xor $C0
+    ld c,a
+    ld a,b
+    rra
+    rra
+    rr d
+    sbc a,a
+    and $40
+    or $80
+    ld b,a
+    ld a,e
+    ld e,d
+    ld d,b
+    ld b,c
+    ld c,a
+    ld (P5_Q1),bc
+    ld (P5_Q2),de
+    jp p5_q14
 ; The engine may still fill row PA_Y: waits for it. Changes AF, HL.
 p5_crw:
     ld a,(PA_Y)
@@ -353,6 +383,7 @@ p5_q16:
     ld (PA_S2A),hl
     ld de,(P5_Q2)       ; D = the mask of byte E up to X2
     ld bc,(P5_Q1)       ; B = the mask of byte C from X1 on
+p5_q14:
     ld a,(PA_S2C)
     di
     out ($99),a
