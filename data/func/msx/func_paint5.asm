@@ -296,10 +296,10 @@ p5_got:
     or a
     sbc hl,de
     jp c,p5_left
-    ld hl,(PA_HEAD)     ; a list past a quarter full: no entry is held,
+    ld hl,(PA_HEAD)     ; a list of 16 entries or more: no entry is held,
     ld a,h              ; so that it is worked oldest first
     sub l
-    cp 64
+    cp 16
     pop bc
     pop hl
     ld de,(PA_X2)       ; X - 1 - X2
