@@ -7,14 +7,10 @@
 ; register 0). The alternate BC, DE hold the border and fill colours while
 ; interrupts are off. Cells: PA_S2C register 14, PA_S2A, PA_S2A+1 the
 ; address bits of row PA_Y.
-; A run within its parent's pixels keeps its entry back (held: PA_X1 ..
-; P5_HR of the row beside); when no other run follows in the row, that
-; entry is scanned next at once instead of going through the list, as every
-; row of a convex area has it. Such a row, and every entry taken from the
-; list, goes the quick way first (p5_qn): its ends kept as byte and mask,
-; one read over the pixels under the parent, the run filled and held again
-; when it is the only one there and goes past neither end; else the whole
-; way from X1. The alternate registers keep the colours from row to row
+; Every entry taken from the list goes the quick way first (p5_qn): its
+; ends kept as byte and mask, one read over the pixels under the parent,
+; the run filled and held for the next row when it is the only one there
+; and goes past neither end; else the whole way from X1. The alternate registers keep the colours from row to row
 ; (the interrupt handler saves them). Rows that repeat their run wait and
 ; go as one command (HMMV where the run is whole bytes; a tall wide block's
 ; odd end columns go by themselves so that the rest is); from the third
@@ -22,8 +18,6 @@
 ; run with those seen before and the bytes under it with the fill byte.
 #include "func\msx\func_paint.asm"
 P5_NH EQU PA_X          ; 2: border, fill colour in the high half
-P5_ST EQU PA_S2OK       ; 1: bit 7 set when a run's entry is held
-P5_HR EQU PA_T          ; 2: last pixel of the held entry
 P5_Q1 EQU PA_X1         ; 2: the quick way: the held run's first pixel (then the new one's) ...
 P5_Q2 EQU PA_X2         ; 2: ... and its last, as byte and mask
 P5_QD EQU PA_I          ; 2: address step from a row to the next
@@ -63,7 +57,6 @@ p5_seed:
     ret
 p5_start:
     xor a
-    ld (P5_ST),a
     ld (P5_PN),a
     ld (P5_EV),a
     ld hl,(PA_BC)       ; F: a colour neither border nor fill
@@ -279,77 +272,25 @@ p5_rp:                  ; byte BPR - E ends the run
     ret z
     inc hl
     ret
-; Fills PA_L .. HL - 1 and gives its entries: the held one goes in first;
-; this one is held when it lies within X1 .. X2, else it goes in with the
-; parts past X1 and X2 going back. Then on past HL (B = the mask of its
-; byte) for the next run under the parent.
+; Fills PA_L .. HL - 1 and gives its entry, the parts past X1 and X2
+; going back. Then on past HL (B = the mask of its byte) for the next run
+; under the parent.
 p5_got:
     push hl
     push bc
     ld de,(PA_L)
     call p5_lm
-    ld a,(P5_ST)
-    add a,a
-    call c,p5_unhold
     ld hl,(PA_L)        ; the part left of X1 goes back: L .. X1 - 1
     ld de,(PA_X1)
     or a
     sbc hl,de
     jp c,p5_left
-    ld hl,(PA_HEAD)     ; a list of 16 entries or more: no entry is held,
-    ld a,h              ; so that it is worked oldest first
-    sub l
-    cp 16
     pop bc
     pop hl
     ld de,(PA_X2)       ; X - 1 - X2
-    jp nc,p5_nohold
     scf
     sbc hl,de
-    jr z,p5_hold
-    jp nc,p5_child1
-p5_hold:                ; within X1 .. X2: held
-    add hl,de           ; (zero flag kept: the run ended at X2)
-    ld (P5_HR),hl
-    ld de,(PA_L)
-    ld (PA_X1),de       ; (no later run starts left of it)
-    jr z,p5_cont
-    inc hl
-    ld a,(P5_ST)
-    or $80
-    ld (P5_ST),a
-    jp p5_more
-; The entry ends: a held entry is scanned next; its row's address is that
-; of this row one row on unless a push moved it.
-p5_next:
-    ld hl,P5_ST
-    bit 7,(hl)
-    jp z,p5_loop
-    res 7,(hl)
-    ld hl,(P5_HR)
-    ld de,(PA_X1)
-p5_cont:                ; (DE .. HL): the next row as an entry of the list
-    ei
-    xor a
-    ld (PA_MOVED),a     ; (its row's address set again)
-    ld a,(PA_DY)
-    ld b,a
-    ld a,(PA_Y)
-    add a,b
-    cp 212              ; (row -1 is 255)
-    jp nc,p5_loop
-    ld (PA_Y),a
-    ld c,a
-    ld a,b              ; its flags: bit 7 up, bit 1 X2's bit 8, bit 0 X1's
-    and $80
-    or d
-    ld b,a
-    ld a,h
-    add a,a
-    or b
-    ld b,a
-    ld d,l
-    jp p5_dec
+    jp p5_child1
 ; The row after the entry's run (held: P5_Q1 .. P5_Q2). When its pixels under
 ; the run hold one run that goes on neither left of X1 nor right of X2,
 ; that run is filled and held again here; else the row goes the whole way.
@@ -723,10 +664,6 @@ p5_mh:
     ld a,c
     ld c,$C0
     jp pa_cmmvr
-p5_nohold:
-    scf
-    sbc hl,de
-    jr p5_child1
 p5_left:                ; (pixel X1 - 1 of the parent's row is not to be
     inc hl              ; filled: every entry here is a whole run, or the
     ld a,h              ; part of one beside a run)
@@ -786,7 +723,7 @@ p5_more:                ; HL = X <= X2
     call p5_rd
 p5_sk:
     call p5_skip
-    jp nc,p5_next
+    jp nc,p5_loop
     jp p5_go
 ; The first pixel after pixel HL (not to be filled; B = the mask of its
 ; byte) up to X2 that may be filled: carry, HL = PA_L = it, B = the mask of
@@ -939,21 +876,6 @@ p5_lsx:
     rra
     inc a
     jr p5_seek
-; Pushes the held entry (PA_X1 .. P5_HR). Keeps B.
-p5_unhold:
-    ld a,(P5_ST)
-    and $7F
-    ld (P5_ST),a
-    push bc
-    ld de,(PA_X1)
-    ld hl,(P5_HR)
-    ld a,(PA_DY)
-    call pa_push
-    sbc a,a
-    inc a
-    ld (PA_SCAN),a
-    pop bc
-    ret
 ; Register 14 and the address bits of row PA_Y: the row starts at (page x
 ; 256 + row) x 256 on SCREEN 7, x 128 on SCREEN 5. Keeps BC, DE, HL.
 p5_rowc:
