@@ -683,21 +683,73 @@ p5_lno:
     ld de,(PA_X2)
     scf
     sbc hl,de
-p5_child1:
-    push af
+p5_child1:              ; the run's entry: as pa_push, in place while the
+    push af             ; list is not long
     add hl,de
-    inc hl
-    push hl
     push bc
-    dec hl
-    ld de,(PA_L)
     ld a,(PA_DY)
-    call pa_push
-    sbc a,a             ; kept: the pixels up to its end were seen
+    ld b,a
+    ld a,(PA_Y)
+    add a,b
+    cp 212              ; (row -1 is 255): off the screen, not kept
+    jr nc,p5_cnk
+    ld c,a
+    ld a,(PA_HEAD)
+    ld e,a
+    ld a,(PA_TAIL)
+    sub e
+    cp PA_MLEN
+    jr nc,p5_cslow
+    add a,e
+    ld (PA_LAST),a
     inc a
-    ld (PA_SCAN),a
-    pop bc
+    ld (PA_TAIL),a
+    dec a
+    ld de,(PA_QB)
+    add a,e
+    ld e,a
+    jr nc,p5_cq
+    inc d
+p5_cq:
+    ex de,hl            ; (DE = the run's last pixel)
+    ld (hl),c
+    inc h
+    ld a,(PA_L)
+    ld (hl),a
+    inc h
+    ld (hl),e
+    inc h
+    ld a,c
+    inc a
+    ld (PA_LAST+1),a
+    ld a,d              ; bit 7 up, bit 1 X2's bit 8, bit 0 X1's
+    add a,a
+    ld c,a
+    ld a,(PA_L+1)
+    or c
+    ld c,a
+    ld a,b
+    and $80
+    or c
+    ld (hl),a
+    ex de,hl
+    ld a,1              ; kept: the pixels up to its end were seen
+    jr p5_cset
+p5_cslow:
+    push hl
+    ld de,(PA_L)
+    ld a,b
+    call pa_push
     pop hl
+    sbc a,a
+    inc a
+    jr p5_cset
+p5_cnk:
+    xor a
+p5_cset:
+    ld (PA_SCAN),a
+    inc hl
+    pop bc
     pop af
     jr c,p5_more        ; the run ended before X2
     jp z,p5_loop        ; ... or at it
