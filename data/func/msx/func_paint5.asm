@@ -279,9 +279,9 @@ p5_got:
     push hl
     push bc
     ld de,(PA_L)
-    call p5_lm
-    ld hl,(PA_L)        ; the part left of X1 goes back: L .. X1 - 1
-    ld de,(PA_X1)
+    call p5_lm          ; (DE = PA_L kept)
+    ld hl,(PA_X1)       ; the part left of X1 goes back: L .. X1 - 1
+    ex de,hl
     or a
     sbc hl,de
     jp c,p5_left
@@ -351,7 +351,35 @@ p5_qb:
     in a,($98)
     cp h
     jr z,p5_qz
-    call p5_cls         ; its pixels
+    exx                 ; its pixels (as p5_cls, in place)
+    ld h,a
+    and $F0
+    cp c
+    jr z,p5_qc0
+    cp b
+    jr z,p5_qc0
+    ld a,h
+    and $0F
+    cp e
+    jr z,p5_qc8
+    cp d
+    ld a,$C0
+    jr nz,p5_qcx
+p5_qc8:
+    ld a,$80
+    jr p5_qcx
+p5_qc0:
+    ld a,h
+    and $0F
+    cp e
+    jr z,p5_qcz
+    cp d
+    ld a,$40
+    jr nz,p5_qcx
+p5_qcz:
+    xor a
+p5_qcx:
+    exx
     ld c,a
     and b
     ld b,a
