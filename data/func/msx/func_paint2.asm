@@ -376,15 +376,43 @@ p2_skip:
     ld a,c
     and b
     jr nz,p2_found
-    ld a,l
+    ld a,(PA_X2)        ; B = the last byte's address (low) with row 7
+    or 7
+    ld b,a
+    ld a,h
+    add a,$20
+    ld d,a              ; D = the colour bytes' page
+    ld a,(PA_S2C)
+    ld e,a
+p2_sk:                  ; bytes of colour byte PA_S2C without fillable pixels
+    ld a,l              ; are passed by in one loop
     add a,8
     jp c,p2_loop
     ld l,a
-    and $F8
-    ld b,a
-    ld a,(PA_X2)
-    cp b
+    ld c,$99
+    out (c),l
+    out (c),d
+    ld a,b              ; (the read comes 29 clocks or more after the
+    cp l                ; address)
     jp c,p2_loop
+    in a,($98)
+    cp e
+    jr nz,p2_sko
+    out (c),l           ; (accesses 29 clocks or more apart)
+    out (c),h
+    ld a,r
+    ld a,r
+    in a,($98)
+    ld c,a
+    xor iyl
+    and iyh
+    jr z,p2_sk
+    ld d,e              ; D, E = the colour byte and the pattern
+    ld e,c
+    ld c,a
+    ld b,$FF
+    jr p2_found
+p2_sko:                 ; another colour byte: read as usual
     call p2_rd
     ld c,a
     ld b,$FF
