@@ -485,6 +485,7 @@ p2_quick:
     ld a,(PA_X2)
     and $F8
     sub l
+    ld (PA_T+1),a       ; PA_T+1 = the last byte's offset from the first
     push af
     ld a,(PA_Y)
     call p2_adr         ; HL = the first byte of the row filled
@@ -635,12 +636,7 @@ p2_qx2:                 ; it goes on past the last byte or ends in it
 ; expected, and the rows so far filled.
 p2_q8:
     di
-    ld a,(PA_X1)
-    and $F8
-    ld e,a
-    ld a,(PA_X2)
-    and $F8
-    sub e
+    ld a,(PA_T+1)
     add a,l
     ld (PA_T),a         ; PA_T = the last byte's address (low)
     ld a,l
@@ -907,16 +903,9 @@ p2_q8m:                 ; row L + D differs: it and those after it as usual
     call p2_qz
     jp p2_qs
 ; A run wider than two bytes is read on as usual from its first byte: D' = 0.
-; Keeps BC, DE, HL.
+; Keeps BC, DE, HL (PA_T+1 as p2_quick set it).
 p2_qz:
-    push bc
-    ld a,(PA_X1)
-    and $F8
-    ld b,a
-    ld a,(PA_X2)
-    and $F8
-    sub b
-    pop bc
+    ld a,(PA_T+1)
     cp 9
     ret c
     exx
