@@ -418,6 +418,66 @@ p2_sko:                 ; another colour byte: read as usual
     ld b,$FF
     jr p2_skip
 p2_found:               ; A = those pixels: the first is their top bit
+    ld b,a
+    inc a               ; a run to the byte's end, on into the next byte
+    and b               ; before the entry's last one: taken at once
+    jr nz,p2_fg
+    ld a,(PA_X2)
+    or 7
+    sub 16
+    jr c,p2_fg
+    cp l
+    jr c,p2_fg
+    call p2_wr          ; (B = its pixels here, the byte's last ones)
+    ld a,l
+    or 7
+    inc a
+p2_fn:
+    dec a
+    srl b
+    jr nz,p2_fn
+    ld (PA_L),a
+    ld a,l
+    add a,8
+    ld l,a
+    call p2_rd
+    ld c,a
+    inc a
+    jr z,p2_flong
+    ld a,l
+    and $F8
+    ex af,af'           ; A' = its last pixel so far
+    ld a,c
+    ld b,$FF
+    add a,a
+    jr nc,p2_fend       ; (it ended with the byte before)
+    ld b,$80            ; B = its pixels in this byte
+p2_fw:
+    add a,a
+    jr nc,p2_fwe
+    ex af,af'
+    inc a
+    ex af,af'
+    scf
+    rr b
+    jr p2_fw
+p2_fwe:
+    call p2_wr
+    ld a,b
+    cpl
+    ld b,a              ; B = the pixels after it
+    ex af,af'
+    jp p2_close
+p2_fend:
+    ex af,af'
+    dec a
+    jp p2_close
+p2_flong:               ; it goes on: read on as usual
+    ld b,$FF
+    call p2_wr
+    jp p2_rbyte
+p2_fg:
+    ld a,b
     ex af,af'
     ld a,l
     and $F8
