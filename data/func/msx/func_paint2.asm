@@ -73,7 +73,31 @@ p2_loop:                ; take the oldest entry
     and $F8
     sub c
     cp 9
-    jr nc,p2_entry
+    jr c,p2_nw
+    ld a,(PA_DY)        ; a wider one going down: rows at once from its own
+    dec a               ; when its first byte is as expected
+    jr nz,p2_entry
+    call p2_fit
+    jr nz,p2_entry
+    call p2_e0
+    ld b,a
+    ld a,c              ; (the pixel before it not fillable ...
+    add a,a
+    and b
+    jr nz,p2_ewn
+    ld a,c              ; ... and those from it on all)
+    add a,a
+    neg
+    or b
+    inc a
+    jr nz,p2_ewn
+    ld hl,PA_Y
+    dec (hl)
+    jp p2_quick
+p2_ewn:
+    ld a,b
+    jr p2_got
+p2_nw:
     call p2_fit
     jr nz,p2_entry
     ld a,(PA_DY)
@@ -82,31 +106,7 @@ p2_loop:                ; take the oldest entry
     ld (PA_Y),a
     jp p2_quick
 p2_entry:               ; (row B, first pixel E = PA_X1)
-    ld a,e
-    and 7               ; C = the first pixel's bit
-    ld hl,p2_bits
-    add a,l
-    ld l,a
-    jr nc,p2_bt
-    inc h
-p2_bt:
-    ld c,(hl)
-    ld a,b
-    ld (PA_Y),a         ; (its high byte stays 0)
-    and 7
-    ld l,a
-    ld a,e
-    and $F8
-    or l
-    ld l,a
-    ld a,b
-    rrca
-    rrca
-    rrca
-    and $1F
-    ld h,a              ; HL = the pattern byte of the first pixel
-    di
-    call p2_rd
+    call p2_e0
 p2_got:                 ; (A = byte HL's fillable pixels, C the first one's bit)
     ld b,c              ; B = the first pixel's bit
     ld c,a
@@ -1007,6 +1007,34 @@ p2_f1:
 p2_f2:
     xor a
     ret
+; Reads the first byte of entry row B, first pixel E (interrupts off): as
+; p2_rd, with C = the pixel's bit, HL its pattern byte, PA_Y = B.
+p2_e0:
+    ld a,e
+    and 7
+    ld hl,p2_bits
+    add a,l
+    ld l,a
+    jr nc,p2_bt
+    inc h
+p2_bt:
+    ld c,(hl)
+    ld a,b
+    ld (PA_Y),a         ; (its high byte stays 0)
+    and 7
+    ld l,a
+    ld a,e
+    and $F8
+    or l
+    ld l,a
+    ld a,b
+    rrca
+    rrca
+    rrca
+    and $1F
+    ld h,a
+    di
+    jp p2_rd
 ; HL = the pattern byte of row A, column L (x and $F8). Keeps BC, DE.
 p2_adr:
     ld h,a
