@@ -693,7 +693,9 @@ p2_qx2:                 ; it goes on past the last byte or ends in it
 ; Going down, the rows to the cell row's end at once (their bytes follow
 ; each other): the patterns of the first byte, of the last, then their
 ; colour bytes and those of the bytes between (PA_S2OK) are read while as
-; expected, and the rows so far filled.
+; expected, and the rows so far filled. An edge's rows are taken while
+; their pattern is its first row's, so that one value is written to them
+; all (PA_I, PA_I+1: no merge reads it meanwhile).
 p2_q8:
     di
     ld a,(PA_T+1)
@@ -709,26 +711,32 @@ p2_q8:
     ld a,h
     out ($99),a
     exx                 ; (the read comes 29 clocks or more after the
-    ld hl,-16           ; address; the patterns kept on the stack from HL')
-    add hl,sp
-    ld sp,hl
+    ld a,c              ; address)
     exx
-p2_q8a:                 ; the first byte's patterns
-    in a,($98)
-    exx
-    ld (hl),a
-    inc hl
+    ld e,a
+    nop
+    in a,($98)          ; the first byte's first row: as expected?
+    ld c,a
+    or e
+    ld (PA_I),a
+    ld a,c
     xor iyl
     and iyh
+    exx
     and b
     cp c
     exx
+    jp nz,p2_q8x
+    dec b
+    jr z,p2_q8b
+p2_q8a:                 ; the rows after it
+    in a,($98)
+    cp c
     jr nz,p2_q8b
     djnz p2_q8a
 p2_q8b:
     ld a,d
     sub b
-    jp z,p2_q8x
     ld d,a
     ld b,a
     ld a,(PA_T)
@@ -736,25 +744,32 @@ p2_q8b:
     ld a,h
     out ($99),a
     exx
-    ld hl,8
-    add hl,sp
+    ld a,e
     exx
-p2_q8c:                 ; the second's
-    in a,($98)
-    exx
-    ld (hl),a
-    inc hl
+    ld e,a
+    nop
+    in a,($98)          ; the second's
+    ld c,a
+    or e
+    ld (PA_I+1),a
+    ld a,c
     xor iyl
     and iyh
+    exx
     and d
     cp e
     exx
+    jp nz,p2_q8x
+    dec b
+    jr z,p2_q8d
+p2_q8c:
+    in a,($98)
+    cp c
     jr nz,p2_q8d
     djnz p2_q8c
 p2_q8d:
     ld a,d
     sub b
-    jp z,p2_q8x
     ld d,a
     ld b,a
     ld a,l
@@ -850,34 +865,20 @@ p2_q8z:
     out ($99),a
     ld a,c
     out ($99),a
-    exx
-    ld hl,0
-    add hl,sp
-    exx
+    ld a,(PA_I)
 p2_q8i:
-    exx
-    ld a,(hl)
-    inc hl
-    or c
-    exx
     out ($98),a
+    nop                 ; (writes 31 clocks apart, M1 waits counted)
     djnz p2_q8i
     ld b,d
     ld a,(PA_T)
     out ($99),a
     ld a,c
     out ($99),a
-    exx
-    ld hl,8
-    add hl,sp
-    exx
+    ld a,(PA_I+1)
 p2_q8j:
-    exx
-    ld a,(hl)
-    inc hl
-    or e
-    exx
     out ($98),a
+    nop
     djnz p2_q8j
     ld a,(PA_T)
     sub l
@@ -928,11 +929,6 @@ p2_q8q:
     and $1F
     ld h,a
 p2_q8v:
-    exx                 ; the stack as it was
-    ld hl,16
-    add hl,sp
-    ld sp,hl
-    exx
     ei
     ld a,l
     and 7
@@ -949,11 +945,6 @@ p2_q8n:                 ; all: the next cell row
     jp c,p2_q8
     jp p2_loop
 p2_q8x:                 ; the first row differs
-    exx
-    ld hl,16
-    add hl,sp
-    ld sp,hl
-    exx
     call p2_qz
     jp p2_qs
 p2_q8m:                 ; row L + D differs: it and those after it as usual
