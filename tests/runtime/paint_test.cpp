@@ -798,5 +798,39 @@ TEST_F(PaintTest, Screen2WideRunsGoingDownThatChange) {
       }
 }
 
+// SCREEN 2 and 4: rows of short runs under a wide one, as a band of islands
+// starts (runs from a byte's last pixels into the next byte, ending there,
+// at its first pixel or going on), and corridors whose wall bytes' other
+// pixels change from row to row while the run stays (only the pattern
+// differs), going down through cell rows; random, on several seeds.
+TEST_F(PaintTest, Screen2ShortRunsUnderAWideOne) {
+  for (int mode : {2, 4})
+    for (unsigned seed = 1; seed <= 4; ++seed)
+      for (auto [colour, border] : {std::pair{9, 9}, {5, 9}, {kBackground, 9}}) {
+        Clean(mode);
+        std::mt19937 random(seed);
+        std::vector<char> column(256);  // walls from row 21 down, gaps of 1 to 17 pixels
+        for (int x = 1; x < 255;) {
+          int gap = 1 + int(random() % 17), wall = 1 + int(random() % 9);
+          for (int i = gap; i < gap + wall && x + i < 255; ++i) column[size_t(x + i)] = 1;
+          x += gap + wall;
+        }
+        std::vector<uint32_t> bits(256 * 192);
+        for (auto& b : bits) b = random();
+        Draw([&](int x, int y) {
+          if (x == 0 || y == 0 || x == 255 || y == 191 || y == 120) return border;
+          if (y < 21 || y > 100 || !column[size_t(x)]) return -1;
+          // beside a wall, pixels of its byte that come and go (a wall still)
+          bool edge = (x > 0 && !column[size_t(x - 1)]) || (x < 255 && !column[size_t(x + 1)]);
+          return edge || bits[size_t(y * 256 + x)] % 3 != 0 ? border : -1;
+        });
+        vdp_->tooFast = 0;
+        Paint(128, 10, colour, border);
+        HostPaint(128, 10, colour, border);
+        ASSERT_EQ(Difference(), -1) << "SCREEN " << mode << " seed " << seed << " colour " << colour;
+        EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << mode << " seed " << seed << " colour " << colour;
+      }
+}
+
 }  // namespace
 }  // namespace runtime_bench
