@@ -27,6 +27,7 @@ p8_start:
     xor a
     ld (P8_HF),a
     ld (P8_PN),a
+    ld (PA_SCAN),a      ; (stays 0: a merge reads the parent row's gap)
     ld a,(GX_PAGE)      ; (the alternate H: page x 4, for register 14)
     add a,a
     add a,a
@@ -44,16 +45,8 @@ p8_loop:
     ld a,l
     cp h
     jp z,pa_done
-    inc a
-    ld (PA_HEAD),a
-    dec a
-    ld c,a
-    ld hl,(PA_LAST)     ; the newest entry leaves: nothing to merge into
-    cp l
-    jr nz,p8_tk
-    ld h,0
-    ld (PA_LAST),hl
-p8_tk:
+    inc l               ; (the newest entry leaves only with the list
+    ld (PA_HEAD),hl     ; empty: none is merged into before the next push)
     ld hl,(PA_QB)
     add a,l
     ld l,a
@@ -72,37 +65,51 @@ p8_tk1:
     ld d,a
     exx
     inc h
-    ld a,(hl)
-    ld (PA_X1),a
+    ld e,(hl)           ; (E = X1, D = the flags)
     inc h
     ld a,(hl)
     ld (PA_X2),a
     inc h
-    ld a,(hl)
-    ld (P8_EF),a
+    ld d,(hl)
+    ld (PA_X1),de       ; (P8_EF follows PA_X1)
+    ld a,d
     rlca
     sbc a,a
     or 1
     ld (PA_DY),a
-    xor a
-    ld (PA_SCAN),a
-    ld a,b              ; the engine may still fill this row
-    ld hl,PA_CROW
-    sub (hl)
-    inc hl
-    cp (hl)
+    ld hl,(PA_CROW)     ; the engine may still fill this row
+    ld a,b
+    sub l
+    cp h
     call c,gx_cmdwait
-p8_row:                 ; (a held run's row: not under the engine)
-    ld a,(PA_X1)
+    ld a,e
 p8_rowa:                ; (A = X1)
     or a
     jr z,p8_r0
     dec a
-    call p8_seek
+    exx                 ; (p8_seek's work here)
+    ld l,a
+    ld a,d
+    di
+    out ($99),a
+    ld a,$8E
+    out ($99),a
+    ld a,l
+    out ($99),a
+    ld a,e
+    and $3F
+    out ($99),a
+    exx
+    nop
+    jr p8_ra
+p8_ra:
     in a,($98)          ; the pixel left of X1
     ld h,a
     in a,($98)
     jr p8_r1
+p8_row:                 ; (a held run's row: not under the engine)
+    ld a,(PA_X1)
+    jr p8_rowa
 p8_r0:
     call p8_seek        ; (none left of the row's first)
     ld a,(PA_BORDER)
@@ -123,21 +130,8 @@ p8_r1:
     jr z,p8_rl
     exx
     call p8_left
+    ld a,(PA_X1)
     jr p8_rr
-p8_rl:
-    exx
-    ld a,(PA_X1)
-    ld l,a
-    inc a
-    ld e,a
-    call p8_right
-    jr p8_got
-p8_rr:
-    ld a,(PA_X1)
-    inc a
-    ld e,a
-    call p8_right
-    jr p8_got
 p8_rw:                  ; X1 may not be filled: the next pixel that may
     exx                 ; be, up to X2
     ld a,(PA_X1)
@@ -146,7 +140,66 @@ p8_rw:                  ; X1 may not be filled: the next pixel that may
     cp e
     jp z,p8_end
     inc e
-    jp p8_skc
+    jp p8_skip
+p8_rl:
+    exx
+    ld a,(PA_X1)
+    ld l,a
+p8_rr:
+    inc a
+    ld e,a
+; From pixel E, read next (the run goes on to E - 1): E = the run's last
+; pixel (the byte after it read, unless it is the row's last); on to p8_got.
+    ld a,(PA_FILL)
+    ld d,a
+p8_rt:
+    ld a,e
+    neg                 ; bytes to the row's end
+    jr z,p8_rend
+    cp 4                ; (a short run's bytes one by one)
+    jr c,p8_rl5
+    in a,($98)
+    cp d
+    jr nz,p8_rx
+    inc e
+    in a,($98)
+    cp d
+    jr nz,p8_rx
+    inc e
+    in a,($98)
+    cp d
+    jr nz,p8_rx
+    inc e
+    in a,($98)
+    cp d
+    jr nz,p8_rx
+    inc e
+    jr z,p8_rend
+    ld a,e
+    neg
+p8_rl5:
+    call pa_run5
+    jr z,p8_rend
+    neg
+    ld e,a              ; E = byte C's pixel
+    ld a,c
+p8_rx:
+    exx
+    cp c
+    jr z,p8_rtw
+    cp b
+    jr z,p8_rtw
+    exx
+    ld d,a              ; another byte that may be filled
+    ld (PA_FILL),a
+    inc e
+    jr p8_rt
+p8_rend:
+    ld e,256-1
+    jr p8_got
+p8_rtw:
+    exx
+    dec e
 ; L .. E: a run in row PA_Y; the byte after E is read (unless E is the
 ; row's last). Filled, and its entries given: its own is held (the one held
 ; before goes in first) unless the list is long, the parts past X1 and X2
@@ -196,9 +249,6 @@ p8_gh:                  ; the run held before goes in first (as p8_child)
     ex de,hl
     ld a,(PA_DY)
     call p8_push
-    sbc a,a
-    inc a
-    ld (PA_SCAN),a
     pop de
     jr p8_gk1
 p8_out:
@@ -235,34 +285,96 @@ p8_ol:
     bit 6,(hl)
     jr z,p8_br
     cp e
-    jr z,p8_end
+    jp z,p8_end
     inc a
 p8_br:
     ld d,a
     ld a,(PA_DY)
     neg
     call p8_push
-    jr p8_end
+    jp p8_end
 ; On past the run D .. E for the next one up to X2 (the byte after E, read,
 ; may not be filled).
 p8_more:
     ld a,(PA_X2)        ; (E is X2 or before it)
     sub e
     cp 2
-    jr c,p8_end         ; E + 1 is X2 or past it
+    jp c,p8_end         ; E + 1 is X2 or past it
     inc e
     inc e
     ld a,(PA_MOVED)
     or a
-    jr z,p8_skc
+    jr z,p8_skip
     xor a               ; a push moved the address
     ld (PA_MOVED),a
     ld a,e
     call p8_seek
-p8_skc:
-    call p8_skip        ; (and the run from there)
-    jp nc,p8_got
-    jr p8_end
+; From pixel E, read next (no later than X2), to X2: on to p8_end when none
+; may be filled; else L = the first that may, and on as p8_rt from there.
+p8_skip:
+    ld a,(PA_NONE)
+    ld d,a
+p8_sk:
+    ld a,(PA_X2)
+    sub e
+    inc a
+    ld b,a
+    cp 4                ; (a narrow gap's bytes one by one)
+    jr c,p8_ss
+    in a,($98)
+    cp d
+    jr nz,p8_sx
+    inc e
+    in a,($98)
+    cp d
+    jr nz,p8_sx
+    inc e
+    in a,($98)
+    cp d
+    jr nz,p8_sx
+    inc e
+    in a,($98)
+    cp d
+    jr nz,p8_sx
+    inc e
+    ld a,b              ; (X2 + 1 - E)
+    sub 4
+    jp z,p8_end
+    call pa_run5
+    jp z,p8_end
+    ld b,a              ; E = byte C's pixel: X2 + 1 - A
+    ld a,(PA_X2)
+    inc a
+    sub b
+    ld e,a
+    ld a,c
+p8_sx:
+    exx
+    cp c
+    jr z,p8_skw
+    cp b
+    jr z,p8_skw
+    exx
+    ld d,a              ; the run from E: its bytes compared with its first
+    ld l,e
+    inc e
+    jp p8_rt
+p8_ss:
+    in a,($98)
+    cp d
+    jr nz,p8_sx
+    inc e
+    djnz p8_ss
+    jp p8_end
+p8_skw:
+    exx
+    ld d,a              ; another byte that may not be filled
+    ld (PA_NONE),a
+    ld a,(PA_X2)
+    cp e
+    jp z,p8_end
+    inc e
+    jr p8_sk
 ; The row ends: a held entry is scanned next, one row on.
 p8_end:
     ld a,(P8_HF)
@@ -270,7 +382,6 @@ p8_end:
     jp z,p8_loop
     xor a
     ld (P8_HF),a
-    ld (PA_SCAN),a
     ld a,$40
     ld (P8_EF),a
 p8_next:
@@ -348,14 +459,9 @@ p8_unhold:
 ; Pushes the entry of run D .. E. Keeps DE.
 p8_child:
     ld a,(PA_DY)
-    call p8_push
-    sbc a,a             ; kept: the pixels up to its end were seen
-    inc a
-    ld (PA_SCAN),a
-    ret
-; Adds the entry: row PA_Y + A (1 or -1) to be scanned under D .. E; carry
-; set when it is not kept. A short list takes it here, a long one through
-; pa_push (which may merge it, or read VRAM: PA_MOVED). Keeps DE.
+; Adds the entry: row PA_Y + A (1 or -1) to be scanned under D .. E. A short
+; list takes it here, a long one through pa_push (which may merge it into
+; the newest, or read VRAM: PA_MOVED). Keeps DE.
 p8_push:
     ld b,a
     ld a,(PA_Y)
@@ -369,15 +475,9 @@ p8_push:
     sub l
     cp PA_MLEN
     jr nc,p8_pslow
-    ld a,c              ; the newest entry now, to be merged into
-    inc a
-    ld l,h
-    ld h,a
-    ld (PA_LAST),hl
-    ld a,l
-    inc a
-    ld (PA_TAIL),a
-    dec a
+    ld a,h              ; (PA_LAST is set when the list is long)
+    inc h
+    ld (PA_HEAD),hl
     ld hl,(PA_QB)
     add a,l
     ld l,a
@@ -397,6 +497,18 @@ p8_pq:
     ret
 p8_pslow:
     push de
+    ld a,(PA_TAIL)      ; the newest entry, to be merged into
+    dec a
+    ld (PA_LAST),a
+    ld hl,(PA_QB)
+    add a,l
+    ld l,a
+    jr nc,p8_ps1
+    inc h
+p8_ps1:
+    ld a,(hl)
+    inc a
+    ld (PA_LAST+1),a
     ld a,b
     ld l,e
     ld e,d
@@ -442,6 +554,8 @@ p8_flush:
     sub b
     inc a
 p8_fup:
+    ld l,a
+    ld h,b
     call p8_fill
     pop de
     ret
@@ -450,19 +564,16 @@ p8_fnow:
     ld a,(P8_PN)
     or a
     call nz,p8_flush
-    ld a,(PA_Y)
-    ld b,1
-; ... or of B rows from row A down, once the engine is free. Keeps DE;
+    ld hl,(PA_Y)        ; (its high byte is 0)
+    inc h
+; ... or of H rows from row L down, once the engine is free. Keeps DE;
 ; interrupts off.
 p8_fill:
-    ld l,a
-    ld h,b
     ld (PA_CROW),hl
-    ld h,l              ; H = the row
     ld a,e
     sub d
     inc a
-    ld l,a              ; L = the width (0: 256)
+    ld b,a              ; B = the width (0: 256)
     di
     ld a,2              ; status register 2
     out ($99),a
@@ -480,16 +591,16 @@ p8_fw:
     out (c),d
     xor a
     out ($9B),a
-    out (c),h
+    out (c),l
     ld a,(GX_PAGE)
     out ($9B),a
-    out (c),l
+    out (c),b
     xor a
-    cp l                ; (no carry: 256)
+    cp b                ; (no carry: 256)
     ccf
     rla
     out ($9B),a
-    out (c),b
+    out (c),h
     xor a
     out ($9B),a
     ld a,$C0            ; (the colour and argument stay: see p8_clr)
@@ -520,131 +631,6 @@ p8_seek:
     nop                 ; (the read comes 29 clocks or more after the
     exx                 ; address)
     ret
-; From pixel E, read next (the run goes on to E - 1): E = the run's last
-; pixel (the byte after it read, unless it is the row's last). Keeps L.
-p8_right:
-    ld a,(PA_FILL)
-    ld d,a
-p8_rt:
-    ld a,e
-    neg                 ; bytes to the row's end
-    jr z,p8_rend
-    cp 4                ; (a short run's bytes one by one)
-    jr c,p8_rl5
-    in a,($98)
-    cp d
-    jr nz,p8_rx
-    inc e
-    in a,($98)
-    cp d
-    jr nz,p8_rx
-    inc e
-    in a,($98)
-    cp d
-    jr nz,p8_rx
-    inc e
-    in a,($98)
-    cp d
-    jr nz,p8_rx
-    inc e
-    jr z,p8_rend
-    ld a,e
-    neg
-p8_rl5:
-    call pa_run5
-    jr z,p8_rend
-    neg
-    ld e,a              ; E = byte C's pixel
-    ld a,c
-p8_rx:
-    exx
-    cp c
-    jr z,p8_rtw
-    cp b
-    jr z,p8_rtw
-    exx
-    ld d,a              ; another byte that may be filled
-    ld (PA_FILL),a
-    inc e
-    jr p8_rt
-p8_rtw:
-    exx
-    dec e
-    ret
-p8_rend:
-    ld e,255
-    ret
-; From pixel E, read next (no later than X2), to X2: carry when none may be
-; filled; else L = the first that may, and as p8_right the run from there.
-p8_skip:
-    ld a,(PA_NONE)
-    ld d,a
-p8_sk:
-    ld a,(PA_X2)
-    sub e
-    inc a
-    ld b,a
-    cp 4                ; (a narrow gap's bytes one by one)
-    jr c,p8_ss
-    in a,($98)
-    cp d
-    jr nz,p8_sx
-    inc e
-    in a,($98)
-    cp d
-    jr nz,p8_sx
-    inc e
-    in a,($98)
-    cp d
-    jr nz,p8_sx
-    inc e
-    in a,($98)
-    cp d
-    jr nz,p8_sx
-    inc e
-    ld a,(PA_X2)
-    sub e
-    inc a
-    scf
-    ret z
-    call pa_run5
-    scf
-    ret z
-    ld b,a              ; E = byte C's pixel: X2 + 1 - A
-    ld a,(PA_X2)
-    inc a
-    sub b
-    ld e,a
-    ld a,c
-p8_sx:
-    exx
-    cp c
-    jr z,p8_skw
-    cp b
-    jr z,p8_skw
-    exx
-    ld d,a              ; the run from E: its bytes compared with its first
-    ld l,e
-    inc e
-    jp p8_rt            ; (no carry)
-p8_ss:
-    in a,($98)
-    cp d
-    jr nz,p8_sx
-    inc e
-    djnz p8_ss
-    scf
-    ret
-p8_skw:
-    exx
-    ld d,a              ; another byte that may not be filled
-    ld (PA_NONE),a
-    ld a,(PA_X2)
-    cp e
-    scf
-    ret z
-    inc e
-    jr p8_sk
 ; L = the first pixel of the run through pixels X1 - 1 and X1, which may be
 ; filled: read from up to 8 pixels before X1 to X1, then 32 more before
 ; those each time; the byte after X1 is read next.
