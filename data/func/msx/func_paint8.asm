@@ -35,11 +35,12 @@ p8_start:
     ld h,a
     ld bc,(PA_BC)
     exx
-; Takes the oldest entry: row PA_Y under PA_X1 .. PA_X2.
-p8_loop:
-    ld a,(P8_PN)
+p8_nx:                  ; (rows wait only while a held run repeats: see
+    ld a,(P8_PN)        ; p8_next)
     or a
     call nz,p8_flush
+; Takes the oldest entry: row PA_Y under PA_X1 .. PA_X2.
+p8_loop:
     ei
     ld hl,(PA_HEAD)     ; (L head, H tail: the list is empty when equal)
     ld a,l
@@ -83,7 +84,8 @@ p8_tk1:
     cp h
     call c,gx_cmdwait
     ld a,e
-p8_rowa:                ; (A = X1)
+p8_rowa:                ; (A = X1; L = X1, B = X2 from here)
+    ld l,a
     or a
     jr z,p8_r0
     dec a
@@ -100,19 +102,9 @@ p8_rowa:                ; (A = X1)
     and $3F
     out ($99),a
     exx
-    nop
-    jr p8_ra
-p8_ra:
+    ld a,(PA_X2)        ; (the read comes 29 clocks or more after the
+    ld b,a              ; address)
     in a,($98)          ; the pixel left of X1
-    ld h,a
-    in a,($98)
-    jr p8_r1
-p8_row:                 ; (a held run's row: not under the engine)
-    ld a,(PA_X1)
-    jr p8_rowa
-p8_r0:
-    call p8_seek        ; (none left of the row's first)
-    ld a,(PA_BORDER)
     ld h,a
     in a,($98)
 p8_r1:
@@ -133,18 +125,55 @@ p8_r1:
     ld a,(PA_X1)
     jr p8_rr
 p8_rw:                  ; X1 may not be filled: the next pixel that may
-    exx                 ; be, up to X2
-    ld a,(PA_X1)
-    ld e,a
-    ld a,(PA_X2)
+    exx                 ; be, up to X2 (a byte like it may not either)
+    ld d,a
+    ld e,l
+    ld a,b
     cp e
     jp z,p8_end
     inc e
-    jp p8_skip
+    jp p8_sk
+p8_row:                 ; (a held run's row: not under the engine)
+    ld a,(PA_X1)
+    jr p8_rowa
+p8_r0:
+    call p8_seek        ; (none left of the row's first)
+    ld a,(PA_X2)
+    ld b,a
+    ld a,(PA_BORDER)
+    ld h,a
+    in a,($98)
+    jr p8_r1
+p8_gx:                  ; (a run from X1: none is held, as runs before X1
+    ld a,(PA_X2)        ; are not)
+    cp e
+    jp c,p8_out
+    ld a,1
+    ld (P8_HF),a
+    ld (P8_H),de
+    jp nz,p8_now        ; the parent's pixels exactly, and narrow: waits
+    ld a,e              ; (no rows wait while a row is scanned)
+    sub d
+    cp P8_WIDE
+    jp nc,p8_now
+    ld (P8_P),de
+    ld a,1
+    ld (P8_PN),a
+    ld a,(PA_Y)
+    ld (P8_PY),a
+    jp p8_end
+p8_gh:                  ; the run held before goes in first (as p8_child)
+    ld hl,(P8_H)
+    ld (P8_H),de
+    push de
+    ex de,hl
+    ld a,(PA_DY)
+    call p8_push
+    pop de
+    jp p8_now
 p8_rl:
     exx
-    ld a,(PA_X1)
-    ld l,a
+    ld a,l
 p8_rr:
     inc a
     ld e,a
@@ -195,7 +224,7 @@ p8_rx:
     inc e
     jr p8_rt
 p8_rend:
-    ld e,256-1
+    ld e,255
     jr p8_got
 p8_rtw:
     exx
@@ -206,93 +235,21 @@ p8_rtw:
 ; go back.
 p8_got:
     ld d,l              ; D .. E
-    ld a,l
-    ld hl,PA_X1
-    cp (hl)
-    jr c,p8_out
+    ld a,(PA_X1)
+    cp l
+    jp z,p8_gx
+    jp nc,p8_out
     ld a,(PA_X2)
     cp e
-    jr c,p8_out
+    jp c,p8_out
     ld a,(P8_HF)
     or a
     jr nz,p8_gh
     inc a
     ld (P8_HF),a
     ld (P8_H),de
-p8_gk1:
-    ld a,(PA_X1)        ; the parent's pixels exactly, and narrow: waits
-    cp d
-    jr nz,p8_now
-    ld a,(PA_X2)
-    cp e
-    jr nz,p8_now
-    ld a,e
-    sub d
-    cp P8_WIDE
-    jr nc,p8_now
-    ld a,(P8_PN)        ; (rows waiting have this run: they were held)
-    or a
-    call nz,p8_flush
-    ld (P8_P),de
-    ld a,1
-    ld (P8_PN),a
-    ld a,(PA_Y)
-    ld (P8_PY),a
-    jp p8_end
 p8_now:
-    call p8_fnow
-    jr p8_more          ; (within X1 .. X2: no parts go back)
-p8_gh:                  ; the run held before goes in first (as p8_child)
-    ld hl,(P8_H)
-    ld (P8_H),de
-    push de
-    ex de,hl
-    ld a,(PA_DY)
-    call p8_push
-    pop de
-    jr p8_gk1
-p8_out:
-    call p8_fnow
-    ld a,(P8_HF)
-    or a
-    call nz,p8_unhold
-    call p8_child
-p8_back:                ; (an entry of this loop: the pixels left of X1 and
-    ld a,(PA_X1)        ; right of X2 in the row it came from are not to be
-    cp d                ; filled, so they need no scan)
-    jr z,p8_ol
-    jr c,p8_ol
-    dec a               ; the part left of X1 goes back: L .. X1 - 1
-    ld hl,P8_EF
-    bit 6,(hl)
-    jr z,p8_bl
-    cp d
-    jr z,p8_ol
-    dec a
-p8_bl:
-    push de
-    ld e,a
-    ld a,(PA_DY)
-    neg
-    call p8_push
-    pop de
-p8_ol:
-    ld a,(PA_X2)        ; the part past X2 goes back as well
-    cp e
-    jr nc,p8_more
-    inc a
-    ld hl,P8_EF
-    bit 6,(hl)
-    jr z,p8_br
-    cp e
-    jp z,p8_end
-    inc a
-p8_br:
-    ld d,a
-    ld a,(PA_DY)
-    neg
-    call p8_push
-    jp p8_end
+    call p8_fnow        ; (within X1 .. X2: no parts go back)
 ; On past the run D .. E for the next one up to X2 (the byte after E, read,
 ; may not be filled).
 p8_more:
@@ -375,6 +332,48 @@ p8_skw:
     jp z,p8_end
     inc e
     jr p8_sk
+p8_out:
+    call p8_fnow
+    ld a,(P8_HF)
+    or a
+    call nz,p8_unhold
+    call p8_child
+p8_back:                ; (an entry of this loop: the pixels left of X1 and
+    ld a,(PA_X1)        ; right of X2 in the row it came from are not to be
+    cp d                ; filled, so they need no scan)
+    jr z,p8_ol
+    jr c,p8_ol
+    dec a               ; the part left of X1 goes back: L .. X1 - 1
+    ld hl,P8_EF
+    bit 6,(hl)
+    jr z,p8_bl
+    cp d
+    jr z,p8_ol
+    dec a
+p8_bl:
+    push de
+    ld e,a
+    ld a,(PA_DY)
+    neg
+    call p8_push
+    pop de
+p8_ol:
+    ld a,(PA_X2)        ; the part past X2 goes back as well
+    cp e
+    jp nc,p8_more
+    inc a
+    ld hl,P8_EF
+    bit 6,(hl)
+    jr z,p8_br
+    cp e
+    jp z,p8_end
+    inc a
+p8_br:
+    ld d,a
+    ld a,(PA_DY)
+    neg
+    call p8_push
+    jp p8_end
 ; The row ends: a held entry is scanned next, one row on.
 p8_end:
     ld a,(P8_HF)
@@ -400,7 +399,7 @@ p8_next:
     exx
     ld a,(GX_YMAX)      ; (row -1 is 255 here)
     cp b
-    jp c,p8_loop
+    jp c,p8_nx
     ld de,(P8_H)
     ld a,d
     ld (PA_X1),a
@@ -412,7 +411,7 @@ p8_next:
     ld a,d              ; may not be filled and those under it may (all
     jp z,p8_rowa        ; of one colour); else the whole way
     or a
-    jp z,p8_rowa
+    jr z,p8_qx
     dec a
     call p8_seek
     in a,($98)
@@ -421,7 +420,7 @@ p8_next:
     jr z,p8_q1
     cp b
     exx
-    jp nz,p8_row
+    jr nz,p8_qx
     jr p8_q2
 p8_q1:
     exx
@@ -433,7 +432,7 @@ p8_q2:
     sub (hl)
     inc a
     call pa_run5
-    jp nz,p8_row
+    jr nz,p8_qx
     in a,($98)          ; (after the row's last: the next row's first)
     exx
     cp c
@@ -441,12 +440,16 @@ p8_q2:
     cp b
 p8_q4:
     exx
-    jp nz,p8_row
+    jr nz,p8_qx
     ld hl,P8_PN
     inc (hl)
     ld a,(PA_Y)
     ld (P8_PY),a
     jr p8_next
+p8_qx:                  ; the run changed: the rows waiting are filled
+    ld a,(P8_PN)        ; before this row is scanned
+    call p8_flush
+    jp p8_row
 ; Pushes the held entry (one is held). Keeps DE.
 p8_unhold:
     xor a
@@ -559,11 +562,8 @@ p8_fup:
     call p8_fill
     pop de
     ret
-; HMMV of pixels D .. E of row PA_Y, after the rows waiting ...
+; HMMV of pixels D .. E of row PA_Y ...
 p8_fnow:
-    ld a,(P8_PN)
-    or a
-    call nz,p8_flush
     ld hl,(PA_Y)        ; (its high byte is 0)
     inc h
 ; ... or of H rows from row L down, once the engine is free. Keeps DE;
