@@ -381,8 +381,6 @@ p8_end:
     jp z,p8_loop
     xor a
     ld (P8_HF),a
-    ld a,$40
-    ld (P8_EF),a
 p8_next:
     ld a,(PA_DY)
     ld hl,PA_Y
@@ -401,14 +399,15 @@ p8_next:
     cp b
     jp c,p8_nx
     ld de,(P8_H)
-    ld a,d
-    ld (PA_X1),a
     ld a,e
     ld (PA_X2),a
+    ld e,d
+    ld d,$40            ; (P8_EF: see p8_back)
+    ld (PA_X1),de
     ei                  ; (an interrupt may come between the rows)
     ld a,(P8_PN)        ; the held run waits to be filled: the same run
     or a                ; in this row waits too when the pixels beside it
-    ld a,d              ; may not be filled and those under it may (all
+    ld a,e              ; may not be filled and those under it may (all
     jp z,p8_rowa        ; of one colour); else the whole way
     or a
     jr z,p8_qx
@@ -427,9 +426,8 @@ p8_q1:
 p8_q2:
     ld a,(PA_FILL)
     ld d,a
-    ld a,e
-    ld hl,PA_X1
-    sub (hl)
+    ld a,(PA_X2)        ; (E = X1)
+    sub e
     inc a
     call pa_run5
     jr nz,p8_qx
@@ -653,27 +651,51 @@ p8_l1:
     ld b,a              ; B = the pixels L .. E - 1 (pixel E - B read)
     ld a,(PA_FILL)
     ld d,a
-    ld h,0              ; H = B at the last that may not be filled (0: none)
+    ld h,0              ; H = B at the last other byte (0: none) ...
 p8_lr:
     in a,($98)
     cp d
     jr z,p8_ln
+    ld h,b
+    ld c,a              ; ... C = that byte
+p8_ln:
+    djnz p8_lr
+    ld a,h
+    or a
+    jr z,p8_l0
+    ld a,c
+    exx
+    cp c
+    jr z,p8_lk
+    cp b
+p8_lk:
+    exx
+    jr z,p8_lf          ; the last that may not be filled
+    ld a,l              ; (another colour that may: the pixels again, one
+    call p8_seek        ; by one)
+    ld a,e
+    sub l
+    ld b,a
+    ld h,0              ; H = B at the last that may not be filled
+p8_ls:
+    in a,($98)
     exx
     cp c
     jr z,p8_lx
     cp b
     jr z,p8_lx
     exx
-    ld d,a
-    jr p8_ln
+    djnz p8_ls
+    jr p8_lz
 p8_lx:
     exx
     ld h,b
-p8_ln:
-    djnz p8_lr
+    djnz p8_ls
+p8_lz:
     ld a,h
     or a
     jr nz,p8_lf
+p8_l0:
     or l
     jr z,p8_lend        ; to the row's start
     ld e,l
