@@ -182,11 +182,10 @@ p8_rr:
     ld a,(PA_FILL)
     ld d,a
 p8_rt:
-    ld a,e
-    neg                 ; bytes to the row's end
-    jr z,p8_rend
-    cp 4                ; (a short run's bytes one by one)
-    jr c,p8_rl5
+    ld a,e              ; (up to 3 bytes to the row's end: one by one; E
+    dec a               ; 0 is its end)
+    cp 256-4
+    jr nc,p8_rt3
     in a,($98)
     cp d
     jr nz,p8_rx
@@ -206,7 +205,7 @@ p8_rt:
     jr z,p8_rend
     ld a,e
     neg
-p8_rl5:
+p8_rl5:                 ; (A = the bytes to the row's end)
     call pa_run5
     jr z,p8_rend
     neg
@@ -223,6 +222,10 @@ p8_rx:
     ld (PA_FILL),a
     inc e
     jr p8_rt
+p8_rt3:
+    ld a,e
+    neg
+    jr nz,p8_rl5
 p8_rend:
     ld e,255
     jr p8_got
