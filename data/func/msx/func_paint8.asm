@@ -11,7 +11,7 @@
 ; exactly, and narrow, is not filled yet: the rows that repeat it are
 ; filled by one command when it changes, or before an entry is taken.
 ; Interrupts stay off from a row's first read to its end (pushes that went
-; through pa_pslow may turn them on: the row is then read again from its
+; through pa_pslow let them in once: the row is then read again from its
 ; address); the alternate C, B hold the border and fill colours meanwhile.
 #include "func\msx\func_paint.asm"
 P8_HF EQU PA_S2OK       ; 1: nonzero when a run's entry is held
@@ -448,7 +448,8 @@ p8_q4:
     ld (P8_PY),a
     jr p8_next
 p8_qx:                  ; the run changed: the rows waiting are filled
-    ld a,(P8_PN)        ; before this row is scanned
+    di                  ; before this row is scanned
+    ld a,(P8_PN)
     call p8_flush
     jp p8_row
 ; Pushes the held entry (one is held). Keeps DE.
@@ -495,7 +496,7 @@ p8_pq:
     ld (hl),e
     inc h
     ld a,b
-    and $80             ; (no carry)
+    and $80
     or $40              ; one of this loop's entries
     ld (hl),a
     ret
@@ -520,12 +521,11 @@ p8_ps1:
     ld h,d
     call pa_push
     pop de
-    push af
     exx                 ; (the alternate C, B again)
     ld bc,(PA_BC)
     exx
     call p8_clr
-    pop af
+    di                  ; (off again for the row)
     ret
 ; Sets the engine's colour (register 44) and argument (45) for p8_fill,
 ; which leaves them as they are (the engine does not change them), once
@@ -575,7 +575,6 @@ p8_fill:
     sub d
     inc a
     ld b,a              ; B = the width (0: 256)
-    di
     ld a,2              ; status register 2
     out ($99),a
     ld a,$8F
@@ -633,14 +632,15 @@ p8_seek:
     exx                 ; address)
     ret
 ; L = the first pixel of the run through pixels X1 - 1 and X1, which may be
-; filled: read from up to 8 pixels before X1 to X1, then 32 more before
-; those each time; the byte after X1 is read next.
+; filled: read from 2 pixels before X1 to X1 (most such runs start at X1 -
+; 1), then 8 more before those, then 32 each time; the byte after X1 is read
+; next.
 p8_left:
     ld a,(PA_X1)
     ld l,a
     inc a
     ld e,a              ; E = the end of the pixels read (not read)
-    ld h,8
+    ld h,2
 p8_lw:
     ld a,l
     sub h
@@ -701,7 +701,12 @@ p8_lz:
 p8_l0:
     or l
     jr z,p8_lend        ; to the row's start
+    ld a,e
+    sub l
     ld e,l
+    ld h,8
+    cp h
+    jr c,p8_lw
     ld h,32
     jr p8_lw
 p8_lf:
