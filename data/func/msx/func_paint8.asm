@@ -129,10 +129,11 @@ p8_rw:                  ; X1 may not be filled: the next pixel that may
     ld d,a
     ld e,l
     ld a,b
-    cp e
+    sub e
     jp z,p8_end
     inc e
-    jp p8_sk
+    ld b,a
+    jp p8_skb
 p8_row:                 ; (a held run's row: not under the engine)
     ld a,(PA_X1)
     jr p8_rowa
@@ -262,6 +263,8 @@ p8_more:
     jp c,p8_end         ; E + 1 is X2 or past it
     inc e
     inc e
+    dec a
+    ld b,a              ; (X2 + 1 - E)
     ld a,(PA_MOVED)
     or a
     jr z,p8_skip
@@ -269,16 +272,13 @@ p8_more:
     ld (PA_MOVED),a
     ld a,e
     call p8_seek
-; From pixel E, read next (no later than X2), to X2: on to p8_end when none
+; From pixel E, B = X2 + 1 - E pixels, read next: on to p8_end when none
 ; may be filled; else L = the first that may, and on as p8_rt from there.
 p8_skip:
     ld a,(PA_NONE)
     ld d,a
-p8_sk:
-    ld a,(PA_X2)
-    sub e
-    inc a
-    ld b,a
+    ld a,b
+p8_skb:                 ; (A = B)
     cp 4                ; (a narrow gap's bytes one by one)
     jr c,p8_ss
     in a,($98)
@@ -331,10 +331,11 @@ p8_skw:
     ld d,a              ; another byte that may not be filled
     ld (PA_NONE),a
     ld a,(PA_X2)
-    cp e
+    sub e
     jp z,p8_end
     inc e
-    jr p8_sk
+    ld b,a
+    jr p8_skb
 p8_out:
     call p8_fnow
     ld a,(P8_HF)
