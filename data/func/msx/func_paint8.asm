@@ -163,15 +163,6 @@ p8_gx:                  ; (a run from X1: none is held, as runs before X1
     ld a,(PA_Y)
     ld (P8_PY),a
     jp p8_end
-p8_gh:                  ; the run held before goes in first (as p8_child)
-    ld hl,(P8_H)
-    ld (P8_H),de
-    push de
-    ex de,hl
-    ld a,(PA_DY)
-    call p8_push
-    pop de
-    jp p8_now
 p8_rl:
     exx
     ld a,l
@@ -183,10 +174,26 @@ p8_rr:
     ld a,(PA_FILL)
     ld d,a
 p8_rt:
-    ld a,e              ; (up to 3 bytes to the row's end: one by one; E
+    ld a,e              ; (up to 7 bytes to the row's end: by pa_run5; E
     dec a               ; 0 is its end)
-    cp 256-4
+    cp 256-8
     jr nc,p8_rt3
+    in a,($98)
+    cp d
+    jr nz,p8_rx
+    inc e
+    in a,($98)
+    cp d
+    jr nz,p8_rx
+    inc e
+    in a,($98)
+    cp d
+    jr nz,p8_rx
+    inc e
+    in a,($98)
+    cp d
+    jr nz,p8_rx
+    inc e
     in a,($98)
     cp d
     jr nz,p8_rx
@@ -223,6 +230,15 @@ p8_rx:
     ld (PA_FILL),a
     inc e
     jr p8_rt
+p8_gh:                  ; the run held before goes in first (as p8_child)
+    ld hl,(P8_H)
+    ld (P8_H),de
+    push de
+    ex de,hl
+    ld a,(PA_DY)
+    call p8_push
+    pop de
+    jp p8_now
 p8_rt3:
     ld a,e
     neg
