@@ -14,13 +14,14 @@
 ; through pa_pslow let them in once: the row is then read again from its
 ; address); the alternate C, B hold the border and fill colours meanwhile.
 #include "func\msx\func_paint.asm"
-P8_HF EQU PA_S2OK       ; 1: nonzero when a run's entry is held
+P8_HF EQU PA_S2OK       ; 1: nonzero when a run's entry is held: its flags
 P8_H EQU PA_X           ; 2: the held run's last and first pixel
 P8_PN EQU GX_W+40       ; 1: rows waiting to be filled ...
 P8_P EQU PA_L           ; 2: ... their run's last and first pixel ...
 P8_PY EQU PA_BPP        ; 1: ... and the last of those rows
 P8_EF EQU PA_X1+1       ; 1: the entry's flags: bit 6 set when it was added
-                        ; here (see p8_back)
+                        ; here (see p8_back), bit 5 when its run was its
+                        ; parent's pixels exactly (see p8_gx)
 P8_WIDE EQU 64          ; pixels from which a held run is filled at once
 p8_start:
     call p8_clr
@@ -149,14 +150,23 @@ p8_gx:                  ; (a run from X1: none is held, as runs before X1
     ld a,(PA_X2)        ; are not)
     cp e
     jp c,p8_out
-    ld a,1
-    ld (P8_HF),a
     ld (P8_H),de
-    jp nz,p8_now        ; the parent's pixels exactly, and narrow: waits
-    ld a,e              ; (no rows wait while a row is scanned)
-    sub d
-    cp P8_WIDE
-    jp nc,p8_now
+    ld a,$40            ; (P8_HF: the held entry's flags)
+    jr nz,p8_gxn
+    ld a,e              ; the parent's pixels exactly, and narrow: held
+    sub d               ; with bit 5 set, and waits when its parent was
+    cp P8_WIDE          ; such a run too (no rows wait while a row is
+    ld a,$40            ; scanned)
+    jr nc,p8_gxn
+    ld a,(P8_EF)
+    and $20
+    ld a,$60
+    jr nz,p8_gxw
+p8_gxn:
+    ld (P8_HF),a
+    jp p8_now
+p8_gxw:
+    ld (P8_HF),a
     ld (P8_P),de
     ld a,1
     ld (P8_PN),a
@@ -265,7 +275,7 @@ p8_got:
     ld a,(P8_HF)
     or a
     jr nz,p8_gh
-    inc a
+    ld a,$40
     ld (P8_HF),a
     ld (P8_H),de
 p8_now:
@@ -399,9 +409,10 @@ p8_end:
     ld a,(P8_HF)
     or a
     jp z,p8_loop
+    ld c,a              ; (the held entry's flags)
     xor a
     ld (P8_HF),a
-p8_next:
+p8_next:                ; (C = the held entry's flags)
     ld a,(PA_DY)
     ld hl,PA_Y
     add a,(hl)
@@ -422,7 +433,7 @@ p8_next:
     ld a,e
     ld (PA_X2),a
     ld e,d
-    ld d,$40            ; (P8_EF: see p8_back)
+    ld d,c              ; (P8_EF)
     ld (PA_X1),de
     ei                  ; (an interrupt may come between the rows)
     ld a,(P8_PN)        ; the held run waits to be filled: the same run
@@ -463,6 +474,7 @@ p8_q4:
     inc (hl)
     ld a,(PA_Y)
     ld (P8_PY),a
+    ld c,$60
     jr p8_next
 p8_qx:                  ; the run changed: the rows waiting are filled
     di                  ; before this row is scanned
