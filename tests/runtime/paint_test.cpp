@@ -832,5 +832,35 @@ TEST_F(PaintTest, Screen2ShortRunsUnderAWideOne) {
       }
 }
 
+// SCREEN 8 corridors whose left wall steps out by 0 to 11 pixels and stays
+// so for 1 to 4 rows: runs that repeat their parent exactly for a row or
+// several, or reach past it on the left (a second fillable colour there in
+// some), each corridor a different width, the last one ending on one of the
+// row's last pixels, the very last in the second colour in some rows (the
+// next row starts with pixels that may be filled).
+TEST_F(PaintTest, Screen8CorridorsSteppingLeftAndRepeating) {
+  const int kColour = 200, kBorder = 31, kOther = 77;
+  const int kSteps[] = {0, 1, 2, 3, 6, 11};
+  for (int variant = 0; variant < 4; ++variant) {
+    Clean(8);
+    Draw([&](int x, int y) {
+      if (y < 3 || y > 205 || x < 2) return -1;  // free strips join the corridors
+      for (int k = 0; k < 10; ++k) {
+        int base = 12 + 25 * k, right = k == 9 ? 248 + 2 * variant + (variant == 3) : base + 2 + (k * 3 + variant) % 9;
+        int left = base - kSteps[(y / (1 + (k + variant) % 4) + k) % 6];
+        if (x >= left && x <= right) return (x < base && (x + y) % 5 == 0) || (x == 255 && y % 3 == 0) ? kOther : -1;
+      }
+      return kBorder;
+    });
+    for (auto [x, y] : {std::pair{0, 0}, {255, 211}}) {
+      vdp_->tooFast = 0;
+      Paint(x, y, kColour, kBorder);
+      HostPaint(x, y, kColour, kBorder);
+      ASSERT_EQ(Difference(), -1) << "variant " << variant << " from " << x << "," << y;
+      EXPECT_EQ(vdp_->tooFast, 0) << "variant " << variant;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace runtime_bench
