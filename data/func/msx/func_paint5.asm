@@ -879,7 +879,7 @@ p5_first:
     ret z
     dec de
 ; DE = the first pixel of the run through even pixel DE (which may be
-; filled): the byte before it, then up to 16 bytes at a time are read from
+; filled): the byte before it, then up to 4 bytes at a time are read from
 ; one address (the last one not all of whose pixels may be filled: A').
 ; Then on from the byte after HL's again. Keeps B, HL.
 p5_lscan:
@@ -894,7 +894,7 @@ p5_ls:
     jr z,p5_lsx         ; the row's start
     exx
     ld a,l
-    ld l,16
+    ld l,4
     exx
     ld h,a
     ld a,d
