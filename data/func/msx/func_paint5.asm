@@ -41,6 +41,8 @@ p5_seed:
     add hl,hl
     add hl,hl
     ld (P5_NH),hl
+    call gx_cmdwait     ; (an earlier command may still use them)
+    call p5_clr
     call p5_rowc
     ld h,d
     ld l,e
@@ -661,7 +663,7 @@ p5_ml0:
     pop hl
 p5_ml:
     ld a,c
-    jp c,pa_lmmvr
+    jp c,p5_lmmvr
     bit 0,e
     jr z,p5_ml1
     push hl
@@ -669,7 +671,7 @@ p5_ml:
     ld h,d
     ld l,e
     inc hl
-    call pa_lmmvr       ; (keeps DE)
+    call p5_lmmvr       ; (keeps DE)
     pop bc
     pop hl
     inc de
@@ -684,14 +686,91 @@ p5_ml1:
     ld e,l
     inc hl
     ld a,c
-    call pa_lmmvr
+    call p5_lmmvr
     pop bc
     pop de
     pop hl
 p5_mh:
     ld a,c
     ld c,$C0
-    jp pa_cmmvr
+    jr p5_cmd
+; LMMV (C = $80) or HMMV (C = $C0) of pixels DE .. HL - 1 of B rows from
+; row A down, once the engine is free; as pa_cmmvr, but the colour and
+; argument registers stay as p5_clr set them. Keeps DE; interrupts off.
+p5_lmmvr:
+    ld c,$80
+p5_cmd:
+    ld (PA_CROW),a
+    ld a,b
+    ld (PA_CROW+1),a
+    or a
+    sbc hl,de
+    ld a,2              ; once the engine is free (status register 2)
+    di
+    out ($99),a
+    ld a,$8F
+    out ($99),a
+p5_cw:
+    in a,($99)
+    rra
+    jr c,p5_cw
+    ld a,36
+    out ($99),a
+    ld a,$91
+    out ($99),a
+    ld a,e
+    out ($9B),a
+    ld a,d
+    out ($9B),a
+    ld a,(PA_CROW)
+    out ($9B),a
+    ld a,(GX_PAGE)
+    out ($9B),a
+    ld a,l
+    out ($9B),a
+    ld a,h
+    out ($9B),a
+    ld a,b
+    out ($9B),a
+    xor a
+    out ($9B),a
+    ld a,c
+    out ($99),a
+    ld a,$AE
+    out ($99),a
+    xor a               ; status register 0 again for the interrupt
+    out ($99),a
+    ld a,$8F
+    out ($99),a
+    ret
+; As pa_push; after one through pa_pslow (whose fills in fixed memory set
+; the colour register) the colour and argument are set again.
+p5_push:
+    call pa_push
+    push af
+    ld a,(PA_MOVED)
+    or a
+    call nz,p5_clr
+    pop af
+    ret
+; The engine's colour (register 44: the fill colour in both halves, which
+; LMMV takes the low one of) and argument (45: 0) for p5_cmd. Keeps BC, DE,
+; HL; interrupts off.
+p5_clr:
+    push hl
+    ld hl,PA_BC+1
+    ld a,(P5_NH+1)
+    or (hl)
+    pop hl
+    di
+    out ($99),a
+    ld a,$AC
+    out ($99),a
+    xor a
+    out ($99),a
+    ld a,$AD
+    out ($99),a
+    ret
 p5_left:                ; (pixel X1 - 1 of the parent's row is not to be
     inc hl              ; filled: every entry here is a whole run, or the
     ld a,h              ; part of one beside a run)
@@ -704,7 +783,7 @@ p5_left:                ; (pixel X1 - 1 of the parent's row is not to be
     dec hl
     ld a,(PA_DY)
     neg
-    call pa_push
+    call p5_push
 p5_lno:
     pop bc
     pop hl
@@ -767,7 +846,7 @@ p5_cslow:
     push hl
     ld de,(PA_L)
     ld a,b
-    call pa_push
+    call p5_push
     pop hl
     sbc a,a
     inc a
@@ -791,7 +870,7 @@ p5_cset:
     add hl,de
     ld a,(PA_DY)
     neg
-    call pa_push
+    call p5_push
     jp p5_loop
 p5_more:                ; HL = X <= X2
     ld a,(PA_MOVED)
