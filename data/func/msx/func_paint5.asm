@@ -635,15 +635,7 @@ p5_fl:                  ; (A = the top row, B rows)
     ld h,0
     adc hl,hl
     inc hl
-    jr p5_mc
-; Fills pixels DE .. HL - 1 of row PA_Y: HMMV when they are whole bytes.
-; Keeps DE.
-p5_lm:
-    ld a,(PA_Y)
-    ld b,1
-                        ; (B rows from row A down)
-    ld c,a
-p5_mc:
+p5_mc:                  ; (B rows from row C down)
     ld a,e
     or l
     rra
@@ -697,6 +689,16 @@ p5_mh:
 ; LMMV (C = $80) or HMMV (C = $C0) of pixels DE .. HL - 1 of B rows from
 ; row A down, once the engine is free; as pa_cmmvr, but the colour and
 ; argument registers stay as p5_clr set them. Keeps DE; interrupts off.
+; Fills pixels DE .. HL - 1 of row PA_Y: HMMV when they are whole bytes.
+; Keeps DE.
+p5_lm:
+    ld a,e
+    or l
+    rra
+    ld a,(PA_Y)
+    ld b,1
+    ld c,$C0
+    jr nc,p5_cmd
 p5_lmmvr:
     ld c,$80
 p5_cmd:
