@@ -336,20 +336,25 @@ p5_q14:
     or a                ; needs no address of its own
     jr z,p5_qa
     dec a
-p5_qa:
     or l
     out ($99),a
     ld a,h
     out ($99),a
     ld a,(PA_NONE)      ; H = a byte without pixels that may be filled
     ld h,a
-    inc c
-    dec c
-    jr z,p5_qb          ; (none before the row's first)
+    ld l,c
     in a,($98)          ; (21 clocks or more after the address)
     ex af,af'           ; A' = byte C - 1
-p5_qb:
+    jr p5_qb
+p5_qa:                  ; (none before the row's first)
+    or l
+    out ($99),a
+    ld a,h
+    out ($99),a
+    ld a,(PA_NONE)
+    ld h,a
     ld l,c
+p5_qb:
     in a,($98)
     cp h
     jr z,p5_qz
@@ -803,13 +808,12 @@ p5_child1:              ; the run's entry: as pa_push, in place while the
     cp 212              ; (row -1 is 255): off the screen, not kept
     jr nc,p5_cnk
     ld c,a
-    ld a,(PA_HEAD)
-    ld e,a
-    ld a,(PA_TAIL)
+    ld de,(PA_HEAD)     ; (E head, D tail)
+    ld a,d
     sub e
     cp PA_MLEN
     jr nc,p5_cslow
-    add a,e
+    ld a,d
     ld (PA_LAST),a
     inc a
     ld (PA_TAIL),a
