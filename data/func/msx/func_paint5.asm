@@ -220,7 +220,7 @@ p5_e0:
     ld (PA_L),de
 p5_go:
     call p5_run
-    jr p5_got
+    jp p5_got
 ; The run from pixel HL (may be filled; PA_L its first), B = the mask of its
 ; byte, the read address at the next byte: HL = the pixel after it, B = the
 ; mask of that pixel's byte, the read address at the byte after that.
@@ -274,25 +274,6 @@ p5_rp:                  ; byte BPR - E ends the run
     ret z
     inc hl
     ret
-; Fills PA_L .. HL - 1 and gives its entry, the parts past X1 and X2
-; going back. Then on past HL (B = the mask of its byte) for the next run
-; under the parent.
-p5_got:
-    push hl
-    push bc
-    ld de,(PA_L)
-    call p5_lm          ; (DE = PA_L kept)
-    ld hl,(PA_X1)       ; the part left of X1 goes back: L .. X1 - 1
-    ex de,hl
-    or a
-    sbc hl,de
-    jp c,p5_left
-    pop bc
-    pop hl
-    ld de,(PA_X2)       ; X - 1 - X2
-    scf
-    sbc hl,de
-    jp p5_child1
 ; The row after the entry's run (held: P5_Q1 .. P5_Q2). When its pixels under
 ; the run hold one run that goes on neither left of X1 nor right of X2,
 ; that run is filled and held again here; else the row goes the whole way.
@@ -791,10 +772,24 @@ p5_left:                ; (pixel X1 - 1 of the parent's row is not to be
     ld a,(PA_DY)
     neg
     call p5_push
+    jr p5_lno
+; Fills PA_L .. HL - 1 and gives its entry, the parts past X1 and X2
+; going back. Then on past HL (B = the mask of its byte) for the next run
+; under the parent.
+p5_got:
+    push hl
+    push bc
+    ld de,(PA_L)
+    call p5_lm          ; (DE = PA_L kept)
+    ld hl,(PA_X1)       ; the part left of X1 goes back: L .. X1 - 1
+    ex de,hl
+    or a
+    sbc hl,de
+    jr c,p5_left
 p5_lno:
     pop bc
     pop hl
-    ld de,(PA_X2)
+    ld de,(PA_X2)       ; X - 1 - X2
     scf
     sbc hl,de
 p5_child1:              ; the run's entry: as pa_push, in place while the
@@ -835,14 +830,12 @@ p5_cq:
     ld a,c
     inc a
     ld (PA_LAST+1),a
-    ld a,d              ; bit 7 up, bit 1 X2's bit 8, bit 0 X1's
-    add a,a
+    ld a,b              ; bit 7 up, bit 1 X2's bit 8, bit 0 X1's
+    and $80
+    add a,d
+    add a,d
     ld c,a
     ld a,(PA_L+1)
-    or c
-    ld c,a
-    ld a,b
-    and $80
     or c
     ld (hl),a
     ex de,hl
