@@ -244,12 +244,19 @@ p5_rnext:               ; the bytes after HL's
     ld e,a
     ld a,(PA_FILL)
     ld d,a
+    in a,($98)          ; (the first without a call: most runs are short)
+    ld c,a
+    cp d
+    jr nz,p5_rc
+    dec e
+    jr z,p5_rowend
     ld a,e
 p5_rl:
     call pa_run5
     jr z,p5_rowend
     ld e,a              ; E = bytes left from the other one C on
     ld a,c
+p5_rc:
     call p5_cls
     cp $C0
     jr nz,p5_rp
@@ -448,11 +455,20 @@ p5_qr:                  ; on from byte L + 1 over bytes whose pixels may
     scf
     sbc a,l
     jr z,p5_qre
+    ld h,a              ; (the first of them without a call: most runs
+    in a,($98)          ; are short)
+    ld c,a
+    cp d
+    jr nz,p5_qrc
+    dec h
+    jr z,p5_qre
+    ld a,h
 p5_qrl:
     call pa_run5
     jr z,p5_qre
     ld h,a
     ld a,c
+p5_qrc:
     exx                 ; the other byte's pixels (as p5_cls, in place)
     ld h,a
     and $F0
