@@ -281,6 +281,15 @@ p5_rp:                  ; byte BPR - E ends the run
     ret z
     inc hl
     ret
+p5_qa:                  ; (p5_q14: none before the row's first)
+    or l
+    out ($99),a
+    ld a,h
+    out ($99),a
+    ld a,(PA_NONE)
+    ld h,a
+    ld l,c
+    jr p5_qb
 ; The row after the entry's run (held: P5_Q1 .. P5_Q2). When its pixels under
 ; the run hold one run that goes on neither left of X1 nor right of X2,
 ; that run is filled and held again here; else the row goes the whole way.
@@ -333,15 +342,6 @@ p5_q14:
     ld l,c
     in a,($98)          ; (21 clocks or more after the address)
     ex af,af'           ; A' = byte C - 1
-    jr p5_qb
-p5_qa:                  ; (none before the row's first)
-    or l
-    out ($99),a
-    ld a,h
-    out ($99),a
-    ld a,(PA_NONE)
-    ld h,a
-    ld l,c
 p5_qb:
     in a,($98)
     cp h
