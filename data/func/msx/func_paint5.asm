@@ -156,18 +156,6 @@ p5_ld:
     ld a,l
     and $80
     ld l,a
-    jr p5_lq
-p5_l7:
-    rlca
-    rlca
-    and 3
-    add a,h
-    add a,h
-    ld (PA_S2C),a
-    ld a,c
-    and $3F
-    ld h,a
-    ld l,0
 p5_lq:
     ld (PA_S2A),hl
     ld a,b              ; C = X1's byte, B = the mask of its pixels from X1
@@ -193,6 +181,18 @@ p5_lq:
     ld (P5_Q1),bc
     ld (P5_Q2),de
     jp p5_q14
+p5_l7:                  ; (SCREEN 7)
+    rlca
+    rlca
+    and 3
+    add a,h
+    add a,h
+    ld (PA_S2C),a
+    ld a,c
+    and $3F
+    ld h,a
+    ld l,0
+    jr p5_lq
 ; The engine may still fill row PA_Y: waits for it. Changes AF, HL.
 p5_crw:
     ld a,(PA_Y)
