@@ -962,40 +962,15 @@ p5_sn:
     cp e
     jr nz,p5_sl
     ret
-p5_sxn:
-    ld a,h              ; another byte without such pixels
-    exx
+p5_sx:
+    ld b,a
+    call p5_cls
+    or a
+    jr nz,p5_sp
+    ld a,b              ; another byte without such pixels
     ld (PA_NONE),a
     ld d,a
     jr p5_sn
-p5_sx:
-    exx                 ; its pixels (as p5_cls, in place)
-    ld h,a
-    and $F0
-    cp c
-    jr z,p5_sx0
-    cp b
-    jr z,p5_sx0
-    ld a,h              ; the even one may be filled: the odd one?
-    and $0F
-    cp e
-    jr z,p5_sx8
-    cp d
-    ld a,$C0
-    jr nz,p5_sxp
-p5_sx8:
-    ld a,$80
-    jr p5_sxp
-p5_sx0:
-    ld a,h
-    and $0F
-    cp e
-    jr z,p5_sxn
-    cp d
-    jr z,p5_sxn
-    ld a,$40
-p5_sxp:
-    exx
 p5_sp:                  ; byte L has one
     ld b,a
     ld h,0
