@@ -257,20 +257,9 @@ p5_rl:
     ld e,a              ; E = bytes left from the other one C on
     ld a,c
 p5_rc:
-    exx                 ; its pixels (as p5_cls, in place)
-    ld h,a
-    and $F0
-    cp c
-    jr z,p5_rc0
-    cp b
-    jr z,p5_rc0
-    ld a,h
-    and $0F
-    cp e
-    jr z,p5_rc8
-    cp d
-    jr z,p5_rc8
-    exx
+    call p5_cls
+    cp $C0
+    jr nz,p5_rp
     ld d,c              ; another byte whose pixels may both be filled
     ld a,c
     ld (PA_FILL),a
@@ -281,21 +270,6 @@ p5_rowend:
     ld hl,(GX_XMAX)
     inc hl
     ret
-p5_rc8:
-    ld a,$80
-    jr p5_rcx
-p5_rc0:
-    ld a,h
-    and $0F
-    cp e
-    jr z,p5_rcz
-    cp d
-    ld a,$40
-    jr nz,p5_rcx
-p5_rcz:
-    xor a
-p5_rcx:
-    exx
 p5_rp:                  ; byte BPR - E ends the run
     ld b,a
     ld a,(PA_BPR)
