@@ -95,14 +95,14 @@ TEST(OwnAssemblerWholeLibrary, FitsBelowTheTestsRam) {
   EXPECT_LE(ours.bytes.size(), 0x9000u - 0x4000u);
 }
 
-// PAINT is the largest routine: a page that paints keeps half its 16 KB for
-// the program.
-TEST(OwnAssemblerWholeLibrary, PaintLeavesHalfAPage) {
+// PAINT is the largest routine: a page that paints keeps about half its
+// 16 KB for the program (8,128 bytes or more).
+TEST(OwnAssemblerWholeLibrary, PaintLeavesAboutHalfAPage) {
   std::vector<std::string> files(std::begin(kEveryPage), std::end(kEveryPage));
   files.push_back("func\\msx\\func_paint.asm");
   OwnAssembly ours = AssembleWithOurs(files);
   EXPECT_TRUE(ours.succeeded) << ours.errors;
-  EXPECT_LE(ours.bytes.size(), 8391u);
+  EXPECT_LE(ours.bytes.size(), 8256u);
 }
 
 // The players carry the song table marker and the entry markers that only

@@ -361,71 +361,33 @@ pa_fillrun:
     ld a,(GX_MODE)
     cp 5
     jr c,pa_fillsoft
+    call pa_clr
     ld de,(PA_L)
     ld hl,(PA_X)
-    di
-    call pa_lmmv
-    ei
-    ret
-; LMMV of pixels DE .. HL - 1 of row PA_Y (registers 36-46 in one go) once
-; the engine is free; interrupts must be off. Keeps DE.
-pa_lmmv:
     ld a,(PA_Y)         ; (the row's low byte is all SCREEN 5-8 read)
     ld b,1
-pa_lmmvr:               ; (B rows from row A down)
     ld c,$80
-pa_cmmvr:               ; (C = the command: $80 LMMV, $C0 HMMV, which fills
-    ld (PA_CROW),a      ; whole bytes four times as fast)
-    ld a,b
-    ld (PA_CROW+1),a
-    or a
-    sbc hl,de
-    ld a,2              ; once the engine is free (status register 2)
-    out ($99),a
-    ld a,$8F
-    out ($99),a
-pa_fwait:
-    in a,($99)
-    rra
-    jr c,pa_fwait
-    ld a,36
-    out ($99),a
-    ld a,$91
-    out ($99),a
-    ld a,e
-    out ($9B),a
-    ld a,d
-    out ($9B),a
-    ld a,(PA_CROW)
-    out ($9B),a
-    ld a,(GX_PAGE)
-    out ($9B),a
-    ld a,l
-    out ($9B),a
-    ld a,h
-    out ($9B),a
-    ld a,b
-    out ($9B),a
-    xor a
-    out ($9B),a
+    call p5_cmd
+    ei
+    ret
+; Sets the engine's colour (register 44: GX_COL) and argument (45) once the
+; engine is free; the fills of p5_cmd leave them as they are (the engine
+; does not change them). Keeps DE.
+pa_clr:
+    call gx_cmdwait
     ld a,(GX_COL)
-    bit 6,c
-    jr z,pa_lcol
-    ld b,a              ; HMMV: the colour in both halves (SCREEN 5, 7)
-    rlca
-    rlca
-    rlca
-    rlca
-    or b
-pa_lcol:
-    out ($9B),a
-    xor a
-    out ($9B),a
-    ld a,c              ; (PAINT sets its pixels: operation 0)
-    out ($9B),a
-    xor a               ; status register 0 again for the interrupt
+    call pa_clra
+    ei
+    ret
+; The same with colour A at once; interrupts off after. Keeps BC, DE, HL.
+pa_clra:
+    di
     out ($99),a
-    ld a,$8F
+    ld a,$AC
+    out ($99),a
+    xor a
+    out ($99),a
+    ld a,$AD
     out ($99),a
     ret
 pa_fillsoft:            ; SCREEN 3: block by block

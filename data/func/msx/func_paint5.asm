@@ -688,9 +688,6 @@ p5_mh:
     ld a,c
     ld c,$C0
     jr p5_cmd
-; LMMV (C = $80) or HMMV (C = $C0) of pixels DE .. HL - 1 of B rows from
-; row A down, once the engine is free; as pa_cmmvr, but the colour and
-; argument registers stay as p5_clr set them. Keeps DE; interrupts off.
 ; Fills pixels DE .. HL - 1 of row PA_Y: HMMV when they are whole bytes.
 ; Keeps DE.
 p5_lm:
@@ -703,6 +700,10 @@ p5_lm:
     jr nc,p5_cmd
 p5_lmmvr:
     ld c,$80
+; LMMV (C = $80) or HMMV (C = $C0) of pixels DE .. HL - 1 of B rows from
+; row A down (registers 36-43 in one go, then the command) once the engine
+; is free; the colour and argument registers stay as pa_clra set them (the
+; SCREEN 5-8 loops and pa_fillrun). Keeps DE; interrupts off.
 p5_cmd:
     ld (PA_CROW),a
     ld a,b
@@ -766,15 +767,7 @@ p5_clr:
     ld a,(P5_NH+1)
     or (hl)
     pop hl
-    di
-    out ($99),a
-    ld a,$AC
-    out ($99),a
-    xor a
-    out ($99),a
-    ld a,$AD
-    out ($99),a
-    ret
+    jp pa_clra
 p5_left:                ; (pixel X1 - 1 of the parent's row is not to be
     inc hl              ; filled: every entry here is a whole run, or the
     ld a,h              ; part of one beside a run)

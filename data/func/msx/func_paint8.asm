@@ -24,7 +24,7 @@ P8_EF EQU PA_X1+1       ; 1: the entry's flags: bit 6 set when it was added
                         ; parent's pixels exactly (see p8_gx)
 P8_WIDE EQU 64          ; pixels from which a held run is filled at once
 p8_start:
-    call p8_clr
+    call pa_clr
     xor a
     ld (P8_HF),a
     ld (P8_PN),a
@@ -553,24 +553,8 @@ p8_ps1:
     exx                 ; (the alternate C, B again)
     ld bc,(PA_BC)
     exx
-    call p8_clr
+    call pa_clr
     di                  ; (off again for the row)
-    ret
-; Sets the engine's colour (register 44) and argument (45) for p8_fill,
-; which leaves them as they are (the engine does not change them), once
-; the engine is free. Keeps DE.
-p8_clr:
-    call gx_cmdwait
-    ld a,(GX_COL)
-    di
-    out ($99),a
-    ld a,$AC
-    out ($99),a
-    xor a
-    out ($99),a
-    ld a,$AD
-    out ($99),a
-    ei
     ret
 ; Fills the rows waiting (A of them, not 0) with one command. Keeps DE;
 ; interrupts off.
@@ -632,7 +616,7 @@ p8_fw:
     out (c),h
     xor a
     out ($9B),a
-    ld a,$C0            ; (the colour and argument stay: see p8_clr)
+    ld a,$C0            ; (the colour and argument stay: see pa_clr)
     out ($99),a
     ld a,$AE
     out ($99),a
