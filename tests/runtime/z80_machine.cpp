@@ -157,6 +157,7 @@ CallResult Z80Machine::Call(uint16_t address, const Registers& in, uint64_t tsta
         }
       }
     }
+    if (onInterrupt && z80ex_last_op_type(cpu) == 0 && z80ex_int_possible(cpu)) onInterrupt();
     int t = z80ex_step(cpu);
     result.tstates += t;
     elapsed_ += t;

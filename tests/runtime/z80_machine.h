@@ -76,6 +76,9 @@ class Z80Machine {
   // Called by a trap handler: the run ends there, as a return would end it
   // (for programs that end in a loop of their own).
   void EndRun() { endRun_ = true; }
+  // Called before each instruction where the CPU could take an interrupt,
+  // so that a test can act as an interrupt handler would there.
+  std::function<void()> onInterrupt;
   uint8_t PortIn(uint16_t port) { return portIn_ ? portIn_(port) : 0xFF; }
   void PortOut(uint16_t port, uint8_t value) {
     if (portOut_) portOut_(port, value);

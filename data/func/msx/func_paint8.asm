@@ -553,6 +553,9 @@ p8_ps1:
     exx                 ; (the alternate C, B again)
     ld bc,(PA_BC)
     exx
+    ld a,(PA_MOVED)     ; only a push that filled in fixed memory changed
+    or a                ; the colour, and lets interrupts in (the row is
+    ret z               ; read again then); no other may
     call pa_clr
     di                  ; (off again for the row)
     ret
