@@ -36,17 +36,6 @@ class PaintTest : public VdpTest {
     Screen(1, mode, page, unsigned(mode));
     vdp_->clock = [this] { return M().MsxClock(); };
     vdp_->minGap = mode <= 4 ? 29 : 14;
-    // Wherever an interrupt could come, do what a handler may: read status
-    // register 0 and leave the VRAM address elsewhere (one that updates
-    // sprites). PAINT must have the latch and status register 0 in order
-    // then, and set its read address again after letting one in.
-    M().onInterrupt = [this] {
-      if (vdp_->latched) ++interruptsLatched_;
-      if (vdp_->msx2_ && (vdp_->reg[15] & 15) != 0) ++interruptsStatus_;
-      vdp_->In(0x99);
-      vdp_->address = 0x1B00;
-      vdp_->readAhead = 0xA5;
-    };
     if (mode <= 4) {
       std::fill(expected_.begin(), expected_.begin() + 0x1800, 0);
       std::fill(expected_.begin() + 0x2000, expected_.begin() + 0x3800, 0xF0 | kBackground);
@@ -112,11 +101,8 @@ class PaintTest : public VdpTest {
     Run("func_paint", in, 4000000000ull);
     EXPECT_EQ(vdp_->tooFast, 0) << "closest VRAM accesses " << vdp_->closest << " clocks apart";
     vdp_->tooFast = 0;
-    EXPECT_EQ(interruptsLatched_, 0) << "an interrupt could come with the VDP's address half written";
-    EXPECT_EQ(interruptsStatus_, 0) << "an interrupt could come with a status register other than 0";
-    interruptsLatched_ = interruptsStatus_ = 0;
+    ExpectInterruptsSafe();
   }
-  long interruptsLatched_ = 0, interruptsStatus_ = 0;
 };
 
 // Small shapes for the fill in fixed memory: walls in a w x h box.

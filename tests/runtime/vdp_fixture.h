@@ -33,7 +33,26 @@ class VdpTest : public RuntimeTest {
     M().Poke(kMsxVersion, uint8_t(version));
     M().Poke(kScrmod, uint8_t(mode));
     M().Poke(kAcpage, uint8_t(page));
+    // Wherever an interrupt could come, do what a handler may: read status
+    // register 0 and leave the VRAM address elsewhere (one that updates
+    // sprites). A routine must have the latch and status register 0 in
+    // order then, and set its address again after letting one in.
+    M().onInterrupt = [this] {
+      if (vdp_->latched) ++interruptsLatched_;
+      if (vdp_->msx2_ && (vdp_->reg[15] & 15) != 0) ++interruptsStatus_;
+      vdp_->In(0x99);
+      vdp_->address = 0x1B00;
+      vdp_->readAhead = 0xA5;
+    };
   }
+  // Fails where an interrupt could have come at a bad moment since the last
+  // check.
+  void ExpectInterruptsSafe() {
+    EXPECT_EQ(interruptsLatched_, 0) << "an interrupt could come with the VDP's address half written";
+    EXPECT_EQ(interruptsStatus_, 0) << "an interrupt could come with a status register other than 0";
+    interruptsLatched_ = interruptsStatus_ = 0;
+  }
+  void TearDown() override { ExpectInterruptsSafe(); }
   void Draw(const std::string& routine, int x1, int y1, int x2, int y2, int colour, int op) {
     Registers in;
     in.ix = uint16_t(x1);
@@ -65,6 +84,7 @@ class VdpTest : public RuntimeTest {
   std::unique_ptr<VdpModel> vdp_;
   std::vector<uint8_t> expected_;
   ScreenModel model_{nullptr};
+  long interruptsLatched_ = 0, interruptsStatus_ = 0;
 };
 
 }  // namespace runtime_bench
