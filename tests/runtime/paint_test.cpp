@@ -293,11 +293,10 @@ TEST_F(PaintTest, FillsWhatTheHostFloodFillReaches) {
       Clean(m.mode);
       Draw(shape.colourAt);
       for (auto [x, y] : shape.starts) {
-        vdp_->tooFast = 0;
+        SCOPED_TRACE(testing::Message() << "SCREEN " << m.mode << " " << shape.name << " from " << x << "," << y);
         Paint(x, y, m.colour, m.border);
         HostPaint(x, y, m.colour, m.border);
         ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " " << shape.name << " from " << x << "," << y;
-        EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << m.mode << " " << shape.name << " from " << x << "," << y;
       }
     }
   }
@@ -362,7 +361,7 @@ TEST_F(PaintTest, WalkFillsTheAreaOfItsStart) {
         M().Poke(Label("GX_XMAX"), 63);
         M().Poke(Label("GX_YMAX"), 47);
       }
-      vdp_->tooFast = 0;
+      SCOPED_TRACE(testing::Message() << "SCREEN " << m.mode << " shape " << i);
       vdp_->lateEngine = true;
       Registers at;
       at.de = uint16_t(left + x);
@@ -370,7 +369,6 @@ TEST_F(PaintTest, WalkFillsTheAreaOfItsStart) {
       Run("pw_fill", at, 4000000000ull);
       HostPaint((left + x) * s, (top + y) * s, m.colour, m.border);
       ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " shape " << i;
-      EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << m.mode << " shape " << i;
     }
   }
 }
@@ -394,7 +392,7 @@ TEST_F(PaintTest, PieceWithNoRoomInTheListIsFilled) {
       M().Poke(Label("PA_LAST") + 1, 0);
       M().Poke(Label("PA_Y"), uint8_t(top - 1));
       M().Poke(Label("PA_Y") + 1, 0);
-      vdp_->tooFast = 0;
+      SCOPED_TRACE(testing::Message() << "SCREEN " << m.mode << " shape " << i);
       Registers piece;  // the row below PA_Y, pixels x1 .. x2
       piece.af = 0x0100;
       piece.de = uint16_t(left + x1);
@@ -403,7 +401,6 @@ TEST_F(PaintTest, PieceWithNoRoomInTheListIsFilled) {
       EXPECT_TRUE(out.regs.Carry()) << "not kept in the list";
       for (int x = x1; x <= x2; ++x) HostPaint(left + x, top, m.colour, m.border);
       ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " shape " << i;
-      EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << m.mode << " shape " << i;
     }
   }
 }
@@ -438,11 +435,10 @@ TEST_F(PaintTest, Screen2LoopGoesOnWithItsListFull) {
       M().PokeWord(Label("PA_LAST"), 0);
       M().PokeWord(Label("PA_Y"), 0);
       M().PokeWord(Label("PA_NY"), 0);
-      vdp_->tooFast = 0;
+      SCOPED_TRACE(testing::Message() << "SCREEN " << m.mode << " shape " << i);
       Run("p2_paint", Registers{}, 4000000000ull);
       HostPaint(left + x, top + y, m.colour, m.border);
       ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " shape " << i;
-      EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << m.mode << " shape " << i;
     }
   }
 }
@@ -558,11 +554,10 @@ TEST_F(PaintTest, Screen2CorridorsThatChangeOnTheirWay) {
       });
       for (const Corridor& c : kCorridors)
         for (int y : {96, 160}) {
-          vdp_->tooFast = 0;
+          SCOPED_TRACE(testing::Message() << "SCREEN " << mode << " colour " << colour << " from " << c.x1 << "," << y);
           Paint(c.x1, y, colour, border);
           HostPaint(c.x1, y, colour, border);
           ASSERT_EQ(Difference(), -1) << "SCREEN " << mode << " colour " << colour << " from " << c.x1 << "," << y;
-          EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << mode << " colour " << colour << " from " << c.x1 << "," << y;
         }
     }
 }
@@ -610,11 +605,10 @@ TEST_F(PaintTest, TallCorridorsOfMixedColours) {
         return -1;
       });
       for (auto [x, y] : {std::pair{1, 1}, {w - 1, model_.Height() - 1}}) {
-        vdp_->tooFast = 0;
+        SCOPED_TRACE(testing::Message() << "SCREEN " << m.mode << " variant " << variant);
         Paint(x, y, m.colour, m.border);
         HostPaint(x, y, m.colour, m.border);
         ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " variant " << variant << " from " << x << "," << y;
-        EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << m.mode << " variant " << variant;
       }
     }
   }
@@ -654,12 +648,11 @@ TEST_F(PaintTest, Screen2TwoByteRunsGoingDownThatChange) {
         });
         for (int i = 0; i < 8; ++i) {
           int x = kCorridors[i].x1 + 1, y = 16 + i;
-          vdp_->tooFast = 0;
+          SCOPED_TRACE(testing::Message() << "SCREEN " << mode << " change " << change << " from " << x << "," << y);
           Paint(x, y, colour, border);
           HostPaint(x, y, colour, border);
           ASSERT_EQ(Difference(), -1) << "SCREEN " << mode << " change " << change << " colour " << colour << " from "
                                       << x << "," << y;
-          EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << mode << " change " << change << " from " << x << "," << y;
         }
       }
 }
@@ -685,11 +678,10 @@ TEST_F(PaintTest, Screen8ShortRunsAndGapsThatMove) {
         }
       });
       for (auto [x, y] : {std::pair{0, 0}, {255, 211}}) {
-        vdp_->tooFast = 0;
+        SCOPED_TRACE(testing::Message() << "page " << page << " shift " << shift);
         Paint(x, y, kColour, kBorder);
         HostPaint(x, y, kColour, kBorder);
         ASSERT_EQ(Difference(), -1) << "page " << page << " shift " << shift << " from " << x << "," << y;
-        EXPECT_EQ(vdp_->tooFast, 0) << "page " << page << " shift " << shift;
       }
     }
 }
@@ -789,12 +781,11 @@ TEST_F(PaintTest, Screen2WideRunsGoingDownThatChange) {
         });
         for (int i = 0; i < 6; ++i) {
           int x = kCorridors[i].x1 + 1, y = 16 + i;
-          vdp_->tooFast = 0;
+          SCOPED_TRACE(testing::Message() << "SCREEN " << mode << " change " << change << " from " << x << "," << y);
           Paint(x, y, colour, border);
           HostPaint(x, y, colour, border);
           ASSERT_EQ(Difference(), -1) << "SCREEN " << mode << " change " << change << " colour " << colour << " wall " << wall << " from "
                                       << x << "," << y;
-          EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << mode << " change " << change << " from " << x << "," << y;
         }
       }
 }
@@ -825,11 +816,10 @@ TEST_F(PaintTest, Screen2ShortRunsUnderAWideOne) {
           bool edge = (x > 0 && !column[size_t(x - 1)]) || (x < 255 && !column[size_t(x + 1)]);
           return edge || bits[size_t(y * 256 + x)] % 3 != 0 ? border : -1;
         });
-        vdp_->tooFast = 0;
+        SCOPED_TRACE(testing::Message() << "SCREEN " << mode << " seed " << seed << " colour " << colour);
         Paint(128, 10, colour, border);
         HostPaint(128, 10, colour, border);
         ASSERT_EQ(Difference(), -1) << "SCREEN " << mode << " seed " << seed << " colour " << colour;
-        EXPECT_EQ(vdp_->tooFast, 0) << "SCREEN " << mode << " seed " << seed << " colour " << colour;
       }
 }
 
@@ -854,11 +844,10 @@ TEST_F(PaintTest, Screen8CorridorsSteppingLeftAndRepeating) {
       return kBorder;
     });
     for (auto [x, y] : {std::pair{0, 0}, {255, 211}}) {
-      vdp_->tooFast = 0;
+      SCOPED_TRACE(testing::Message() << "variant " << variant);
       Paint(x, y, kColour, kBorder);
       HostPaint(x, y, kColour, kBorder);
       ASSERT_EQ(Difference(), -1) << "variant " << variant << " from " << x << "," << y;
-      EXPECT_EQ(vdp_->tooFast, 0) << "variant " << variant;
     }
   }
 }
