@@ -27,7 +27,7 @@ bool g_profile = false;
 const std::vector<std::string> kProfiled = {
     "pw_fill", "pw_loop",  "pw_rd",    "pw_step",  "pw_apart", "pa_loop",   "pa_fillrun", "pa_push", "gx_point", "pa_open",
     "pa_mask5", "pa_merge", "pa_left",  "pa_skip",  "pa_rcont", "pa_pix",    "pa_run5",    "pa_lpix",  "pa_first",
-    "pa_skipped", "p5_loop", "p5_cont", "p5_entry", "p5_lscan", "p5_left",  "p5_child1",  "p5_hold", "p5_more",  "p5_next",
+    "pa_skipped", "p5_loop", "p5_entry", "p5_lscan", "p5_left",  "p5_child1",  "p5_more",
     "p5_cmd",   "p5_cls",   "p5_sp",    "p5_rp",    "p5_seed",  "p5_qn",     "p5_qme",     "p5_qs2",  "p5_qfb",   "p5_qf",
     "p5_qr",    "p5_qx",    "p5_qt",    "p5_qj",    "p5_qok", "p5_fast", "p5_ffail", "p5_fno", "p5_fset", "p5_fedge", "p5_pst"};  // --profile: T-states by routine of the library
 
