@@ -99,13 +99,12 @@ p5_loop:
     jp z,pa_done
     inc a
     ld (PA_HEAD),a
-    dec a
-    ld hl,PA_LAST
-    cp (hl)
+    cp h                ; the newest one (PA_LAST, before the tail) leaves
     jr nz,p5_tk
-    inc hl
+    ld hl,PA_LAST+1
     ld (hl),0
 p5_tk:
+    dec a
     ld hl,(PA_QB)
     add a,l
     ld l,a
@@ -122,10 +121,9 @@ p5_tk1:
 p5_dec:                 ; (C = the row, E = X1, D = X2, B = the flags)
     ld a,c
     ld (PA_Y),a
-    ld hl,PA_CROW       ; the engine may still fill the row
-    sub (hl)
-    inc hl
-    cp (hl)
+    ld hl,(PA_CROW)     ; the engine may still fill the row
+    sub l
+    cp h
     call c,gx_cmdwait
     ld hl,(PA_BPR)      ; the step to the next row: BPR on, or back
     ld a,b
@@ -172,12 +170,10 @@ p5_lq:
     sbc a,a
     and $40
     or $80
-    ld b,a
-    ld a,e
-    ld e,d
-    ld d,b
     ld b,c
-    ld c,a
+    ld c,e
+    ld e,d
+    ld d,a
     ld (P5_Q1),bc
     ld (P5_Q2),de
     jp p5_q14
