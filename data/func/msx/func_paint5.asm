@@ -31,6 +31,7 @@ P5_ER EQU GX_CMD+4      ; 3: ... and the one after it
 P5_EB EQU GX_CMD+7      ; 1: the left one's index in the row
 P5_EM EQU GX_CMD+8      ; 1: bytes between them
 P5_ES EQU GX_CMD+9      ; 3: bytes of border and of another colour: $BB, $BF, $FB
+P5_CN EQU PA_S2OK       ; 1: zero while the whole way's last run may go on the quick way
 ; The start's run in its row (PA_Y) through pixel DE, which may be filled,
 ; filled here: DE = its first pixel, HL = its last, the parent of the rows
 ; beside it, so that neither has parts beyond it.
@@ -93,6 +94,8 @@ p5_loop:
     or a
     call nz,p5_flush
     ei
+    ld a,1
+    ld (P5_CN),a
     ld hl,(PA_HEAD)     ; (as pa_take, in place)
     ld a,l
     cp h
@@ -795,7 +798,14 @@ p5_lno:
     pop bc
     pop hl
     ld de,(PA_X2)       ; X - 1 - X2
+    ld a,(P5_CN)
+    or a
     scf
+    jr nz,p5_lnk
+    sbc hl,de
+    jp nc,p5_cont
+    jr p5_child1
+p5_lnk:
     sbc hl,de
 p5_child1:              ; the run's entry: as pa_push, in place while the
     push af             ; list is not long
@@ -876,6 +886,61 @@ p5_cset:
     neg
     call p5_push
     jp p5_loop
+; The run reaches X2, the last under the parent: its entry is not made, the
+; row beside it goes on the quick way at once (HL = X - 1 - X2, DE = X2).
+p5_cont:
+    ld a,1
+    ld (P5_CN),a
+    add hl,de           ; (no carry)
+    push hl
+    inc de              ; past X2: X2 + 2 .. X - 1 goes back
+    inc de
+    sbc hl,de
+    jr c,p5_cn1
+    add hl,de
+    ld a,(PA_DY)
+    neg
+    call p5_push
+p5_cn1:
+    pop hl              ; the run's last pixel as P5_Q2 ...
+    ld a,h
+    rra
+    ld a,l
+    rra
+    ld c,a
+    sbc a,a
+    and $40
+    or $80
+    ld b,a
+    ld (P5_Q2),bc
+    ld hl,(PA_L)        ; ... and its first as P5_Q1
+    ld a,h
+    rra
+    ld a,l
+    rra
+    ld l,a
+    sbc a,a
+    and $80
+    xor $C0
+    ld h,a
+    ld (P5_Q1),hl
+    xor a
+    ld (PA_SCAN),a
+    ld hl,(PA_BPR)      ; the step (a merge changes it)
+    ld a,(PA_DY)
+    or a
+    jp p,p5_cn2
+    ld h,a
+p5_cn2:
+    ld (P5_QD),hl
+    ld hl,PA_MOVED
+    ld a,(hl)
+    or a
+    jp z,p5_qn
+    ld (hl),0           ; a push through pa_pslow: the row's cells again,
+    call p5_rowc        ; and the engine may fill any row
+    call gx_cmdwait
+    jp p5_qn
 p5_more:                ; HL = X <= X2
     ld a,(PA_MOVED)
     or a
@@ -1167,6 +1232,8 @@ p5_qxs:
     ld (PA_SCAN),a
     ret
 p5_ql:                  ; X1 even, and the pixel left of it may be filled:
+    xor a
+    ld (P5_CN),a
     ld b,c              ; the run's first found leftwards, then the whole way
     push bc             ; on from X1 (B: the mask of its byte, the read
     push hl             ; address past it)
@@ -1183,6 +1250,8 @@ p5_ql:                  ; X1 even, and the pixel left of it may be filled:
     ld (PA_L),de
     jp p5_go
 p5_qp:                  ; the run goes past X2 ...
+    xor a
+    ld (P5_CN),a
     ld a,h
     ex af,af'
 p5_qh:                  ; ... or another run follows up to X2: this one
