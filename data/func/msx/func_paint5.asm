@@ -16,6 +16,9 @@
 ; odd end columns go by themselves so that the rest is); from the third
 ; such row on the fast way (p5_fast) only compares the bytes beside the
 ; run with those seen before and the bytes under it with the fill byte.
+; When the quick way gives a row up as its run reaches past X1 or X2, the
+; row goes the whole way and the row beside its last run (the one reaching
+; X2) goes on the quick way at once instead of as an entry (P5_CN).
 #include "func\msx\func_paint.asm"
 P5_NH EQU PA_X          ; 2: border, fill colour in the high half
 P5_Q1 EQU PA_X1         ; 2: the quick way: the held run's first pixel (then the new one's) ...
@@ -31,7 +34,7 @@ P5_ER EQU GX_CMD+4      ; 3: ... and the one after it
 P5_EB EQU GX_CMD+7      ; 1: the left one's index in the row
 P5_EM EQU GX_CMD+8      ; 1: bytes between them
 P5_ES EQU GX_CMD+9      ; 3: bytes of border and of another colour: $BB, $BF, $FB
-P5_CN EQU PA_S2OK       ; 1: zero while the whole way's last run may go on the quick way
+P5_CN EQU PA_S2OK       ; 1: zero when the whole way's last run goes on the quick way
 ; The start's run in its row (PA_Y) through pixel DE, which may be filled,
 ; filled here: DE = its first pixel, HL = its last, the parent of the rows
 ; beside it, so that neither has parts beyond it.
@@ -94,7 +97,7 @@ p5_loop:
     or a
     call nz,p5_flush
     ei
-    ld a,1
+    ld a,1              ; (only after a run that reached past an end)
     ld (P5_CN),a
     ld hl,(PA_HEAD)     ; (as pa_take, in place)
     ld a,l
