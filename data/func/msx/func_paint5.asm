@@ -591,6 +591,10 @@ p5_qk:                  ; the same run as the row before: one row more to
     ld hl,P5_PN
     inc (hl)
     ld hl,(P5_Q1)
+    ld a,c              ; (narrow runs seldom stay: no fast way for them)
+    sub l
+    cp 2
+    jp c,p5_qn
     ld a,1
     call p5_fset
     jp p5_qn
