@@ -893,61 +893,6 @@ p5_cset:
     neg
     call p5_push
     jp p5_loop
-; The run reaches X2, the last under the parent: its entry is not made, the
-; row beside it goes on the quick way at once (HL = X - 1 - X2, DE = X2).
-p5_cont:
-    ld a,1
-    ld (P5_CN),a
-    add hl,de           ; (no carry)
-    push hl
-    inc de              ; past X2: X2 + 2 .. X - 1 goes back
-    inc de
-    sbc hl,de
-    jr c,p5_cn1
-    add hl,de
-    ld a,(PA_DY)
-    neg
-    call p5_push
-p5_cn1:
-    pop hl              ; the run's last pixel as P5_Q2 ...
-    ld a,h
-    rra
-    ld a,l
-    rra
-    ld c,a
-    sbc a,a
-    and $40
-    or $80
-    ld b,a
-    ld (P5_Q2),bc
-    ld hl,(PA_L)        ; ... and its first as P5_Q1
-    ld a,h
-    rra
-    ld a,l
-    rra
-    ld l,a
-    sbc a,a
-    and $80
-    xor $C0
-    ld h,a
-    ld (P5_Q1),hl
-    xor a
-    ld (PA_SCAN),a
-    ld hl,(PA_BPR)      ; the step (a merge changes it)
-    ld a,(PA_DY)
-    or a
-    jp p,p5_cn2
-    ld h,a
-p5_cn2:
-    ld (P5_QD),hl
-    ld hl,PA_MOVED
-    ld a,(hl)
-    or a
-    jp z,p5_qn
-    ld (hl),0           ; a push through pa_pslow: the row's cells again,
-    call p5_rowc        ; and the engine may fill any row
-    call gx_cmdwait
-    jp p5_qn
 p5_more:                ; HL = X <= X2
     ld a,(PA_MOVED)
     or a
@@ -1210,6 +1155,73 @@ p5_cz:
     xor a
     exx
     ret
+; The run reaches X2, the last under the parent: its entry is not made, the
+; row beside it goes on the quick way at once (HL = X - 1 - X2, DE = X2).
+p5_cont:
+    push hl             ; only on SCREEN 5 while the list holds fewer than
+    ld hl,(PA_HEAD)     ; 128 entries (the low byte of PA_BPR: 128 there,
+    ld a,h              ; 0 on SCREEN 7): else the area's front grows
+    sub l               ; past the list
+    ld hl,PA_BPR
+    cp (hl)
+    pop hl
+    jr c,p5_cgo
+    ld a,h
+    or l
+    jp p5_child1
+p5_cgo:
+    ld a,1
+    ld (P5_CN),a
+    add hl,de           ; (no carry)
+    push hl
+    inc de              ; past X2: X2 + 2 .. X - 1 goes back
+    inc de
+    sbc hl,de
+    jr c,p5_cn1
+    add hl,de
+    ld a,(PA_DY)
+    neg
+    call p5_push
+p5_cn1:
+    pop hl              ; the run's last pixel as P5_Q2 ...
+    ld a,h
+    rra
+    ld a,l
+    rra
+    ld c,a
+    sbc a,a
+    and $40
+    or $80
+    ld b,a
+    ld (P5_Q2),bc
+    ld hl,(PA_L)        ; ... and its first as P5_Q1
+    ld a,h
+    rra
+    ld a,l
+    rra
+    ld l,a
+    sbc a,a
+    and $80
+    xor $C0
+    ld h,a
+    ld (P5_Q1),hl
+    xor a
+    ld (PA_SCAN),a
+    ld hl,(PA_BPR)      ; the step (a merge changes it)
+    ld a,(PA_DY)
+    or a
+    jp p,p5_cn2
+    ld h,a
+p5_cn2:
+    ld (P5_QD),hl
+    ld hl,PA_MOVED
+    ld a,(hl)
+    or a
+    jp z,p5_qn
+    ld (hl),0           ; a push through pa_pslow: the row's cells again,
+    call p5_rowc        ; and the engine may fill any row
+    call gx_cmdwait
+    jp p5_qn
 ; HL = the first pixel from byte L on under mask H (P5_Q1) ...
 p5_px1:
     ld a,h
