@@ -17,8 +17,9 @@
 ; such row on the fast way (p5_fast) only compares the bytes beside the
 ; run with those seen before and the bytes under it with the fill byte.
 ; When the quick way gives a row up as its run reaches past X1 or X2, the
-; row goes the whole way and the row beside its last run (the one reaching
-; X2) goes on the quick way at once instead of as an entry (P5_CN).
+; row goes the whole way and (SCREEN 5, the list short) the row beside its
+; last run, the one reaching X2, goes on the quick way at once instead of
+; as an entry (P5_CN).
 #include "func\msx\func_paint.asm"
 P5_NH EQU PA_X          ; 2: border, fill colour in the high half
 P5_Q1 EQU PA_X1         ; 2: the quick way: the held run's first pixel (then the new one's) ...
@@ -1251,7 +1252,7 @@ p5_qxs:
     ld (PA_SCAN),a
     ret
 p5_ql:                  ; X1 even, and the pixel left of it may be filled:
-    xor a
+    xor a               ; (P5_CN: the run widened)
     ld (P5_CN),a
     ld b,c              ; the run's first found leftwards, then the whole way
     push bc             ; on from X1 (B: the mask of its byte, the read
@@ -1269,7 +1270,7 @@ p5_ql:                  ; X1 even, and the pixel left of it may be filled:
     ld (PA_L),de
     jp p5_go
 p5_qp:                  ; the run goes past X2 ...
-    xor a
+    xor a               ; (P5_CN: the run widened)
     ld (P5_CN),a
     ld a,h
     ex af,af'
