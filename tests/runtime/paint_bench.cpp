@@ -23,13 +23,8 @@ namespace {
 using namespace runtime_bench;
 constexpr double kClock = 3579545.0;
 bool g_profile = false;
-// The entries whose T-states the profile shows first.
-const std::vector<std::string> kProfiled = {
-    "pw_fill", "pw_loop",  "pw_rd",    "pw_step",  "pw_apart", "pa_loop",   "pa_fillrun", "pa_push", "gx_point", "pa_open",
-    "pa_mask5", "pa_merge", "pa_left",  "pa_skip",  "pa_rcont", "pa_pix",    "pa_run5",    "pa_lpix",  "pa_first",
-    "pa_skipped", "p5_loop", "p5_entry", "p5_lscan", "p5_left",  "p5_child1",  "p5_more",
-    "p5_cmd",   "p5_cls",   "p5_sp",    "p5_rp",    "p5_seed",  "p5_qn",     "p5_qme",     "p5_qs2",  "p5_qfb",   "p5_qf",
-    "p5_qr",    "p5_qx",    "p5_qt",    "p5_qj",    "p5_qok", "p5_fast", "p5_ffail", "p5_fno", "p5_fset", "p5_fedge", "p5_pst"};  // --profile: T-states by routine of the library
+// The entries of the fill in fixed memory whose T-states --walk --profile shows first.
+const std::vector<std::string> kProfiled = {"pw_fill", "pw_loop", "pw_rd", "pw_step", "pw_apart", "pa_push", "gx_point"};
 
 struct Bench {
   Z80Machine machine;
@@ -57,13 +52,22 @@ struct Bench {
     in.hl = uint16_t(y);
     in.bc = uint16_t(colour << 8);
     in.af = uint16_t(border << 8);
-    std::vector<uint64_t> profile(0x10000);
+    std::vector<uint64_t> profile(0x20000);
     if (g_profile) machine.SetProfile(&profile);
     CallResult r = machine.Call(image.Address("func_paint"), in, 40000000000ull);
     uint64_t t = r.tstates;
     msx = r.tstates + r.m1;
-    if (g_profile)
-      PrintProfile(image, profile, kProfiled, 60);
+    if (g_profile) {
+      // Every label of the mode's loop, in the order of the code, with how often it ran.
+      std::vector<std::pair<uint32_t, std::string>> loop;
+      const char* prefix = model.mode == 8 ? "p8_" : model.mode >= 5 ? "p5_" : "p2_";
+      for (const auto& [name, address] : image.symbols)
+        if (name.rfind(prefix, 0) == 0 || name.rfind("pa_", 0) == 0) loop.push_back({address, name});
+      std::sort(loop.begin(), loop.end());
+      std::vector<std::string> names;
+      for (const auto& l : loop) names.push_back(l.second);
+      PrintProfile(image, profile, names, 60);
+    }
     return t;
   }
   // The fill in fixed memory alone, from x, y: Z80 T-states a filled pixel.
@@ -88,7 +92,7 @@ struct Bench {
     if (g_profile) machine.SetProfile(&profile);
     uint64_t t = machine.Call(image.Address("pw_fill"), at, 400000000000ull).tstates;
     if (g_profile)
-      PrintProfile(image, profile, kProfiled, 60);
+      PrintProfile(image, profile, kProfiled, 400);
     return double(t) / double(std::max(1L, filled() - before));
   }
 };
@@ -103,12 +107,14 @@ void Report(const char* what, uint64_t tstates, const char* goal) {
 int main(int argc, char** argv) {
   bool walk_only = false;  // --walk: the fixed-memory fill's figures alone
   bool smoke = false;      // --smoke: the first case alone, to see the bench run
+  bool noise_only = false; // --noise: the noise on SCREEN 7 alone
   int many_only = 0;       // --many N: the N-th case of many runs alone (0: all cases)
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--many") == 0 && i + 1 < argc) many_only = std::atoi(argv[++i]);
     g_profile |= std::strcmp(argv[i], "--profile") == 0;
     walk_only |= std::strcmp(argv[i], "--walk") == 0;
     smoke |= std::strcmp(argv[i], "--smoke") == 0;
+    noise_only |= std::strcmp(argv[i], "--noise") == 0;
   }
   const RuntimeImage& image = FullLibrary();
   if (!image.error.empty()) {
@@ -126,8 +132,17 @@ int main(int argc, char** argv) {
   for (const auto& [name, address] : image.symbols)
     if (address > paint && address < end && !ofPaint(name)) end = address;
   std::printf("library %zu bytes, PAINT %u bytes\n", image.bytes.size(), end - paint);
+  if (getenv("P5_SIZE")) {
+    uint32_t lo = 0xFFFF, hi = 0, after = 0xFFFF;
+    for (const auto& [name, address] : image.symbols)
+      if (name.rfind("p5_", 0) == 0) lo = std::min<uint32_t>(lo, address), hi = std::max<uint32_t>(hi, address);
+    for (const auto& [name, address] : image.symbols)
+      if (address > hi && address < after) after = address;
+    std::printf("p5 code %u bytes\n", after - lo);
+    return 0;
+  }
   for (int mode : {5, 2, 8}) {
-    if (walk_only || many_only) break;
+    if (walk_only || many_only || noise_only) break;
     int border = mode == 2 ? 9 : 15, h = mode == 2 ? 192 : 212;
     {
       Bench bench(image, mode);
@@ -170,7 +185,7 @@ int main(int argc, char** argv) {
       {"text", 8, Text},                  {"grid of islands", 2, IslandGrid},
   };
   for (const ManyRuns& m : many) {
-    if (walk_only || (many_only && &m - many + 1 != many_only)) continue;
+    if (walk_only || noise_only || (many_only && &m - many + 1 != many_only)) continue;
     Bench bench(image, m.mode);
     int w = bench.model.Width(), h = bench.model.Height(), border = m.mode == 2 ? 9 : 15;
     WallAt wall = m.walls(w, h);
@@ -191,7 +206,7 @@ int main(int argc, char** argv) {
   }
   // A front longer than PAINT's list: noise of a quarter walls on SCREEN 7,
   // and the fill in fixed memory that takes what the list has no room for.
-  std::mt19937 random(7);
+  std::mt19937 random(getenv("NOISE_SEED") ? std::atoi(getenv("NOISE_SEED")) : 7);
   std::vector<uint32_t> bits(512 * 212);
   for (auto& b : bits) b = random();
   auto noise = [&](Bench& bench) {  // (the start, 128,100, free)
@@ -203,8 +218,40 @@ int main(int argc, char** argv) {
   if (!walk_only) {
     Bench bench(image, 7);
     noise(bench);
-    Report("SCREEN 7 noise of a quarter walls", bench.Paint(256, 106, 9, 15), "fills it whole");
+    if (!getenv("NOISE_SEED")) Report("SCREEN 7 noise of a quarter walls", bench.Paint(256, 106, 9, 15), "fills it whole");
+    Bench bench5(image, 5);
+    noise(bench5);
+    if (!getenv("NOISE_SEED") || getenv("NOISE_S5")) Report("SCREEN 5 noise of a quarter walls", bench5.Paint(128, 100, 9, 15), "fills it whole");
+    int mode7 = getenv("NOISE_MODE") ? std::atoi(getenv("NOISE_MODE")) : 7;
+    Bench bench7(image, mode7);
+    noise(bench7);
+    int most = 0;
+    uint16_t head = uint16_t(image.Address("GX_W") + 18);
+    std::vector<std::string> snap;
+    bench7.machine.onInterrupt = [&] {
+      Z80Machine& m = bench7.machine;
+      int n = (m.Peek(uint16_t(head + 1)) - m.Peek(head)) & 255;
+      if (n <= most) return;
+      most = n;
+      if (n < 200) return;
+      snap.clear();
+      uint16_t qb = uint16_t(m.Peek(uint16_t(head + 9)) | m.Peek(uint16_t(head + 10)) << 8);
+      for (int i = 0; i < n; ++i) {
+        uint8_t at = uint8_t(m.Peek(head) + i);
+        uint8_t row = m.Peek(uint16_t(qb + at)), x1 = m.Peek(uint16_t(qb + 256 + at)), x2 = m.Peek(uint16_t(qb + 512 + at)),
+                f = m.Peek(uint16_t(qb + 768 + at));
+        char b[64];
+        std::snprintf(b, sizeof b, "%d%c %d-%d %s", row, (f & 0x80) ? 'u' : 'd', x1 | (f & 1) << 8, x2 | (f & 2) << 7,
+                      (f & 0x40) ? "own" : "");
+        snap.push_back(b);
+      }
+    };
+    uint64_t t7 = bench7.Paint(mode7 == 7 ? 256 : 128, mode7 == 7 ? 106 : 100, 9, 15);
+    std::printf("most entries in the list: %d (%.1f s)\n", most, double(t7) / kClock);
+    if (getenv("NOISE_DUMP"))
+      for (const auto& e : snap) std::printf("%s\n", e.c_str());
   }
+  if (noise_only) return 0;
   struct WalkCase {
     const char* what;
     int mode;

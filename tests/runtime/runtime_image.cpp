@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -112,6 +113,15 @@ RuntimeImage AssembleLibrary(const std::vector<std::string>& files, const std::s
   RuntimeImage image;
   if (std::system(command.c_str()) != 0) {
     image.error = "pasmo failed:\n" + ReadText(dir / "log.txt");
+    // The line pasmo names, so that a fault in the library shows where it is.
+    std::smatch m;
+    std::string log = ReadText(dir / "log.txt"), line;
+    if (std::regex_search(log, m, std::regex("line ([0-9]+)"))) {
+      std::ifstream src(dir / "lib.asm");
+      for (long n = std::stol(m[1]); n > 0 && std::getline(src, line); --n) {
+      }
+      image.error += "at: " + line + "\n";
+    }
   } else {
     std::string bin = ReadText(dir / "lib.bin");
     image.bytes.assign(bin.begin(), bin.end());
@@ -170,7 +180,10 @@ void PrintProfile(const RuntimeImage& image, const std::vector<uint64_t>& profil
                   const std::vector<std::string>& entries, size_t rows) {
   for (const std::string& name : entries)
     if (image.symbols.count(name))
-      std::printf("    at %-12s %8llu\n", name.c_str(), static_cast<unsigned long long>(profile[image.Address(name)]));
+      std::printf("    at %-12s %8llu%s\n", name.c_str(), static_cast<unsigned long long>(profile[image.Address(name)]),
+                  profile.size() > 0x10000
+                      ? (" x " + std::to_string(profile[0x10000 + image.Address(name)])).c_str()
+                      : "");
   std::vector<std::pair<uint16_t, std::string>> labels;
   for (const auto& [name, address] : image.symbols) labels.push_back({address, name});
   std::sort(labels.begin(), labels.end());
@@ -178,7 +191,7 @@ void PrintProfile(const RuntimeImage& image, const std::vector<uint64_t>& profil
   for (size_t i = 0; i < labels.size(); ++i) {
     uint64_t sum = 0;
     uint32_t end = i + 1 < labels.size() ? labels[i + 1].first : 0x10000;
-    for (uint32_t a = labels[i].first; a < end && a < profile.size(); ++a) sum += profile[a];
+    for (uint32_t a = labels[i].first; a < end && a < 0x10000 && a < profile.size(); ++a) sum += profile[a];
     if (sum) by.push_back({sum, labels[i].second});
   }
   std::sort(by.rbegin(), by.rend());

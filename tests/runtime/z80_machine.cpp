@@ -161,7 +161,10 @@ CallResult Z80Machine::Call(uint16_t address, const Registers& in, uint64_t tsta
     int t = z80ex_step(cpu);
     result.tstates += t;
     elapsed_ += t;
-    if (profile_) (*profile_)[pc] += t;
+    if (profile_) {
+      (*profile_)[pc] += t;
+      if (profile_->size() > 0x10000) ++(*profile_)[0x10000 + pc];  // (then also how often)
+    }
   }
   result.regs = ReadRegisters(cpu);
   result.m1 = m1_ - m1Before;

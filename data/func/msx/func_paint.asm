@@ -13,7 +13,8 @@
 ; and the parts of it reaching past its parent give entries back the other
 ; way. The list is a ring of 255 entries taken from the stack (1,024
 ; bytes: four planes of 256 bytes, one for each byte of an entry, so that an
-; 8-bit index wraps by itself), worked oldest first so that it holds about
+; 8-bit index wraps by itself; SCREEN 5 and 7 keep a table of 256 bytes
+; above it), worked oldest first so that it holds about
 ; one front of the area; an entry that continues the newest one's row is
 ; merged into it when the pixels between them can be shown to lead nowhere
 ; else (a row of one-pixel gaps stays one entry). Random noise of a quarter
@@ -177,8 +178,17 @@ pa_bprok:
     ld (PA_Y),hl
     ld (PA_SP),sp       ; the ring goes below the return address
     ld (PA_T),de
-    ld hl,-1024         ; four planes of 256 bytes: entry I's bytes are
+    ld hl,0             ; four planes of 256 bytes: entry I's bytes are
     add hl,sp           ; I, I + 256, I + 512, I + 768 from PA_QB
+    ld a,(GX_MODE)      ; (SCREEN 5, 7: from a page's start, under a page
+    and 5               ; of their own)
+    cp 5
+    jr nz,pa_ring
+    dec h
+    ld l,0
+pa_ring:
+    ld de,-1024
+    add hl,de
     ld sp,hl
     ld (PA_QB),hl
     xor a
@@ -1279,11 +1289,8 @@ pa_mk1:
     jr z,pa_mkd
     ld b,$80
     jr pa_mkd
-pa_mk57:                ; SCREEN 5, 7: p5_cls, with the colours it takes
-    exx                 ; (only its own loop reaches here: P5_NH is set)
-    ld bc,(P5_NH)
-    ld de,(PA_BC)
-    exx
+pa_mk57:                ; SCREEN 5, 7: p5_cls, with the table it reads
+    call p5_alt         ; (only its own loop reaches here: it is made)
     ld a,c
     call p5_cls
     ld b,a

@@ -46,6 +46,7 @@ p5_seed:
     add hl,hl
     add hl,hl
     ld (P5_NH),hl
+    call p5_tab
     call gx_cmdwait     ; (an earlier command may still use them)
     call p5_clr
     call p5_rowc
@@ -229,61 +230,96 @@ p5_go:
 ; mask of that pixel's byte, the read address at the byte after that.
 p5_run:
     bit 0,l
-    jr nz,p5_rnext
+    jr nz,p5_rn
     bit 6,b
-    jr nz,p5_rnext
+    jr nz,p5_rn
     inc hl              ; the odd pixel ends it
     ret
-p5_rnext:               ; the bytes after HL's
-    ld a,h
-    rra
+p5_rn:                  ; on over the bytes after HL's, eight a loop while
+    ld a,h              ; there are eight more in the row (E: the byte read
+    rra                 ; last)
     ld a,l
     rra
     ld e,a
-    ld a,(PA_BPR)       ; bytes left in the row: BPR - 1 - E
-    scf
-    sbc a,e
-    jr z,p5_rowend
-    ld e,a
     ld a,(PA_FILL)
     ld d,a
-    in a,($98)          ; (the first without a call: most runs are short)
+    ld a,(PA_BPR)       ; C = the last byte's index - 8 (SCREEN 7: 256 is 0
+    sub 9               ; here)
     ld c,a
+p5_rt:
+    ld a,e
+    cp c
+    jr nc,p5_rt8
+    in a,($98)
+    inc e
     cp d
-    jr nz,p5_rc
-    dec e
-    jr z,p5_rowend
-    ld a,e
-p5_rl:
-    call pa_run5
-    jr z,p5_rowend
-    ld e,a              ; E = bytes left from the other one C on
+    jr nz,p5_rx
+    in a,($98)
+    inc e
+    cp d
+    jr nz,p5_rx
+    in a,($98)
+    inc e
+    cp d
+    jr nz,p5_rx
+    in a,($98)
+    inc e
+    cp d
+    jr nz,p5_rx
+    in a,($98)
+    inc e
+    cp d
+    jr nz,p5_rx
+    in a,($98)
+    inc e
+    cp d
+    jr nz,p5_rx
+    in a,($98)
+    inc e
+    cp d
+    jr nz,p5_rx
+    in a,($98)
+    inc e
+    cp d
+    jr nz,p5_rx
+    jr p5_rt
+p5_rt8:                 ; (the row's last byte is C + 8)
     ld a,c
-p5_rc:
-    call p5_cls
-    cp $C0
-    jr nz,p5_rp
-    ld d,c              ; another byte whose pixels may both be filled
-    ld a,c
-    ld (PA_FILL),a
-    ld a,e
-    dec a
-    jr nz,p5_rl
+    add a,8
+    sub e
+    jr z,p5_rowend
+    ld b,a
+p5_rt9:
+    in a,($98)
+    inc e
+    cp d
+    jr nz,p5_rx
+    djnz p5_rt9
 p5_rowend:
     ld hl,(GX_XMAX)
     inc hl
     ret
-p5_rp:                  ; byte BPR - E ends the run
-    ld b,a
-    ld a,(PA_BPR)
-    sub e
+p5_rx:                  ; byte E: another whose pixels may both be filled,
+    ld b,a              ; or the run ends at its even pixel or before it
+    exx
     ld l,a
+    ld a,(hl)
+    exx
+    cp $C0
+    jr z,p5_rf
+    ld l,e
     ld h,0
     add hl,hl
-    bit 7,b
-    ret z
+    ld b,a
+    rla
+    ret nc
     inc hl
     ret
+p5_rf:
+    ld a,b
+    ld d,a
+    ld (PA_FILL),a
+    jr p5_rt
 p5_qa:                  ; (p5_q14: none before the row's first)
     or l
     out ($99),a
@@ -349,34 +385,9 @@ p5_qb:
     in a,($98)
     cp h
     jr z,p5_qz
-    exx                 ; its pixels (as p5_cls, in place)
-    ld h,a
-    and $F0
-    cp c
-    jr z,p5_qc0
-    cp b
-    jr z,p5_qc0
-    ld a,h
-    and $0F
-    cp e
-    jr z,p5_qc8
-    cp d
-    ld a,$C0
-    jr nz,p5_qcx
-p5_qc8:
-    ld a,$80
-    jr p5_qcx
-p5_qc0:
-    ld a,h
-    and $0F
-    cp e
-    jr z,p5_qcz
-    cp d
-    ld a,$40
-    jr nz,p5_qcx
-p5_qcz:
-    xor a
-p5_qcx:
+    exx                 ; its pixels' kind
+    ld l,a
+    ld a,(hl)
     exx
     ld c,a
     and b
@@ -393,14 +404,12 @@ p5_qme:
     ld a,l              ; (none left of the row's first)
     or a
     jr z,p5_qf
-    ex af,af'           ; its odd pixel (as p5_cls, in place)
+    ex af,af'           ; its odd pixel's kind
     exx
-    and $0F
-    cp e
-    jr z,p5_qm1
-    cp d
-p5_qm1:
+    ld l,a
+    ld a,(hl)
     exx
+    and $40
     jp nz,p5_ql
 ; B = the mask of byte L for the pixels from X1 on: the first that may be
 ; filled starts the run.
@@ -472,21 +481,13 @@ p5_qrl:
     ld h,a
     ld a,c
 p5_qrc:
-    exx                 ; the other byte's pixels (as p5_cls, in place)
-    ld h,a
-    and $F0
-    cp c
-    jr z,p5_qr0
-    cp b
-    jr z,p5_qr0
-    ld a,h
-    and $0F
-    cp e
-    jr z,p5_qr8
-    cp d
-    jr z,p5_qr8
-    exx                 ; both may be filled: another such byte
-    ld d,c
+    exx                 ; the other byte's kind
+    ld l,a
+    ld a,(hl)
+    exx
+    cp $C0
+    jr nz,p5_qrz
+    ld d,c              ; both may be filled: another such byte
     ld a,c
     ld (PA_FILL),a
     ld a,h
@@ -501,21 +502,7 @@ p5_qre:                 ; to the row's end: X2 must be its last pixel
     bit 6,b
     jr z,p5_qfb
     jr p5_qk
-p5_qr8:
-    ld a,$80
-    jr p5_qrz
-p5_qr0:
-    ld a,h
-    and $0F
-    cp e
-    jr z,p5_qrn
-    cp d
-    ld a,$40
-    jr nz,p5_qrz
-p5_qrn:
-    xor a
 p5_qrz:
-    exx
     ld b,a
     ld a,(PA_BPR)
     sub h
@@ -760,6 +747,7 @@ p5_cw:
 p5_push:
     call pa_push
     push af
+    call p5_alt         ; (the fill in fixed memory uses the alternate set)
     ld a,(PA_MOVED)
     or a
     call nz,p5_clr
@@ -917,43 +905,44 @@ p5_skip:
     inc hl              ; the odd pixel
     jr p5_sodd
 p5_snb:                 ; the bytes after HL's up to X2's (few, as a rule:
-    ld de,(PA_X2)       ; one at a time)
-    ld a,d
+    ld a,h              ; one at a time; E: the byte read last)
     rra
-    ld a,e
+    ld a,l
     rra
-    ld e,a              ; E = X2's byte
+    ld e,a
+    ld hl,(PA_X2)
     ld a,h
     rra
     ld a,l
     rra
-    ld l,a              ; L = HL's byte
-    cp e
+    sub e
     ret z               ; (no carry)
+    ld b,a
     ld a,(PA_NONE)
     ld d,a
-    ld c,$98
 p5_sl:
-    inc l
-    in a,(c)
+    in a,($98)
+    inc e
     cp d
     jr nz,p5_sx
-p5_sn:
-    ld a,l
-    cp e
-    jr nz,p5_sl
-    ret
+    djnz p5_sl
+    ret                 ; (no carry)
 p5_sx:
-    ld b,a
-    call p5_cls
+    ld c,a
+    exx
+    ld l,a
+    ld a,(hl)
+    exx
     or a
     jr nz,p5_sp
-    ld a,b              ; another byte without such pixels
+    ld d,c              ; another byte without such pixels
+    ld a,c
     ld (PA_NONE),a
-    ld d,a
-    jr p5_sn
-p5_sp:                  ; byte L has one
+    djnz p5_sl
+    ret
+p5_sp:                  ; byte E has one
     ld b,a
+    ld l,e
     ld h,0
     add hl,hl
     bit 7,b
@@ -986,16 +975,16 @@ p5_first:
 p5_lscan:
     push bc
     push hl
-    exx                 ; one byte first (the alternate L: bytes a read)
-    ld l,1
+    exx                 ; one byte first (the alternate E: bytes a read)
+    ld e,1
     exx
 p5_ls:
     ld a,d
     or e
     jr z,p5_lsx         ; the row's start
     exx
-    ld a,l
-    ld l,4
+    ld a,e
+    ld e,4
     exx
     ld h,a
     ld a,d
@@ -1097,14 +1086,9 @@ p5_rd:
     call p5_cls
     ld b,a
     ret
-; Reads on from byte A of row PA_Y: interrupts off, the colours in the
-; alternate BC, DE. Keeps BC, DE, HL.
+; Reads on from byte A of row PA_Y: interrupts off. Keeps BC, DE, HL.
 p5_open:
-    exx
-    ld bc,(P5_NH)
-    ld de,(PA_BC)
-    exx
-p5_seek:                ; (the colours loaded already)
+p5_seek:
     push bc
     ld b,a
     ld a,(PA_S2C)
@@ -1119,42 +1103,77 @@ p5_seek:                ; (the colours loaded already)
     out ($99),a
     pop bc
     ret
-; A = the mask of byte A: bit 7 when its even pixel may be filled, bit 6 its
-; odd one. Keeps BC, DE, HL (interrupts off: the alternate set is PAINT's).
+; A = the kind of byte A: bit 7 when its even pixel may be filled, bit 6
+; its odd one, from the table (the alternate H its page). Keeps BC, DE, HL
+; (interrupts off: the alternate set is PAINT's).
 p5_cls:
     exx
+    ld l,a
+    ld a,(hl)
+    exx
+    ret
+; The table's page into the alternate H.
+p5_alt:
+    ld a,(PA_QB+1)
+    add a,4
+    exx
     ld h,a
-    and $F0
-    cp c
-    jr z,p5_c0
-    cp b
-    jr z,p5_c0
+    exx
+    ret
+; The table of byte kinds, the page above the ring: bit 7 when a byte's
+; even pixel may be filled, bit 6 its odd one. Its page into the alternate
+; H. Interrupts off.
+p5_tab:
+    ld hl,(PA_QB)       ; (L = 0)
     ld a,h
-    and $0F
-    cp e
-    jr z,p5_c80
-    cp d
-    jr z,p5_c80
-    ld a,$C0
-    exx
+    add a,5
+    ld h,a              ; (the page after it)
+    di
+    ld (PA_I),sp
+    ld sp,hl
+    ld hl,$C0C0
+    ld b,16
+p5_tb:
+    push hl
+    push hl
+    push hl
+    push hl
+    push hl
+    push hl
+    push hl
+    push hl
+    djnz p5_tb
+    ld sp,(PA_I)
+    call p5_alt
+    ld h,a
+    ld a,(PA_BC)        ; the even pixel the border or fill colour
+    call p5_tr
+    ld a,(PA_BC+1)
+    call p5_tr
+    ld a,(PA_BC)        ; the odd one
+    call p5_tc
+    ld a,(PA_BC+1)
+p5_tc:
+    ld l,a
+    ld b,16
+p5_tc1:
+    res 6,(hl)
+    ld a,l
+    add a,16
+    ld l,a
+    djnz p5_tc1
     ret
-p5_c80:
-    ld a,$80
-    exx
-    ret
-p5_c0:                  ; the even one may not be filled
-    ld a,h
-    and $0F
-    cp e
-    jr z,p5_cz
-    cp d
-    jr z,p5_cz
-    ld a,$40
-    exx
-    ret
-p5_cz:
-    xor a
-    exx
+p5_tr:
+    rlca
+    rlca
+    rlca
+    rlca
+    ld l,a
+    ld b,16
+p5_tr1:
+    res 7,(hl)
+    inc l
+    djnz p5_tr1
     ret
 ; The run reaches X2, the last under the parent: its entry is not made, the
 ; row beside it goes on the quick way at once (HL = X - 1 - X2, DE = X2).
