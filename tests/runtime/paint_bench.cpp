@@ -92,7 +92,7 @@ struct Bench {
     if (g_profile) machine.SetProfile(&profile);
     uint64_t t = machine.Call(image.Address("pw_fill"), at, 400000000000ull).tstates;
     if (g_profile)
-      PrintProfile(image, profile, kProfiled, 400);
+      PrintProfile(image, profile, kProfiled, 60);
     return double(t) / double(std::max(1L, filled() - before));
   }
 };
@@ -107,7 +107,7 @@ void Report(const char* what, uint64_t tstates, const char* goal) {
 int main(int argc, char** argv) {
   bool walk_only = false;  // --walk: the fixed-memory fill's figures alone
   bool smoke = false;      // --smoke: the first case alone, to see the bench run
-  bool noise_only = false; // --noise: the noise on SCREEN 7 alone
+  bool noise_only = false;  // --noise: the noise on SCREEN 7 alone
   int many_only = 0;       // --many N: the N-th case of many runs alone (0: all cases)
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--many") == 0 && i + 1 < argc) many_only = std::atoi(argv[++i]);
@@ -132,15 +132,6 @@ int main(int argc, char** argv) {
   for (const auto& [name, address] : image.symbols)
     if (address > paint && address < end && !ofPaint(name)) end = address;
   std::printf("library %zu bytes, PAINT %u bytes\n", image.bytes.size(), end - paint);
-  if (getenv("P5_SIZE")) {
-    uint32_t lo = 0xFFFF, hi = 0, after = 0xFFFF;
-    for (const auto& [name, address] : image.symbols)
-      if (name.rfind("p5_", 0) == 0) lo = std::min<uint32_t>(lo, address), hi = std::max<uint32_t>(hi, address);
-    for (const auto& [name, address] : image.symbols)
-      if (address > hi && address < after) after = address;
-    std::printf("p5 code %u bytes\n", after - lo);
-    return 0;
-  }
   for (int mode : {5, 2, 8}) {
     if (walk_only || many_only || noise_only) break;
     int border = mode == 2 ? 9 : 15, h = mode == 2 ? 192 : 212;
@@ -206,7 +197,7 @@ int main(int argc, char** argv) {
   }
   // A front longer than PAINT's list: noise of a quarter walls on SCREEN 7,
   // and the fill in fixed memory that takes what the list has no room for.
-  std::mt19937 random(getenv("NOISE_SEED") ? std::atoi(getenv("NOISE_SEED")) : 7);
+  std::mt19937 random(7);
   std::vector<uint32_t> bits(512 * 212);
   for (auto& b : bits) b = random();
   auto noise = [&](Bench& bench) {  // (the start, 128,100, free)
@@ -218,38 +209,15 @@ int main(int argc, char** argv) {
   if (!walk_only) {
     Bench bench(image, 7);
     noise(bench);
-    if (!getenv("NOISE_SEED")) Report("SCREEN 7 noise of a quarter walls", bench.Paint(256, 106, 9, 15), "fills it whole");
-    Bench bench5(image, 5);
-    noise(bench5);
-    if (!getenv("NOISE_SEED") || getenv("NOISE_S5")) Report("SCREEN 5 noise of a quarter walls", bench5.Paint(128, 100, 9, 15), "fills it whole");
-    int mode7 = getenv("NOISE_MODE") ? std::atoi(getenv("NOISE_MODE")) : 7;
-    Bench bench7(image, mode7);
-    noise(bench7);
+    // (how close the list came to full: a full list hands the rest of the area
+    // to the fill in fixed memory, far slower; sampled where interrupts may come)
     int most = 0;
-    uint16_t head = uint16_t(image.Address("GX_W") + 18);
-    std::vector<std::string> snap;
-    bench7.machine.onInterrupt = [&] {
-      Z80Machine& m = bench7.machine;
-      int n = (m.Peek(uint16_t(head + 1)) - m.Peek(head)) & 255;
-      if (n <= most) return;
-      most = n;
-      if (n < 200) return;
-      snap.clear();
-      uint16_t qb = uint16_t(m.Peek(uint16_t(head + 9)) | m.Peek(uint16_t(head + 10)) << 8);
-      for (int i = 0; i < n; ++i) {
-        uint8_t at = uint8_t(m.Peek(head) + i);
-        uint8_t row = m.Peek(uint16_t(qb + at)), x1 = m.Peek(uint16_t(qb + 256 + at)), x2 = m.Peek(uint16_t(qb + 512 + at)),
-                f = m.Peek(uint16_t(qb + 768 + at));
-        char b[64];
-        std::snprintf(b, sizeof b, "%d%c %d-%d %s", row, (f & 0x80) ? 'u' : 'd', x1 | (f & 1) << 8, x2 | (f & 2) << 7,
-                      (f & 0x40) ? "own" : "");
-        snap.push_back(b);
-      }
+    uint16_t head = uint16_t(image.Address("PA_HEAD"));
+    bench.machine.onInterrupt = [&] {
+      most = std::max(most, (bench.machine.Peek(uint16_t(head + 1)) - bench.machine.Peek(head)) & 255);
     };
-    uint64_t t7 = bench7.Paint(mode7 == 7 ? 256 : 128, mode7 == 7 ? 106 : 100, 9, 15);
-    std::printf("most entries in the list: %d (%.1f s)\n", most, double(t7) / kClock);
-    if (getenv("NOISE_DUMP"))
-      for (const auto& e : snap) std::printf("%s\n", e.c_str());
+    Report("SCREEN 7 noise of a quarter walls", bench.Paint(256, 106, 9, 15), "fills it whole");
+    std::printf("      (the list held up to %d of its 255 entries)\n", most);
   }
   if (noise_only) return 0;
   struct WalkCase {

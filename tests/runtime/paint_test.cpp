@@ -852,5 +852,24 @@ TEST_F(PaintTest, Screen8CorridorsSteppingLeftAndRepeating) {
   }
 }
 
+// Pixels of every colour among walls of the border colour, on both screens
+// of two 4-bit pixels a byte: each byte read is judged by a table made for
+// the colours of the call (the border and the fill colour equal, or 0, or
+// 15, included), and every byte value occurs.
+TEST_F(PaintTest, Screen5And7PixelsOfEveryColour) {
+  std::mt19937 random(11);
+  for (int mode : {5, 7})
+    for (auto [colour, border] : {std::pair{9, 15}, {0, 15}, {15, 0}, {6, 6}, {3, 12}}) {
+      Clean(mode);
+      Draw([&](int, int) { return random() % 7 == 0 ? border : int(random() % 16); });
+      for (auto [x, y] : {std::pair{100, 100}, {3, 200}}) {
+        SCOPED_TRACE(testing::Message() << "SCREEN " << mode << " colour " << colour << " border " << border);
+        Paint(x, y, colour, border);
+        HostPaint(x, y, colour, border);
+        ASSERT_EQ(Difference(), -1) << "SCREEN " << mode << " colour " << colour << " from " << x << "," << y;
+      }
+    }
+}
+
 }  // namespace
 }  // namespace runtime_bench

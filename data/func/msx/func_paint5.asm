@@ -4,14 +4,17 @@
 ; on through the row from one byte to the next; after a push that went
 ; through pa_pslow (PA_MOVED) it is set again. Interrupts stay off
 ; from the first read of an entry to its end (their handler reads status
-; register 0). The alternate BC, DE hold the border and fill colours while
-; interrupts are off. Cells: PA_S2C register 14, PA_S2A, PA_S2A+1 the
+; register 0). A byte's kind (which of its pixels may be filled) is read
+; from a table of 256 bytes made for the call's colours, the page above the
+; ring, whose page the alternate H holds from row to row (the interrupt
+; handler saves it). Cells: PA_S2C register 14, PA_S2A, PA_S2A+1 the
 ; address bits of row PA_Y.
 ; Every entry taken from the list goes the quick way first (p5_qn): its
 ; ends kept as byte and mask, one read over the pixels under the parent,
 ; the run filled and held for the next row when it is the only one there
-; and goes past neither end; else the whole way from X1. The alternate registers keep the colours from row to row
-; (the interrupt handler saves them). Rows that repeat their run wait and
+; and goes past neither end; else the whole way from X1. Runs and gaps are
+; read by whole bytes, compared with a byte known to be all fillable
+; (PA_FILL) or known to be not (PA_NONE). Rows that repeat their run wait and
 ; go as one command (HMMV where the run is whole bytes; a tall wide block's
 ; odd end columns go by themselves so that the rest is); from the third
 ; such row on the fast way (p5_fast) only compares the bytes beside the
