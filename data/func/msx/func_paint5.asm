@@ -116,11 +116,9 @@ p5_loop:
     ld (hl),0
 p5_tk:
     dec a
-    ld hl,(PA_QB)
-    add a,l
     ld l,a
-    jr nc,p5_tk1
-    inc h
+    ld a,(PA_QB+1)      ; (the ring starts a page)
+    ld h,a
 p5_tk1:
     ld c,(hl)           ; the quick way first: the entry read straight into
     inc h               ; its cells (PA_X1, PA_X2 follow from them when the
@@ -429,7 +427,10 @@ p5_qs2:
     cp h
     jr z,p5_qs2
     ld c,a
-    call p5_cls
+    exx                 ; (its kind)
+    ld l,a
+    ld a,(hl)
+    exx
     ld b,a
     or a
     jr nz,p5_qf
@@ -824,14 +825,11 @@ p5_child1:              ; the run's entry: as pa_push, in place while the
     jr nc,p5_cslow
     ld a,d
     ld (PA_LAST),a
+    ld e,a
     inc a
     ld (PA_TAIL),a
-    dec a
-    ld de,(PA_QB)
-    add a,e
-    ld e,a
-    jr nc,p5_cq
-    inc d
+    ld a,(PA_QB+1)      ; (the ring starts a page)
+    ld d,a
 p5_cq:
     ex de,hl            ; (DE = the run's last pixel)
     ld (hl),c
@@ -1012,7 +1010,10 @@ p5_lsr:
     in a,(c)
     cp d
     jr z,p5_lsf
-    call p5_cls
+    exx                 ; (its kind)
+    ld l,a
+    ld a,(hl)
+    exx
     cp $C0
     jr z,p5_lsf
     ld e,b
