@@ -163,7 +163,7 @@ CallResult Z80Machine::Call(uint16_t address, const Registers& in, uint64_t tsta
     elapsed_ += t;
     if (profile_) {
       (*profile_)[pc] += t;
-      if (profile_->size() > 0x10000) ++(*profile_)[0x10000 + pc];  // (then also how often)
+      if (profile_->size() > 0x10000) ++(*profile_)[0x10000 + pc];
     }
   }
   result.regs = ReadRegisters(cpu);

@@ -60,7 +60,8 @@ class Z80Machine {
   void ClearAllowedWrites() { extraWritable_.clear(); }
   const std::vector<uint16_t>& BadWrites() const { return badWrites_; }
 
-  // When set, every instruction's T-states are added at its address.
+  // When set, every instruction's T-states are added at its address; a
+  // vector of 2 x 64 K entries also counts its runs, from entry $10000 on.
   void SetProfile(std::vector<uint64_t>* tstatesByAddress) { profile_ = tstatesByAddress; }
 
   // Devices of the tests: I/O ports go to these handlers (reads give $FF and
