@@ -52,7 +52,7 @@ struct Bench {
     in.hl = uint16_t(y);
     in.bc = uint16_t(colour << 8);
     in.af = uint16_t(border << 8);
-    std::vector<uint64_t> profile(0x20000);
+    std::vector<uint64_t> profile(g_profile ? 0x20000 : 0);  // (T-states, then runs, by address)
     if (g_profile) machine.SetProfile(&profile);
     CallResult r = machine.Call(image.Address("func_paint"), in, 40000000000ull);
     uint64_t t = r.tstates;

@@ -99,6 +99,11 @@ class PaintTest : public VdpTest {
     in.bc = uint16_t(colour << 8);
     in.af = uint16_t(border << 8);
     Run("func_paint", in, 4000000000ull);
+    ExpectVramTimed();
+  }
+  // No VRAM access came faster than the chip takes them, nor an interrupt at
+  // a bad moment, since the last check.
+  void ExpectVramTimed() {
     EXPECT_EQ(vdp_->tooFast, 0) << "closest VRAM accesses " << vdp_->closest << " clocks apart";
     vdp_->tooFast = 0;
     ExpectInterruptsSafe();
@@ -367,6 +372,7 @@ TEST_F(PaintTest, WalkFillsTheAreaOfItsStart) {
       at.de = uint16_t(left + x);
       at.hl = uint16_t(top + y);
       Run("pw_fill", at, 4000000000ull);
+      ExpectVramTimed();
       HostPaint((left + x) * s, (top + y) * s, m.colour, m.border);
       ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " shape " << i;
     }
@@ -398,6 +404,7 @@ TEST_F(PaintTest, PieceWithNoRoomInTheListIsFilled) {
       piece.de = uint16_t(left + x1);
       piece.hl = uint16_t(left + x2);
       CallResult out = Run("pa_push", piece, 4000000000ull);
+      ExpectVramTimed();
       EXPECT_TRUE(out.regs.Carry()) << "not kept in the list";
       for (int x = x1; x <= x2; ++x) HostPaint(left + x, top, m.colour, m.border);
       ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " shape " << i;
@@ -437,6 +444,7 @@ TEST_F(PaintTest, Screen2LoopGoesOnWithItsListFull) {
       M().PokeWord(Label("PA_NY"), 0);
       SCOPED_TRACE(testing::Message() << "SCREEN " << m.mode << " shape " << i);
       Run("p2_paint", Registers{}, 4000000000ull);
+      ExpectVramTimed();
       HostPaint(left + x, top + y, m.colour, m.border);
       ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " shape " << i;
     }

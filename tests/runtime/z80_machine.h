@@ -78,7 +78,8 @@ class Z80Machine {
   // (for programs that end in a loop of their own).
   void EndRun() { endRun_ = true; }
   // Called before each instruction where the CPU could take an interrupt,
-  // so that a test can act as an interrupt handler would there.
+  // so that a test can act as an interrupt handler would there (or look at
+  // the machine's state then).
   std::function<void()> onInterrupt;
   uint8_t PortIn(uint16_t port) { return portIn_ ? portIn_(port) : 0xFF; }
   void PortOut(uint16_t port, uint8_t value) {

@@ -317,8 +317,8 @@ p5_rx:                  ; byte E: another whose pixels may both be filled,
     inc hl
     ret
 p5_rf:
+    ld d,b
     ld a,b
-    ld d,a
     ld (PA_FILL),a
     jr p5_rt
 p5_qa:                  ; (p5_q14: none before the row's first)
@@ -747,14 +747,17 @@ p5_cw:
     out ($99),a
     ret
 ; As pa_push; after one through pa_pslow (whose fills in fixed memory set
-; the colour register) the colour and argument are set again.
+; the colour register and use the alternate set) the colour, argument and
+; the table's page are set again.
 p5_push:
     call pa_push
     push af
-    call p5_alt         ; (the fill in fixed memory uses the alternate set)
     ld a,(PA_MOVED)
     or a
-    call nz,p5_clr
+    jr z,p5_pu1
+    call p5_alt
+    call p5_clr
+p5_pu1:
     pop af
     ret
 ; The engine's colour (register 44: the fill colour in both halves, which
