@@ -39,6 +39,8 @@ P5_EB EQU GX_CMD+7      ; 1: the left one's index in the row
 P5_EM EQU GX_CMD+8      ; 1: bytes between them
 P5_ES EQU GX_CMD+9      ; 3: bytes of border and of another colour: $BB, $BF, $FB
 P5_CN EQU PA_S2OK       ; 1: zero when the whole way's last run goes on the quick way
+P5_KD EQU GX_CMD+12     ; 1: the flags of the entry taken last, whose direction PA_DY
+                        ; and P5_QD still hold (bits 2-6 set: none)
 ; The start's run in its row (PA_Y) through pixel DE, which may be filled,
 ; filled here: DE = its first pixel, HL = its last, the parent of the rows
 ; beside it, so that neither has parts beyond it.
@@ -96,14 +98,14 @@ p5_fc:
     rlca
     or l
     ld (P5_ES+2),a      ; F, border
+    ld a,$FF            ; no direction kept yet
+    ld (P5_KD),a
 ; Takes the oldest entry: row PA_Y under PA_X1 .. PA_X2.
 p5_loop:
     ld a,(P5_PN)
     or a
     call nz,p5_flush
     ei
-    ld a,1              ; (only after a run that reached past an end)
-    ld (P5_CN),a
     ld hl,(PA_HEAD)     ; (as pa_take, in place)
     ld a,l
     cp h
@@ -112,13 +114,12 @@ p5_loop:
     ld (PA_HEAD),a
     cp h                ; the newest one (PA_LAST, before the tail) leaves
     jr nz,p5_tk
-    ld hl,PA_LAST+1
-    ld (hl),0
+    xor a
+    ld (PA_LAST+1),a
 p5_tk:
-    dec a
-    ld l,a
-    ld a,(PA_QB+1)      ; (the ring starts a page)
+    ld a,(PA_QB+1)      ; (the ring starts a page; L = the entry)
     ld h,a
+    ld (P5_CN),a        ; (the page is not 0: P5_CN is 0 only after a run that reached past an end)
 p5_tk1:
     ld c,(hl)           ; the quick way first: the entry read straight into
     inc h               ; its cells (PA_X1, PA_X2 follow from them when the
@@ -129,31 +130,27 @@ p5_tk1:
     ld b,(hl)           ; bit 7 up, bit 1 X2's bit 8, bit 0 X1's
 p5_dec:                 ; (C = the row, E = X1, D = X2, B = the flags)
     ld a,c
-    ld (PA_Y),a
     ld hl,(PA_CROW)     ; the engine may still fill the row
     sub l
     cp h
     call c,gx_cmdwait
-    ld hl,(PA_BPR)      ; the step to the next row: BPR on, or back
-    ld a,b
-    rla
-    sbc a,a
-    or 1
-    ld (PA_DY),a
-    jp p,p5_ld
-    ld h,a
-p5_ld:
-    ld (P5_QD),hl
-    ld a,(GX_PAGE)      ; register 14 and the address bits of row C: the
-    add a,a             ; row starts at (page x 256 + row) x 128 on
-    ld h,a              ; SCREEN 5, x 256 on SCREEN 7
-    ld a,l
-    or a
+    ld a,(P5_KD)        ; the direction's cells kept from the entry before
+    xor b
+    cp 4
+    jr nc,p5_dn
+    ld a,c              ; the row's cells kept: the row before was this one
+    ld hl,PA_Y          ; and the quick way went on from it to no other
+    cp (hl)
+    jr z,p5_rk
+p5_rw:
+    ld (hl),a           ; register 14 and the address bits of row C: the
+    ld a,(PA_BPR)       ; row starts at (page x 256 + row) x 128 on
+    or a                ; SCREEN 5, x 256 on SCREEN 7
     ld a,c
     jr z,p5_l7
-    rlca
-    and 1
-    add a,h
+    rlca                ; (SCREEN 5: the page x 2 and the row's bit 7)
+    ld a,(GX_PAGE)
+    adc a,a
     ld (PA_S2C),a
     ld a,c
     rrca
@@ -163,48 +160,69 @@ p5_ld:
     ld a,l
     and $80
     ld l,a
-p5_lq:
+p5_lr:
     ld (PA_S2A),hl
+p5_lq:
     ld a,b              ; C = X1's byte, B = the mask of its pixels from X1
     rra                 ; on; E = X2's byte, D = the mask of its pixels up
-    rr e                ; to X2
-    sbc a,a
-    and $80
-    xor $C0
+    ld a,e              ; to X2
+    rra
     ld c,a
+    ccf
+    ld a,$80
+    rra
+    ld e,a
     ld a,b
     rra
     rra
-    rr d
-    sbc a,a
-    and $40
-    or $80
-    ld b,c
-    ld c,e
-    ld e,d
+    ld a,d
+    rra
+    ld b,e
+    ld e,a
+    ld a,1
+    rra
+    rra
     ld d,a
     ld (P5_Q1),bc
     ld (P5_Q2),de
     jp p5_q14
-p5_l7:                  ; (SCREEN 7)
-    rlca
-    rlca
-    and 3
-    add a,h
-    add a,h
+p5_rk:
+    ld hl,(PA_S2A)
+    jr p5_lq
+p5_dn:                  ; (after pa_pslow the row's cells too)
+    ld a,b
+    ld (P5_KD),a
+    ld hl,(PA_BPR)      ; the step to the next row: BPR on, or back
+    rla
+    sbc a,a
+    or 1
+    ld (PA_DY),a
+    jp p,p5_ld
+    ld h,a
+p5_ld:
+    ld (P5_QD),hl
+    ld a,c
+    ld hl,PA_Y
+    jr p5_rw
+p5_l7:                  ; (SCREEN 7: the page x 4 and the row's bits 7, 6)
+    add a,a
+    ld l,a
+    ld a,(GX_PAGE)
+    adc a,a
+    sla l
+    adc a,a
     ld (PA_S2C),a
     ld a,c
     and $3F
     ld h,a
     ld l,0
-    jr p5_lq
+    jr p5_lr
 ; The engine may still fill row PA_Y: waits for it. Changes AF, HL.
 p5_crw:
     ld a,(PA_Y)
-    ld hl,PA_CROW
-    sub (hl)
-    inc hl
-    cp (hl)
+    ld hl,(PA_CROW)
+    sub l
+    cp h
     ret nc
     jp gx_cmdwait
 p5_entry:               ; (DE = X1, as PA_X1; the row's cells set)
@@ -748,13 +766,16 @@ p5_cw:
     ret
 ; As pa_push; after one through pa_pslow (whose fills in fixed memory set
 ; the colour register and use the alternate set) the colour, argument and
-; the table's page are set again.
+; the table's page are set again, and P5_KD cleared.
 p5_push:
     call pa_push
     push af
-    ld a,(PA_MOVED)
-    or a
-    jr z,p5_pu1
+    ld a,(PA_MOVED)     ; (1 from pa_pslow; $FE once mended here: still
+    dec a               ; nonzero for p5_more)
+    jr nz,p5_pu1
+    ld a,$FE            ; (P5_QD and the row's cells changed: none kept)
+    ld (PA_MOVED),a
+    ld (P5_KD),a
     call p5_alt
     call p5_clr
 p5_pu1:
