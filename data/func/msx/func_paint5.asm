@@ -119,7 +119,7 @@ p5_loop:
 p5_tk:
     ld a,(PA_QB+1)      ; (the ring starts a page; L = the entry)
     ld h,a
-    ld (P5_CN),a        ; (the page is not 0: P5_CN is 0 only after a run that reached past an end)
+    ld (P5_CN),a        ; (the page, not 0: 0 only after a run past an end)
 p5_tk1:
     ld c,(hl)           ; the quick way first: the entry read straight into
     inc h               ; its cells (PA_X1, PA_X2 follow from them when the
@@ -189,8 +189,8 @@ p5_lq:
 p5_rk:
     ld hl,(PA_S2A)
     jr p5_lq
-p5_dn:                  ; (after pa_pslow the row's cells too)
-    ld a,b
+p5_dn:                  ; another direction, or none kept (pa_pslow changed
+    ld a,b              ; the row's cells too)
     ld (P5_KD),a
     ld hl,(PA_BPR)      ; the step to the next row: BPR on, or back
     rla
