@@ -163,22 +163,17 @@ p5_rw:
 p5_lr:
     ld (PA_S2A),hl
 p5_lq:
-    ld a,b              ; C = X1's byte, B = the mask of its pixels from X1
-    rra                 ; on; E = X2's byte, D = the mask of its pixels up
-    ld a,e              ; to X2
-    rra
-    ld c,a
-    ccf
+    rr b                ; C = X1's byte, B = the mask of its pixels from X1
+    rr e                ; on; E = X2's byte, D = the mask of its pixels up
+    ccf                 ; to X2
     ld a,$80
     rra
+    ld c,e
     ld e,a
-    ld a,b
-    rra
-    rra
-    ld a,d
-    rra
+    rr b
+    rr d
     ld b,e
-    ld e,a
+    ld e,d
     ld a,1
     rra
     rra
