@@ -786,10 +786,22 @@ p5_clr:
     or (hl)
     pop hl
     jp pa_clra
-p5_left:                ; (pixel X1 - 1 of the parent's row is not to be
-    inc hl              ; filled: every entry here is a whole run, or the
-    ld a,h              ; part of one beside a run)
-    or l
+; Fills PA_L .. HL - 1 (the row's first run: it may begin left of X1, and
+; that part goes back) and makes its entry; then on past HL (B = the mask
+; of its byte) for the next run under the parent.
+p5_got:
+    push bc
+    push hl
+    ld de,(PA_L)
+    call p5_lm          ; (DE = PA_L kept)
+    ld hl,(PA_X1)       ; the part left of X1 goes back: L .. X1 - 1
+    ex de,hl
+    or a
+    sbc hl,de
+    jr nc,p5_lno
+    inc hl              ; (pixel X1 - 1 of the parent's row is not to be
+    ld a,h              ; filled: every entry here is a whole run, or the
+    or l                ; part of one beside a run)
     jr z,p5_lno
     dec hl
     add hl,de
@@ -799,98 +811,55 @@ p5_left:                ; (pixel X1 - 1 of the parent's row is not to be
     ld a,(PA_DY)
     neg
     call p5_push
-    jr p5_lno
-; Fills PA_L .. HL - 1 and gives its entry, the parts past X1 and X2
-; going back. Then on past HL (B = the mask of its byte) for the next run
-; under the parent.
-p5_got:
-    push hl
-    push bc
-    ld de,(PA_L)
-    call p5_lm          ; (DE = PA_L kept)
-    ld hl,(PA_X1)       ; the part left of X1 goes back: L .. X1 - 1
-    ex de,hl
+    ld a,(PA_MOVED)
     or a
-    sbc hl,de
-    jr c,p5_left
-p5_lno:
+    jr z,p5_lno
+    call p5_rowc        ; it moved the address: X's byte read again
+    pop hl
     pop bc
+    call p5_rd
+    push bc
+    push hl
+    jr p5_lno
+p5_more:                ; a push moved the address: HL's byte read again
+    xor a
+    ld (PA_MOVED),a
+    call p5_rowc
+    call p5_rd
+p5_sk:
+    call p5_skip
+    jp nc,p5_loop
+p5_gn:                  ; a later run (right of X1): as p5_got
+    call p5_run
+    push bc
+    push hl
+    ld de,(PA_L)
+    call p5_lm
+p5_lno:
     pop hl
     ld de,(PA_X2)       ; X - 1 - X2
+    scf
+    sbc hl,de
+    jr nc,p5_lnk        ; it reaches X2: the row's last
+    add hl,de
+    call p5_put
+    pop bc
+    inc hl
+    jr nc,p5_sk
+    jr p5_more
+p5_lnk:
+    pop bc
     ld a,(P5_CN)
     or a
-    scf
-    jr nz,p5_lnk
-    sbc hl,de
-    jp nc,p5_cont
-    jr p5_child1
-p5_lnk:
-    sbc hl,de
-p5_child1:              ; the run's entry: as pa_push, in place while the
-    push af             ; list is not long
+    jp z,p5_cont
+p5_cend:                ; the last run's entry (HL = X - 1 - X2, DE = X2);
+    ld a,h              ; the part past X2, X2 + 2 .. X - 1, goes back
+    or l
+    push af
     add hl,de
-    push bc
-    ld a,(PA_DY)
-    ld b,a
-    ld a,(PA_Y)
-    add a,b
-    cp 212              ; (row -1 is 255): off the screen, not kept
-    jr nc,p5_cnk
-    ld c,a
-    ld de,(PA_HEAD)     ; (E head, D tail)
-    ld a,d
-    sub e
-    cp PA_MLEN
-    jr nc,p5_cslow
-    ld a,d
-    ld (PA_LAST),a
-    ld e,a
-    inc a
-    ld (PA_TAIL),a
-    ld a,(PA_QB+1)      ; (the ring starts a page)
-    ld d,a
-p5_cq:
-    ex de,hl            ; (DE = the run's last pixel)
-    ld (hl),c
-    inc h
-    ld a,(PA_L)
-    ld (hl),a
-    inc h
-    ld (hl),e
-    inc h
-    ld a,c
-    inc a
-    ld (PA_LAST+1),a
-    ld a,b              ; bit 7 up, bit 1 X2's bit 8, bit 0 X1's
-    and $80
-    add a,d
-    add a,d
-    ld c,a
-    ld a,(PA_L+1)
-    or c
-    ld (hl),a
-    ex de,hl
-    ld a,1              ; kept: the pixels up to its end were seen
-    jr p5_cset
-p5_cslow:
-    push hl
-    ld de,(PA_L)
-    ld a,b
-    call p5_push
-    pop hl
-    sbc a,a
-    inc a
-    jr p5_cset
-p5_cnk:
-    xor a
-p5_cset:
-    ld (PA_SCAN),a
-    inc hl
-    pop bc
+    call p5_put
     pop af
-    jr c,p5_more        ; the run ended before X2
-    jp z,p5_loop        ; ... or at it
-    dec hl              ; past X2: X2 + 2 .. X - 1 goes back
+    jp z,p5_loop
     ld de,(PA_X2)
     inc de
     inc de
@@ -902,18 +871,65 @@ p5_cset:
     neg
     call p5_push
     jp p5_loop
-p5_more:                ; HL = X <= X2
+; The entry of run PA_L .. HL in the row beside: as pa_push, in place
+; while the list is not long; PA_SCAN 1 when kept (the pixels up to its end
+; were seen). Carry when the address moved (PA_MOVED). Keeps HL.
+p5_put:
+    ld de,(PA_HEAD)     ; (E head, D tail)
+    ld a,d
+    sub e
+    cp PA_MLEN
+    jr nc,p5_cslow
+    ld e,d
+    ld a,(PA_QB+1)      ; (the ring starts a page)
+    ld d,a
+    ld bc,(PA_DY)       ; C = the direction, B = PA_L's low byte
+    ld a,(PA_Y)
+    add a,c
+    cp 212              ; (row -1 is 255): off the screen, not kept
+    jr nc,p5_cnk
+    ex de,hl            ; (DE = the run's last pixel)
+    ld (hl),a
+    inc h
+    ld (hl),b
+    inc h
+    ld (hl),e
+    inc h
+    ld b,a
+    ld a,c              ; bit 7 up, bit 1 X2's bit 8, bit 0 X1's
+    and $80
+    add a,d
+    add a,d
+    ld c,a
+    ld a,(PA_L+1)
+    or c                ; (no carry)
+    ld (hl),a
+    ld a,l
+    inc b
+    ld c,a
+    ld (PA_LAST),bc     ; (the newest, its row + 1)
+    inc a
+    ld (PA_TAIL),a
+    ex de,hl
+    ld a,1
+    ld (PA_SCAN),a
+    ret
+p5_cslow:
+    push hl
+    ld de,(PA_L)
+    ld a,(PA_DY)
+    call p5_push
+    pop hl
+    sbc a,a
+    inc a
+    jr p5_cset
+p5_cnk:
+    xor a
+p5_cset:
+    ld (PA_SCAN),a
     ld a,(PA_MOVED)
-    or a
-    jr z,p5_sk
-    xor a               ; a push moved the address: HL's byte read again
-    ld (PA_MOVED),a
-    call p5_rowc
-    call p5_rd
-p5_sk:
-    call p5_skip
-    jp nc,p5_loop
-    jp p5_go
+    add a,$FF
+    ret
 ; The first pixel after pixel HL (not to be filled; B = the mask of its
 ; byte) up to X2 that may be filled: carry, HL = PA_L = it, B = the mask of
 ; its byte; no carry when there is none. Changes C, DE.
@@ -1209,9 +1225,7 @@ p5_cont:
     cp (hl)
     pop hl
     jr c,p5_cgo
-    ld a,h
-    or l
-    jp p5_child1
+    jp p5_cend
 p5_cgo:
     ld a,1
     ld (P5_CN),a
