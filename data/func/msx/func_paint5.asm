@@ -1033,7 +1033,12 @@ p5_ls:
     xor a
 p5_ls1:
     ld h,a              ; H = the first byte read
-    call p5_seek
+    di                  ; (register 14 is the row's: p5_seek)
+    ld a,(PA_S2A)
+    or h
+    out ($99),a
+    ld a,(PA_S2A+1)
+    out ($99),a
     ld a,l
     sub h
     ld b,a              ; B = the bytes up to L
@@ -1122,19 +1127,29 @@ p5_rd:
     call p5_open
     nop                 ; (the read comes 21 clocks or more after the address)
     in a,($98)
-    call p5_cls
+    exx                 ; (its kind)
+    ld l,a
+    ld a,(hl)
+    exx
     ld b,a
     ret
 ; Reads on from byte A of row PA_Y: interrupts off. Keeps BC, DE, HL.
-p5_open:
+; p5_seek when register 14 is the row's already (no push went through
+; pa_pslow since it was set).
 p5_seek:
     push bc
     ld b,a
-    ld a,(PA_S2C)
     di
+    jr p5_sa
+p5_open:
+    push bc
+    ld b,a
+    di
+    ld a,(PA_S2C)
     out ($99),a
     ld a,$8E
     out ($99),a
+p5_sa:
     ld a,(PA_S2A)
     or b
     out ($99),a
