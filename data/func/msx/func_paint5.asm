@@ -255,6 +255,7 @@ p5_rn:                  ; on over the bytes after HL's, eight a loop while
     ld a,l
     rra
     ld e,a
+p5_rne:                 ; (E = HL's byte)
     ld a,(PA_FILL)
     ld d,a
     ld a,(PA_BPR)       ; C = the last byte's index - 8 (SCREEN 7: 256 is 0
@@ -786,6 +787,122 @@ p5_clr:
     or (hl)
     pop hl
     jp pa_clra
+; On past pixel HL (not to be filled; B = the mask of its byte, the read
+; address past it) to the next run up to X2 (its first pixel PA_L).
+p5_sk:
+    bit 0,l
+    jr nz,p5_snb
+    bit 6,b
+    jr z,p5_snb
+    inc hl              ; the odd pixel
+    jr p5_sodd
+p5_snb:                 ; the bytes after HL's up to X2's (few, as a rule:
+    ld a,h              ; one at a time; E: the byte read last)
+    rra
+    ld a,l
+    rra
+    ld e,a
+    ld hl,(PA_X2)
+    ld a,h
+    rra
+    ld a,l
+    rra
+    sub e
+    jp z,p5_loop
+    ld b,a
+    ld a,(PA_NONE)
+    ld d,a
+p5_sl:
+    in a,($98)
+    inc e
+    cp d
+    jr nz,p5_sx
+    djnz p5_sl
+    jp p5_loop
+p5_sx:
+    ld c,a
+    exx
+    ld l,a
+    ld a,(hl)
+    exx
+    or a
+    jr nz,p5_sp
+    ld d,c              ; another byte without such pixels
+    ld a,c
+    ld (PA_NONE),a
+    djnz p5_sl
+    jp p5_loop
+p5_sp:                  ; byte E has one
+    ld b,a
+    ld l,e
+    ld h,0
+    add hl,hl
+    bit 7,b
+    jr z,p5_sod1
+    ld (PA_L),hl        ; the even pixel (within X2, as its byte is)
+    inc hl
+    bit 6,b
+    jr z,p5_gr          ; alone
+    call p5_rne         ; with the odd one: on from byte E + 1
+    jr p5_gr
+p5_sod1:
+    inc hl
+p5_sodd:                ; the odd pixel HL, when within X2
+    ld de,(PA_X2)
+    ex de,hl
+    or a
+    sbc hl,de
+    ex de,hl
+    jp c,p5_loop
+    ld (PA_L),hl
+p5_gn:                  ; a later run (right of X1): as p5_got
+    call p5_run
+p5_gr:
+    push bc
+    push hl
+    ld de,(PA_L)
+    call p5_lm
+p5_lno:
+    pop hl
+    ld de,(PA_X2)       ; X - 1 - X2
+    scf
+    sbc hl,de
+    jr nc,p5_lnk        ; it reaches X2: the row's last
+    add hl,de
+    call p5_put
+    pop bc
+    inc hl
+    jp nc,p5_sk
+p5_more:                ; a push moved the address: HL's byte read again
+    xor a
+    ld (PA_MOVED),a
+    call p5_rowc
+    call p5_rd
+    jp p5_sk
+p5_lnk:
+    pop bc
+    ld a,(P5_CN)
+    or a
+    jp z,p5_cont
+p5_cend:                ; the last run's entry (HL = X - 1 - X2, DE = X2);
+    ld a,h              ; the part past X2, X2 + 2 .. X - 1, goes back
+    or l
+    push af
+    add hl,de
+    call p5_put
+    pop af
+    jp z,p5_loop
+    ld de,(PA_X2)
+    inc de
+    inc de
+    or a
+    sbc hl,de
+    jp c,p5_loop
+    add hl,de
+    ld a,(PA_DY)
+    neg
+    call p5_push
+    jp p5_loop
 ; Fills PA_L .. HL - 1 (the row's first run: it may begin left of X1, and
 ; that part goes back) and makes its entry; then on past HL (B = the mask
 ; of its byte) for the next run under the parent.
@@ -820,57 +937,7 @@ p5_got:
     call p5_rd
     push bc
     push hl
-    jr p5_lno
-p5_more:                ; a push moved the address: HL's byte read again
-    xor a
-    ld (PA_MOVED),a
-    call p5_rowc
-    call p5_rd
-p5_sk:
-    call p5_skip
-    jp nc,p5_loop
-p5_gn:                  ; a later run (right of X1): as p5_got
-    call p5_run
-    push bc
-    push hl
-    ld de,(PA_L)
-    call p5_lm
-p5_lno:
-    pop hl
-    ld de,(PA_X2)       ; X - 1 - X2
-    scf
-    sbc hl,de
-    jr nc,p5_lnk        ; it reaches X2: the row's last
-    add hl,de
-    call p5_put
-    pop bc
-    inc hl
-    jr nc,p5_sk
-    jr p5_more
-p5_lnk:
-    pop bc
-    ld a,(P5_CN)
-    or a
-    jp z,p5_cont
-p5_cend:                ; the last run's entry (HL = X - 1 - X2, DE = X2);
-    ld a,h              ; the part past X2, X2 + 2 .. X - 1, goes back
-    or l
-    push af
-    add hl,de
-    call p5_put
-    pop af
-    jp z,p5_loop
-    ld de,(PA_X2)
-    inc de
-    inc de
-    or a
-    sbc hl,de
-    jp c,p5_loop
-    add hl,de
-    ld a,(PA_DY)
-    neg
-    call p5_push
-    jp p5_loop
+    jp p5_lno
 ; The entry of run PA_L .. HL in the row beside: as pa_push, in place
 ; while the list is not long; PA_SCAN 1 when kept (the pixels up to its end
 ; were seen). Carry when the address moved (PA_MOVED). Keeps HL.
@@ -929,72 +996,6 @@ p5_cset:
     ld (PA_SCAN),a
     ld a,(PA_MOVED)
     add a,$FF
-    ret
-; The first pixel after pixel HL (not to be filled; B = the mask of its
-; byte) up to X2 that may be filled: carry, HL = PA_L = it, B = the mask of
-; its byte; no carry when there is none. Changes C, DE.
-p5_skip:
-    bit 0,l
-    jr nz,p5_snb
-    bit 6,b
-    jr z,p5_snb
-    inc hl              ; the odd pixel
-    jr p5_sodd
-p5_snb:                 ; the bytes after HL's up to X2's (few, as a rule:
-    ld a,h              ; one at a time; E: the byte read last)
-    rra
-    ld a,l
-    rra
-    ld e,a
-    ld hl,(PA_X2)
-    ld a,h
-    rra
-    ld a,l
-    rra
-    sub e
-    ret z               ; (no carry)
-    ld b,a
-    ld a,(PA_NONE)
-    ld d,a
-p5_sl:
-    in a,($98)
-    inc e
-    cp d
-    jr nz,p5_sx
-    djnz p5_sl
-    ret                 ; (no carry)
-p5_sx:
-    ld c,a
-    exx
-    ld l,a
-    ld a,(hl)
-    exx
-    or a
-    jr nz,p5_sp
-    ld d,c              ; another byte without such pixels
-    ld a,c
-    ld (PA_NONE),a
-    djnz p5_sl
-    ret
-p5_sp:                  ; byte E has one
-    ld b,a
-    ld l,e
-    ld h,0
-    add hl,hl
-    bit 7,b
-    jr nz,p5_sf         ; the even pixel (within X2, as its byte is)
-    inc hl
-p5_sodd:                ; the odd pixel HL, when within X2
-    ld de,(PA_X2)
-    ex de,hl
-    or a
-    sbc hl,de
-    ex de,hl
-    ccf
-    ret nc
-p5_sf:
-    ld (PA_L),hl
-    scf
     ret
 ; DE = the first pixel of the run through pixel DE, which may be filled
 ; (B = the mask of its byte, read last). Keeps B, HL.
