@@ -890,19 +890,25 @@ p5_cend:                ; the last run's entry (HL = X - 1 - X2, DE = X2);
     push af
     add hl,de
     call p5_put
-    pop af
-    jp z,p5_loop
+    pop af              ; (no carry)
+    call nz,p5_pastx
+    jp p5_loop
+; The part of the run ending at HL past X2 (DE), X2 + 2 .. HL, goes back
+; (carry clear on entry). Keeps HL.
+p5_pastx:
     ld de,(PA_X2)
+p5_past:
     inc de
     inc de
-    or a
     sbc hl,de
-    jp c,p5_loop
-    add hl,de
+    add hl,de           ; (carry as the difference's)
+    ret c
+    push hl
     ld a,(PA_DY)
     neg
     call p5_push
-    jp p5_loop
+    pop hl
+    ret
 ; Fills PA_L .. HL - 1 (the row's first run: it may begin left of X1, and
 ; that part goes back) and makes its entry; then on past HL (B = the mask
 ; of its byte) for the next run under the parent.
@@ -1240,23 +1246,13 @@ p5_cont:
     ld hl,PA_BPR
     cp (hl)
     pop hl
-    jr c,p5_cgo
-    jp p5_cend
+    jp nc,p5_cend
 p5_cgo:
     ld a,1
     ld (P5_CN),a
     add hl,de           ; (no carry)
-    push hl
-    inc de              ; past X2: X2 + 2 .. X - 1 goes back
-    inc de
-    sbc hl,de
-    jr c,p5_cn1
-    add hl,de
-    ld a,(PA_DY)
-    neg
-    call p5_push
-p5_cn1:
-    pop hl              ; the run's last pixel as P5_Q2 ...
+    call p5_past
+p5_cn1:                 ; the run's last pixel as P5_Q2 ...
     ld a,h
     rra
     ld a,l
@@ -1380,9 +1376,9 @@ p5_qg2:
     ld (PA_L),hl
     pop hl
     or b
-    jp nz,p5_got
+    jp nz,p5_gr
     call p5_rd
-    jp p5_got
+    jp p5_gr
 ; The fast way: the row holds the same run as the row before when the byte
 ; before it and the one after it are those seen then (or hold the same kind
 ; of pixels) and the bytes between are all the fill byte; else the quick way.
