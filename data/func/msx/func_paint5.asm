@@ -226,15 +226,45 @@ p5_entry:               ; (DE = X1, as PA_X1; the row's cells set)
     ld (PA_SCAN),a
     ld h,d
     ld l,e
-    ld (PA_L),hl
-    call p5_rd          ; X1's byte: B = its mask
-    bit 0,l
+    ld a,h              ; the byte before X1's and X1's read from one
+    rra                 ; address (none before the row's first: its kind
+    ld a,l              ; 0)
+    rra
+    ld c,a
+    or a
+    jr z,p5_e1
+    dec a
+p5_e1:
+    call p5_open
+    ld a,c
+    or a
+    jr z,p5_e2
+    in a,($98)
+    call p5_cls
+p5_e2:
+    ex af,af'           ; (A' = the kind of the byte before)
+    in a,($98)
+    call p5_cls
+    ld b,a              ; B = X1's byte's mask
+    bit 0,e
     jr z,p5_e0
-    add a,a             ; an odd pixel: its bit to 7
+    add a,a             ; X1 odd: its bit to 7, the even one's to carry
+    jp p,p5_sk          ; X1 may not be filled
+    jr nc,p5_ed         ; the run starts at X1
+    dec de
+    jr p5_eb
 p5_e0:
     add a,a
     jp nc,p5_sk         ; X1 may not be filled
-    call p5_first
+p5_eb:                  ; DE: X1's byte's even pixel; the byte before:
+    ex af,af'
+    add a,a
+    jp p,p5_ed          ; its odd pixel may not be filled
+    dec de
+    jr nc,p5_ed         ; its even one may not
+    dec de
+    call p5_lscan       ; (the read address past X1's byte again)
+p5_ed:
     ld (PA_L),de
 p5_go:
     call p5_run
@@ -1018,18 +1048,11 @@ p5_first:
 p5_lscan:
     push bc
     push hl
-    exx                 ; one byte first (the alternate E: bytes a read)
-    ld e,1
-    exx
 p5_ls:
     ld a,d
     or e
     jr z,p5_lsx         ; the row's start
-    exx
-    ld a,e
-    ld e,4
-    exx
-    ld h,a
+    ld h,4
     ld a,d
     rra
     ld a,e
