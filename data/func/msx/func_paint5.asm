@@ -947,19 +947,12 @@ p5_got:
     push hl
     ld de,(PA_L)
     call p5_lm          ; (DE = PA_L kept)
-    ld hl,(PA_X1)       ; the part left of X1 goes back: L .. X1 - 1
-    ex de,hl
-    or a
-    sbc hl,de
-    jr nc,p5_lno
-    inc hl              ; (pixel X1 - 1 of the parent's row is not to be
-    ld a,h              ; filled: every entry here is a whole run, or the
-    or l                ; part of one beside a run)
+    ld hl,(PA_X1)       ; the part left of X1 goes back: L .. X1 - 2
+    scf                 ; (pixel X1 - 1 of the parent's row is not to be
+    sbc hl,de           ; filled: every entry here is a whole run, or the
+    jr c,p5_lno         ; part of one beside a run)
     jr z,p5_lno
-    dec hl
     add hl,de
-    ex de,hl
-    dec hl
     dec hl
     ld a,(PA_DY)
     neg
@@ -999,13 +992,12 @@ p5_put:
     ld (hl),e
     inc h
     ld b,a
-    ld a,c              ; bit 7 up, bit 1 X2's bit 8, bit 0 X1's
-    and $80
+    ld a,(PA_L+1)       ; bit 7 up (the direction's), bit 1 X2's bit 8,
+    add a,d             ; bit 0 X1's
     add a,d
-    add a,d
-    ld c,a
-    ld a,(PA_L+1)
-    or c                ; (no carry)
+    xor c
+    and $7F             ; (no carry)
+    xor c
     ld (hl),a
     ld a,l
     inc b
@@ -1014,7 +1006,7 @@ p5_put:
     inc a
     ld (PA_TAIL),a
     ex de,hl
-    ld a,1
+    ld a,b              ; (not 0)
     ld (PA_SCAN),a
     ret
 p5_cslow:
