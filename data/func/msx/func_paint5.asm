@@ -345,8 +345,7 @@ p5_rowend:
     inc hl
     ret
 p5_rx:                  ; byte E: another whose pixels may both be filled,
-    ld b,a              ; or the run ends at its even pixel or before it
-    exx
+    exx                 ; or the run ends at its even pixel or before it
     ld l,a
     ld a,(hl)
     exx
@@ -361,8 +360,10 @@ p5_rx:                  ; byte E: another whose pixels may both be filled,
     inc hl
     ret
 p5_rf:
-    ld d,b
-    ld a,b
+    exx                 ; (the byte, in the alternate L)
+    ld a,l
+    exx
+    ld d,a
     ld (PA_FILL),a
     jr p5_rt
 p5_qa:                  ; (p5_q14: none before the row's first)
@@ -913,7 +914,7 @@ p5_lnk:
     pop bc
     ld a,(P5_CN)
     or a
-    jp z,p5_cont
+    jr z,p5_cont
 p5_cend:                ; the last run's entry (HL = X - 1 - X2, DE = X2);
     ld a,h              ; the part past X2, X2 + 2 .. X - 1, goes back
     or l
@@ -967,6 +968,61 @@ p5_got:
     push bc
     push hl
     jp p5_lno
+; The run reaches X2, the last under the parent: its entry is not made, the
+; row beside it goes on the quick way at once (HL = X - 1 - X2, DE = X2).
+p5_cont:
+    push hl             ; only on SCREEN 5 while the list holds fewer than
+    ld hl,(PA_HEAD)     ; 128 entries (the low byte of PA_BPR: 128 there,
+    ld a,h              ; 0 on SCREEN 7): else the area's front grows
+    sub l               ; past the list
+    ld hl,PA_BPR
+    cp (hl)
+    pop hl
+    jr nc,p5_cend
+p5_cgo:
+    ld a,1
+    ld (P5_CN),a
+    add hl,de           ; (no carry)
+    call p5_past
+p5_cn1:                 ; the run's last pixel as P5_Q2 ...
+    ld a,h
+    rra
+    ld a,l
+    rra
+    ld c,a
+    sbc a,a
+    and $40
+    or $80
+    ld b,a
+    ld (P5_Q2),bc
+    ld hl,(PA_L)        ; ... and its first as P5_Q1
+    ld a,h
+    rra
+    ld a,l
+    rra
+    ld l,a
+    sbc a,a
+    and $80
+    xor $C0
+    ld h,a
+    ld (P5_Q1),hl
+    xor a
+    ld (PA_SCAN),a
+    ld hl,(PA_BPR)      ; the step (a merge changes it)
+    ld a,(PA_DY)
+    or a
+    jp p,p5_cn2
+    ld h,a
+p5_cn2:
+    ld (P5_QD),hl
+    ld hl,PA_MOVED
+    ld a,(hl)
+    or a
+    jp z,p5_qn
+    ld (hl),0           ; a push through pa_pslow: the row's cells again,
+    call p5_rowc        ; and the engine may fill any row
+    call gx_cmdwait
+    jp p5_qn
 ; The entry of run PA_L .. HL in the row beside: as pa_push, in place
 ; while the list is not long; PA_SCAN 1 when kept (the pixels up to its end
 ; were seen). Carry when the address moved (PA_MOVED). Keeps HL.
@@ -1251,61 +1307,6 @@ p5_tr1:
     inc l
     djnz p5_tr1
     ret
-; The run reaches X2, the last under the parent: its entry is not made, the
-; row beside it goes on the quick way at once (HL = X - 1 - X2, DE = X2).
-p5_cont:
-    push hl             ; only on SCREEN 5 while the list holds fewer than
-    ld hl,(PA_HEAD)     ; 128 entries (the low byte of PA_BPR: 128 there,
-    ld a,h              ; 0 on SCREEN 7): else the area's front grows
-    sub l               ; past the list
-    ld hl,PA_BPR
-    cp (hl)
-    pop hl
-    jp nc,p5_cend
-p5_cgo:
-    ld a,1
-    ld (P5_CN),a
-    add hl,de           ; (no carry)
-    call p5_past
-p5_cn1:                 ; the run's last pixel as P5_Q2 ...
-    ld a,h
-    rra
-    ld a,l
-    rra
-    ld c,a
-    sbc a,a
-    and $40
-    or $80
-    ld b,a
-    ld (P5_Q2),bc
-    ld hl,(PA_L)        ; ... and its first as P5_Q1
-    ld a,h
-    rra
-    ld a,l
-    rra
-    ld l,a
-    sbc a,a
-    and $80
-    xor $C0
-    ld h,a
-    ld (P5_Q1),hl
-    xor a
-    ld (PA_SCAN),a
-    ld hl,(PA_BPR)      ; the step (a merge changes it)
-    ld a,(PA_DY)
-    or a
-    jp p,p5_cn2
-    ld h,a
-p5_cn2:
-    ld (P5_QD),hl
-    ld hl,PA_MOVED
-    ld a,(hl)
-    or a
-    jp z,p5_qn
-    ld (hl),0           ; a push through pa_pslow: the row's cells again,
-    call p5_rowc        ; and the engine may fill any row
-    call gx_cmdwait
-    jp p5_qn
 ; HL = the first pixel from byte L on under mask H (P5_Q1) ...
 p5_px1:
     ld a,h
