@@ -1006,15 +1006,8 @@ p5_cn1:                 ; the run's last pixel as P5_Q2 ...
     xor $C0
     ld h,a
     ld (P5_Q1),hl
-    xor a
-    ld (PA_SCAN),a
-    ld hl,(PA_BPR)      ; the step (a merge changes it)
-    ld a,(PA_DY)
-    or a
-    jp p,p5_cn2
-    ld h,a
-p5_cn2:
-    ld (P5_QD),hl
+    xor a               ; (P5_QD is the entry's still: with the list this
+    ld (PA_SCAN),a      ; short no push has gone through pa_pslow since)
     ld hl,PA_MOVED
     ld a,(hl)
     or a
