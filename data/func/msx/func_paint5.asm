@@ -240,11 +240,17 @@ p5_e1:
     or a
     jr z,p5_e2
     in a,($98)
-    call p5_cls
+    exx                 ; (its kind)
+    ld l,a
+    ld a,(hl)
+    exx
 p5_e2:
     ex af,af'           ; (A' = the kind of the byte before)
     in a,($98)
-    call p5_cls
+    exx
+    ld l,a
+    ld a,(hl)
+    exx
     ld b,a              ; B = X1's byte's mask
     bit 0,e
     jr z,p5_e0
@@ -863,21 +869,30 @@ p5_sx:
     ld (PA_NONE),a
     djnz p5_sl
     jp p5_loop
-p5_sp:                  ; byte E has one
-    ld b,a
+p5_sp:                  ; byte E has one (B = 1: E is X2's byte)
     ld l,e
     ld h,0
     add hl,hl
-    bit 7,b
-    jr z,p5_sod1
+    add a,a             ; (its even pixel's bit to carry)
+    jr nc,p5_sod1
     ld (PA_L),hl        ; the even pixel (within X2, as its byte is)
     inc hl
-    bit 6,b
+    rra
+    ld b,a
+    and $40
     jr z,p5_gr          ; alone
+p5_sbo:
     call p5_rne         ; with the odd one: on from byte E + 1
     jr p5_gr
-p5_sod1:
-    inc hl
+p5_sod1:                ; the odd pixel: past X2 when E is its byte and X2
+    inc hl              ; is even
+    djnz p5_sod2
+    ld a,(PA_X2)
+    rra
+    jp nc,p5_loop
+p5_sod2:
+    ld (PA_L),hl
+    jr p5_sbo
 p5_sodd:                ; the odd pixel HL, when within X2
     ld de,(PA_X2)
     ex de,hl
