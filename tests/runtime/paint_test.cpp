@@ -879,5 +879,50 @@ TEST_F(PaintTest, Screen5And7PixelsOfEveryColour) {
     }
 }
 
+// SCREEN 5 and 7 rows whose runs begin at the row's first pixels or just
+// left of their parent (the pixel before the parent's first byte read with
+// it), and pockets beside a parent's last pixel in the same byte: a pocket
+// that only touches the parent's row by a corner stays as it is, pixels
+// left of the parent reached back from the row below are filled. At both
+// ends of the row and inside it, at even and odd pixels, turned over and
+// mirrored.
+TEST_F(PaintTest, Screen5And7RunsAtTheRowsEndsAndBesideTheirParent) {
+  const std::vector<std::vector<const char*>> pictures = {
+      {"#######", "#.S..##", "..###.#", "#######"},
+      {"#######", "#.S..##", "#.#.#.#", "#######"},
+      {"########", "..#.S..#", "....####", "########"},
+      {"########", "#..S...#", ".##.#.#.", "#.#..#.#", "########"},
+  };
+  for (const ModeCase& m : kModes) {
+    if (m.mode != 5 && m.mode != 7) continue;
+    for (size_t p = 0; p < pictures.size(); ++p)
+      for (int variant = 0; variant < 4; ++variant)
+        for (int place : {0, 40, 41}) {
+          const std::vector<const char*>& rows = pictures[p];
+          int h = int(rows.size()), w = int(std::strlen(rows[0])), top = 100;
+          Clean(m.mode);
+          // (place 0: against the row's first pixel, mirrored against its last)
+          int left = place ? place : variant & 1 ? model_.Width() - w : 0;
+          auto at = [&](int x, int y) {
+            int py = variant & 2 ? h - 1 - y : y, px = variant & 1 ? w - 1 - x : x;
+            return rows[size_t(py)][px];
+          };
+          Draw([&](int x, int y) {
+            int px = x - left, py = y - top;
+            if (px < 0 || py < 0 || px >= w || py >= h) return m.border;
+            return at(px, py) == '#' ? m.border : -1;
+          });
+          int sx = 0, sy = 0;
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+              if (at(x, y) == 'S') sx = left + x, sy = top + y;
+          Paint(sx, sy, m.colour, m.border);
+          HostPaint(sx, sy, m.colour, m.border);
+          ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " picture " << p << " variant " << variant
+                                      << " at " << left;
+        }
+  }
+}
+
 }  // namespace
 }  // namespace runtime_bench
