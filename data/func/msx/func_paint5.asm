@@ -986,13 +986,11 @@ p5_got:
 ; The run reaches X2, the last under the parent: its entry is not made, the
 ; row beside it goes on the quick way at once (HL = X - 1 - X2, DE = X2).
 p5_cont:
-    push hl             ; only on SCREEN 5 while the list holds fewer than
-    ld hl,(PA_HEAD)     ; 128 entries (the low byte of PA_BPR: 128 there,
-    ld a,h              ; 0 on SCREEN 7): else the area's front grows
-    sub l               ; past the list
-    ld hl,PA_BPR
-    cp (hl)
-    pop hl
+    ld bc,(PA_HEAD)     ; only on SCREEN 5 while the list holds fewer than
+    ld a,b              ; 128 entries (the low byte of PA_BPR: 128 there,
+    sub c               ; 0 on SCREEN 7): else the area's front grows
+    ld bc,(PA_BPR)      ; past the list
+    cp c
     jr nc,p5_cend
 p5_cgo:
     ld a,1
@@ -1032,8 +1030,11 @@ p5_cn1:                 ; the run's last pixel as P5_Q2 ...
     call gx_cmdwait
     jp p5_qn
 ; The entry of run PA_L .. HL in the row beside: as pa_push, in place
-; while the list is not long; PA_SCAN 1 when kept (the pixels up to its end
-; were seen). Carry when the address moved (PA_MOVED). Keeps HL.
+; while the list is not long. PA_SCAN (the pixels up to its end were seen)
+; is set only by p5_cslow: merges, its only readers, come once the list is
+; long, and without it they look at the parent's gap again, which the scan
+; found with no pixel to fill. Carry when the address moved (PA_MOVED).
+; Keeps HL.
 p5_put:
     ld de,(PA_HEAD)     ; (E head, D tail)
     ld a,d
@@ -1070,8 +1071,6 @@ p5_put:
     inc a
     ld (PA_TAIL),a
     ex de,hl
-    ld a,b              ; (not 0)
-    ld (PA_SCAN),a
     ret
 p5_cslow:
     push hl
