@@ -1019,9 +1019,10 @@ p5_cn1:                 ; the run's last pixel as P5_Q2 ...
     xor $C0
     ld h,a
     ld (P5_Q1),hl
-    xor a               ; (P5_QD is the entry's still: with the list this
-    ld (PA_SCAN),a      ; short no push has gone through pa_pslow since)
-    ld hl,PA_MOVED
+    ld hl,PA_MOVED      ; (P5_QD is the entry's still, PA_SCAN 0: with the
+                        ; list this short no push has gone through pa_pslow
+                        ; since the entry was taken, nor p5_cslow since the
+                        ; row began)
     ld a,(hl)
     or a
     jp z,p5_qn
