@@ -101,6 +101,23 @@ class PaintTest : public VdpTest {
     Run("func_paint", in, 4000000000ull);
     ExpectVramTimed();
   }
+  // A picture of w x h characters at left, top ('#' a border pixel, 'S' the
+  // start, others left as they are; outside it OUTSIDE, -1: as they are),
+  // painted by PAINT and by the host.
+  void PaintPicture(int w, int h, const std::function<char(int, int)>& at, int left, int top, int colour, int border,
+                    int outside) {
+    Draw([&](int x, int y) {
+      int px = x - left, py = y - top;
+      if (px < 0 || py < 0 || px >= w || py >= h) return outside;
+      return at(px, py) == '#' ? border : -1;
+    });
+    int sx = 0, sy = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (at(x, y) == 'S') sx = left + x, sy = top + y;
+    Paint(sx, sy, colour, border);
+    HostPaint(sx, sy, colour, border);
+  }
   // No VRAM access came faster than the chip takes them, nor an interrupt at
   // a bad moment, since the last check.
   void ExpectVramTimed() {
@@ -719,17 +736,7 @@ TEST_F(PaintTest, RowsReachingPastTheirParent) {
           return rows[size_t(py)][px];
         };
         Clean(m.mode);
-        Draw([&](int x, int y) {
-          int px = x - left, py = y - top;
-          if (px < 0 || py < 0 || px >= w || py >= h) return -1;
-          return at(px, py) == '#' ? m.border : -1;
-        });
-        int sx = 0, sy = 0;
-        for (int y = 0; y < h; ++y)
-          for (int x = 0; x < w; ++x)
-            if (at(x, y) == 'S') sx = left + x, sy = top + y;
-        Paint(sx, sy, m.colour, m.border);
-        HostPaint(sx, sy, m.colour, m.border);
+        PaintPicture(w, h, at, left, top, m.colour, m.border, -1);
         ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " picture " << p << " variant " << variant;
       }
   }
@@ -907,17 +914,7 @@ TEST_F(PaintTest, Screen5And7RunsAtTheRowsEndsAndBesideTheirParent) {
             int py = variant & 2 ? h - 1 - y : y, px = variant & 1 ? w - 1 - x : x;
             return rows[size_t(py)][px];
           };
-          Draw([&](int x, int y) {
-            int px = x - left, py = y - top;
-            if (px < 0 || py < 0 || px >= w || py >= h) return m.border;
-            return at(px, py) == '#' ? m.border : -1;
-          });
-          int sx = 0, sy = 0;
-          for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-              if (at(x, y) == 'S') sx = left + x, sy = top + y;
-          Paint(sx, sy, m.colour, m.border);
-          HostPaint(sx, sy, m.colour, m.border);
+          PaintPicture(w, h, at, left, top, m.colour, m.border, m.border);
           ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " picture " << p << " variant " << variant
                                       << " at " << left;
         }
