@@ -1098,8 +1098,8 @@ p5_first:
     ret z
     dec de
 ; DE = the first pixel of the run through even pixel DE (which may be
-; filled): the byte before it, then up to 4 bytes at a time are read from
-; one address (the last one not all of whose pixels may be filled: A').
+; filled): the bytes before it, up to 4 at a time, are read from one
+; address (the last one not all of whose pixels may be filled: A').
 ; Then on from the byte after HL's again. Keeps B, HL.
 p5_lscan:
     push bc
