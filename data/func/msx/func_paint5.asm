@@ -32,7 +32,6 @@ P5_PN EQU GX_W+40       ; 1: the quick way's rows not filled yet ...
 P5_PQ EQU PA_L          ; 2: ... and their run (as P5_Q1 ...
 P5_PQ2 EQU PA_T         ; 2: ... and P5_Q2)
 ; The fast way over GX_CMD (no POINT while a run is followed from row to row):
-P5_EV EQU GX_CMD        ; 1: nonzero when on
 P5_EL EQU GX_CMD+1      ; 3: the byte before the run: last value seen, mask, pixels wanted
 P5_ER EQU GX_CMD+4      ; 3: ... and the one after it
 P5_EB EQU GX_CMD+7      ; 1: the left one's index in the row
@@ -71,7 +70,6 @@ p5_seed:
 p5_start:
     xor a
     ld (P5_PN),a
-    ld (P5_EV),a
     ld hl,(PA_BC)       ; F: a colour neither border nor fill
     ld a,l
 p5_fc:
@@ -350,28 +348,16 @@ p5_qa:                  ; (p5_q14: none before the row's first)
 p5_qn:
     ei                  ; (an interrupt may come between the rows)
     ld a,(PA_DY)
-    ld c,a
     ld hl,PA_Y
     add a,(hl)
     ld (hl),a
     cp 212              ; (row -1 is 255 here)
-    jp nc,p5_qend
+    jp nc,p5_loop
     ld hl,(PA_S2A)
     ld de,(P5_QD)
     add hl,de
-    ld a,h
-    and $C0
-    jr z,p5_qv
-    ld a,h              ; past a 16 KB bound: register 14 steps
-    and $3F
-    ld h,a
-    ld a,(PA_S2C)
-    add a,c
-    ld (PA_S2C),a
-p5_qv:
-    ld a,(P5_EV)
-    or a
-    jp nz,p5_fast
+    bit 6,h
+    call nz,p5_qv
 p5_q16:
     ld (PA_S2A),hl
     ld de,(P5_Q2)       ; D = the mask of byte E up to X2
@@ -595,14 +581,12 @@ p5_qk:                  ; the same run as the row before: one row more to
     jr nz,p5_pnw
     ld hl,P5_PN
     inc (hl)
-    ld hl,(P5_Q1)
     ld a,c              ; (narrow runs seldom stay: no fast way for them)
-    sub l
+    sub e
     cp 2
     jp c,p5_qn
-    ld a,1
-    call p5_fset
-    jp p5_qn
+    ex de,hl
+    jp p5_fset
 p5_pnw:
     push bc
     call p5_flush
@@ -1353,9 +1337,34 @@ p5_qg2:
     jp nz,p5_got
     call p5_rd
     jp p5_got
+p5_qv:                  ; past a 16 KB bound: register 14 steps
+    ld a,h
+    and $3F
+    ld h,a
+    ld a,(PA_DY)
+    push hl
+    ld hl,PA_S2C
+    add a,(hl)
+    ld (hl),a
+    pop hl
+    ret
 ; The fast way: the row holds the same run as the row before when the byte
 ; before it and the one after it are those seen then (or hold the same kind
 ; of pixels) and the bytes between are all the fill byte; else the quick way.
+; Its rows step here (as p5_qn).
+p5_fq:
+    ei
+    ld a,(PA_DY)
+    ld hl,PA_Y
+    add a,(hl)
+    ld (hl),a
+    cp 212
+    jp nc,p5_loop
+    ld hl,(PA_S2A)
+    ld de,(P5_QD)
+    add hl,de
+    bit 6,h
+    call nz,p5_qv
 p5_fast:
     ld (PA_S2A),hl
     ld a,(PA_S2C)
@@ -1384,7 +1393,7 @@ p5_fast:
     call nz,p5_fedge
     ld hl,P5_PN         ; the same run again: one row more to fill
     inc (hl)
-    jp p5_qn
+    jp p5_fq
 ; Byte A (HL: its cells) not the one seen last: kept when its pixels are of
 ; the kind wanted, else the quick way takes the row.
 p5_fedge:
@@ -1402,19 +1411,11 @@ p5_fedge:
 p5_fno:
     pop af
 p5_ffail:
-    xor a
-    ld (P5_EV),a
     ld hl,(PA_S2A)
     jp p5_q16
-p5_qend:                ; (the fast way is off outside its rows)
-    xor a
-    ld (P5_EV),a
-    jp p5_loop
-; The fast way's cells for the run HL (as P5_Q1) .. BC (as P5_Q2), A = 1
-; (P5_EV: on); none when the run starts or ends the row. Keeps BC.
+; The fast way's cells for the run HL (as P5_Q1) .. BC (as P5_Q2), then its
+; rows; none when the run starts or ends the row (the quick way's rows on).
 p5_fset:
-    push bc
-    ld (P5_EV),a
     ld d,l              ; X1 odd: its byte, with the even pixel not to be
     ld bc,$40C0         ; filled, the odd one to be
     ld a,(P5_ES+1)
@@ -1422,7 +1423,7 @@ p5_fset:
     jr z,p5_fs1
     ld a,l              ; X1 even: the byte before, its odd pixel not
     or a
-    jr z,p5_fsno
+    jp z,p5_qn
     dec d
     ld bc,$0040
     ld a,(P5_ES)
@@ -1433,8 +1434,7 @@ p5_fs1:
     ld (hl),c
     inc hl
     ld (hl),b
-    pop bc
-    push bc
+    ld bc,(P5_Q2)
     ld e,c              ; X2 even: its byte, the even pixel to be filled,
     ld a,(P5_ES+2)      ; the odd one not
     ld hl,$80C0
@@ -1443,7 +1443,7 @@ p5_fs1:
     inc e               ; X2 odd: the byte after, its even pixel not
     ld a,(PA_BPR)
     cp e
-    jr z,p5_fsno
+    jp z,p5_qn
     ld a,(P5_ES)
     ld hl,$0080
 p5_fs2:
@@ -1454,10 +1454,4 @@ p5_fs2:
     cpl                 ; E - D - 1 between
     add a,e
     ld (P5_EM),a
-    pop bc
-    ret
-p5_fsno:
-    xor a
-    ld (P5_EV),a
-    pop bc
-    ret
+    jp p5_fq
