@@ -400,17 +400,6 @@ p5_qb:
 p5_qz:
     ld b,0
     jr p5_qs2
-p5_qme:
-    ld a,l              ; (none left of the row's first)
-    or a
-    jr z,p5_qf
-    ex af,af'           ; its odd pixel's kind
-    exx
-    ld l,a
-    ld a,(hl)
-    exx
-    and $40
-    jp nz,p5_ql
 ; B = the mask of byte L for the pixels from X1 on: the first that may be
 ; filled starts the run.
 p5_qs:
@@ -439,13 +428,8 @@ p5_qs2:
     jr p5_qs2
 p5_qfb:                 ; the whole way from X1
     call p5_flush
-    ld hl,(P5_Q2)
-    call p5_px2
-    ld (PA_X2),hl
-    ld hl,(P5_Q1)
-    call p5_px1
+    call p5_qxs
     ex de,hl
-    ld (PA_X1),de
     jp p5_entry
 p5_qf:                  ; the run's first: its byte L, the mask from it on
     ld a,b              ; (in the place of X1: no pixel before it from X1
@@ -460,6 +444,19 @@ p5_qf:                  ; the run's first: its byte L, the mask from it on
     bit 6,d
     jp z,p5_loop
     jr p5_qr
+p5_qme:
+    ld a,l              ; (none left of the row's first)
+    or a
+    jr z,p5_qf
+    ex af,af'           ; its odd pixel's kind
+    exx
+    ld l,a
+    ld a,(hl)
+    exx
+    and $40
+    jp nz,p5_ql
+    ld h,$C0            ; the run from X1 (as p5_qf)
+    ld (P5_Q1),hl
 p5_qev:
     bit 6,b
     jr z,p5_qx          ; the even pixel alone: byte L ends the run
@@ -503,7 +500,7 @@ p5_qre:                 ; to the row's end: X2 must be its last pixel
     jr nz,p5_qfb
     ld bc,(P5_Q2)
     bit 6,b
-    jr z,p5_qfb
+    jp z,p5_qfb
     jr p5_qk
 p5_qrz:
     ld b,a
@@ -524,10 +521,12 @@ p5_qx1:
     cp e                ; within X2?
     jr c,p5_qx2
     jp nz,p5_qp
-    ld a,h
-    and d
+    ld a,h              ; in X2's byte: held when within X2 (no pixel
+    and d               ; of it after the run may be filled)
     cp h
     jp nz,p5_qp
+    ld b,h
+    jr p5_qk
 p5_qx2:
     ld a,h              ; A' = the mask of the run's last pixel, C its byte
     ex af,af'
@@ -1249,15 +1248,7 @@ p5_cn2:
     call p5_rowc        ; and the engine may fill any row
     call gx_cmdwait
     jp p5_qn
-; HL = the first pixel from byte L on under mask H (P5_Q1) ...
-p5_px1:
-    ld a,h
-    cpl
-    rla
-    ld h,0
-    adc hl,hl
-    ret
-; ... and the last pixel of byte L up to mask H (P5_Q2).
+; HL = the last pixel of byte L up to mask H (as P5_Q2).
 p5_px2:
     ld a,h
     rla
@@ -1269,10 +1260,18 @@ p5_px2:
 ; row goes on as the whole way's.
 p5_qxs:
     ld hl,(P5_Q2)
-    call p5_px2
+    ld a,h
+    rla
+    rla
+    ld h,0
+    adc hl,hl
     ld (PA_X2),hl
-    ld hl,(P5_Q1)
-    call p5_px1
+    ld hl,(P5_Q1)       ; (the first pixel from byte L on under mask H)
+    ld a,h
+    cpl
+    rla
+    ld h,0
+    adc hl,hl
     ld (PA_X1),hl
     xor a
     ld (PA_SCAN),a
