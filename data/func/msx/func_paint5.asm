@@ -384,28 +384,31 @@ p5_q14:
 p5_qb:
     in a,($98)
     cp h
-    jr z,p5_qz
+    jr z,p5_qs2
     exx                 ; its pixels' kind
     ld l,a
     ld a,(hl)
     exx
     ld c,a
-    and b
-    ld b,a
+    and b               ; B = the mask of byte L for the pixels from X1 on:
+    ld b,a              ; the first that may be filled starts the run
     jp m,p5_qme         ; X1 even and may be filled: the pixel left of it?
     cp c
-    jr z,p5_qs
-    or a                ; X1 odd: it and the one left of it may be filled
-    jr nz,p5_qfb
-p5_qz:
-    ld b,0
-    jr p5_qs2
-; B = the mask of byte L for the pixels from X1 on: the first that may be
-; filled starts the run.
-p5_qs:
-    ld a,b
+    jr nz,p5_qcut
     or a
-    jr nz,p5_qf
+    jr z,p5_qs2
+    ld h,a              ; the odd pixel alone (as p5_qf)
+    ld (P5_Q1),hl
+p5_qfo:
+    ld a,l              ; the odd pixel: past X2 when that is the even one
+    cp e                ; of this byte
+    jr nz,p5_qr
+    bit 6,d
+    jp z,p5_loop
+    jr p5_qr
+p5_qcut:
+    or a                ; X1 odd: it and the one left of it may be filled
+    jp nz,p5_qfb
 p5_qs2:
     ld a,l
     cp e
@@ -437,13 +440,8 @@ p5_qf:                  ; the run's first: its byte L, the mask from it on
     ld h,a              ; whole way)
     ld (P5_Q1),hl
     bit 7,b
-    jr nz,p5_qev
-    ld a,l              ; the odd pixel: past X2 when that is the even one
-    cp e                ; of this byte
-    jr nz,p5_qr
-    bit 6,d
-    jp z,p5_loop
-    jr p5_qr
+    jr z,p5_qfo
+    jr p5_qev
 p5_qme:
     ld a,l              ; (none left of the row's first)
     or a
