@@ -333,7 +333,7 @@ p5_rf:
     ld (PA_FILL),a
     jr p5_rt
 p5_qa:                  ; (p5_q14: none before the row's first)
-    or l
+    ld a,l
     out ($99),a
     ld a,h
     out ($99),a
@@ -369,9 +369,8 @@ p5_q14:
     ld a,$8E
     out ($99),a
     ld a,c              ; from byte C - 1, so that the pixel left of X1
-    or a                ; needs no address of its own
-    jr z,p5_qa
-    dec a
+    sub 1               ; needs no address of its own
+    jr c,p5_qa
     or l
     out ($99),a
     ld a,h
@@ -509,22 +508,29 @@ p5_qx:                  ; byte L ends the run (B: its mask); D = X2's mask
     ld a,(P5_Q2+1)
     ld d,a
     ld a,l              ; the run's last pixel: L's even one, or the odd
-    ld h,$80            ; one of L - 1
-    bit 7,b
-    jr nz,p5_qx1
-    dec a
-    ld h,$C0
-p5_qx1:
+    bit 7,b             ; one of L - 1
+    jr z,p5_qxo
+    ld h,$80
     ld c,a
     cp e                ; within X2?
     jr c,p5_qx2
     jp nz,p5_qp
-    ld a,h              ; in X2's byte: held when within X2 (no pixel
-    and d               ; of it after the run may be filled)
-    cp h
+    ld b,h              ; in X2's byte: held (its odd pixel may not be
+    jr p5_qk            ; filled)
+p5_qxo:
+    dec a
+    ld h,$C0
+    ld c,a
+    cp e
+    jr c,p5_qx2
     jp nz,p5_qp
+    bit 6,d             ; in X2's byte: held when X2 is its odd pixel, the
+    jp z,p5_qp          ; same last pixel as the row before's
     ld b,h
-    jr p5_qk
+    ld a,(P5_PN)
+    or a
+    jr z,p5_pst
+    jr p5_qk2
 p5_qx2:
     ld a,h              ; A' = the mask of the run's last pixel, C its byte
     ex af,af'
@@ -566,15 +572,16 @@ p5_qok:                 ; hold the run: its last pixel C, B
     ld b,a
 p5_qk:                  ; the same run as the row before: one row more to
     ld (P5_Q2),bc       ; fill, else those rows are filled and this one
-    ld hl,(P5_Q1)       ; waits
-    ld a,(P5_PN)
+    ld a,(P5_PN)        ; waits
     or a
     jr z,p5_pst
-    ld de,(P5_PQ)
-    sbc hl,de           ; (carry clear)
-    jr nz,p5_pnw
     ld hl,(P5_PQ2)
-    sbc hl,bc
+    sbc hl,bc           ; (carry clear)
+    jr nz,p5_pnw
+p5_qk2:                 ; (carry clear)
+    ld hl,(P5_Q1)
+    ld de,(P5_PQ)
+    sbc hl,de
     jr nz,p5_pnw
     ld hl,P5_PN
     inc (hl)
@@ -588,8 +595,8 @@ p5_pnw:
     push bc
     call p5_flush
     pop bc
-    ld hl,(P5_Q1)
 p5_pst:
+    ld hl,(P5_Q1)
     ld (P5_PQ),hl
     ld (P5_PQ2),bc
     ld a,1
@@ -1246,14 +1253,6 @@ p5_cn2:
     call p5_rowc        ; and the engine may fill any row
     call gx_cmdwait
     jp p5_qn
-; HL = the last pixel of byte L up to mask H (as P5_Q2).
-p5_px2:
-    ld a,h
-    rla
-    rla
-    ld h,0
-    adc hl,hl
-    ret
 ; PA_X2, PA_X1 (HL) from P5_Q2, P5_Q1 and PA_SCAN 0 (A): the quick way's
 ; row goes on as the whole way's.
 p5_qxs:
@@ -1322,8 +1321,12 @@ p5_qg1:
     push de
     push hl
 p5_qg2:
-    pop hl
-    call p5_px2
+    pop hl              ; (the last pixel of byte L up to mask H)
+    ld a,h
+    rla
+    rla
+    ld h,0
+    adc hl,hl
     inc hl
     pop bc
     push hl
