@@ -35,7 +35,6 @@ P5_PQ2 EQU PA_T         ; 2: ... and P5_Q2)
 P5_EL EQU GX_CMD+1      ; 3: the byte before the run: last value seen, mask, pixels wanted
 P5_ER EQU GX_CMD+4      ; 3: ... and the one after it
 P5_EB EQU GX_CMD+7      ; 1: the left one's index in the row
-P5_EM EQU GX_CMD+8      ; 1: bytes between them
 P5_ES EQU GX_CMD+9      ; 3: bytes of border and of another colour: $BB, $BF, $FB
 P5_CN EQU PA_S2OK       ; 1: zero when the whole way's last run goes on the quick way
 P5_KD EQU GX_CMD+12     ; 1: the flags of the entry taken last, whose direction PA_DY
@@ -1351,7 +1350,8 @@ p5_qv:                  ; past a 16 KB bound: register 14 steps
 ; The fast way: the row holds the same run as the row before when the byte
 ; before it and the one after it are those seen then (or hold the same kind
 ; of pixels) and the bytes between are all the fill byte; else the quick way.
-; Its rows step here (as p5_qn).
+; Its rows step here (as p5_qn); D = the fill byte, E = the bytes between
+; the two beside the run, from row to row.
 p5_fq:
     ei
     ld a,(PA_DY)
@@ -1361,8 +1361,8 @@ p5_fq:
     cp 212
     jp nc,p5_loop
     ld hl,(PA_S2A)
-    ld de,(P5_QD)
-    add hl,de
+    ld bc,(P5_QD)
+    add hl,bc
     bit 6,h
     call nz,p5_qv
 p5_fast:
@@ -1378,12 +1378,12 @@ p5_fast:
     ld a,h
     out ($99),a
     ld hl,P5_EL
-    ld a,(PA_FILL)
-    ld d,a              ; (the read 21 clocks or more after the address)
+    nop                 ; (the read 21 clocks or more after the address)
+    nop
     in a,($98)
     cp (hl)
     call nz,p5_fedge
-    ld a,(P5_EM)
+    ld a,e
     or a
     call nz,pa_run5
     jr nz,p5_ffail
@@ -1453,5 +1453,7 @@ p5_fs2:
     ld (P5_EB),a
     cpl                 ; E - D - 1 between
     add a,e
-    ld (P5_EM),a
+    ld e,a
+    ld a,(PA_FILL)
+    ld d,a
     jp p5_fq
