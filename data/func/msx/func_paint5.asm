@@ -455,19 +455,19 @@ p5_qme:
     ld (P5_Q1),hl
 p5_qev:
     bit 6,b
-    jr z,p5_qx          ; the even pixel alone: byte L ends the run
+    jr z,p5_qxd         ; the even pixel alone: byte L ends the run
 p5_qr:                  ; on from byte L + 1 over bytes whose pixels may
     ld a,(PA_FILL)      ; all be filled
-    ld d,a
+    ld c,a
     ld a,(PA_BPR)
     scf
     sbc a,l
     jr z,p5_qre
     ld h,a              ; (the first of them without a call: most runs
-    in a,($98)          ; are short)
-    ld c,a
-    cp d
-    jr nz,p5_qrc
+    in a,($98)          ; are short; D = X2's mask while that one ends it)
+    cp c
+    jr nz,p5_qrd
+    ld d,c
     dec h
     jr z,p5_qre
     ld a,h
@@ -483,6 +483,7 @@ p5_qrc:
     exx
     cp $C0
     jr nz,p5_qrz
+p5_qrf:
     ld d,c              ; both may be filled: another such byte
     ld a,c
     ld (PA_FILL),a
@@ -498,6 +499,17 @@ p5_qre:                 ; to the row's end: X2 must be its last pixel
     bit 6,b
     jp z,p5_qfb
     jr p5_qk
+p5_qrd:                 ; byte L + 1: its kind
+    ld c,a
+    exx
+    ld l,a
+    ld a,(hl)
+    exx
+    cp $C0
+    jr z,p5_qrf
+    inc l
+    ld b,a
+    jr p5_qxd
 p5_qrz:
     ld b,a
     ld a,(PA_BPR)
@@ -506,6 +518,7 @@ p5_qrz:
 p5_qx:                  ; byte L ends the run (B: its mask); D = X2's mask
     ld a,(P5_Q2+1)
     ld d,a
+p5_qxd:
     ld a,l              ; the run's last pixel: L's even one, or the odd
     bit 7,b             ; one of L - 1
     jr z,p5_qxo
