@@ -455,7 +455,7 @@ p5_qme:
     ld (P5_Q1),hl
 p5_qev:
     bit 6,b
-    jr z,p5_qxd         ; the even pixel alone: byte L ends the run
+    jr z,p5_qx          ; the even pixel alone: byte L ends the run
 p5_qr:                  ; on from byte L + 1 over bytes whose pixels may
     ld a,(PA_FILL)      ; all be filled
     ld c,a
@@ -499,6 +499,14 @@ p5_qre:                 ; to the row's end: X2 must be its last pixel
     bit 6,b
     jp z,p5_qfb
     jr p5_qk
+p5_qrz:
+    ld b,a
+    ld a,(PA_BPR)
+    sub h
+    ld l,a
+    ld a,(P5_Q2+1)      ; (D = X2's mask again)
+    ld d,a
+    jr p5_qx
 p5_qrd:                 ; byte L + 1: its kind
     ld c,a
     exx
@@ -509,16 +517,7 @@ p5_qrd:                 ; byte L + 1: its kind
     jr z,p5_qrf
     inc l
     ld b,a
-    jr p5_qxd
-p5_qrz:
-    ld b,a
-    ld a,(PA_BPR)
-    sub h
-    ld l,a
 p5_qx:                  ; byte L ends the run (B: its mask); D = X2's mask
-    ld a,(P5_Q2+1)
-    ld d,a
-p5_qxd:
     ld a,l              ; the run's last pixel: L's even one, or the odd
     bit 7,b             ; one of L - 1
     jr z,p5_qxo
