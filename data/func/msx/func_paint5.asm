@@ -387,15 +387,9 @@ p5_qb:
     ld l,a
     ld a,(hl)
     exx
-    ld c,a
-    and b               ; B = the mask of byte L for the pixels from X1 on:
-    ld b,a              ; the first that may be filled starts the run
-    jp m,p5_qme         ; X1 even and may be filled: the pixel left of it?
-    cp c
-    jr nz,p5_qcut
-    or a
-    jr z,p5_qs2
-    ld h,a              ; the odd pixel alone (as p5_qf)
+    cp $40              ; the odd pixel alone: the run starts there, X1
+    jr nz,p5_qbk        ; even or odd (as p5_qf)
+    ld h,a
     ld (P5_Q1),hl
 p5_qfo:
     ld a,l              ; the odd pixel: past X2 when that is the even one
@@ -404,9 +398,12 @@ p5_qfo:
     bit 6,d
     jp z,p5_loop
     jr p5_qr
-p5_qcut:
-    or a                ; X1 odd: it and the one left of it may be filled
-    jp nz,p5_qfb
+p5_qbk:
+    ld c,a
+    and b               ; B = the mask of byte L for the pixels from X1 on:
+    ld b,a              ; the first that may be filled starts the run
+    jp m,p5_qme         ; X1 even and may be filled: the pixel left of it?
+    jp nz,p5_qfb        ; X1 odd: it and the one left of it may be filled
 p5_qs2:
     ld a,l
     cp e
