@@ -394,10 +394,25 @@ p5_qb:
 p5_qfo:
     ld a,l              ; the odd pixel: past X2 when that is the even one
     cp e                ; of this byte
-    jr nz,p5_qr
+    jp nz,p5_qr
     bit 6,d
     jp z,p5_loop
-    jr p5_qr
+    ld a,(PA_BPR)       ; X2 itself: the run held as the row before's last
+    scf                 ; when the next pixel (if any) may not be filled,
+    sbc a,l             ; else on as p5_qr
+    jp z,p5_qre
+    ld h,a
+    in a,($98)
+    ld c,a
+    exx
+    ld l,a
+    ld a,(hl)
+    exx
+    cp $80
+    jp nc,p5_qrk
+    ld h,d
+    ld c,e
+    jp p5_qxh
 p5_qbk:
     ld c,a
     and b               ; B = the mask of byte L for the pixels from X1 on:
@@ -510,6 +525,7 @@ p5_qrd:                 ; byte L + 1: its kind
     ld l,a
     ld a,(hl)
     exx
+p5_qrk:
     cp $C0
     jr z,p5_qrf
     inc l
@@ -534,6 +550,7 @@ p5_qxo:
     jp nz,p5_qp
     bit 6,d             ; in X2's byte: held when X2 is its odd pixel, the
     jp z,p5_qp          ; same last pixel as the row before's
+p5_qxh:
     ld b,h
     ld a,(P5_PN)
     or a
