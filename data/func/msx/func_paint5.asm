@@ -340,6 +340,12 @@ p5_qa:                  ; (p5_q14: none before the row's first)
     ld h,a
     ld l,c
     jr p5_qb
+p5_pst:                 ; the run (P5_Q1 .. BC) waits: its first row
+    ld hl,(P5_Q1)
+    ld (P5_PQ),hl
+    ld (P5_PQ2),bc
+    ld a,1
+    ld (P5_PN),a
 ; The row after the entry's run (held: P5_Q1 .. P5_Q2). When its pixels under
 ; the run hold one run that goes on neither left of X1 nor right of X2,
 ; that run is filled and held again here; else the row goes the whole way.
@@ -420,30 +426,37 @@ p5_qbk:
     jp m,p5_qme         ; X1 even and may be filled: the pixel left of it?
     jp nz,p5_qfb        ; X1 odd: it and the one left of it may be filled
 p5_qs2:
-    ld a,l
-    cp e
+    ld a,e              ; B = the bytes after L up to X2's
+    sub l
     jp z,p5_loop        ; none up to X2: the entry ends
+    ld b,a
+p5_qsl:
     inc l
     in a,($98)
     cp h
-    jr z,p5_qs2
+    jr nz,p5_qsx
+    djnz p5_qsl
+    jp p5_loop
+p5_qsx:
     ld c,a
     exx                 ; (its kind)
     ld l,a
     ld a,(hl)
     exx
-    ld b,a
     or a
-    jr nz,p5_qf
+    jr nz,p5_qsf
     ld h,c              ; another byte without such pixels
     ld a,c
     ld (PA_NONE),a
-    jr p5_qs2
+    djnz p5_qsl
+    jp p5_loop
 p5_qfb:                 ; the whole way from X1
     call p5_flush
     call p5_qxs
     ex de,hl
     jp p5_entry
+p5_qsf:
+    ld b,a
 p5_qf:                  ; the run's first: its byte L, the mask from it on
     ld a,b              ; (in the place of X1: no pixel before it from X1
     or $40              ; on may be filled, should the row still go the
@@ -554,7 +567,7 @@ p5_qxh:
     ld b,h
     ld a,(P5_PN)
     or a
-    jr z,p5_pst
+    jp z,p5_pst
     jr p5_qk2
 p5_qx2:
     ld a,h              ; A' = the mask of the run's last pixel, C its byte
@@ -599,7 +612,7 @@ p5_qk:                  ; the same run as the row before: one row more to
     ld (P5_Q2),bc       ; fill, else those rows are filled and this one
     ld a,(P5_PN)        ; waits
     or a
-    jr z,p5_pst
+    jp z,p5_pst
     ld hl,(P5_PQ2)
     sbc hl,bc           ; (carry clear)
     jr nz,p5_pnw
@@ -620,13 +633,7 @@ p5_pnw:
     push bc
     call p5_flush
     pop bc
-p5_pst:
-    ld hl,(P5_Q1)
-    ld (P5_PQ),hl
-    ld (P5_PQ2),bc
-    ld a,1
-    ld (P5_PN),a
-    jp p5_qn
+    jp p5_pst
 ; Fills the quick way's rows not filled yet (run P5_PQ in the P5_PN rows
 ; before row PA_Y) with one command. Interrupts off after it.
 p5_flush:
