@@ -400,7 +400,7 @@ p5_qb:
 p5_qfo:
     ld a,l              ; the odd pixel: past X2 when that is the even one
     cp e                ; of this byte
-    jp nz,p5_qr
+    jp nz,p5_qr1
     bit 6,d
     jp z,p5_loop
     ld a,(PA_BPR)       ; X2 itself: the run held as the row before's last
@@ -482,20 +482,21 @@ p5_qev:
     bit 6,b
     jr z,p5_qx          ; the even pixel alone: byte L ends the run
 p5_qr:                  ; on from byte L + 1 over bytes whose pixels may
-    ld a,(PA_FILL)      ; all be filled
+    ld a,l              ; all be filled (before X2's byte, L is not the
+    cp e                ; row's last)
+    jr z,p5_qrs
+p5_qr1:
+    ld a,(PA_FILL)
     ld c,a
-    ld a,(PA_BPR)
-    scf
-    sbc a,l
-    jr z,p5_qre
-    ld h,a              ; (the first of them without a call: most runs
-    in a,($98)          ; are short; D = X2's mask while that one ends it)
-    cp c
+    in a,($98)          ; (the first of them without a call: most runs are
+    cp c                ; short; D = X2's mask while that one ends it)
     jr nz,p5_qrd
     ld d,c
-    dec h
+    ld a,(PA_BPR)       ; the bytes after it in the row
+    scf
+    sbc a,l
+    dec a
     jr z,p5_qre
-    ld a,h
 p5_qrl:
     call pa_run5
     jr z,p5_qre
@@ -523,7 +524,19 @@ p5_qre:                 ; to the row's end: X2 must be its last pixel
     ld bc,(P5_Q2)
     bit 6,b
     jp z,p5_qfb
-    jr p5_qk
+    jp p5_qk
+p5_qrs:                 ; (X2's byte: the row's last?)
+    ld a,(PA_BPR)
+    scf
+    sbc a,l
+    jr nz,p5_qr1
+    jr p5_qre
+p5_qrn:                 ; (the bytes from L + 1 on)
+    ld a,(PA_BPR)
+    scf
+    sbc a,l
+    ld h,a
+    jr p5_qrf
 p5_qrz:
     ld b,a
     ld a,(PA_BPR)
@@ -540,7 +553,7 @@ p5_qrd:                 ; byte L + 1: its kind
     exx
 p5_qrk:
     cp $C0
-    jr z,p5_qrf
+    jr z,p5_qrn
     inc l
     ld b,a
 p5_qx:                  ; byte L ends the run (B: its mask); D = X2's mask
