@@ -1339,8 +1339,9 @@ p5_ql:                  ; X1 even, and the pixel left of it may be filled:
 p5_qp:                  ; the run goes past X2 ...
     xor a               ; (P5_CN: the run widened)
     ld (P5_CN),a
-    ld a,h
-    ex af,af'
+    ld d,b
+    ld b,h
+    jr p5_qg3
 p5_qh:                  ; ... or another run follows up to X2: this one
     ld d,b              ; (P5_Q1 .. C, A') is whole and goes as one the
     jr p5_qg1           ; whole way found, on from the byte after it (B: its
@@ -1349,6 +1350,7 @@ p5_qg:                  ; mask, the read address past it; here read again)
 p5_qg1:
     ex af,af'
     ld b,a
+p5_qg3:
     push de
     push bc
     call p5_flush
