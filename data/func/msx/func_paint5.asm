@@ -416,6 +416,17 @@ p5_qfo:
     exx
     cp $80
     jp nc,p5_qrk
+p5_qfs:
+    ld a,b              ; X1 that pixel too (B = its mask from p5_qb): the
+    cp $40              ; same run as the row before's, one row more
+    jr nz,p5_qfh
+    ld a,(P5_PN)
+    or a
+    jr z,p5_qfh
+    inc a
+    ld (P5_PN),a
+    jp p5_qn
+p5_qfh:
     ld h,d
     ld c,e
     jp p5_qxh
@@ -463,8 +474,9 @@ p5_qf:                  ; the run's first: its byte L, the mask from it on
     ld h,a              ; whole way)
     ld (P5_Q1),hl
     bit 7,b
-    jr z,p5_qfo
-    jr p5_qev
+    jr nz,p5_qev
+    ld b,0              ; (not X1's mask: see p5_qfs)
+    jr p5_qfo
 p5_qme:
     ld a,l              ; (none left of the row's first)
     or a
