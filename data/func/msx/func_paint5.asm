@@ -32,11 +32,9 @@ P5_PN EQU GX_W+40       ; 1: the quick way's rows not filled yet ...
 P5_PQ EQU PA_L          ; 2: ... and their run (as P5_Q1 ...
 P5_PQ2 EQU PA_T         ; 2: ... and P5_Q2)
 ; The fast way over GX_CMD (no POINT while a run is followed from row to row):
-P5_EV EQU GX_CMD        ; 1: nonzero when on
 P5_EL EQU GX_CMD+1      ; 3: the byte before the run: last value seen, mask, pixels wanted
 P5_ER EQU GX_CMD+4      ; 3: ... and the one after it
 P5_EB EQU GX_CMD+7      ; 1: the left one's index in the row
-P5_EM EQU GX_CMD+8      ; 1: bytes between them
 P5_ES EQU GX_CMD+9      ; 3: bytes of border and of another colour: $BB, $BF, $FB
 P5_CN EQU PA_S2OK       ; 1: zero when the whole way's last run goes on the quick way
 P5_KD EQU GX_CMD+12     ; 1: the flags of the entry taken last, whose direction PA_DY
@@ -71,7 +69,6 @@ p5_seed:
 p5_start:
     xor a
     ld (P5_PN),a
-    ld (P5_EV),a
     ld hl,(PA_BC)       ; F: a colour neither border nor fill
     ld a,l
 p5_fc:
@@ -373,7 +370,7 @@ p5_rf:
     ld (PA_FILL),a
     jr p5_rt
 p5_qa:                  ; (p5_q14: none before the row's first)
-    or l
+    ld a,l
     out ($99),a
     ld a,h
     out ($99),a
@@ -381,6 +378,12 @@ p5_qa:                  ; (p5_q14: none before the row's first)
     ld h,a
     ld l,c
     jr p5_qb
+p5_pst:                 ; the run (P5_Q1 .. BC) waits: its first row
+    ld hl,(P5_Q1)
+    ld (P5_PQ),hl
+    ld (P5_PQ2),bc
+    ld a,1
+    ld (P5_PN),a
 ; The row after the entry's run (held: P5_Q1 .. P5_Q2). When its pixels under
 ; the run hold one run that goes on neither left of X1 nor right of X2,
 ; that run is filled and held again here; else the row goes the whole way.
@@ -388,28 +391,16 @@ p5_qa:                  ; (p5_q14: none before the row's first)
 p5_qn:
     ei                  ; (an interrupt may come between the rows)
     ld a,(PA_DY)
-    ld c,a
     ld hl,PA_Y
     add a,(hl)
     ld (hl),a
     cp 212              ; (row -1 is 255 here)
-    jp nc,p5_qend
+    jp nc,p5_loop
     ld hl,(PA_S2A)
     ld de,(P5_QD)
     add hl,de
-    ld a,h
-    and $C0
-    jr z,p5_qv
-    ld a,h              ; past a 16 KB bound: register 14 steps
-    and $3F
-    ld h,a
-    ld a,(PA_S2C)
-    add a,c
-    ld (PA_S2C),a
-p5_qv:
-    ld a,(P5_EV)
-    or a
-    jp nz,p5_fast
+    bit 6,h
+    call nz,p5_qv
 p5_q16:
     ld (PA_S2A),hl
     ld de,(P5_Q2)       ; D = the mask of byte E up to X2
@@ -421,9 +412,8 @@ p5_q14:
     ld a,$8E
     out ($99),a
     ld a,c              ; from byte C - 1, so that the pixel left of X1
-    or a                ; needs no address of its own
-    jr z,p5_qa
-    dec a
+    sub 1               ; needs no address of its own
+    jr c,p5_qa
     or l
     out ($99),a
     ld a,h
@@ -436,22 +426,95 @@ p5_q14:
 p5_qb:
     in a,($98)
     cp h
-    jr z,p5_qz
+    jr z,p5_qs2
     exx                 ; its pixels' kind
     ld l,a
     ld a,(hl)
     exx
+    cp $40              ; the odd pixel alone: the run starts there, X1
+    jr nz,p5_qbk        ; even or odd (as p5_qf)
+    ld h,a
+    ld (P5_Q1),hl
+p5_qfo:
+    ld a,l              ; the odd pixel: past X2 when that is the even one
+    cp e                ; of this byte
+    jp nz,p5_qr1
+    bit 6,d
+    jp z,p5_loop
+    ld a,(PA_BPR)       ; X2 itself: the run held as the row before's last
+    scf                 ; when the next pixel (if any) may not be filled,
+    sbc a,l             ; else on as p5_qr
+    jp z,p5_qre
+    ld h,a
+    in a,($98)
     ld c,a
-    and b
-    ld b,a
+    exx
+    ld l,a
+    ld a,(hl)
+    exx
+    cp $80
+    jp nc,p5_qrk
+p5_qfs:
+    ld a,b              ; X1 that pixel too (B = its mask from p5_qb): the
+    cp $40              ; same run as the row before's, one row more
+    jr nz,p5_qfh
+    ld a,(P5_PN)
+    or a
+    jr z,p5_qfh
+    inc a
+    ld (P5_PN),a
+    jp p5_qn
+p5_qfh:
+    ld h,d
+    ld c,e
+    jp p5_qxh
+p5_qbk:
+    ld c,a
+    and b               ; B = the mask of byte L for the pixels from X1 on:
+    ld b,a              ; the first that may be filled starts the run
     jp m,p5_qme         ; X1 even and may be filled: the pixel left of it?
-    cp c
-    jr z,p5_qs
-    or a                ; X1 odd: it and the one left of it may be filled
-    jr nz,p5_qfb
-p5_qz:
-    ld b,0
-    jr p5_qs2
+    jp nz,p5_qfb        ; X1 odd: it and the one left of it may be filled
+p5_qs2:
+    ld a,e              ; B = the bytes after L up to X2's
+    sub l
+    jp z,p5_loop        ; none up to X2: the entry ends
+    ld b,a
+p5_qsl:
+    inc l
+    in a,($98)
+    cp h
+    jr nz,p5_qsx
+    djnz p5_qsl
+    jp p5_loop
+p5_qsx:
+    ld c,a
+    exx                 ; (its kind)
+    ld l,a
+    ld a,(hl)
+    exx
+    or a
+    jr nz,p5_qsf
+    ld h,c              ; another byte without such pixels
+    ld a,c
+    ld (PA_NONE),a
+    djnz p5_qsl
+    jp p5_loop
+p5_qfb:                 ; the whole way from X1
+    call p5_flush
+    call p5_qxs
+    ex de,hl
+    jp p5_entry
+p5_qsf:
+    ld b,a
+p5_qf:                  ; the run's first: its byte L, the mask from it on
+    ld a,b              ; (in the place of X1: no pixel before it from X1
+    or $40              ; on may be filled, should the row still go the
+    ld h,a              ; whole way)
+    ld (P5_Q1),hl
+    bit 7,b
+    jr nz,p5_qev
+    ld b,0              ; (not X1's mask: see p5_qfs)
+    jr p5_qfo
 p5_qme:
     ld a,l              ; (none left of the row's first)
     or a
@@ -463,73 +526,27 @@ p5_qme:
     exx
     and $40
     jp nz,p5_ql
-; B = the mask of byte L for the pixels from X1 on: the first that may be
-; filled starts the run.
-p5_qs:
-    ld a,b
-    or a
-    jr nz,p5_qf
-p5_qs2:
-    ld a,l
-    cp e
-    jp z,p5_loop        ; none up to X2: the entry ends
-    inc l
-    in a,($98)
-    cp h
-    jr z,p5_qs2
-    ld c,a
-    exx                 ; (its kind)
-    ld l,a
-    ld a,(hl)
-    exx
-    ld b,a
-    or a
-    jr nz,p5_qf
-    ld h,c              ; another byte without such pixels
-    ld a,c
-    ld (PA_NONE),a
-    jr p5_qs2
-p5_qfb:                 ; the whole way from X1
-    call p5_flush
-    ld hl,(P5_Q2)
-    call p5_px2
-    ld (PA_X2),hl
-    ld hl,(P5_Q1)
-    call p5_px1
-    ex de,hl
-    ld (PA_X1),de
-    jp p5_entry
-p5_qf:                  ; the run's first: its byte L, the mask from it on
-    ld a,b              ; (in the place of X1: no pixel before it from X1
-    or $40              ; on may be filled, should the row still go the
-    ld h,a              ; whole way)
+    ld h,$C0            ; the run from X1 (as p5_qf)
     ld (P5_Q1),hl
-    bit 7,b
-    jr nz,p5_qev
-    ld a,l              ; the odd pixel: past X2 when that is the even one
-    cp e                ; of this byte
-    jr nz,p5_qr
-    bit 6,d
-    jp z,p5_loop
-    jr p5_qr
 p5_qev:
     bit 6,b
     jr z,p5_qx          ; the even pixel alone: byte L ends the run
 p5_qr:                  ; on from byte L + 1 over bytes whose pixels may
-    ld a,(PA_FILL)      ; all be filled
-    ld d,a
-    ld a,(PA_BPR)
+    ld a,l              ; all be filled (before X2's byte, L is not the
+    cp e                ; row's last)
+    jr z,p5_qrs
+p5_qr1:
+    ld a,(PA_FILL)
+    ld c,a
+    in a,($98)          ; (the first of them without a call: most runs are
+    cp c                ; short; D = X2's mask while that one ends it)
+    jr nz,p5_qrd
+    ld d,c
+    ld a,(PA_BPR)       ; the bytes after it in the row
     scf
     sbc a,l
+    dec a
     jr z,p5_qre
-    ld h,a              ; (the first of them without a call: most runs
-    in a,($98)          ; are short)
-    ld c,a
-    cp d
-    jr nz,p5_qrc
-    dec h
-    jr z,p5_qre
-    ld a,h
 p5_qrl:
     call pa_run5
     jr z,p5_qre
@@ -542,6 +559,7 @@ p5_qrc:
     exx
     cp $C0
     jr nz,p5_qrz
+p5_qrf:
     ld d,c              ; both may be filled: another such byte
     ld a,c
     ld (PA_FILL),a
@@ -555,31 +573,65 @@ p5_qre:                 ; to the row's end: X2 must be its last pixel
     jr nz,p5_qfb
     ld bc,(P5_Q2)
     bit 6,b
-    jr z,p5_qfb
-    jr p5_qk
+    jp z,p5_qfb
+    jp p5_qk
+p5_qrs:                 ; (X2's byte: the row's last?)
+    ld a,(PA_BPR)
+    scf
+    sbc a,l
+    jr nz,p5_qr1
+    jr p5_qre
+p5_qrn:                 ; (the bytes from L + 1 on)
+    ld a,(PA_BPR)
+    scf
+    sbc a,l
+    ld h,a
+    jr p5_qrf
 p5_qrz:
     ld b,a
     ld a,(PA_BPR)
     sub h
     ld l,a
-p5_qx:                  ; byte L ends the run (B: its mask); D = X2's mask
-    ld a,(P5_Q2+1)
+    ld a,(P5_Q2+1)      ; (D = X2's mask again)
     ld d,a
+    jr p5_qx
+p5_qrd:                 ; byte L + 1: its kind
+    ld c,a
+    exx
+    ld l,a
+    ld a,(hl)
+    exx
+p5_qrk:
+    cp $C0
+    jr z,p5_qrn
+    inc l
+    ld b,a
+p5_qx:                  ; byte L ends the run (B: its mask); D = X2's mask
     ld a,l              ; the run's last pixel: L's even one, or the odd
-    ld h,$80            ; one of L - 1
-    bit 7,b
-    jr nz,p5_qx1
-    dec a
-    ld h,$C0
-p5_qx1:
+    bit 7,b             ; one of L - 1
+    jr z,p5_qxo
+    ld h,$80
     ld c,a
     cp e                ; within X2?
     jr c,p5_qx2
     jp nz,p5_qp
-    ld a,h
-    and d
-    cp h
+    ld b,h              ; in X2's byte: held (its odd pixel may not be
+    jr p5_qk            ; filled)
+p5_qxo:
+    dec a
+    ld h,$C0
+    ld c,a
+    cp e
+    jr c,p5_qx2
     jp nz,p5_qp
+    bit 6,d             ; in X2's byte: held when X2 is its odd pixel, the
+    jp z,p5_qp          ; same last pixel as the row before's
+p5_qxh:
+    ld b,h
+    ld a,(P5_PN)
+    or a
+    jp z,p5_pst
+    jr p5_qk2
 p5_qx2:
     ld a,h              ; A' = the mask of the run's last pixel, C its byte
     ex af,af'
@@ -621,37 +673,30 @@ p5_qok:                 ; hold the run: its last pixel C, B
     ld b,a
 p5_qk:                  ; the same run as the row before: one row more to
     ld (P5_Q2),bc       ; fill, else those rows are filled and this one
-    ld hl,(P5_Q1)       ; waits
-    ld a,(P5_PN)
+    ld a,(P5_PN)        ; waits
     or a
-    jr z,p5_pst
-    ld de,(P5_PQ)
-    sbc hl,de           ; (carry clear)
-    jr nz,p5_pnw
+    jp z,p5_pst
     ld hl,(P5_PQ2)
-    sbc hl,bc
+    sbc hl,bc           ; (carry clear)
+    jr nz,p5_pnw
+p5_qk2:                 ; (carry clear)
+    ld hl,(P5_Q1)
+    ld de,(P5_PQ)
+    sbc hl,de
     jr nz,p5_pnw
     ld hl,P5_PN
     inc (hl)
-    ld hl,(P5_Q1)
     ld a,c              ; (narrow runs seldom stay: no fast way for them)
-    sub l
+    sub e
     cp 2
     jp c,p5_qn
-    ld a,1
-    call p5_fset
-    jp p5_qn
+    ex de,hl
+    jp p5_fset
 p5_pnw:
     push bc
     call p5_flush
     pop bc
-    ld hl,(P5_Q1)
-p5_pst:
-    ld (P5_PQ),hl
-    ld (P5_PQ2),bc
-    ld a,1
-    ld (P5_PN),a
-    jp p5_qn
+    jp p5_pst
 ; Fills the quick way's rows not filled yet (run P5_PQ in the P5_PN rows
 ; before row PA_Y) with one command. Interrupts off after it.
 p5_flush:
@@ -1315,30 +1360,22 @@ p5_tr1:
     inc l
     djnz p5_tr1
     ret
-; HL = the first pixel from byte L on under mask H (P5_Q1) ...
-p5_px1:
+; PA_X2, PA_X1 (HL) from P5_Q2, P5_Q1 and PA_SCAN 0 (A): the quick way's
+; row goes on as the whole way's.
+p5_qxs:
+    ld hl,(P5_Q2)
+    ld a,h
+    rla
+    rla
+    ld h,0
+    adc hl,hl
+    ld (PA_X2),hl
+    ld hl,(P5_Q1)       ; (the first pixel from byte L on under mask H)
     ld a,h
     cpl
     rla
     ld h,0
     adc hl,hl
-    ret
-; ... and the last pixel of byte L up to mask H (P5_Q2).
-p5_px2:
-    ld a,h
-    rla
-    rla
-    ld h,0
-    adc hl,hl
-    ret
-; PA_X2, PA_X1 (HL) from P5_Q2, P5_Q1 and PA_SCAN 0 (A): the quick way's
-; row goes on as the whole way's.
-p5_qxs:
-    ld hl,(P5_Q2)
-    call p5_px2
-    ld (PA_X2),hl
-    ld hl,(P5_Q1)
-    call p5_px1
     ld (PA_X1),hl
     xor a
     ld (PA_SCAN),a
@@ -1364,8 +1401,9 @@ p5_ql:                  ; X1 even, and the pixel left of it may be filled:
 p5_qp:                  ; the run goes past X2 ...
     xor a               ; (P5_CN: the run widened)
     ld (P5_CN),a
-    ld a,h
-    ex af,af'
+    ld d,b
+    ld b,h
+    jr p5_qg3
 p5_qh:                  ; ... or another run follows up to X2: this one
     ld d,b              ; (P5_Q1 .. C, A') is whole and goes as one the
     jr p5_qg1           ; whole way found, on from the byte after it (B: its
@@ -1374,6 +1412,7 @@ p5_qg:                  ; mask, the read address past it; here read again)
 p5_qg1:
     ex af,af'
     ld b,a
+p5_qg3:
     push de
     push bc
     call p5_flush
@@ -1391,8 +1430,12 @@ p5_qg1:
     push de
     push hl
 p5_qg2:
-    pop hl
-    call p5_px2
+    pop hl              ; (the last pixel of byte L up to mask H)
+    ld a,h
+    rla
+    rla
+    ld h,0
+    adc hl,hl
     inc hl
     pop bc
     push hl
@@ -1403,9 +1446,35 @@ p5_qg2:
     jp nz,p5_gr
     call p5_rd
     jp p5_gr
+p5_qv:                  ; past a 16 KB bound: register 14 steps
+    ld a,h
+    and $3F
+    ld h,a
+    ld a,(PA_DY)
+    push hl
+    ld hl,PA_S2C
+    add a,(hl)
+    ld (hl),a
+    pop hl
+    ret
 ; The fast way: the row holds the same run as the row before when the byte
 ; before it and the one after it are those seen then (or hold the same kind
 ; of pixels) and the bytes between are all the fill byte; else the quick way.
+; Its rows step here (as p5_qn); D = the fill byte, E = the bytes between
+; the two beside the run, from row to row.
+p5_fq:
+    ei
+    ld a,(PA_DY)
+    ld hl,PA_Y
+    add a,(hl)
+    ld (hl),a
+    cp 212
+    jp nc,p5_loop
+    ld hl,(PA_S2A)
+    ld bc,(P5_QD)
+    add hl,bc
+    bit 6,h
+    call nz,p5_qv
 p5_fast:
     ld (PA_S2A),hl
     ld a,(PA_S2C)
@@ -1419,12 +1488,12 @@ p5_fast:
     ld a,h
     out ($99),a
     ld hl,P5_EL
-    ld a,(PA_FILL)
-    ld d,a              ; (the read 21 clocks or more after the address)
+    nop                 ; (the read 21 clocks or more after the address)
+    nop
     in a,($98)
     cp (hl)
     call nz,p5_fedge
-    ld a,(P5_EM)
+    ld a,e
     or a
     call nz,pa_run5
     jr nz,p5_ffail
@@ -1434,7 +1503,7 @@ p5_fast:
     call nz,p5_fedge
     ld hl,P5_PN         ; the same run again: one row more to fill
     inc (hl)
-    jp p5_qn
+    jp p5_fq
 ; Byte A (HL: its cells) not the one seen last: kept when its pixels are of
 ; the kind wanted, else the quick way takes the row.
 p5_fedge:
@@ -1452,19 +1521,11 @@ p5_fedge:
 p5_fno:
     pop af
 p5_ffail:
-    xor a
-    ld (P5_EV),a
     ld hl,(PA_S2A)
     jp p5_q16
-p5_qend:                ; (the fast way is off outside its rows)
-    xor a
-    ld (P5_EV),a
-    jp p5_loop
-; The fast way's cells for the run HL (as P5_Q1) .. BC (as P5_Q2), A = 1
-; (P5_EV: on); none when the run starts or ends the row. Keeps BC.
+; The fast way's cells for the run HL (as P5_Q1) .. BC (as P5_Q2), then its
+; rows; none when the run starts or ends the row (the quick way's rows on).
 p5_fset:
-    push bc
-    ld (P5_EV),a
     ld d,l              ; X1 odd: its byte, with the even pixel not to be
     ld bc,$40C0         ; filled, the odd one to be
     ld a,(P5_ES+1)
@@ -1472,7 +1533,7 @@ p5_fset:
     jr z,p5_fs1
     ld a,l              ; X1 even: the byte before, its odd pixel not
     or a
-    jr z,p5_fsno
+    jp z,p5_qn
     dec d
     ld bc,$0040
     ld a,(P5_ES)
@@ -1483,8 +1544,7 @@ p5_fs1:
     ld (hl),c
     inc hl
     ld (hl),b
-    pop bc
-    push bc
+    ld bc,(P5_Q2)
     ld e,c              ; X2 even: its byte, the even pixel to be filled,
     ld a,(P5_ES+2)      ; the odd one not
     ld hl,$80C0
@@ -1493,7 +1553,7 @@ p5_fs1:
     inc e               ; X2 odd: the byte after, its even pixel not
     ld a,(PA_BPR)
     cp e
-    jr z,p5_fsno
+    jp z,p5_qn
     ld a,(P5_ES)
     ld hl,$0080
 p5_fs2:
@@ -1503,11 +1563,7 @@ p5_fs2:
     ld (P5_EB),a
     cpl                 ; E - D - 1 between
     add a,e
-    ld (P5_EM),a
-    pop bc
-    ret
-p5_fsno:
-    xor a
-    ld (P5_EV),a
-    pop bc
-    ret
+    ld e,a
+    ld a,(PA_FILL)
+    ld d,a
+    jp p5_fq
