@@ -101,7 +101,7 @@ p5_fc:
 p5_loop:
     ld a,(P5_PN)
     or a
-    call nz,p5_flush
+    call nz,p5_fln
     ei
     ld hl,(PA_HEAD)     ; (as pa_take, in place)
     ld a,l
@@ -703,10 +703,10 @@ p5_flush:
     ld a,(P5_PN)
     or a
     ret z
+p5_fln:                 ; (A = P5_PN, not 0)
     ld b,a
     xor a
     ld (P5_PN),a
-    di
     ld a,(PA_DY)        ; the top row: PA_Y - N going down, PA_Y + 1 up
     or a
     ld a,(PA_Y)
@@ -738,7 +738,8 @@ p5_mc:                  ; (B rows from row C down)
     jr nc,p5_mh         ; whole bytes
     ld a,b              ; rows of a long run: its odd ends go by themselves,
     cp 3                ; the rest as HMMV
-    jr c,p5_ml
+    ld a,c
+    jr c,p5_lmmvr
     push hl
     or a
     sbc hl,de
@@ -778,10 +779,10 @@ p5_ml1:
     pop bc
     pop de
     pop hl
-p5_mh:
+p5_mh:                  ; (carry clear)
     ld a,c
     ld c,$C0
-    jr p5_cmd
+    jr p5_cnc
 ; Fills pixels DE .. HL - 1 of row PA_Y: HMMV when they are whole bytes.
 ; Keeps DE.
 p5_lm:
@@ -789,9 +790,8 @@ p5_lm:
     or l
     rra
     ld a,(PA_Y)
-    ld b,1
-    ld c,$C0
-    jr nc,p5_cmd
+    ld bc,$01C0
+    jr nc,p5_cnc
 p5_lmmvr:
     ld c,$80
 ; LMMV (C = $80) or HMMV (C = $C0) of pixels DE .. HL - 1 of B rows from
@@ -799,10 +799,11 @@ p5_lmmvr:
 ; is free; the colour and argument registers stay as pa_clra set them (the
 ; SCREEN 5-8 loops and pa_fillrun). Keeps DE; interrupts off.
 p5_cmd:
+    or a
+p5_cnc:                 ; (carry clear)
     ld (PA_CROW),a
     ld a,b
     ld (PA_CROW+1),a
-    or a
     sbc hl,de
     ld a,2              ; once the engine is free (status register 2)
     di
