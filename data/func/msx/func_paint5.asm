@@ -692,13 +692,16 @@ p5_qk2:                 ; (carry clear)
     jp c,p5_qn
     ex de,hl
     jp p5_fset
-p5_pnw:
+p5_pnw:                 ; (A = P5_PN)
     push bc
-    call p5_flush
+    call p5_fln
     pop bc
     jp p5_pst
 ; Fills the quick way's rows not filled yet (run P5_PQ in the P5_PN rows
 ; before row PA_Y) with one command. Interrupts off after it.
+p5_fup:
+    inc a
+    jr p5_fl
 p5_flush:
     ld a,(P5_PN)
     or a
@@ -712,9 +715,6 @@ p5_fln:                 ; (A = P5_PN, not 0)
     ld a,(PA_Y)
     jp m,p5_fup
     sub b
-    jr p5_fl
-p5_fup:
-    inc a
 p5_fl:                  ; (A = the top row, B rows)
     ld c,a
     ld hl,(P5_PQ)       ; the first pixel: byte L's even one, or its odd one
