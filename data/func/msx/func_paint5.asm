@@ -783,15 +783,12 @@ p5_mh:                  ; (carry clear)
     ld a,c
     ld c,$C0
     jr p5_cnc
-; Fills pixels DE .. HL - 1 of row PA_Y: HMMV when they are whole bytes.
+; Fills pixels DE .. HL - 1 of row PA_Y by LMMV (one row: the engine is
+; through with it before the loop's next command, HMMV would gain nothing).
 ; Keeps DE.
 p5_lm:
-    ld a,e
-    or l
-    rra
     ld a,(PA_Y)
-    ld bc,$01C0
-    jr nc,p5_cnc
+    ld b,1
 p5_lmmvr:
     ld c,$80
 ; LMMV (C = $80) or HMMV (C = $C0) of pixels DE .. HL - 1 of B rows from
