@@ -732,15 +732,16 @@ p5_fl:                  ; (A = the top row, B rows)
     adc hl,hl
     inc hl
 p5_mc:                  ; (B rows from row C down)
+    ld a,b              ; one or two rows: LMMV (as p5_lm)
+    cp 3
+    ld a,c
+    jr c,p5_lmmvr
     ld a,e
     or l
     rra
     jr nc,p5_mh         ; whole bytes
-    ld a,b              ; rows of a long run: its odd ends go by themselves,
-    cp 3                ; the rest as HMMV
-    ld a,c
-    jr c,p5_lmmvr
-    push hl
+    push hl             ; rows of a long run: its odd ends go by themselves,
+                        ; the rest as HMMV
     or a
     sbc hl,de
     ld a,h
