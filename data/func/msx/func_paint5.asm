@@ -15,8 +15,9 @@
 ; and goes past neither end; else the whole way from X1. Runs and gaps are
 ; read by whole bytes, compared with a byte known to be all fillable
 ; (PA_FILL) or known to be not (PA_NONE). Rows that repeat their run wait and
-; go as one command (HMMV where the run is whole bytes; a tall wide block's
-; odd end columns go by themselves so that the rest is); from the third
+; go as one command (HMMV where the run is whole bytes and three rows or
+; more, LMMV else; a tall wide block's odd end columns go by themselves so
+; that the rest is); from the third
 ; such row on the fast way (p5_fast) only compares the bytes beside the
 ; run with those seen before and the bytes under it with the fill byte.
 ; When the quick way gives a row up as its run reaches past X1 or X2, the
