@@ -379,11 +379,11 @@ p5_qa:                  ; (p5_q14: none before the row's first)
     ld h,a
     ld l,c
     jr p5_qb
-p5_pst:                 ; the run (P5_Q1 .. BC) waits: its first row
+p5_pst:                 ; the run (P5_Q1 .. BC) waits: its first row (A = 0)
     ld hl,(P5_Q1)
     ld (P5_PQ),hl
     ld (P5_PQ2),bc
-    ld a,1
+    inc a
     ld (P5_PN),a
 ; The row after the entry's run (held: P5_Q1 .. P5_Q2). When its pixels under
 ; the run hold one run that goes on neither left of X1 nor right of X2,
@@ -500,9 +500,9 @@ p5_qsx:
     ld (PA_NONE),a
     djnz p5_qsl
     jp p5_loop
-p5_qfb:                 ; the whole way from X1
+p5_qfb:                 ; the whole way from X1 (p5_entry clears PA_SCAN)
     call p5_flush
-    call p5_qxs
+    call p5_qx1
     ex de,hl
     jp p5_entry
 p5_qsf:
@@ -697,6 +697,7 @@ p5_pnw:                 ; (A = P5_PN)
     push bc
     call p5_fln
     pop bc
+    xor a
     jp p5_pst
 ; Fills the quick way's rows not filled yet (run P5_PQ in the P5_PN rows
 ; before row PA_Y) with one command. Interrupts off after it.
@@ -1361,13 +1362,14 @@ p5_tr1:
     djnz p5_tr1
     ret
 ; PA_X2, PA_X1 (HL) from P5_Q2, P5_Q1 and PA_SCAN 0 (A): the quick way's
-; row goes on as the whole way's.
+; row goes on as the whole way's. p5_qx1 leaves PA_SCAN.
 p5_qxs:
-    ld hl,(P5_Q2)
-    ld a,h
-    rla
-    rla
-    ld h,0
+    xor a
+    ld (PA_SCAN),a
+p5_qx1:
+    ld hl,(P5_Q2)       ; (the last pixel of byte L up to mask H: $80 or
+    sla h               ; $C0, so that H ends 0)
+    sla h
     adc hl,hl
     ld (PA_X2),hl
     ld hl,(P5_Q1)       ; (the first pixel from byte L on under mask H)
@@ -1378,7 +1380,6 @@ p5_qxs:
     adc hl,hl
     ld (PA_X1),hl
     xor a
-    ld (PA_SCAN),a
     ret
 p5_ql:                  ; X1 even, and the pixel left of it may be filled:
     xor a               ; (P5_CN: the run widened)
@@ -1430,11 +1431,9 @@ p5_qg3:
     push de
     push hl
 p5_qg2:
-    pop hl              ; (the last pixel of byte L up to mask H)
-    ld a,h
-    rla
-    rla
-    ld h,0
+    pop hl              ; (the last pixel of byte L up to mask H: $80 or
+    sla h               ; $C0)
+    sla h
     adc hl,hl
     inc hl
     pop bc
