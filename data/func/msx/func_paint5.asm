@@ -379,17 +379,22 @@ p5_qa:                  ; (p5_q14: none before the row's first)
     ld h,a
     ld l,c
     jr p5_qb
+p5_qn:                  ; (p5_qnd: DE = P5_Q2 already)
+    ld de,(P5_Q2)
+    jr p5_qnd
 p5_pst:                 ; the run (P5_Q1 .. BC) waits: its first row (A = 0)
     ld hl,(P5_Q1)
     ld (P5_PQ),hl
     ld (P5_PQ2),bc
     inc a
     ld (P5_PN),a
+    ld d,b              ; (BC = P5_Q2)
+    ld e,c
 ; The row after the entry's run (held: P5_Q1 .. P5_Q2). When its pixels under
 ; the run hold one run that goes on neither left of X1 nor right of X2,
 ; that run is filled and held again here; else the row goes the whole way.
 ; Bytes by their index in the row: E = X2's, L the one read last.
-p5_qn:
+p5_qnd:                 ; (D = the mask of byte E up to X2)
     ei                  ; (an interrupt may come between the rows)
     ld a,(PA_DY)
     ld hl,PA_Y
@@ -398,13 +403,12 @@ p5_qn:
     cp 212              ; (row -1 is 255 here)
     jp nc,p5_loop
     ld hl,(PA_S2A)
-    ld de,(P5_QD)
-    add hl,de
+    ld bc,(P5_QD)
+    add hl,bc
     bit 6,h
     call nz,p5_qv
-p5_q16:
+p5_q16:                 ; (DE = P5_Q2)
     ld (PA_S2A),hl
-    ld de,(P5_Q2)       ; D = the mask of byte E up to X2
     ld bc,(P5_Q1)       ; B = the mask of byte C from X1 on
 p5_q14:
     ld a,(PA_S2C)
@@ -464,7 +468,7 @@ p5_qfs:
     jr z,p5_qfh
     inc a
     ld (P5_PN),a
-    jp p5_qn
+    jp p5_qnd           ; (DE = P5_Q2 still)
 p5_qfh:
     ld h,d
     ld c,e
@@ -1521,6 +1525,7 @@ p5_fno:
     pop af
 p5_ffail:
     ld hl,(PA_S2A)
+    ld de,(P5_Q2)
     jp p5_q16
 ; The fast way's cells for the run HL (as P5_Q1) .. BC (as P5_Q2), then its
 ; rows; none when the run starts or ends the row (the quick way's rows on).
