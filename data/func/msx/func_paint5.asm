@@ -1069,13 +1069,15 @@ p5_cn1:                 ; the run's last pixel as P5_Q2 ...
     xor $C0
     ld h,a
     ld (P5_Q1),hl
+    ld d,b              ; (DE = P5_Q2 for p5_qnd)
+    ld e,c
     ld hl,PA_MOVED      ; (P5_QD is the entry's still, PA_SCAN 0: with the
                         ; list this short no push has gone through pa_pslow
                         ; since the entry was taken, nor p5_cslow since the
                         ; row began)
     ld a,(hl)
     or a
-    jp z,p5_qn
+    jp z,p5_qnd
     ld (hl),0           ; a push through pa_pslow: the row's cells again,
     call p5_rowc        ; and the engine may fill any row
     call gx_cmdwait
