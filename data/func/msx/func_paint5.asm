@@ -218,6 +218,14 @@ p5_crw:
     cp h
     ret nc
     jp gx_cmdwait
+p5_ew:                  ; the whole way from the quick way's X1, when X1 is
+    call p5_flush       ; odd and both pixels of its byte may be filled: that
+    call p5_qxs         ; byte and the one before it (A') are read already,
+    ld b,$C0            ; the read address past X1's byte (as p5_qb leaves
+    ld d,h              ; them), so neither is read again (nor need the
+    ld e,l              ; engine be waited for: a command on this row came
+    dec de              ; before the quick way read it)
+    jr p5_eb
 p5_entry:               ; (DE = X1, as PA_X1; the row's cells set)
     call p5_crw
     xor a
@@ -238,12 +246,8 @@ p5_e1:
     or a
     jr z,p5_e2
     in a,($98)
-    exx                 ; (its kind)
-    ld l,a
-    ld a,(hl)
-    exx
 p5_e2:
-    ex af,af'           ; (A' = the kind of the byte before)
+    ex af,af'           ; (A' = the byte before; none when X1's is the first)
     in a,($98)
     exx
     ld l,a
@@ -260,8 +264,15 @@ p5_e2:
 p5_e0:
     add a,a
     jp nc,p5_sk         ; X1 may not be filled
-p5_eb:                  ; DE: X1's byte's even pixel; the byte before:
+p5_eb:                  ; DE: X1's byte's even pixel; the byte before (A'):
+    ld a,e
+    or d
+    jr z,p5_ed          ; none
     ex af,af'
+    exx                 ; (its kind)
+    ld l,a
+    ld a,(hl)
+    exx
     add a,a
     jp p,p5_ed          ; its odd pixel may not be filled
     dec de
@@ -478,7 +489,7 @@ p5_qbk:
     and b               ; B = the mask of byte L for the pixels from X1 on:
     ld b,a              ; the first that may be filled starts the run
     jp m,p5_qme         ; X1 even and may be filled: the pixel left of it?
-    jp nz,p5_qfb        ; X1 odd: it and the one left of it may be filled
+    jp nz,p5_ew         ; X1 odd: it and the one left of it may be filled
 p5_qs2:
     ld a,e              ; B = the bytes after L up to X2's
     sub l
