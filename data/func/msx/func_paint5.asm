@@ -303,6 +303,7 @@ p5_rn:                  ; on over the bytes after HL's, eight a loop while
 p5_rne:                 ; (E = HL's byte)
     ld a,(PA_FILL)
     ld d,a
+p5_rnd:                 ; (D: a byte whose pixels may all be filled)
     ld a,(PA_BPR)       ; C = the last byte's index - 8 (SCREEN 7: 256 is 0
     sub 9               ; here)
     ld c,a
@@ -364,14 +365,13 @@ p5_rx:                  ; byte E: another whose pixels may both be filled,
     ld l,a
     ld a,(hl)
     exx
-    cp $C0
-    jr z,p5_rf
     ld l,e
     ld h,0
     add hl,hl
     ld b,a
-    rla
+    add a,a
     ret nc
+    jp m,p5_rf
     inc hl
     ret
 p5_rf:
@@ -888,19 +888,18 @@ p5_clr:
 ; On past pixel HL (not to be filled; B = the mask of its byte, the read
 ; address past it) to the next run up to X2 (its first pixel PA_L).
 p5_sk:
-    bit 0,l
-    jr nz,p5_snb
+    ld a,h              ; E: the byte read last
+    rra
+    ld a,l
+    rra
+    ld e,a
+    jr c,p5_snb         ; HL odd
     bit 6,b
     jr z,p5_snb
     inc hl              ; the odd pixel
     jr p5_sodd
 p5_snb:                 ; the bytes after HL's up to X2's (few, as a rule:
-    ld a,h              ; one at a time; E: the byte read last)
-    rra
-    ld a,l
-    rra
-    ld e,a
-    ld hl,(PA_X2)
+    ld hl,(PA_X2)       ; one at a time)
     ld a,h
     rra
     ld a,l
@@ -938,12 +937,13 @@ p5_sp:                  ; byte E has one (B = 1: E is X2's byte)
     jr nc,p5_sod1
     ld (PA_L),hl        ; the even pixel (within X2, as its byte is)
     inc hl
-    rra
-    ld b,a
-    and $40
-    jr z,p5_gr          ; alone
+    ld b,$80
+    jp p,p5_gr          ; alone
+    ld d,c              ; with the odd one: on from byte E + 1, the byte
+    call p5_rnd         ; itself known to be all fillable
+    jr p5_gr
 p5_sbo:
-    call p5_rne         ; with the odd one: on from byte E + 1
+    call p5_rne
     jr p5_gr
 p5_sod1:                ; the odd pixel: past X2 when E is its byte and X2
     inc hl              ; is even
