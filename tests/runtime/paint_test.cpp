@@ -921,5 +921,24 @@ TEST_F(PaintTest, Screen5And7RunsAtTheRowsEndsAndBesideTheirParent) {
   }
 }
 
+// A row whose last byte ends a 16 KB bank: reading it steps register 14, so
+// the scan left from a run at the row's end must set it again.
+TEST_F(PaintTest, Screen5And7RunsEndingARowAtABanksEnd) {
+  const std::vector<const char*> down = {"########", "#######S", "###.....", "########"};
+  for (const ModeCase& m : kModes) {
+    if (m.mode != 5 && m.mode != 7) continue;
+    int rowsABank = m.mode == 5 ? 128 : 64;
+    for (int bank = 1; bank * rowsABank < 212; ++bank)
+      for (bool up : {false, true}) {
+        Clean(m.mode);
+        int row = bank * rowsABank - 1, h = int(down.size()), w = 8;
+        int top = up ? row - 1 : row - 2;
+        auto at = [&](int x, int y) { return down[size_t(up ? h - 1 - y : y)][x]; };
+        PaintPicture(w, h, at, model_.Width() - w, top, m.colour, m.border, -1);
+        ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " row " << row << (up ? " up" : " down");
+      }
+  }
+}
+
 }  // namespace
 }  // namespace runtime_bench

@@ -1182,7 +1182,11 @@ p5_ls:
     xor a
 p5_ls1:
     ld h,a              ; H = the first byte read
-    di                  ; (register 14 is the row's: p5_seek)
+    di                  ; (register 14 again: a read of the row's last byte
+    ld a,(PA_S2C)       ; steps it when that ends a 16 KB bank)
+    out ($99),a
+    ld a,$8E
+    out ($99),a
     ld a,(PA_S2A)
     or h
     out ($99),a
@@ -1238,7 +1242,7 @@ p5_lsx:
     ld a,l
     rra
     inc a
-    jr p5_seek
+    jr p5_open
 ; Register 14 and the address bits of row PA_Y: the row starts at (page x
 ; 256 + row) x 256 on SCREEN 7, x 128 on SCREEN 5. Keeps BC, DE, HL.
 p5_rowc:
@@ -1283,13 +1287,6 @@ p5_rd:
     ld b,a
     ret
 ; Reads on from byte A of row PA_Y: interrupts off. Keeps BC, DE, HL.
-; p5_seek when register 14 is the row's already (no push went through
-; pa_pslow since it was set).
-p5_seek:
-    push bc
-    ld b,a
-    di
-    jr p5_sa
 p5_open:
     push bc
     ld b,a
@@ -1298,7 +1295,6 @@ p5_open:
     out ($99),a
     ld a,$8E
     out ($99),a
-p5_sa:
     ld a,(PA_S2A)
     or b
     out ($99),a
