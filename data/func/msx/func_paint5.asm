@@ -108,12 +108,8 @@ p5_loop:
     ld a,l
     cp h
     jp z,pa_done
-    inc a
-    ld (PA_HEAD),a
-    cp h                ; the newest one (PA_LAST, before the tail) leaves
-    jr nz,p5_tk
-    xor a
-    ld (PA_LAST+1),a
+    inc a               ; (PA_LAST is read only while the list is long:
+    ld (PA_HEAD),a      ; it is set there, see p5_put)
 p5_tk:
     ld a,(PA_QB+1)      ; (the ring starts a page; L = the entry)
     ld h,a
@@ -167,10 +163,9 @@ p5_lq:
     ld a,$80
     rra
     ld c,e
-    ld e,a
     rr b
+    ld b,a
     rr d
-    ld b,e
     ld e,d
     ld a,1
     rra
@@ -1097,13 +1092,15 @@ p5_cn1:                 ; the run's last pixel as P5_Q2 ...
 ; while the list is not long. PA_SCAN (the pixels up to its end were seen)
 ; is set only by p5_cslow: merges, its only readers, come once the list is
 ; long, and without it they look at the parent's gap again, which the scan
-; found with no pixel to fill. Carry when the address moved (PA_MOVED).
-; Keeps HL.
+; found with no pixel to fill. The newest entry (PA_LAST) is read only by
+; pushes to a long list: the entry that makes it long goes through pa_push,
+; which sets it, and the list only shortens until the next push. Carry when
+; the address moved (PA_MOVED). Keeps HL.
 p5_put:
     ld de,(PA_HEAD)     ; (E head, D tail)
     ld a,d
     sub e
-    cp PA_MLEN
+    cp PA_MLEN-1
     jr nc,p5_cslow
     ld e,d
     ld a,(PA_QB+1)      ; (the ring starts a page)
@@ -1120,7 +1117,6 @@ p5_put:
     inc h
     ld (hl),e
     inc h
-    ld b,a
     ld a,(PA_L+1)       ; bit 7 up (the direction's), bit 1 X2's bit 8,
     add a,d             ; bit 0 X1's
     add a,d
@@ -1128,11 +1124,8 @@ p5_put:
     and $7F             ; (no carry)
     xor c
     ld (hl),a
+    inc l
     ld a,l
-    inc b
-    ld c,a
-    ld (PA_LAST),bc     ; (the newest, its row + 1)
-    inc a
     ld (PA_TAIL),a
     ex de,hl
     ret
