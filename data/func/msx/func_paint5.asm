@@ -1054,29 +1054,22 @@ p5_cgo:
     add hl,de           ; (no carry)
     call p5_past
 p5_cn1:                 ; the run's last pixel as P5_Q2 ...
-    ld a,h
+    srl h
+    rr l
+    ld a,1
     rra
-    ld a,l
     rra
-    ld c,a
-    sbc a,a
-    and $40
-    or $80
-    ld b,a
-    ld (P5_Q2),bc
+    ld h,a
+    ld (P5_Q2),hl
+    ex de,hl            ; (DE = P5_Q2 for p5_qnd)
     ld hl,(PA_L)        ; ... and its first as P5_Q1
-    ld a,h
+    srl h
+    rr l
+    ccf
+    ld a,$80
     rra
-    ld a,l
-    rra
-    ld l,a
-    sbc a,a
-    and $80
-    xor $C0
     ld h,a
     ld (P5_Q1),hl
-    ld d,b              ; (DE = P5_Q2 for p5_qnd)
-    ld e,c
     ld hl,PA_MOVED      ; (P5_QD is the entry's still, PA_SCAN 0: with the
                         ; list this short no push has gone through pa_pslow
                         ; since the entry was taken, nor p5_cslow since the
