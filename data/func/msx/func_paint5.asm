@@ -103,6 +103,7 @@ p5_loop:
     ld a,(P5_PN)
     or a
     call nz,p5_fln
+p5_lp:                  ; (the whole way leaves no rows waiting)
     ei
     ld hl,(PA_HEAD)     ; (as pa_take, in place)
     ld a,l
@@ -994,7 +995,7 @@ p5_cend:                ; the last run's entry (HL = X - 1 - X2, DE = X2);
     call p5_put
     pop af              ; (no carry)
     call nz,p5_pastx
-    jp p5_loop
+    jp p5_lp
 ; The part of the run ending at HL past X2 (DE), X2 + 2 .. HL, goes back
 ; (carry clear on entry). Keeps HL.
 p5_pastx:
