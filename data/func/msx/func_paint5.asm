@@ -116,15 +116,15 @@ p5_tk:
     ld h,a
     ld (P5_CN),a        ; (the page, not 0: 0 only after a run past an end)
 p5_tk1:
-    ld c,(hl)           ; the quick way first: the entry read straight into
+    ld d,(hl)           ; the quick way first: the entry read straight into
     inc h               ; its cells (PA_X1, PA_X2 follow from them when the
-    ld e,(hl)           ; row goes the whole way)
+    ld c,(hl)           ; row goes the whole way)
     inc h
-    ld d,(hl)
+    ld e,(hl)
     inc h
     ld b,(hl)           ; bit 7 up, bit 1 X2's bit 8, bit 0 X1's
-p5_dec:                 ; (C = the row, E = X1, D = X2, B = the flags)
-    ld a,c
+p5_dec:                 ; (D = the row, C = X1, E = X2, B = the flags)
+    ld a,d
     ld hl,(PA_CROW)     ; the engine may still fill the row
     sub l
     cp h
@@ -133,21 +133,21 @@ p5_dec:                 ; (C = the row, E = X1, D = X2, B = the flags)
     xor b
     cp 4
     jr nc,p5_dn
-    ld a,c              ; the row's cells kept: the row before was this one
+    ld a,d              ; the row's cells kept: the row before was this one
     ld hl,PA_Y          ; and the quick way went on from it to no other
     cp (hl)
     jr z,p5_rk
 p5_rw:
-    ld (hl),a           ; register 14 and the address bits of row C: the
+    ld (hl),a           ; register 14 and the address bits of row D: the
     ld a,(PA_BPR)       ; row starts at (page x 256 + row) x 128 on
     or a                ; SCREEN 5, x 256 on SCREEN 7
-    ld a,c
+    ld a,d
     jr z,p5_l7
     rlca                ; (SCREEN 5: the page x 2 and the row's bit 7)
     ld a,(GX_PAGE)
     adc a,a
     ld (PA_S2C),a
-    ld a,c
+    ld a,d
     rrca
     ld l,a
     and $3F
@@ -159,15 +159,13 @@ p5_lr:
     ld (PA_S2A),hl
 p5_lq:
     rr b                ; C = X1's byte, B = the mask of its pixels from X1
-    rr e                ; on; E = X2's byte, D = the mask of its pixels up
+    rr c                ; on; E = X2's byte, D = the mask of its pixels up
     ccf                 ; to X2
     ld a,$80
     rra
-    ld c,e
     rr b
     ld b,a
-    rr d
-    ld e,d
+    rr e
     ld a,1
     rra
     rra
@@ -190,7 +188,7 @@ p5_dn:                  ; another direction, or none kept (pa_pslow changed
     ld h,a
 p5_ld:
     ld (P5_QD),hl
-    ld a,c
+    ld a,d
     ld hl,PA_Y
     jr p5_rw
 p5_l7:                  ; (SCREEN 7: the page x 4 and the row's bits 7, 6)
@@ -201,7 +199,7 @@ p5_l7:                  ; (SCREEN 7: the page x 4 and the row's bits 7, 6)
     sla l
     adc a,a
     ld (PA_S2C),a
-    ld a,c
+    ld a,d
     and $3F
     ld h,a
     ld l,0
