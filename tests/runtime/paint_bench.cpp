@@ -66,7 +66,7 @@ struct Bench {
       std::sort(loop.begin(), loop.end());
       std::vector<std::string> names;
       for (const auto& l : loop) names.push_back(l.second);
-      PrintProfile(image, profile, names, 60);
+      PrintProfile(image, profile, names, names.size());  // (every label's total, the largest first)
     }
     return t;
   }

@@ -102,8 +102,8 @@ class PaintTest : public VdpTest {
     ExpectVramTimed();
   }
   // A picture of w x h characters at left, top ('#' a border pixel, 'S' the
-  // start, others left as they are; outside it OUTSIDE, -1: as they are),
-  // painted by PAINT and by the host.
+  // start, others left as they are; around it colour `outside`, or as they
+  // are for -1), painted by PAINT and by the host.
   void PaintPicture(int w, int h, const std::function<char(int, int)>& at, int left, int top, int colour, int border,
                     int outside) {
     Draw([&](int x, int y) {

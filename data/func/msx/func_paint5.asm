@@ -9,7 +9,7 @@
 ; ring, whose page the alternate H holds from row to row (the interrupt
 ; handler saves it). Cells: PA_S2C register 14, PA_S2A, PA_S2A+1 the
 ; address bits of row PA_Y.
-; Every entry taken from the list goes the quick way first (p5_qn): its
+; Every entry taken from the list goes the quick way first (p5_q14): its
 ; ends kept as byte and mask, one read over the pixels under the parent,
 ; the run filled and held for the next row when it is the only one there
 ; and goes past neither end; else the whole way from X1. Runs and gaps are
