@@ -940,5 +940,52 @@ TEST_F(PaintTest, Screen5And7RunsEndingARowAtABanksEnd) {
   }
 }
 
+// SCREEN 5 and 7 corridors whose row reaches past the run before it on the
+// right, the left or both (pockets beside that run reached only back from
+// it) and then goes on straight, ends, narrows, splits into runs or widens
+// again; going down and up, at both parities, mirrored. On SCREEN 5 also
+// entered from a comb of one-pixel columns (the start in the row above
+// them) that keeps the list long.
+TEST_F(PaintTest, Screen5And7CorridorsThatWidenAndGoOnStraight) {
+  const std::vector<std::vector<const char*>> pictures = {
+      {"##########", "#S..#..###", "#.......##", "#.......##", "#.......##", "##########"},
+      {"##########", "#..##..S##", "#.......##", "#.......##", "##########"},
+      {"##########", "#.##S.#..#", "#........#", "#........#", "#........#", "##########"},
+      {"#############", "#S.##########", "#....#.######", "#....#.######", "#.......#####", "#..........##",
+       "#.#.#.#.#.#.#", "#############"},
+      {"##########", "#S.#..####", "#.....####", "#..#######", "#..#######", "##########"},
+      {"#########", "#S.#.####", "#......##", "#########"},
+  };
+  const int kColour = 9, kBorder = 15;
+  for (int mode : {5, 7})
+    for (bool longList : {false, true}) {
+      if (longList && mode != 5) continue;  // (SCREEN 7: 256 columns, more than the list holds)
+      for (size_t p = 0; p < pictures.size(); ++p)
+        for (int variant = 0; variant < 8; ++variant) {
+          const std::vector<const char*>& rows = pictures[p];
+          int h = int(rows.size()), w = int(std::strlen(rows[0])), left = 40 + (variant & 1), top = 40;
+          int sx = left + int(std::strchr(rows[1], 'S') - rows[1]);
+          auto scene = [&](int x, int y) {  // going down; the columns enter the picture above S
+            if (x >= left && x < left + w && y >= top && y < top + h)
+              return rows[size_t(y - top)][x - left] == '#' && !(longList && x == sx && y == top) ? kBorder : -1;
+            if (!longList || y == 20) return longList ? -1 : kBorder;
+            if (y > 20 && y < top) return (x - sx) % 2 == 0 ? -1 : kBorder;
+            return y >= 17 && y < 20 && x % 2 == 0 && x < 80 ? -1 : kBorder;
+          };
+          int width = model_.Width(), height = model_.Height();
+          auto fx = [&](int x) { return variant & 4 ? width - 1 - x : x; };
+          auto fy = [&](int y) { return variant & 2 ? height - 1 - y : y; };
+          Clean(mode);
+          Draw([&](int x, int y) { return scene(fx(x), fy(y)); });
+          int x = fx(longList ? 0 : sx), y = fy(longList ? 20 : top + 1);
+          SCOPED_TRACE(testing::Message() << "SCREEN " << mode << " picture " << p << " variant " << variant);
+          Paint(x, y, kColour, kBorder);
+          HostPaint(x, y, kColour, kBorder);
+          ASSERT_EQ(Difference(), -1) << "SCREEN " << mode << (longList ? " long list" : "") << " picture " << p
+                                      << " variant " << variant;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace runtime_bench

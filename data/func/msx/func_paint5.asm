@@ -212,14 +212,6 @@ p5_crw:
     cp h
     ret nc
     jp gx_cmdwait
-p5_ew:                  ; the whole way from the quick way's X1, when X1 is
-    call p5_flush       ; odd and both pixels of its byte may be filled: that
-    call p5_qxs         ; byte and the one before it (A') are read already,
-    ld b,$C0            ; the read address past X1's byte (as p5_qb leaves
-    ld d,h              ; them), so neither is read again (nor need the
-    ld e,l              ; engine be waited for: a command on this row came
-    dec de              ; before the quick way read it)
-    jr p5_eb
 p5_entry:               ; (DE = X1, as PA_X1; the row's cells set)
     call p5_crw
     xor a
@@ -258,6 +250,16 @@ p5_e2:
 p5_e0:
     add a,a
     jp nc,p5_sk         ; X1 may not be filled
+    jr p5_eb
+p5_ew:                  ; the whole way from the quick way's X1, when X1 is
+    call p5_flush       ; odd and both pixels of its byte may be filled: that
+    call p5_qxs         ; byte and the one before it (A') are read already,
+    ld a,(PA_BPR+1)     ; (P5_CN 0: the run widened, SCREEN 5; 1 on
+    ld (P5_CN),a        ; SCREEN 7, where it goes on as an entry)
+    ld b,$C0            ; the read address past X1's byte (as p5_qb leaves
+    ld d,h              ; them), so neither is read again (nor need the
+    ld e,l              ; engine be waited for: a command on this row came
+    dec de              ; before the quick way read it)
 p5_eb:                  ; DE: X1's byte's even pixel; the byte before (A'):
     ld a,e
     or d
