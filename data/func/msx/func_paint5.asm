@@ -982,36 +982,6 @@ p5_more:                ; a push moved the address: HL's byte read again
     call p5_rowc
     call p5_rd
     jp p5_sk
-p5_lnk:
-    pop bc
-    ld a,(P5_CN)
-    or a
-    jr z,p5_cont
-p5_cend:                ; the last run's entry (HL = X - 1 - X2, DE = X2);
-    ld a,h              ; the part past X2, X2 + 2 .. X - 1, goes back
-    or l
-    push af
-    add hl,de
-    call p5_put
-    pop af              ; (no carry)
-    call nz,p5_pastx
-    jp p5_lp
-; The part of the run ending at HL past X2 (DE), X2 + 2 .. HL, goes back
-; (carry clear on entry). Keeps HL.
-p5_pastx:
-    ld de,(PA_X2)
-p5_past:
-    inc de
-    inc de
-    sbc hl,de
-    add hl,de           ; (carry as the difference's)
-    ret c
-    push hl
-    ld a,(PA_DY)
-    neg
-    call p5_push
-    pop hl
-    ret
 ; Fills PA_L .. HL - 1 (the row's first run: it may begin left of X1, and
 ; that part goes back) and makes its entry; then on past HL (B = the mask
 ; of its byte) for the next run under the parent.
@@ -1040,8 +1010,13 @@ p5_got:
     push bc
     push hl
     jp p5_lno
+p5_lnk:                 ; (HL = X - 1 - X2, DE = X2)
+    pop bc
+    ld a,(P5_CN)
+    or a
+    jr nz,p5_cend
 ; The run reaches X2, the last under the parent: its entry is not made, the
-; row beside it goes on the quick way at once (HL = X - 1 - X2, DE = X2).
+; row beside it goes on the quick way at once.
 p5_cont:
     ld bc,(PA_HEAD)     ; only on SCREEN 5 while the list holds fewer than
     ld a,b              ; 128 entries (the low byte of PA_BPR: 128 there,
@@ -1052,8 +1027,11 @@ p5_cont:
 p5_cgo:
     ld a,1
     ld (P5_CN),a
-    add hl,de           ; (no carry)
-    call p5_past
+    ld a,l              ; a part past X2 (X - 1 - X2 two or more)?
+    and $FE
+    or h
+    add hl,de           ; (no carry; zero flag kept)
+    call nz,p5_past
 p5_cn1:                 ; the run's last pixel as P5_Q2 ...
     srl h
     rr l
@@ -1071,17 +1049,40 @@ p5_cn1:                 ; the run's last pixel as P5_Q2 ...
     rra
     ld h,a
     ld (P5_Q1),hl
-    ld hl,PA_MOVED      ; (P5_QD is the entry's still, PA_SCAN 0: with the
-                        ; list this short no push has gone through pa_pslow
-                        ; since the entry was taken, nor p5_cslow since the
+    ld a,(PA_MOVED)     ; (P5_QD is the entry's still, PA_SCAN 0: with the
+    or a                ; list this short no push has gone through pa_pslow
+    jp z,p5_qnd         ; since the entry was taken, nor p5_cslow since the
                         ; row began)
-    ld a,(hl)
-    or a
-    jp z,p5_qnd
-    ld (hl),0           ; a push through pa_pslow: the row's cells again,
-    call p5_rowc        ; and the engine may fill any row
+    xor a               ; a push through pa_pslow: the row's cells again,
+    ld (PA_MOVED),a     ; and the engine may fill any row
+    call p5_rowc
     call gx_cmdwait
     jp p5_qn
+p5_cend:                ; the last run's entry (HL = X - 1 - X2, DE = X2);
+    ld a,h              ; the part past X2, X2 + 2 .. X - 1, goes back
+    or l
+    push af
+    add hl,de
+    call p5_put
+    pop af              ; (no carry)
+    call nz,p5_pastx
+    jp p5_lp
+; The part of the run ending at HL past X2 (DE), X2 + 2 .. HL, goes back
+; (carry clear on entry). Keeps HL.
+p5_pastx:
+    ld de,(PA_X2)
+p5_past:
+    inc de
+    inc de
+    sbc hl,de
+    add hl,de           ; (carry as the difference's)
+    ret c
+    push hl
+    ld a,(PA_DY)
+    neg
+    call p5_push
+    pop hl
+    ret
 ; The entry of run PA_L .. HL in the row beside: as pa_push, in place
 ; while the list is not long. PA_SCAN (the pixels up to its end were seen)
 ; is set only by p5_cslow: merges, its only readers, come once the list is
