@@ -252,14 +252,16 @@ p5_e0:
     jp nc,p5_sk         ; X1 may not be filled
     jr p5_eb
 p5_ew:                  ; the whole way from the quick way's X1, when X1 is
-    call p5_flush       ; odd and both pixels of its byte may be filled: that
-    call p5_qxs         ; byte and the one before it (A') are read already,
-    ld a,(PA_BPR+1)     ; (P5_CN 0: the run widened, SCREEN 5; 1 on
-    ld (P5_CN),a        ; SCREEN 7, where it goes on as an entry)
-    ld b,$C0            ; the read address past X1's byte (as p5_qb leaves
-    ld d,h              ; them), so neither is read again (nor need the
-    ld e,l              ; engine be waited for: a command on this row came
-    dec de              ; before the quick way read it)
+    ld a,(P5_PN)        ; odd and both pixels of its byte may be filled
+    or a                ; (the rows held filled first): that byte and the
+    call nz,p5_fln      ; one before it (A') are read already, the read
+    call p5_qxs         ; address past X1's byte (as p5_qb leaves them), so
+    ld a,(PA_BPR+1)     ; neither is read again (nor need the engine be
+    ld (P5_CN),a        ; waited for: a command on this row came before the
+    ld b,$C0            ; quick way read it). P5_CN 0: the run widened
+    ld d,h              ; (SCREEN 5; 1 on SCREEN 7, where the last run goes
+    ld e,l              ; on as an entry).
+    dec de
 p5_eb:                  ; DE: X1's byte's even pixel; the byte before (A'):
     ld a,e
     or d
