@@ -987,5 +987,31 @@ TEST_F(PaintTest, Screen5And7CorridorsThatWidenAndGoOnStraight) {
     }
 }
 
+// Runs narrowing row by row to the row's end go the quick way, each row held
+// anew, without register 14 set for every row: a bank's last row, whose last
+// byte read steps it, and the step past a bank either way set it again, with
+// that row at each place in the run of rows.
+TEST_F(PaintTest, Screen5And7QuickRowsNarrowingToTheRowsEndAcrossABank) {
+  const int w = 16, h = 17;
+  auto down = [&](int x, int y) {
+    if (y == 0 || y == h - 1 || x < y) return '#';
+    return y == 1 && x == w - 1 ? 'S' : '.';
+  };
+  for (const ModeCase& m : kModes) {
+    if (m.mode != 5 && m.mode != 7) continue;
+    int rowsABank = m.mode == 5 ? 128 : 64;
+    for (int bank = 1; bank * rowsABank < 212; ++bank)
+      for (bool up : {false, true})
+        for (int shift = 0; shift < 4; ++shift) {
+          Clean(m.mode);
+          int row = bank * rowsABank - 1, top = row - 8 + shift;
+          auto at = [&](int x, int y) { return down(x, up ? h - 1 - y : y); };
+          PaintPicture(w, h, at, model_.Width() - w, top, m.colour, m.border, -1);
+          ASSERT_EQ(Difference(), -1) << "SCREEN " << m.mode << " row " << row << (up ? " up" : " down") << " top "
+                                      << top;
+        }
+  }
+}
+
 }  // namespace
 }  // namespace runtime_bench

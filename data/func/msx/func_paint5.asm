@@ -379,6 +379,51 @@ p5_rf:
     ld d,a
     ld (PA_FILL),a
     jr p5_rt
+p5_qni:                 ; (as p5_qn, from the quick way's own rows)
+    ld de,(P5_Q2)
+    jr p5_qne
+p5_pst:                 ; the run (P5_Q1 .. BC) waits: its first row (A = 0)
+    ld a,(PA_S2C)       ; (register 14 as the row's, interrupts off: then as
+    di                  ; the quick way's own rows)
+    out ($99),a
+    ld a,$8E
+    out ($99),a
+    xor a
+p5_psi:
+    ld hl,(P5_Q1)
+    ld (P5_PQ),hl
+    ld (P5_PQ2),bc
+    inc a
+    ld (P5_PN),a
+    ld d,b              ; (BC = P5_Q2)
+    ld e,c
+; The next row from the quick way's own (interrupts off since register 14
+; was set for it): register 14 stays as it is but after every row whose
+; number ends in binary 11 (p5_qnd: an interrupt window, and a bank's last
+; row, whose last byte read steps it, or past it going down) or past a bank
+; going up.
+p5_qne:
+    ld hl,PA_Y
+    ld a,(hl)
+    or $FC
+    inc a
+    jr z,p5_qnd
+    ld a,(PA_DY)
+    add a,(hl)
+    ld (hl),a
+    inc a               ; (row 211 down ends in 11: only row -1 here)
+    jp z,p5_loop
+    ld hl,(PA_S2A)
+    ld bc,(P5_QD)
+    add hl,bc
+    bit 6,h
+    jr nz,p5_qnv
+    ld (PA_S2A),hl
+    ld bc,(P5_Q1)
+    jp p5_q15
+p5_qnv:
+    call p5_qv
+    jp p5_q16
 p5_qa:                  ; (p5_q14: none before the row's first)
     ld a,l
     out ($99),a
@@ -390,15 +435,6 @@ p5_qa:                  ; (p5_q14: none before the row's first)
     jr p5_qb
 p5_qn:                  ; (p5_qnd: DE = P5_Q2 already)
     ld de,(P5_Q2)
-    jr p5_qnd
-p5_pst:                 ; the run (P5_Q1 .. BC) waits: its first row (A = 0)
-    ld hl,(P5_Q1)
-    ld (P5_PQ),hl
-    ld (P5_PQ2),bc
-    inc a
-    ld (P5_PN),a
-    ld d,b              ; (BC = P5_Q2)
-    ld e,c
 ; The row after the entry's run (held: P5_Q1 .. P5_Q2). When its pixels under
 ; the run hold one run that goes on neither left of X1 nor right of X2,
 ; that run is filled and held again here; else the row goes the whole way.
@@ -425,6 +461,7 @@ p5_q14:
     out ($99),a
     ld a,$8E
     out ($99),a
+p5_q15:
     ld a,c              ; from byte C - 1, so that the pixel left of X1
     sub 1               ; needs no address of its own
     jr c,p5_qa
@@ -477,7 +514,7 @@ p5_qfs:
     jr z,p5_qfh
     inc a
     ld (P5_PN),a
-    jp p5_qnd           ; (DE = P5_Q2 still)
+    jp p5_qne           ; (DE = P5_Q2 still)
 p5_qfh:
     ld h,d
     ld c,e
@@ -644,7 +681,7 @@ p5_qxh:
     ld b,h
     ld a,(P5_PN)
     or a
-    jp z,p5_pst
+    jp z,p5_psi
     jr p5_qk2
 p5_qx2:
     ld a,h              ; A' = the mask of the run's last pixel, C its byte
@@ -689,7 +726,7 @@ p5_qk:                  ; the same run as the row before: one row more to
     ld (P5_Q2),bc       ; fill, else those rows are filled and this one
     ld a,(P5_PN)        ; waits
     or a
-    jp z,p5_pst
+    jp z,p5_psi
     ld hl,(P5_PQ2)
     sbc hl,bc           ; (carry clear)
     jr nz,p5_pnw
@@ -703,7 +740,7 @@ p5_qk2:                 ; (carry clear)
     ld a,c              ; (narrow runs seldom stay: no fast way for them)
     sub e
     cp 2
-    jp c,p5_qn
+    jp c,p5_qni
     ex de,hl
     jp p5_fset
 p5_pnw:                 ; (A = P5_PN)
@@ -711,7 +748,7 @@ p5_pnw:                 ; (A = P5_PN)
     call p5_fln
     pop bc
     xor a
-    jp p5_pst
+    jp p5_psi
 ; Fills the quick way's rows not filled yet (run P5_PQ in the P5_PN rows
 ; before row PA_Y) with one command. Interrupts off after it.
 p5_fup:
@@ -1536,7 +1573,7 @@ p5_fset:
     jr z,p5_fs1
     ld a,l              ; X1 even: the byte before, its odd pixel not
     or a
-    jp z,p5_qn
+    jp z,p5_qni
     dec d
     ld bc,$0040
     ld a,(P5_ES)
@@ -1556,7 +1593,7 @@ p5_fs1:
     inc e               ; X2 odd: the byte after, its even pixel not
     ld a,(PA_BPR)
     cp e
-    jp z,p5_qn
+    jp z,p5_qni
     ld a,(P5_ES)
     ld hl,$0080
 p5_fs2:
