@@ -411,8 +411,6 @@ p5_qne:
     ld a,(PA_DY)
     add a,(hl)
     ld (hl),a
-    inc a               ; (row 211 down ends in 11: only row -1 here)
-    jp z,p5_loop
     ld hl,(PA_S2A)
     ld bc,(P5_QD)
     add hl,bc
@@ -421,7 +419,9 @@ p5_qne:
     ld (PA_S2A),hl
     ld bc,(P5_Q1)
     jp p5_q15
-p5_qnv:
+p5_qnv:                 ; past a bank going up, or row -1 (row 0's address
+    inc a               ; starts a bank; row 211 down ends in 11)
+    jp z,p5_loop
     call p5_qv
     jp p5_q16
 p5_qa:                  ; (p5_q14: none before the row's first)
@@ -740,8 +740,10 @@ p5_qk2:                 ; (carry clear)
     ld a,c              ; (narrow runs seldom stay: no fast way for them)
     sub e
     cp 2
-    jp c,p5_qni
     ex de,hl
+    ld d,b              ; (DE = P5_Q2)
+    ld e,c
+    jp c,p5_qne
     jp p5_fset
 p5_pnw:                 ; (A = P5_PN)
     push bc
