@@ -1405,6 +1405,7 @@ p5_tr1:
     ret
 ; PA_X2, PA_X1 (HL) from P5_Q2, P5_Q1 and PA_SCAN 0 (A): the quick way's
 ; row goes on as the whole way's. p5_qx1 leaves PA_SCAN.
+; Keeps BC, DE.
 p5_qxs:
     xor a
     ld (PA_SCAN),a
@@ -1458,7 +1459,9 @@ p5_qg1:
 p5_qg3:
     push de
     push bc
-    call p5_flush
+    ld a,(P5_PN)        ; (as p5_flush)
+    or a
+    call nz,p5_fln
     ld a,(PA_Y)         ; (as p5_crw: a wait turns interrupts on, so the
     ld hl,PA_CROW       ; row is read again then)
     sub (hl)
@@ -1479,10 +1482,10 @@ p5_qg2:
     adc hl,hl
     inc hl
     pop bc
-    push hl
+    ex de,hl            ; (p5_qxs keeps DE)
     call p5_qxs
     ld (PA_L),hl
-    pop hl
+    ex de,hl
     or b
     jp nz,p5_gr
     call p5_rd
