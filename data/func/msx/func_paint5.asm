@@ -1459,9 +1459,12 @@ p5_qg1:
 p5_qg3:
     push de
     push bc
-    ld a,(P5_PN)        ; (as p5_flush)
-    or a
-    call nz,p5_fln
+    ld a,(P5_PN)        ; held rows filled (as p5_flush): their command
+    or a                ; leaves this row out
+    jr z,p5_qgw
+    call p5_fln
+    jr p5_qg2
+p5_qgw:
     ld a,(PA_Y)         ; (as p5_crw: a wait turns interrupts on, so the
     ld hl,PA_CROW       ; row is read again then)
     sub (hl)
