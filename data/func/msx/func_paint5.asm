@@ -31,7 +31,7 @@ P5_Q2 EQU PA_X2         ; 2: ... and its last, as byte and mask
 P5_QD EQU PA_I          ; 2: address step from a row to the next
 P5_PN EQU GX_W+40       ; 1: the quick way's rows not filled yet ...
 P5_PQ EQU PA_L          ; 2: ... and their run (as P5_Q1 ...
-P5_PQ2 EQU PA_T         ; 2: ... and P5_Q2)
+P5_PQ2 EQU P5_Q2        ; 2: ... and P5_Q2, which holds it while they wait)
 ; The fast way over GX_CMD (no POINT while a run is followed from row to row):
 P5_EL EQU GX_CMD+1      ; 3: the byte before the run: last value seen, mask, pixels wanted
 P5_ER EQU GX_CMD+4      ; 3: ... and the one after it
@@ -389,10 +389,11 @@ p5_pst:                 ; the run (P5_Q1 .. BC) waits: its first row (A = 0)
     ld a,$8E
     out ($99),a
     xor a
-p5_psi:
+p5_qk0:
+    ld (P5_Q2),bc
+p5_psi:                 ; (BC = P5_Q2)
     ld hl,(P5_Q1)
     ld (P5_PQ),hl
-    ld (P5_PQ2),bc
     inc a
     ld (P5_PN),a
     ld d,b              ; (BC = P5_Q2)
@@ -723,10 +724,9 @@ p5_qok:                 ; hold the run: its last pixel C, B
     ex af,af'
     ld b,a
 p5_qk:                  ; the same run as the row before: one row more to
-    ld (P5_Q2),bc       ; fill, else those rows are filled and this one
-    ld a,(P5_PN)        ; waits
-    or a
-    jp z,p5_psi
+    ld a,(P5_PN)        ; fill, else those rows are filled and this one
+    or a                ; waits
+    jp z,p5_qk0
     ld hl,(P5_PQ2)
     sbc hl,bc           ; (carry clear)
     jr nz,p5_pnw
@@ -750,7 +750,7 @@ p5_pnw:                 ; (A = P5_PN)
     call p5_fln
     pop bc
     xor a
-    jp p5_psi
+    jp p5_qk0
 ; Fills the quick way's rows not filled yet (run P5_PQ in the P5_PN rows
 ; before row PA_Y) with one command. Interrupts off after it.
 p5_fup:
