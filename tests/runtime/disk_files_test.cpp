@@ -82,22 +82,23 @@ TEST_F(DiskFiles, NamesFillTheControlBlock) {
   }
 }
 
+// (The blocks lie above the library, which reaches up to $9000.)
 TEST_F(DiskFiles, RamBlocksGoToFilesMtoolsReadsAndComeBack) {
   if (!MtoolsAvailable()) GTEST_SKIP() << "mtools is not installed";
-  M().AllowWrites(0x8000, 0xBFFF);
+  M().AllowWrites(0x9000, 0xBFFF);
   std::vector<uint8_t> block = Pattern(3000, 1);
-  M().Load(0x8000, block);
-  ASSERT_EQ(File("func_savedata", 0, "BLOCK.DAT", 0x8000, 3000), 0);
-  ASSERT_EQ(File("func_loaddata", 0, "block.dat", 0x9000), 0);
-  EXPECT_EQ(Ram(0x9000, 3000), block);
-  EXPECT_EQ(M().Peek(0x9000 + 3000), 0) << "no byte beyond the file";
+  M().Load(0x9000, block);
+  ASSERT_EQ(File("func_savedata", 0, "BLOCK.DAT", 0x9000, 3000), 0);
+  ASSERT_EQ(File("func_loaddata", 0, "block.dat", 0xA000), 0);
+  EXPECT_EQ(Ram(0xA000, 3000), block);
+  EXPECT_EQ(M().Peek(0xA000 + 3000), 0) << "no byte beyond the file";
   bool ok = false;
   EXPECT_EQ(MtoolsRead(Dos().Image(), "BLOCK.DAT", ok), block);
   EXPECT_TRUE(ok);
 
   // Saved again shorter: the old file is replaced, not appended to.
-  ASSERT_EQ(File("func_savedata", 0, "BLOCK.DAT", 0x8100, 10), 0);
-  EXPECT_EQ(MtoolsRead(Dos().Image(), "BLOCK.DAT", ok), Ram(0x8100, 10));
+  ASSERT_EQ(File("func_savedata", 0, "BLOCK.DAT", 0x9100, 10), 0);
+  EXPECT_EQ(MtoolsRead(Dos().Image(), "BLOCK.DAT", ok), Ram(0x9100, 10));
   EXPECT_EQ(MtoolsList(Dos().Image()), std::vector<std::string>{"BLOCK.DAT"});
 
   // A file placed by mcopy is read by the program; an empty one moves nothing.
