@@ -62,7 +62,9 @@ p5_seed:
     call p5_run
     pop de
     push hl
-    call p5_lm          ; (DE kept)
+    ld a,(PA_Y)         ; (the count of rows that p5_lm keeps: one)
+    ld b,1
+    call p5_lmmvr       ; (DE kept)
     pop hl
     dec hl
     ei
@@ -786,10 +788,12 @@ p5_fl:                  ; (A = the top row, B rows)
     adc hl,hl
     inc hl
 p5_mc:                  ; (B rows from row C down)
-    ld a,b              ; one or two rows: LMMV (as p5_lm)
-    cp 3
+    ld a,2              ; one or two rows: LMMV (as p5_lm)
+    cp b
     ld a,c
-    jr c,p5_lmmvr
+    ld c,$80
+    jr nc,p5_cnc
+    ld c,a
     ld a,e
     or l
     rra
@@ -840,10 +844,14 @@ p5_mh:                  ; (carry clear)
     jr p5_cnc
 ; Fills pixels DE .. HL - 1 of row PA_Y by LMMV (one row: the engine is
 ; through with it before the loop's next command, HMMV would gain nothing).
-; Keeps DE.
+; The count of rows the engine may still fill stays the command's before
+; (one or more): a row after this one may wait for nothing. Keeps DE.
 p5_lm:
     ld a,(PA_Y)
-    ld b,1
+    ld (PA_CROW),a
+    ld bc,$0180
+    or a
+    jr p5_cn2
 p5_lmmvr:
     ld c,$80
 ; LMMV (C = $80) or HMMV (C = $C0) of pixels DE .. HL - 1 of B rows from
@@ -856,6 +864,7 @@ p5_cnc:                 ; (carry clear)
     ld (PA_CROW),a
     ld a,b
     ld (PA_CROW+1),a
+p5_cn2:
     sbc hl,de
     ld a,2              ; once the engine is free (status register 2)
     di
