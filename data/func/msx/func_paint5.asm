@@ -150,11 +150,10 @@ p5_rw:
     adc a,a
     ld (PA_S2C),a
     ld a,d
-    rrca
-    ld l,a
-    and $3F
+    and $7F
+    rra
     ld h,a
-    ld a,l
+    sbc a,a
     and $80
     ld l,a
 p5_lr:
