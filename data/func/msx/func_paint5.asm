@@ -62,9 +62,9 @@ p5_seed:
     call p5_run
     pop de
     push hl
-    ld a,(PA_Y)         ; (the count of rows that p5_lm keeps: one)
-    ld b,1
-    call p5_lmmvr       ; (DE kept)
+    ld a,1              ; (the count of rows that p5_lm keeps)
+    ld (PA_CROW+1),a
+    call p5_lm          ; (DE kept)
     pop hl
     dec hl
     ei
@@ -787,11 +787,13 @@ p5_fl:                  ; (A = the top row, B rows)
     adc hl,hl
     inc hl
 p5_mc:                  ; (B rows from row C down)
+    ld a,b              ; (the rows the engine may still fill, for every
+    ld (PA_CROW+1),a    ; command here)
     ld a,2              ; one or two rows: LMMV (as p5_lm)
     cp b
     ld a,c
     ld c,$80
-    jr nc,p5_cnc
+    jr nc,p5_cnr
     ld c,a
     ld a,e
     or l
@@ -840,29 +842,31 @@ p5_ml1:
 p5_mh:                  ; (carry clear)
     ld a,c
     ld c,$C0
-    jr p5_cnc
+    jr p5_cnr
+p5_lmmvr:               ; (their count set)
+    ld c,$80
+    or a
+    jr p5_cnr
+; LMMV (C = $80) or HMMV (C = $C0) of pixels DE .. HL - 1 of B rows from
+; row A down (registers 36-43 in one go, then the command) once the engine
+; is free; the colour and argument registers stay as pa_clra set them (the
+; SCREEN 5-8 loops and pa_fillrun). Keeps DE; interrupts off.
+p5_cmd:
+    ld (PA_CROW),a
+    ld a,b
+    ld (PA_CROW+1),a
+    or a
+    jr p5_cn2
 ; Fills pixels DE .. HL - 1 of row PA_Y by LMMV (one row: the engine is
 ; through with it before the loop's next command, HMMV would gain nothing).
 ; The count of rows the engine may still fill stays the command's before
 ; (one or more): a row after this one may wait for nothing. Keeps DE.
 p5_lm:
     ld a,(PA_Y)
-    ld (PA_CROW),a
     ld bc,$0180
     or a
-    jr p5_cn2
-p5_lmmvr:
-    ld c,$80
-; LMMV (C = $80) or HMMV (C = $C0) of pixels DE .. HL - 1 of B rows from
-; row A down (registers 36-43 in one go, then the command) once the engine
-; is free; the colour and argument registers stay as pa_clra set them (the
-; SCREEN 5-8 loops and pa_fillrun). Keeps DE; interrupts off.
-p5_cmd:
-    or a
-p5_cnc:                 ; (carry clear)
+p5_cnr:                 ; (carry clear; the count of rows set)
     ld (PA_CROW),a
-    ld a,b
-    ld (PA_CROW+1),a
 p5_cn2:
     sbc hl,de
     ld a,2              ; once the engine is free (status register 2)
