@@ -763,7 +763,8 @@ p5_flush:
     ret z
 p5_fln:                 ; (A = P5_PN, not 0)
     ld b,a
-    xor a
+    ld (PA_CROW+1),a    ; (the rows the engine may still fill, for every
+    xor a               ; command here)
     ld (P5_PN),a
     ld a,(PA_DY)        ; the top row: PA_Y - N going down, PA_Y + 1 up
     or a
@@ -771,7 +772,7 @@ p5_fln:                 ; (A = P5_PN, not 0)
     jp m,p5_fup
     sub b
 p5_fl:                  ; (A = the top row, B rows)
-    ld c,a
+    ld (PA_CROW),a
     ld hl,(P5_PQ)       ; the first pixel: byte L's even one, or its odd one
     ld a,h              ; under mask $40
     cpl
@@ -786,14 +787,12 @@ p5_fl:                  ; (A = the top row, B rows)
     ld h,0
     adc hl,hl
     inc hl
-p5_mc:                  ; (B rows from row C down)
-    ld a,b              ; (the rows the engine may still fill, for every
-    ld (PA_CROW+1),a    ; command here)
+p5_mc:                  ; (B rows from row PA_CROW down)
     ld a,2              ; one or two rows: LMMV (as p5_lm)
     cp b
-    ld a,c
     ld c,$80
-    jr nc,p5_cnr
+    jr nc,p5_cn2
+    ld a,(PA_CROW)
     ld c,a
     ld a,e
     or l
