@@ -69,6 +69,8 @@ p5_seed:
     dec hl
     ei
     ret
+p5_end:
+    jp pa_done
 p5_start:
     xor a
     ld (P5_PN),a
@@ -110,7 +112,7 @@ p5_lp:                  ; (the whole way leaves no rows waiting)
     ld hl,(PA_HEAD)     ; (as pa_take, in place)
     ld a,l
     cp h
-    jp z,pa_done
+    jr z,p5_end
     inc a               ; (PA_LAST is read only while the list is long:
     ld (PA_HEAD),a      ; it is set there, see p5_put)
 p5_tk:
