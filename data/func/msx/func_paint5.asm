@@ -794,8 +794,6 @@ p5_mc:                  ; (B rows from row PA_CROW down)
     cp b
     ld c,$80
     jr nc,p5_cn2
-    ld a,(PA_CROW)
-    ld c,a
     ld a,e
     or l
     rra
@@ -812,17 +810,14 @@ p5_mc:                  ; (B rows from row PA_CROW down)
 p5_ml0:
     pop hl
 p5_ml:
-    ld a,c
     jp c,p5_lmmvr
     bit 0,e
     jr z,p5_ml1
     push hl
-    push bc
     ld h,d
     ld l,e
     inc hl
-    call p5_lmmvr       ; (keeps DE)
-    pop bc
+    call p5_lmmvr       ; (keeps B, DE)
     pop hl
     inc de
 p5_ml1:
@@ -831,23 +826,19 @@ p5_ml1:
     dec hl
     push hl
     push de
-    push bc
     ld d,h
     ld e,l
     inc hl
-    ld a,c
     call p5_lmmvr
-    pop bc
     pop de
     pop hl
 p5_mh:                  ; (carry clear)
-    ld a,c
     ld c,$C0
-    jr p5_cnr
-p5_lmmvr:               ; (their count set)
+    jr p5_cn2
+p5_lmmvr:               ; (the row and the count set)
     ld c,$80
     or a
-    jr p5_cnr
+    jr p5_cn2
 ; LMMV (C = $80) or HMMV (C = $C0) of pixels DE .. HL - 1 of B rows from
 ; row A down (registers 36-43 in one go, then the command) once the engine
 ; is free; the colour and argument registers stay as pa_clra set them (the
@@ -866,7 +857,6 @@ p5_lm:
     ld a,(PA_Y)
     ld bc,$0180
     or a
-p5_cnr:                 ; (carry clear; the count of rows set)
     ld (PA_CROW),a
 p5_cn2:
     sbc hl,de
