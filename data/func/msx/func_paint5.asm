@@ -765,16 +765,16 @@ p5_flush:
     ret z
 p5_fln:                 ; (A = P5_PN, not 0)
     ld b,a
-    ld (PA_CROW+1),a    ; (the rows the engine may still fill, for every
-    xor a               ; command here)
+    xor a
     ld (P5_PN),a
     ld a,(PA_DY)        ; the top row: PA_Y - N going down, PA_Y + 1 up
     or a
     ld a,(PA_Y)
     jp m,p5_fup
     sub b
-p5_fl:                  ; (A = the top row, B rows)
-    ld (PA_CROW),a
+p5_fl:                  ; (A = the top row, B rows: the rows the engine
+    ld c,a              ; may still fill, for every command here)
+    ld (PA_CROW),bc
     ld hl,(P5_PQ)       ; the first pixel: byte L's even one, or its odd one
     ld a,h              ; under mask $40
     cpl
