@@ -1,9 +1,10 @@
 // T-states of PAINT on the modelled video processor, beside the goals of the
 // drawing benchmark (run by hand and by tools/run-benchmarks.sh), and of its
 // fill in fixed memory alone, a filled pixel. The
-// modelled command engine finishes at once, so SCREEN 5 figures are the
-// Z80's share; the end-to-end test PaintCartridge prints openMSX's times
-// with the engine's and the VDP's real access timing.
+// modelled command engine stays busy for an LMMV or HMMV as long as
+// openMSX's does on average, so the Z80's waits for it count; the 50 Hz
+// interrupt is not modelled. The end-to-end test PaintCartridge prints
+// openMSX's times with the engine's and the VDP's real access timing.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,8 @@ struct Bench {
     machine.AllowWrites(0xC000, 0xFFFF);
     machine.OnPortOut([this](uint16_t port, uint8_t value) { vdp.Out(port, value); });
     machine.OnPortIn([this](uint16_t port) { return vdp.In(port); });
+    vdp.clock = [this] { return machine.MsxClock(); };
+    vdp.timedEngine = true;
     machine.Poke(0x002D, 1);
     machine.Poke(0xFCAF, uint8_t(mode));
     vdp.bitmapMode = mode;

@@ -1013,5 +1013,42 @@ TEST_F(PaintTest, Screen5And7QuickRowsNarrowingToTheRowsEndAcrossABank) {
   }
 }
 
+// The modelled engine, timed, stays busy for an LMMV or HMMV as long as
+// openMSX's V9938 does (Z80 clocks measured at random points of the frame,
+// display and sprites on; the bench's waits for the engine count so).
+TEST(PaintEngineTiming, BusyAsLongAsOpenMsxFills) {
+  struct Fill {
+    int mode, command, nx, ny;
+    uint64_t openMsx;  // mean clocks in openMSX 18
+  };
+  const std::vector<Fill> fills = {
+      {5, 0xC0, 256, 4, 5214},  {5, 0xC0, 256, 16, 21394}, {5, 0xC0, 2, 16, 355},  {5, 0xC0, 64, 4, 1414},
+      {8, 0xC0, 256, 4, 10827}, {5, 0x80, 256, 1, 5304},   {5, 0x80, 1, 64, 2160}, {5, 0x80, 16, 16, 5890},
+      {8, 0x80, 64, 4, 5792},
+  };
+  for (const Fill& f : fills) {
+    VdpModel vdp(true);
+    uint64_t now = 1000;
+    vdp.clock = [&now] { return now; };
+    vdp.timedEngine = true;
+    vdp.bitmapMode = f.mode;
+    auto reg = [&](int r, int v) {
+      vdp.Out(0x99, uint8_t(v));
+      vdp.Out(0x99, uint8_t(0x80 | r));
+    };
+    reg(15, 2);
+    reg(40, f.nx & 255), reg(41, f.nx >> 8), reg(42, f.ny), reg(43, 0);
+    reg(46, f.command);
+    uint64_t start = now;
+    while (vdp.In(0x99) & 1) now += 10;
+    double took = double(now - start);
+    EXPECT_NEAR(took, double(f.openMsx), 0.1 * double(f.openMsx))
+        << "SCREEN " << f.mode << " command " << f.command << " " << f.nx << "x" << f.ny;
+    vdp.timedEngine = false;  // (untimed: done at once)
+    reg(46, f.command);
+    EXPECT_EQ(vdp.In(0x99) & 1, 0);
+  }
+}
+
 }  // namespace
 }  // namespace runtime_bench

@@ -1,7 +1,8 @@
 // Host models of the MSX video processor for the drawing routines' tests.
 // VdpModel: the ports of a TMS9918 (MSX1) or V9938 (MSX2): VRAM, registers,
 // the address latch, status registers, and the command engine's PSET, POINT,
-// LINE, LMMV, HMMV and LMMM run at once when register 46 is written.
+// LINE, LMMV, HMMV and LMMM run at once when register 46 is written (with
+// timedEngine, LMMV and HMMV keep the engine busy as long as openMSX's does).
 // ScreenModel: what a screen mode shows: the colour of a pixel and the
 // effect of setting it, as the drawing statements define it; the tests
 // compare the VRAM that the Z80 routines leave with the VRAM it computes.
@@ -214,6 +215,11 @@ class VdpModel {
   // lateEngine: a command's pixels change only once status register 2 has
   // been read (reporting it busy that once), as a slow engine would have it.
   bool lateEngine = false;
+  // timedEngine (clock set): status register 2 reports the engine busy until
+  // an LMMV or HMMV would be through on the V9938 in openMSX, display and
+  // sprites on (the mean over a frame: it is faster in the borders), so
+  // that the time the Z80 waits for it counts; the pixels change at once.
+  bool timedEngine = false;
   std::array<uint16_t, 16> palette{};  // first byte (red, blue) low, second (green) high
   int paletteHalf = 0;
   // VRAM access rate: when clock is set, accesses (port $98 reads and
@@ -239,6 +245,7 @@ class VdpModel {
         int s = msx2_ ? reg[15] & 15 : 0;
         uint8_t v = status[s];
         if (s == 2) v &= 0xFE;  // the engine is done (but for lateEngine)
+        if (s == 2 && timedEngine && clock && clock() < busyUntil_) v |= 1;
         if (s == 2 && pending_) {
           pending_ = false;
           Command();
@@ -303,6 +310,7 @@ class VdpModel {
   bool accessed_ = false;
   bool pending_ = false;  // lateEngine's command not run yet
   uint64_t lastAccess_ = 0;
+  uint64_t busyUntil_ = 0;  // timedEngine: the clock at the engine's end
   void Access() {
     if (!clock) return;
     uint64_t now = clock();
@@ -339,11 +347,23 @@ class VdpModel {
     ScreenModel::BitmapPut(vram, bitmapMode, x, y,
                            ScreenModel::Logic(op, ScreenModel::BitmapGet(vram, bitmapMode, x, y), c));
   }
+  // Z80 clocks of an LMMV or HMMV of w pixels (HMMV: bytes) by h rows,
+  // fitted to openMSX 18 at random points of the frame.
+  static uint64_t EngineClocks(int cmd, int w, int h) {
+    uint64_t area = uint64_t(w) * uint64_t(h);
+    if (cmd == 8) return 10 + area * 43 / 2 + 13 * uint64_t(h);
+    if (cmd == 12) return 12 + area * 51 / 5 + 10 * uint64_t(h);
+    return 0;
+  }
   void Command() {
     ++commands;
     int cmd = reg[46] >> 4, op = reg[46] & 3;
     int sx = Word(32) & 511, sy = Word(34) & 1023, dx = Word(36) & 511, dy = Word(38) & 1023;
     int nx = Word(40) & 1023, ny = Word(42) & 1023, arg = reg[45];
+    if (timedEngine && clock) {
+      int ppb = cmd == 12 ? (bitmapMode == 8 ? 1 : bitmapMode == 6 ? 4 : 2) : 1;
+      busyUntil_ = clock() + EngineClocks(cmd, (nx ? nx : 512) / ppb, ny ? ny : 1024);
+    }
     int tx = (arg & 4) ? -1 : 1, ty = (arg & 8) ? -1 : 1;
     switch (cmd) {
       case 4: status[7] = uint8_t(ScreenModel::BitmapGet(vram, bitmapMode, sx, sy)); break;
