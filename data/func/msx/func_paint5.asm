@@ -554,7 +554,8 @@ p5_qsx:
     ld (PA_NONE),a
     djnz p5_qsl
     jp p5_loop
-p5_qfb:                 ; the whole way from X1 (p5_entry clears PA_SCAN)
+p5_qfb:                 ; the whole way from X1 (p5_entry clears PA_SCAN;
+    ld (P5_CN),a        ; A not 0)
     call p5_flush
     call p5_qx1
     ex de,hl
@@ -1068,10 +1069,9 @@ p5_cont:
     ld bc,(PA_BPR)      ; past the list
     cp c
     jr nc,p5_cend
-p5_cgo:
-    ld a,1
-    ld (P5_CN),a
-    ld a,l              ; a part past X2 (X - 1 - X2 two or more)?
+p5_cgo:                 ; (P5_CN stays 0 on the quick way's rows, set again
+    ld a,l              ; where they go the whole way unwidened) a part
+                        ; past X2 (X - 1 - X2 two or more)?
     and $FE
     or h
     add hl,de           ; (no carry; zero flag kept)
@@ -1095,8 +1095,10 @@ p5_cn1:                 ; the run's last pixel as P5_Q2 ...
     ld (P5_Q1),hl
     ld a,(PA_MOVED)     ; (P5_QD is the entry's still, PA_SCAN 0: with the
     or a                ; list this short no push has gone through pa_pslow
-    jp z,p5_qnd         ; since the entry was taken, nor p5_cslow since the
-                        ; row began)
+    jp z,p5_qne         ; since the entry was taken, nor p5_cslow since the
+                        ; row began; register 14 is the row's, as on the
+                        ; quick way's own rows: interrupts stayed off since
+                        ; it was set)
     xor a               ; a push through pa_pslow: the row's cells again,
     ld (PA_MOVED),a     ; and the engine may fill any row
     call p5_rowc
@@ -1459,6 +1461,7 @@ p5_qg:                  ; mask, the read address past it; here read again)
 p5_qg1:
     ex af,af'
     ld b,a
+    ld (P5_CN),a        ; (not 0)
 p5_qg3:
     push de
     push bc
