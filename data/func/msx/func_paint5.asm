@@ -1491,10 +1491,22 @@ p5_qg2:
     adc hl,hl
     inc hl
     pop bc
-    ex de,hl            ; (p5_qxs keeps DE)
-    call p5_qxs
+    ex de,hl            ; as p5_qxs, but the run's first to PA_L alone (the
+    ld hl,(P5_Q1)       ; whole way reads PA_X1 only for the row's first
+    ld a,h              ; run, which this one is not)
+    cpl
+    rla
+    ld h,0
+    adc hl,hl
     ld (PA_L),hl
+    ld hl,(P5_Q2)
+    sla h
+    sla h
+    adc hl,hl
+    ld (PA_X2),hl
     ex de,hl
+    xor a
+    ld (PA_SCAN),a
     or b
     jp nz,p5_gr
     call p5_rd
