@@ -670,7 +670,7 @@ p5_qx:                  ; byte L ends the run (B: its mask); D = X2's mask
     ld c,a
     cp e                ; within X2?
     jr c,p5_qx2
-    jp nz,p5_qp
+    jp nz,p5_qxp
     ld b,h              ; in X2's byte: held (its odd pixel may not be
     jr p5_qk            ; filled)
 p5_qxo:
@@ -681,7 +681,7 @@ p5_qxo:
     jr c,p5_qx2
     jp nz,p5_qp
     bit 6,d             ; in X2's byte: held when X2 is its odd pixel, the
-    jp z,p5_qp          ; same last pixel as the row before's
+    jp z,p5_qp1         ; same last pixel as the row before's
 p5_qxh:
     ld b,h
     ld a,(P5_PN)
@@ -1447,12 +1447,29 @@ p5_ql:                  ; X1 even, and the pixel left of it may be filled:
     call p5_lscan       ; (interrupts off again)
     ld (PA_L),de
     jp p5_go
+p5_qxp:                 ; (p5_qx: the even pixel of byte C past X2's ends
+    dec a               ; the run) the pixel after X2 when X2 is byte C -
+    cp e                ; 1's odd one
+    jr nz,p5_qp
+    bit 6,d
+    jr nz,p5_qp1
 p5_qp:                  ; the run goes past X2 ...
-    xor a               ; (P5_CN: the run widened)
-    ld (P5_CN),a
     ld d,b
     ld b,h
+p5_qpw:
+    xor a               ; (P5_CN: the run widened)
+    ld (P5_CN),a
     jr p5_qg3
+p5_qp1:                 ; ... by the one pixel after X2 alone (no part of
+    ld d,b              ; it goes back): held, as the whole way would fill
+    ld b,h              ; the row and go on with it on the quick way at
+    ld hl,(PA_HEAD)     ; once (SCREEN 5, the list short: as p5_cont)
+    ld a,h
+    sub l
+    ld hl,PA_BPR
+    cp (hl)
+    jr nc,p5_qpw
+    jp p5_qk
 p5_qh:                  ; ... or another run follows up to X2: this one
     ld d,b              ; (P5_Q1 .. C, A') is whole and goes as one the
     jr p5_qg1           ; whole way found, on from the byte after it (B: its
