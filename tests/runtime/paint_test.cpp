@@ -943,8 +943,8 @@ TEST_F(PaintTest, Screen5And7RunsEndingARowAtABanksEnd) {
 // SCREEN 5 and 7 corridors whose row reaches past the run before it on the
 // right, the left or both (pockets beside that run reached only back from
 // it) and then goes on straight, ends, narrows, splits into runs or widens
-// again (also by one pixel alone, row after row); going down and up, at
-// both parities, mirrored. On SCREEN 5 also
+// again (also by one pixel alone, row after row), or narrow row after row;
+// going down and up, at both parities, mirrored. On SCREEN 5 also
 // entered from a comb of one-pixel columns (the start in the row above
 // them) that keeps the list long.
 TEST_F(PaintTest, Screen5And7CorridorsThatWidenAndGoOnStraight) {
@@ -959,6 +959,8 @@ TEST_F(PaintTest, Screen5And7CorridorsThatWidenAndGoOnStraight) {
       {"#########", "#S..#####", "#....####", "#....####", "#...#####", "#########"},
       {"##########", "#S.#######", "#...######", "#....#####", "#....#..##", "#........#", "##########"},
       {"#########", "#S..#####", "#....####", "#.#..####", "#########"},
+      {"##########", "#S......##", "##......##", "##.....###", "###....###", "###...####", "####..####",
+       "####.#####", "##########"},
   };
   const int kColour = 9, kBorder = 15;
   for (int mode : {5, 7})

@@ -750,6 +750,35 @@ p5_qk2:                 ; (carry clear)
     jp c,p5_qne
     jp p5_fset
 p5_pnw:                 ; (A = P5_PN)
+    dec a
+    jr nz,p5_pnm
+    ld hl,PA_DY         ; one row held (PA_Y - PA_DY): its run filled as
+    ld a,(PA_Y)         ; p5_lm fills one, straight from its byte and mask
+    sub (hl)
+    ld (PA_CROW),a
+    ld hl,(P5_PQ2)      ; (the pixel after its last)
+    sla h
+    sla h
+    adc hl,hl
+    inc hl
+    ld (P5_Q2),bc       ; this row's run held in its place (P5_PN stays 1)
+    ex de,hl
+    ld hl,(P5_Q1)
+    ld bc,(P5_PQ)
+    ld (P5_PQ),hl
+    ld a,b              ; (its first pixel)
+    cpl
+    rla
+    ld h,0
+    ld l,c
+    adc hl,hl
+    ex de,hl
+    ld bc,$0180         ; (carry clear)
+    call p5_cn2
+    ld de,(P5_Q2)
+    jp p5_qne
+p5_pnm:
+    inc a
     push bc
     call p5_fln
     pop bc
