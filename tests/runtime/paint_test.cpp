@@ -124,6 +124,10 @@ class PaintTest : public VdpTest {
     EXPECT_EQ(vdp_->tooFast, 0) << "closest VRAM accesses " << vdp_->closest << " clocks apart";
     vdp_->tooFast = 0;
     ExpectInterruptsSafe();
+    if (vdp_->bitmapMode == 5 || vdp_->bitmapMode == 7) {  // (their loop polls before each command)
+      EXPECT_EQ(vdp_->unpolledCommands, 0) << "a command given without the engine's status read";
+    }
+    vdp_->unpolledCommands = 0;
   }
 };
 

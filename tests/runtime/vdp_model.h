@@ -212,6 +212,9 @@ class VdpModel {
   uint8_t latch = 0;
   uint8_t readAhead = 0;
   int commands = 0;  // commands run
+  // Commands given with no read of status register 2 (the engine's busy
+  // bit) since the one before: a poll that read another register.
+  int unpolledCommands = 0;
   // lateEngine: a command's pixels change only once status register 2 has
   // been read (reporting it busy that once), as a slow engine would have it.
   bool lateEngine = false;
@@ -245,6 +248,7 @@ class VdpModel {
         int s = msx2_ ? reg[15] & 15 : 0;
         uint8_t v = status[s];
         if (s == 2) v &= 0xFE;  // the engine is done (but for lateEngine)
+        if (s == 2) polled_ = true;
         if (s == 2 && timedEngine && clock && clock() < busyUntil_) v |= 1;
         if (s == 2 && pending_) {
           pending_ = false;
@@ -309,6 +313,7 @@ class VdpModel {
  private:
   bool accessed_ = false;
   bool pending_ = false;  // lateEngine's command not run yet
+  bool polled_ = false;   // status register 2 read since the last command
   uint64_t lastAccess_ = 0;
   uint64_t busyUntil_ = 0;  // timedEngine: the clock at the engine's end
   void Access() {
@@ -337,6 +342,10 @@ class VdpModel {
     }
     reg[r] = v;
     if (r == 16) paletteHalf = 0;
+    if (r == 46) {
+      if (!polled_) ++unpolledCommands;
+      polled_ = false;
+    }
     if (r == 46 && lateEngine) pending_ = true;
     else if (r == 46) Command();
   }

@@ -3,12 +3,12 @@
 ; filled and pushed here with its state in registers. The read address runs
 ; on through the row from one byte to the next; after a push that went
 ; through pa_pslow (PA_MOVED) it is set again. Interrupts stay off
-; from the first read of an entry to its end (their handler reads status
-; register 0). A byte's kind (which of its pixels may be filled) is read
-; from a table of 256 bytes made for the call's colours, the page above the
-; ring, whose page the alternate H holds from row to row (the interrupt
-; handler saves it). Cells: PA_S2C register 14, PA_S2A, PA_S2A+1 the
-; address bits of row PA_Y.
+; but in windows between entries and rows (p5_win: their handler reads
+; status register 0, the loop's polls register 2). A byte's kind (which
+; of its pixels may be filled) is read from a table of 256 bytes made for
+; the call's colours, the page above the ring, whose page the alternate H
+; holds from row to row (the interrupt handler saves it). Cells: PA_S2C
+; register 14, PA_S2A, PA_S2A+1 the address bits of row PA_Y.
 ; Every entry taken from the list goes the quick way first (p5_q14): its
 ; ends kept as byte and mask, one read over the pixels under the parent,
 ; the run filled and held for the next row when it is the only one there
@@ -64,14 +64,21 @@ p5_seed:
     push hl
     ld a,1              ; (the count of rows that p5_lm keeps)
     ld (PA_CROW+1),a
+    call p5_s2
     call p5_lm          ; (DE kept)
     pop hl
     dec hl
+    call p5_s0
     ei
     ret
 p5_end:
+    call p5_s0
     jp pa_done
+; The loop's polls read status register 2, which stays selected while
+; interrupts are off; their handler reads status register 0, so every
+; window for them selects it first (p5_win).
 p5_start:
+    call p5_s2
     xor a
     ld (P5_PN),a
     ld hl,(PA_BC)       ; F: a colour neither border nor fill
@@ -108,13 +115,14 @@ p5_loop:
     or a
     call nz,p5_fln
 p5_lp:                  ; (the whole way leaves no rows waiting)
-    ei
     ld hl,(PA_HEAD)     ; (as pa_take, in place)
     ld a,l
     cp h
     jr z,p5_end
     inc a               ; (PA_LAST is read only while the list is long:
     ld (PA_HEAD),a      ; it is set there, see p5_put)
+    and 3               ; an interrupt window every fourth entry
+    call z,p5_win
 p5_tk:
     ld a,(PA_QB+1)      ; (the ring starts a page; L = the entry)
     ld h,a
@@ -132,7 +140,7 @@ p5_dec:                 ; (D = the row, C = X1, E = X2, B = the flags)
     ld hl,(PA_CROW)     ; the engine may still fill the row
     sub l
     cp h
-    call c,gx_cmdwait
+    call c,p5_wt
     ld a,(P5_KD)        ; the direction's cells kept from the entry before
     xor b
     cp 4
@@ -214,7 +222,12 @@ p5_crw:
     sub l
     cp h
     ret nc
-    jp gx_cmdwait
+; Waits for the engine (status register 2 selected).
+p5_wt:
+    in a,($99)
+    rra
+    jr c,p5_wt
+    ret
 p5_entry:               ; (DE = X1, as PA_X1; the row's cells set)
     call p5_crw
     xor a
@@ -444,7 +457,7 @@ p5_qn:                  ; (p5_qnd: DE = P5_Q2 already)
 ; that run is filled and held again here; else the row goes the whole way.
 ; Bytes by their index in the row: E = X2's, L the one read last.
 p5_qnd:                 ; (D = the mask of byte E up to X2)
-    ei                  ; (an interrupt may come between the rows)
+    call p5_win         ; (an interrupt may come between the rows)
     ld a,(PA_DY)
     ld hl,PA_Y
     add a,(hl)
@@ -872,13 +885,37 @@ p5_lmmvr:               ; (the row and the count set)
 ; LMMV (C = $80) or HMMV (C = $C0) of pixels DE .. HL - 1 of B rows from
 ; row A down (registers 36-43 in one go, then the command) once the engine
 ; is free; the colour and argument registers stay as pa_clra set them (the
-; SCREEN 5-8 loops and pa_fillrun). Keeps DE; interrupts off.
+; SCREEN 5-8 loops and pa_fillrun). Keeps DE; interrupts off, status
+; register 0 after (p5_cn2: status register 2 selected and kept).
 p5_cmd:
     ld (PA_CROW),a
     ld a,b
     ld (PA_CROW+1),a
+    call p5_s2
     or a
-    jr p5_cn2
+    call p5_cn2
+; Status register 0 again, interrupts as they were. Changes A.
+p5_s0:
+    xor a
+    out ($99),a
+    ld a,$8F
+    out ($99),a
+    ret
+; An interrupt window (status register 0 while it is open), then as p5_s2.
+p5_win:
+    xor a
+    out ($99),a
+    ld a,$8F
+    out ($99),a
+    ei
+; Status register 2 for the loop's polls, interrupts off. Changes A.
+p5_s2:
+    ld a,2
+    di
+    out ($99),a
+    ld a,$8F
+    out ($99),a
+    ret
 ; Fills pixels DE .. HL - 1 of row PA_Y by LMMV (one row: the engine is
 ; through with it before the loop's next command, HMMV would gain nothing).
 ; The count of rows the engine may still fill stays the command's before
@@ -890,12 +927,7 @@ p5_lm:
     ld (PA_CROW),a
 p5_cn2:
     sbc hl,de
-    ld a,2              ; once the engine is free (status register 2)
-    di
-    out ($99),a
-    ld a,$8F
-    out ($99),a
-p5_cw:
+p5_cw:                  ; once the engine is free
     in a,($99)
     rra
     jr c,p5_cw
@@ -923,16 +955,16 @@ p5_cw:
     out ($99),a
     ld a,$AE
     out ($99),a
-    xor a               ; status register 0 again for the interrupt
-    out ($99),a
-    ld a,$8F
-    out ($99),a
     ret
 ; As pa_push; after one through pa_pslow (whose fills in fixed memory set
 ; the colour register and use the alternate set) the colour, argument and
 ; the table's page are set again, and P5_KD cleared.
 p5_push:
+    ld b,a              ; (pa_pslow may let interrupts in)
+    call p5_s0
+    ld a,b
     call pa_push
+    call p5_s2
     push af
     ld a,(PA_MOVED)     ; (1 from pa_pslow; $FE once mended here: still
     dec a               ; nonzero for p5_more)
@@ -1131,7 +1163,7 @@ p5_cn1:                 ; the run's last pixel as P5_Q2 ...
     xor a               ; a push through pa_pslow: the row's cells again,
     ld (PA_MOVED),a     ; and the engine may fill any row
     call p5_rowc
-    call gx_cmdwait
+    call p5_wt
     jp p5_qn
 p5_cend:                ; the last run's entry (HL = X - 1 - X2, DE = X2);
     ld a,h              ; the part past X2, X2 + 2 .. X - 1, goes back
@@ -1523,8 +1555,7 @@ p5_qgw:
     inc hl
     cp (hl)
     jr nc,p5_qg2
-    call gx_cmdwait
-    di
+    call p5_wt
     pop hl
     pop de
     ld d,0
@@ -1574,13 +1605,14 @@ p5_qv:                  ; past a 16 KB bound: register 14 steps
 ; Its rows step here (as p5_qn); D = the fill byte, E = the bytes between
 ; the two beside the run, from row to row.
 p5_fq:
-    ei
     ld a,(PA_DY)
     ld hl,PA_Y
     add a,(hl)
     ld (hl),a
     cp 212
     jp nc,p5_loop
+    and 7               ; (an interrupt window every eighth row)
+    call z,p5_win
     ld hl,(PA_S2A)
     ld bc,(P5_QD)
     add hl,bc
