@@ -222,12 +222,14 @@ p5_crw:
     sub l
     cp h
     ret nc
-; Waits for the engine (status register 2 selected).
+; Waits for the engine (status register 2 selected), letting interrupts in
+; meanwhile.
 p5_wt:
     in a,($99)
     rra
-    jr c,p5_wt
-    ret
+    ret nc
+    call p5_win
+    jr p5_wt
 p5_entry:               ; (DE = X1, as PA_X1; the row's cells set)
     call p5_crw
     xor a
