@@ -121,8 +121,8 @@ p5_lp:                  ; (the whole way leaves no rows waiting)
     jr z,p5_end
     inc a               ; (PA_LAST is read only while the list is long:
     ld (PA_HEAD),a      ; it is set there, see p5_put)
-    and 3               ; an interrupt window every fourth entry
-    call z,p5_win
+    call p5_win         ; (an interrupt window every entry: one may have
+                        ; gone the whole way over a long row)
 p5_tk:
     ld a,(PA_QB+1)      ; (the ring starts a page; L = the entry)
     ld h,a
@@ -1613,7 +1613,7 @@ p5_fq:
     ld (hl),a
     cp 212
     jp nc,p5_loop
-    and 7               ; (an interrupt window every eighth row)
+    and 3               ; (an interrupt window every fourth row)
     call z,p5_win
     ld hl,(PA_S2A)
     ld bc,(P5_QD)
