@@ -102,7 +102,7 @@ TEST(OwnAssemblerWholeLibrary, PaintLeavesAboutHalfAPage) {
   files.push_back("func\\msx\\func_paint.asm");
   OwnAssembly ours = AssembleWithOurs(files);
   EXPECT_TRUE(ours.succeeded) << ours.errors;
-  EXPECT_LE(ours.bytes.size(), 8834u);
+  EXPECT_LE(ours.bytes.size(), 8821u);
 }
 
 // The players carry the song table marker and the entry markers that only

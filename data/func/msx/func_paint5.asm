@@ -78,7 +78,8 @@ p5_end:
 ; interrupts are off; their handler reads status register 0, so every
 ; window for them selects it first (p5_win).
 p5_start:
-    call p5_s2
+    call p5_s2          ; (interrupts off: a window begins with a register
+                        ; write, whose two halves no interrupt may part)
     xor a
     ld (P5_PN),a
     ld hl,(PA_BC)       ; F: a colour neither border nor fill
@@ -400,14 +401,7 @@ p5_rf:
 p5_qni:                 ; (as p5_qn, from the quick way's own rows)
     ld de,(P5_Q2)
     jr p5_qne
-p5_pst:                 ; the run (P5_Q1 .. BC) waits: its first row (A = 0)
-    ld a,(PA_S2C)       ; (register 14 as the row's, interrupts off: then as
-    di                  ; the quick way's own rows)
-    out ($99),a
-    ld a,$8E
-    out ($99),a
-    xor a
-p5_qk0:
+p5_qk0:                 ; the run (P5_Q1 .. BC) waits: its first row (A = 0)
     ld (P5_Q2),bc
 p5_psi:                 ; (BC = P5_Q2)
     ld hl,(P5_Q1)
@@ -474,9 +468,8 @@ p5_qnd:                 ; (D = the mask of byte E up to X2)
 p5_q16:                 ; (DE = P5_Q2)
     ld (PA_S2A),hl
     ld bc,(P5_Q1)       ; B = the mask of byte C from X1 on
-p5_q14:
+p5_q14:                 ; (interrupts off since the window before)
     ld a,(PA_S2C)
-    di
     out ($99),a
     ld a,$8E
     out ($99),a
@@ -828,10 +821,8 @@ p5_fl:                  ; (A = the top row, B rows: the rows the engine
     adc hl,hl
     ex de,hl
     ld hl,(P5_PQ2)      ; after the last: byte L's odd one under mask $80,
-    ld a,h              ; else the next byte's even one
-    rla
-    rla
-    ld h,0
+    sla h               ; else the next byte's even one
+    sla h
     adc hl,hl
     inc hl
 p5_mc:                  ; (B rows from row PA_CROW down)
