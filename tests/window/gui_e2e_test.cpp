@@ -331,7 +331,8 @@ TEST_F(GuiProgram, SettingsDialogsSurviveARestart) {
   ASSERT_EQ(launches.size(), 1u) << session_.Program().Output();
   const path rom = session_.ProjectFolder() / "demo.rom";
   EXPECT_EQ(launches[0], (std::vector<std::string>{rom.string(), "-extra"}));
-  EXPECT_TRUE(gui::fs::exists(session_.ProjectFolder() / "demo.asm"));
+  // (the assembly is written once the emulator is started: its record may come first)
+  EXPECT_TRUE(gui::WaitForFile(session_.ProjectFolder() / "demo.asm", 30)) << session_.Program().Output();
   EXPECT_TRUE(gui::ReadFile(rom) == CommandLineImage(session_, "demo.msxproj", "ROM", {"-STACK=$C000"}))
       << "the ROMs differ";
   ExpectCleanClose();
