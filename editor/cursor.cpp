@@ -147,7 +147,9 @@ void c_Mytextbox::LayoutText(int x, int y, int width, int height, FramePainter* 
   const int lo = std::min(anchor, selectionEnd), hi = std::max(anchor, selectionEnd);
   // The cells after the text's terminating pair are all zero and never drawn.
   int end = std::min(TextEnd() + 1, StoreLength() - 1);
+  textEndTop = -1;
   for (int i = lineStarts[topLine]; i <= end; ++i) {
+    if (i == TextEnd()) textEndTop = penY;
     if (painter && penX == lineLeft) painter->LineNumber(line, penY);
     int sx = penX - scrollX;
     if (i == cursor) {
@@ -215,12 +217,15 @@ void c_Mytextbox::HandleMouse(int x, int y, int width, int height, int sheetId) 
             return i;
         return -1;
       };
+      // The text's last line and the space below it lead to the text's end
+      // (an empty last line has no character to click on).
+      auto belowText = [&]() { return textEndTop >= 0 && my >= textEndTop; };
       if (in.mouseClicked) {
         int i = hit();
-        if (i >= 0) {
+        if (i >= 0 || belowText()) {
           g_focusSheetId = sheetId;
           historyLine = -1;
-          int cell = glyphCell[i];
+          int cell = i >= 0 ? glyphCell[i] : TextEnd();
           if (shift) {
             anchor = std::min(cursor, cell);
             selectionEnd = std::max(cursor, cell);
@@ -232,8 +237,8 @@ void c_Mytextbox::HandleMouse(int x, int y, int width, int height, int sheetId) 
         }
       } else if (in.mouseDown && selecting && vThumbDrag == 0 && hThumbDrag == 0) {
         int i = hit();
-        if (i >= 0) {
-          cursor = selectionEnd = glyphCell[i];
+        if (i >= 0 || belowText()) {
+          cursor = selectionEnd = i >= 0 ? glyphCell[i] : TextEnd();
           g_focusSheetId = sheetId;
         }
       }

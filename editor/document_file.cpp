@@ -1,10 +1,12 @@
 // Loading and saving documents.
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "asm/disassembler.h"
 #include "core/text_helpers.h"
 #include "editor/input.h"
+#include "editor/sheet.h"
 #include "editor/text_box.h"
 #include "platform/files.h"
 
@@ -74,6 +76,13 @@ bool c_Mytextbox::SaveFile(const String& p) {
     return false;
   }
   modified = 0;
+  // The other views of this file hold the same text: it is saved for them too.
+  if (p == path)
+    for (c_Mytextbox* twin : TwinsOf(*this))
+      if (twin->TextEnd() == TextEnd() &&
+          std::equal(cells.begin(), cells.begin() + TextEnd(), twin->cells.begin(),
+                     [](int a, int b) { return (a & 0xFF) == (b & 0xFF); }))
+        twin->modified = 0;
   return true;
 }
 

@@ -28,11 +28,29 @@ String NormaliseLineEnds(const String& text) {
   return out;
 }
 
+bool c_Mytextbox::OverwritesAtCursor() const {
+  // A line break is never typed over: it cannot be seen, and losing it
+  // joins two lines. At a line's end overwrite mode inserts.
+  const int at = Char(cursor);
+  return overwrite && at != 13 && at != 10;
+}
+
+String AsDocumentText(const String& text) {
+  // Other programs hand over lone LF (or CR) line ends; the store needs CR LF.
+  // A zero character would end the text in the middle: it is left out.
+  // The text holds bytes: a character it cannot hold is one "?", not its
+  // low byte, which would be another character.
+  String out = NormaliseLineEnds(text);
+  out.erase(std::remove(out.begin(), out.end(), u'\0'), out.end());
+  std::replace_if(out.begin(), out.end(), [](char16_t c) { return c > 0xFF; }, u'?');
+  return out;
+}
+
 void c_Mytextbox::InsertChar(int c) {
   GrowForInsertion(1);
   // Only the low byte is kept: the bits above it hold the colour class.
   c &= 0xFF;
-  if (overwrite) {
+  if (OverwritesAtCursor()) {
     cells[cursor] = c;
   } else {
     std::move_backward(cells.begin() + cursor, cells.end() - 1, cells.end());
@@ -55,7 +73,9 @@ void c_Mytextbox::RecolourAround(int line) {
 }
 
 void c_Mytextbox::Backspace() {
-  cursor = std::max(cursor - 1, 0);
+  // Nothing lies before the text's start.
+  if (cursor <= 0) return;
+  --cursor;
   int count = 1;
   if (cursor > 0 && Char(cursor) == 10 && Char(cursor - 1) == 13) {
     --cursor;
@@ -102,7 +122,12 @@ String c_Mytextbox::GetSelectedText() const {
   int end = TextEnd();
   int lo = std::clamp(std::min(anchor, selectionEnd), 0, end);
   int hi = std::clamp(std::max(anchor, selectionEnd), 0, end);
-  return core::Trim(CellText(*this, lo, hi));
+  // Spaces and control characters at the ends go, but not a line break:
+  // a selection across lines is searched for with its CR LF.
+  auto trimmed = [this](int i) { return Char(i) <= 32 && Char(i) != 13 && Char(i) != 10; };
+  while (lo < hi && trimmed(lo)) ++lo;
+  while (hi > lo && trimmed(hi - 1)) --hi;
+  return CellText(*this, lo, hi);
 }
 
 void c_Mytextbox::CopySelection() {
@@ -124,13 +149,7 @@ void c_Mytextbox::Cut(int x, int y, int width, int height) {
 
 void c_Mytextbox::Paste(int x, int y, int width, int height) {
   if (!g_clipboard) return;
-  // Other programs hand over lone LF (or CR) line ends; the store needs CR LF.
-  // A zero character would end the text in the middle: it is left out.
-  // The text holds bytes: a character it cannot hold is one "?", not its
-  // low byte, which would be another character.
-  String text = NormaliseLineEnds(g_clipboard->GetText());
-  text.erase(std::remove(text.begin(), text.end(), u'\0'), text.end());
-  std::replace_if(text.begin(), text.end(), [](char16_t c) { return c > 0xFF; }, u'?');
+  String text = AsDocumentText(g_clipboard->GetText());
   if (text.empty()) return;
   PushUndoState();
   DeleteSelection();
@@ -240,12 +259,16 @@ void c_Mytextbox::TypeCharacter(int c, int x, int y, int width, int height) {
     }
     if (hasSelection) DeleteSelection();
     int at = cursor;
+    const bool replaces = OverwritesAtCursor();
     InsertChar(c);
     // The index first, so that placing the cursor sees the new text.
-    ReindexAfterEdit(at, overwrite ? 1 : 0, 1);
+    ReindexAfterEdit(at, replaces ? 1 : 0, 1);
     ScrollToCursor(x, y, width, height);
     RecolourLine(cursorLine);
   } else if (c == kKeyBackspace) {
+    // At the text's start there is nothing to remove: no undo step, and
+    // the document stays as it was.
+    if (!hasSelection && cursor <= 0) return;
     PushUndoState();
     // With a selection only the selection goes: the character before it
     // was not selected.
@@ -256,9 +279,12 @@ void c_Mytextbox::TypeCharacter(int c, int x, int y, int width, int height) {
     ScrollToCursor(x, y, width, height);
   } else if (c == kKeyTab) {
     PushUndoState();
-    int at = cursor;
-    for (int k = 0; k < 4; ++k) InsertChar(32);
-    ReindexAfterEdit(at, overwrite ? 4 : 0, 4);
+    int at = cursor, replaced = 0;
+    for (int k = 0; k < 4; ++k) {
+      replaced += OverwritesAtCursor() ? 1 : 0;
+      InsertChar(32);
+    }
+    ReindexAfterEdit(at, replaced, 4);
     ScrollToCursor(x, y, width, height);
     RecolourLine(cursorLine);
     anchor = selectionEnd = cursor;

@@ -14,12 +14,23 @@ namespace {
 
 int Fold(int c) { return (c >= 65 && c <= 90) ? c + 32 : c; }
 
+// The two texts as the document holds them, taken at the start of each
+// operation: a field may hold a pasted lone LF where the text has CR LF.
+String s_find, s_replace;
+
+// False when nothing is left to search for.
+bool TakeTexts() {
+  s_find = AsDocumentText(g_findText);
+  s_replace = AsDocumentText(g_replaceText);
+  return !s_find.empty();
+}
+
 bool MatchesAt(const c_Mytextbox& b, int p) {
   const int n = b.StoreLength();
-  const int len = static_cast<int>(g_findText.size());
+  const int len = static_cast<int>(s_find.size());
   if (p < 0 || p + len > n - 1) return false;
   for (int i = 0; i < len; ++i)
-    if (Fold(b.Char(p + i)) != Fold(g_findText[i])) return false;
+    if (Fold(b.Char(p + i)) != Fold(s_find[i])) return false;
   return true;
 }
 
@@ -75,12 +86,12 @@ String AsColoured(const c_Mytextbox& b, const String& lines) {
 // keyword by another spelling of it does not, since the colouring spells
 // it back.
 bool ReplacementChanges(const c_Mytextbox& b, int p) {
-  const int len = static_cast<int>(g_findText.size());
+  const int len = static_cast<int>(s_find.size());
   const int from = b.lineStarts[LineOf(b, p)];
   const int to = std::min(b.lineStarts[LineOf(b, p + len - 1) + 1], b.TextEnd());
   const String lines = Chars(b, from, to);
   String replaced = lines;
-  replaced.replace(p - from, len, g_replaceText);
+  replaced.replace(p - from, len, s_replace);
   return AsColoured(b, lines) != AsColoured(b, replaced);
 }
 
@@ -88,22 +99,25 @@ bool ReplacementChanges(const c_Mytextbox& b, int p) {
 bool ReplaceAt(c_Mytextbox& b, int p) {
   if (!ReplacementChanges(b, p)) return false;
   b.PushUndoState();
-  b.RemoveCells(p, static_cast<int>(g_findText.size()));
-  b.InsertText(p, g_replaceText);
+  b.RemoveCells(p, static_cast<int>(s_find.size()));
+  b.InsertText(p, s_replace);
   b.modified = 1;
   b.RebuildLineIndex();
-  int r = static_cast<int>(g_replaceText.size());
+  int r = static_cast<int>(s_replace.size());
   b.cursor = p + r;
   b.anchor = p;
   b.selectionEnd = p + r;
+  // A replacement the view already shows leaves the view where it is.
+  const int top = b.topLine;
   ShowLine(b);
+  if (b.visibleLines > 0 && LineOf(b, p) >= top && b.cursorLine < top + b.visibleLines) b.topLine = top;
   SyncTwinTextBox(b);
   return true;
 }
 
 void SelectMatch(c_Mytextbox& b, int p) {
   b.cursor = b.anchor = p;
-  b.selectionEnd = p + static_cast<int>(g_findText.size());
+  b.selectionEnd = p + static_cast<int>(s_find.size());
   ShowLine(b);
 }
 
@@ -112,6 +126,7 @@ void SelectMatch(c_Mytextbox& b, int p) {
 void FindNext() {
   c_Mytextbox* b = g_activeTextBox;
   if (!b || g_findText.empty()) return;
+  if (!TakeTexts()) return;
   int p = Search(*b);
   if (p >= 0) SelectMatch(*b, p);
 }
@@ -119,6 +134,7 @@ void FindNext() {
 void ReplaceNext() {
   c_Mytextbox* b = g_activeTextBox;
   if (!b || g_findText.empty()) return;
+  if (!TakeTexts()) return;
   // A match the replacement would not change is shown as found, so the
   // next Replace goes on past it.
   int p = Search(*b);
@@ -128,8 +144,9 @@ void ReplaceNext() {
 void ReplaceAll() {
   c_Mytextbox* b = g_activeTextBox;
   if (!b || g_findText.empty()) return;
-  const int flen = static_cast<int>(g_findText.size());
-  const int delta = static_cast<int>(g_replaceText.size()) - flen;
+  if (!TakeTexts()) return;
+  const int flen = static_cast<int>(s_find.size());
+  const int delta = static_cast<int>(s_replace.size()) - flen;
   int count = 0, steps = 0;
   int pos = SearchStart(*b);
   // limit: where the scan began, carried along with the length changes before
@@ -155,7 +172,7 @@ void ReplaceAll() {
         limit += delta;
         if (firstInsert >= 0) firstInsert += delta;
       }
-      pos += static_cast<int>(g_replaceText.size());
+      pos += static_cast<int>(s_replace.size());
     } else {
       ++pos;
     }

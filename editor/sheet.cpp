@@ -64,23 +64,64 @@ String CurrentDocumentPath() {
   return d ? d->path : String();
 }
 
+std::vector<c_Mytextbox*> TwinsOf(const c_Mytextbox& box) {
+  // Pairs chain when a file is open in more than two tabs: every view
+  // reached through them shows the same text.
+  std::vector<const c_Mytextbox*> group{&box};
+  for (size_t k = 0; k < group.size(); ++k)
+    for (int i = 0; i < g_twinCount; ++i) {
+      const c_Mytextbox* other = nullptr;
+      if (g_twinFirst[i] == group[k])
+        other = g_twinSecond[i];
+      else if (g_twinSecond[i] == group[k])
+        other = g_twinFirst[i];
+      // A side whose document was closed is empty: the pair stays but links nothing.
+      if (other && std::find(group.begin(), group.end(), other) == group.end()) group.push_back(other);
+    }
+  std::vector<c_Mytextbox*> twins;
+  for (size_t k = 1; k < group.size(); ++k) twins.push_back(const_cast<c_Mytextbox*>(group[k]));
+  return twins;
+}
+
+namespace {
+
+// Where a place in the old text lies in the new one, when cells
+// [from, oldTo) became [from, newTo): before the change it stays, after it
+// it moves with the text, inside it goes to the change's start.
+int FollowEdit(int at, int from, int oldTo, int newTo) {
+  if (at <= from) return at;
+  if (at >= oldTo) return at + (newTo - oldTo);
+  return from;
+}
+
+}  // namespace
+
 void SyncTwinTextBox(c_Mytextbox& box) {
-  for (int i = 0; i < g_twinCount; ++i) {
-    c_Mytextbox* other = nullptr;
-    if (g_twinFirst[i] == &box)
-      other = g_twinSecond[i];
-    else if (g_twinSecond[i] == &box)
-      other = g_twinFirst[i];
-    // A side whose document was closed is empty: the pair stays but copies nothing.
-    if (!other || other == &box) continue;
+  const int newEnd = box.TextEnd();
+  for (c_Mytextbox* other : TwinsOf(box)) {
+    // The span that changed, so that the other view's cursor, selection
+    // and top line stay with the text they were on.
+    const int oldEnd = other->TextEnd();
+    int from = 0;
+    while (from < oldEnd && from < newEnd && other->Char(from) == box.Char(from)) ++from;
+    int same = 0;
+    while (same < oldEnd - from && same < newEnd - from && other->Char(oldEnd - 1 - same) == box.Char(newEnd - 1 - same))
+      ++same;
+    const int oldTo = oldEnd - same, newTo = newEnd - same;
+    const int oldLines = other->lineCount;
+    const bool changeAboveView = from < other->lineStarts[std::clamp(other->topLine, 0, oldLines - 1)];
+
     other->cells = box.cells;
     other->RebuildLineIndex();
     other->modified = 1;
-    // Its cursor and selection keep their indices, but must stay in the text.
-    int end = other->TextEnd();
-    other->cursor = std::clamp(other->cursor, 0, end);
-    other->anchor = std::clamp(other->anchor, 0, end);
-    other->selectionEnd = std::clamp(other->selectionEnd, 0, end);
+    const int end = other->TextEnd();
+    for (int* at : {&other->cursor, &other->anchor, &other->selectionEnd}) {
+      *at = std::clamp(FollowEdit(*at, from, oldTo, newTo), 0, end);
+      // Never between the two cells of a line break.
+      if (*at > 0 && other->Char(*at) == 10 && other->Char(*at - 1) == 13) --*at;
+    }
+    if (changeAboveView) other->topLine += other->lineCount - oldLines;
+    other->topLine = std::clamp(other->topLine, 0, std::max(other->lineCount - 4, 0));
     other->ComputeCursorLine();
   }
 }
@@ -126,6 +167,12 @@ c_Mytextbox& c_Sheet::OpenDocument(const String& path) {
     g_twinFirst[g_twinCount] = twin;
     g_twinSecond[g_twinCount] = &ref;
     ++g_twinCount;
+    // The views show one text with one undo history: the open one's, with
+    // its unsaved changes, which the file on disk does not hold yet.
+    ref.cells = twin->cells;
+    ref.RebuildLineIndex();
+    ref.modified = twin->modified;
+    ref.undo = twin->undo;
   }
   return ref;
 }

@@ -61,6 +61,9 @@ c_Mytextbox* CurrentDocument();
 // compiler's document-path provider.
 String CurrentDocumentPath();
 void SyncTwinTextBox(c_Mytextbox& box);
+// The other views of box's file: every document linked to it through the
+// twin pairs, directly or through another view.
+std::vector<c_Mytextbox*> TwinsOf(const c_Mytextbox& box);
 void UpdateAllSheets();
 // Back to the state of start-up (no sheets, no documents, no pairs).
 void ResetEditorGlobals();

@@ -50,7 +50,7 @@ int InputState::PressesWith(int key, int mods) const {
 }
 
 c_Mytextbox::c_Mytextbox()
-    : cells(kStoreBlock, 0), undoRing(kUndoRingSize), cursorHistory(kHistoryCapacity, 0) {
+    : cells(kStoreBlock, 0), cursorHistory(kHistoryCapacity, 0) {
   // An empty store still has a valid line index, so that every operation can
   // run before anything is loaded.
   RebuildLineIndex();

@@ -43,7 +43,22 @@ class c_URstate {
   int cursorPos = 0;
 };
 
+// The undo ring: up to kUndoRingSize snapshots, `top` where the next one
+// goes, `bottom` the oldest still reachable. Twin views of one file share
+// one, so that undo in either steps back through the edits of both.
+struct UndoHistory {
+  UndoHistory() : ring(kUndoRingSize) {}
+  std::vector<std::unique_ptr<c_URstate>> ring;
+  int top = 0;
+  int bottom = 0;
+};
+
 extern int g_nextDocumentId;
+
+// Text from outside (the clipboard, a find or replace field) as the store
+// holds it: every kind of line end becomes CR LF, zero characters go, and a
+// character above 255 becomes one "?".
+String AsDocumentText(const String& text);
 
 // What the layout of one frame asks to be painted, in painting order. Only
 // what lies in view is asked for; positions are screen pixels.
@@ -63,6 +78,11 @@ class FramePainter {
 class c_Mytextbox {
  public:
   c_Mytextbox();
+  // A copy would share the undo history without being a twin.
+  c_Mytextbox(const c_Mytextbox&) = delete;
+  c_Mytextbox& operator=(const c_Mytextbox&) = delete;
+  c_Mytextbox(c_Mytextbox&&) = default;
+  c_Mytextbox& operator=(c_Mytextbox&&) = default;
 
   // --- text store and line index
   void Open(const String& path);
@@ -183,9 +203,7 @@ class c_Mytextbox {
   int lineHeight = 18;
   int cursorHeight = 17;
   int cursorLine = 0;
-  std::vector<std::unique_ptr<c_URstate>> undoRing;
-  int undoTop = 0;
-  int undoBottom = 0;
+  std::shared_ptr<UndoHistory> undo = std::make_shared<UndoHistory>();
   int basicCommentChar = 39;
   int quoteChar = 34;
   int asmCommentChar = 59;
@@ -213,11 +231,15 @@ class c_Mytextbox {
   bool suppressHistory = false;
   int panelFirstEntry = 0;
   int drawnLastLine = 0;
+  // Screen y of the text's last line as last laid out, -1 when out of view.
+  int textEndTop = -1;
   int visibleColumns = 0;
   int thumbTopLine = 0, thumbScrollX = 0;
 
  private:
   void GrowForInsertion(int count);
+  // Whether InsertChar replaces the cell at the cursor rather than inserting.
+  bool OverwritesAtCursor() const;
   void ApplyExtend(bool extend);
   void RecolourAround(int line);
   void ColourLineByMode(int line, bool assembler);

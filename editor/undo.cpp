@@ -53,18 +53,20 @@ int RingPrevious(int i) { return i == 0 ? kUndoRingSize - 1 : i - 1; }
 
 void c_Mytextbox::PushUndoState() {
   StoreUndoStateAtTop();
-  undoTop = RingNext(undoTop);
-  if (undoTop == undoBottom) undoBottom = RingNext(undoBottom);
+  UndoHistory& h = *undo;
+  h.top = RingNext(h.top);
+  if (h.top == h.bottom) h.bottom = RingNext(h.bottom);
 }
 
 void c_Mytextbox::StoreUndoStateAtTop() {
+  UndoHistory& h = *undo;
   auto s = std::make_unique<c_URstate>();
   // The newest other snapshot is the likeliest to share most of the text.
-  const c_URstate* hint = undoRing[undoTop == 0 ? kUndoRingSize - 1 : undoTop - 1].get();
-  if (!hint) hint = undoRing[undoTop].get();
+  const c_URstate* hint = h.ring[RingPrevious(h.top)].get();
+  if (!hint) hint = h.ring[h.top].get();
   s->SetData(cells, hint);
   s->SetCursor(cursor);
-  undoRing[undoTop] = std::move(s);
+  h.ring[h.top] = std::move(s);
 }
 
 void c_Mytextbox::Restore(const c_URstate& s, int x, int y, int width, int height) {
@@ -83,16 +85,19 @@ void c_Mytextbox::Restore(const c_URstate& s, int x, int y, int width, int heigh
 
 void c_Mytextbox::Undo(int x, int y, int width, int height) {
   StoreUndoStateAtTop();
-  if (undoTop == undoBottom) return;
-  undoTop = RingPrevious(undoTop);
-  Restore(*undoRing[undoTop], x, y, width, height);
+  UndoHistory& h = *undo;
+  if (h.top == h.bottom) return;
+  h.top = RingPrevious(h.top);
+  // The history may be shared: the snapshot stays in the ring for Redo.
+  Restore(*h.ring[h.top], x, y, width, height);
 }
 
 void c_Mytextbox::Redo(int x, int y, int width, int height) {
-  int next = RingNext(undoTop);
-  if (next == undoBottom || !undoRing[next]) return;
-  Restore(*undoRing[next], x, y, width, height);
-  undoTop = next;
+  UndoHistory& h = *undo;
+  int next = RingNext(h.top);
+  if (next == h.bottom || !h.ring[next]) return;
+  h.top = next;
+  Restore(*h.ring[next], x, y, width, height);
 }
 
 void c_Mytextbox::PushCursorHistory() {

@@ -73,7 +73,7 @@ TEST_F(Colouring, CaseRewritingIsNotAnEdit) {
   box.RecolourLine(0);
   EXPECT_EQ(Text(), u"Print\r\n");
   EXPECT_EQ(box.modified, 0);
-  EXPECT_EQ(box.undoTop, 0);
+  EXPECT_EQ(box.undo->top, 0);
 }
 
 TEST_F(Colouring, LinesOutsideTheIndexAreIgnored) {

@@ -41,7 +41,7 @@ TEST_F(Editing, KeyTable) {
       {"tab keeps selection", u"ab", 1, 0, u"\t", u"a    b", 5},
       {"backspace", u"abc", 2, -1, u"\b", u"ac", 1},
       {"backspace joins lines", u"ab\r\ncd", 4, -1, u"\b", u"abcd", 2},
-      {"backspace at start removes first", u"abc", 0, -1, u"\b", u"bc", 0},
+      {"backspace at start does nothing", u"abc", 0, -1, u"\b", u"abc", 0},
       // The character before a selection was not selected: it stays.
       {"backspace with selection", u"abcdef", 4, 2, u"\b", u"abef", 2},
       {"backspace with a selection made leftwards", u"abcdef", 2, 4, u"\b", u"abef", 2},
@@ -77,6 +77,69 @@ TEST_F(Editing, OverwriteReplacesCellsAndInsertTogglesOnEveryPress) {
   Press({kKeyInsert});
   EXPECT_EQ(box.overwrite, 0);
   EXPECT_EQ(box.cursorWidth, 1);
+}
+
+// A line break cannot be seen, so overwrite mode never types over one: at
+// a line's end it inserts, for characters and Tab's spaces alike.
+TEST_F(Editing, OverwriteNeverTakesALineBreak) {
+  const String doc = u"' first\r\nPrint 1\r\n\r\nPrint 2";
+  struct Case {
+    const char* name;
+    String text;
+    int line;  // End is pressed on this line first; -1: cursor stays at `cursor`
+    int cursor;
+    String typed;
+    String want;
+  } cases[] = {
+      {"end of the first line", doc, 0, 0, u"XYZ", u"' firstXYZ\r\nPrint 1\r\n\r\nPrint 2"},
+      {"end of a line before a blank one", doc, 1, 0, u"XYZ", u"' first\r\nPrint 1XYZ\r\n\r\nPrint 2"},
+      {"on a blank line", doc, 2, 0, u"XY", u"' first\r\nPrint 1\r\nXY\r\nPrint 2"},
+      {"end of the text", doc, 3, 0, u"XY", doc + u"XY"},
+      {"replaces up to the line end, then inserts", u"ab\r\ncd", -1, 1, u"XYZ", u"aXYZ\r\ncd"},
+      {"tab at a line end", u"ab\r\ncd", 0, 0, u"\t", u"ab    \r\ncd"},
+      {"tab reaching a line end", u"abc\r\nd", -1, 1, u"\t", u"a    \r\nd"},
+      {"tab inside a line still replaces", u"abcdefg\r\nh", -1, 1, u"\t", u"a    fg\r\nh"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Set(c.text, c.cursor);
+    Press({kKeyInsert});
+    ASSERT_EQ(box.overwrite, 1);
+    for (int k = 0; k < c.line; ++k) Press({kKeyDown});
+    if (c.line >= 0) Press({kKeyEnd});
+    const int start = box.cursor;
+    for (char16_t ch : c.typed) Update({}, String(1, ch));
+    EXPECT_EQ(Text(), c.want);
+    EXPECT_EQ(box.cursor, start + (c.typed == u"\t" ? 4 : static_cast<int>(c.typed.size())));
+    // The line index kept up with the edit as a full rebuild sees it.
+    const std::vector<int> starts(box.lineStarts.begin(), box.lineStarts.begin() + box.lineCount);
+    box.RebuildLineIndex();
+    EXPECT_EQ(starts, std::vector<int>(box.lineStarts.begin(), box.lineStarts.begin() + box.lineCount));
+    box.overwrite = 0;
+  }
+}
+
+// Backspace before the first character has nothing to remove: the text, the
+// modified mark and the undo ring stay as they were.
+TEST_F(Editing, BackspaceAtTheStartChangesNothing) {
+  for (const String& text : {String(u"abc"), String(u"\r\nx"), String(u"")}) {
+    SCOPED_TRACE(platform::ToPrintable(text));
+    box = c_Mytextbox();
+    Set(text, 0);
+    Update({}, u"\b");
+    Update({}, u"\b");
+    EXPECT_EQ(Text(), text);
+    EXPECT_EQ(box.cursor, 0);
+    EXPECT_EQ(box.modified, 0);
+    EXPECT_EQ(box.undo->top, 0);
+  }
+  // Right after loading, as the window sees it: a later Backspace still works.
+  Set(u"abc", 0);
+  Update({}, u"\b");
+  Press({kKeyRight});
+  Update({}, u"\b");
+  EXPECT_EQ(Text(), u"bc");
+  EXPECT_EQ(box.modified, 1);
 }
 
 TEST_F(Editing, LeftAndRightCrossLineBreaksInOneStep) {
@@ -195,7 +258,7 @@ TEST_F(Editing, CopyCutAndPaste) {
   box.anchor = 0, box.selectionEnd = box.cursor = 5;
   Press({kKeyCtrl, kKeyC});
   EXPECT_EQ(clipboard.text, u"one\r\n");  // as it is, line end included
-  EXPECT_EQ(box.GetSelectedText(), u"one");
+  EXPECT_EQ(box.GetSelectedText(), u"one\r\n");  // a line end is searched for too
   Press({kKeyCtrl, kKeyX});
   EXPECT_EQ(Text(), u"two");
   box.cursor = box.anchor = box.selectionEnd = 3;
@@ -231,7 +294,7 @@ TEST_F(Editing, CutWithoutSelectionStillMarksModified) {
   Press({kKeyCtrl, kKeyX});
   EXPECT_EQ(Text(), u"abc");
   EXPECT_EQ(box.modified, 1);
-  EXPECT_EQ(box.undoTop, 1);
+  EXPECT_EQ(box.undo->top, 1);
 }
 
 TEST_F(Editing, SelectAllThenRightAppends) {

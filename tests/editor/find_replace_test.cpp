@@ -176,7 +176,7 @@ TEST_F(FindReplace, ReplacementsThatTheColouringUndoesAreNotMade) {
     box = c_Mytextbox();
     Set(c.text, 0);
     box.RecolourVisibleLines();
-    const int undoTop = box.undoTop;
+    const int undoTop = box.undo->top;
     g_findText = c.find;
     g_replaceText = c.replace;
     boxes.notes.clear();
@@ -187,7 +187,7 @@ TEST_F(FindReplace, ReplacementsThatTheColouringUndoesAreNotMade) {
     ASSERT_EQ(boxes.notes.size(), 1u);
     EXPECT_EQ(boxes.notes[0].second, core::IntToText(c.count) + u" strings replaced");
     EXPECT_EQ(box.modified, c.count > 0 ? 1 : 0);
-    EXPECT_EQ((box.undoTop - undoTop + kUndoRingSize) % kUndoRingSize, c.count);
+    EXPECT_EQ((box.undo->top - undoTop + kUndoRingSize) % kUndoRingSize, c.count);
   }
   // Replace walks on over such a match, changing nothing.
   Set(u"x Print \"Print\"", 0);
@@ -201,6 +201,86 @@ TEST_F(FindReplace, ReplacementsThatTheColouringUndoesAreNotMade) {
   ReplaceNext();
   EXPECT_EQ(Text(), u"x Print \"PRINT\"");
   EXPECT_EQ(box.modified, 1);
+}
+
+// A selection across a line break is searched for with its CR LF, so
+// that Replace all replaces all of it.
+TEST_F(FindReplace, ASelectionAcrossLinesIsFoundWithItsLineBreak) {
+  const String doc = u"' first\r\nPrint 1\r\nPrint 2";
+  struct Case {
+    const char* name;
+    int from, to;
+    String wantFind, wantAfterReplaceAll;
+  } cases[] = {
+      {"a break at the start", 7, 14, u"\r\nPrint", u"' first# 1# 2"},
+      {"a break at the end", 2, 9, u"first\r\n", u"' #Print 1\r\nPrint 2"},
+      {"a break in the middle", 2, 14, u"first\r\nPrint", u"' # 1\r\nPrint 2"},
+      {"spaces around it go", 1, 9, u"first\r\n", u"' #Print 1\r\nPrint 2"},
+  };
+  g_shellHooks.openFindDialog = [](const String&) {};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Set(doc, 0);
+    box.anchor = c.from;
+    box.cursor = box.selectionEnd = c.to;
+    Press({kKeyCtrl, kKeyF});
+    EXPECT_EQ(g_findText, c.wantFind);
+    g_replaceText = u"#";
+    box.cursor = box.anchor = box.selectionEnd = 0;
+    ReplaceAll();
+    EXPECT_EQ(Text(), c.wantAfterReplaceAll);
+    EXPECT_EQ(box.lineCount, CountLines(c.wantAfterReplaceAll) + 2);
+  }
+}
+
+// Fields may hold line ends as another program put them on the clipboard:
+// they are searched for and inserted as the document's CR LF.
+TEST_F(FindReplace, LoneLineEndsInTheTextsAreTheDocumentsLineBreaks) {
+  Set(u"Dim name\r\nPrint name", 0);
+  for (String lf : {String(u"name\nPrint"), String(u"name\rPrint"), String(u"NAME\r\nprint")}) {
+    g_findText = lf;
+    box.cursor = box.anchor = box.selectionEnd = 0;
+    FindNext();
+    EXPECT_EQ(box.anchor, 4) << platform::ToPrintable(lf);
+    EXPECT_EQ(box.selectionEnd, 15) << platform::ToPrintable(lf);
+  }
+  g_findText = u"name\nPrint";
+  g_replaceText = u"x\ny";
+  box.cursor = box.anchor = box.selectionEnd = 0;
+  ReplaceNext();
+  EXPECT_EQ(Text(), u"Dim x\r\ny name");
+  EXPECT_EQ(box.lineCount, 4);
+  EXPECT_EQ(box.selectionEnd, 8);
+  g_findText = String(1, u'\0');  // nothing left to look for
+  ReplaceAll();
+  EXPECT_EQ(Text(), u"Dim x\r\ny name");
+}
+
+// Replace moves the view only to show a replacement out of view.
+TEST_F(FindReplace, ReplaceKeepsTheViewWhenTheReplacementIsInIt) {
+  struct Case {
+    const char* name;
+    int matchLine, topLine, wantTop;
+  } cases[] = {
+      {"ninth line of the view", 9, 0, 0},
+      {"last line of the view", 28, 0, 0},
+      {"first line of a scrolled view", 12, 12, 12},
+      {"below the view", 35, 0, 27},
+      {"above the view", 3, 20, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    String text;
+    for (int i = 0; i < 60; ++i) text += i == c.matchLine ? u"needle\r\n" : u"line\r\n";
+    Set(text, 0);
+    ASSERT_EQ(box.visibleLines, 29);
+    box.topLine = c.topLine;
+    g_findText = u"needle";
+    g_replaceText = u"pin";
+    ReplaceNext();
+    EXPECT_EQ(box.cursorLine, c.matchLine);
+    EXPECT_EQ(box.topLine, c.wantTop);
+  }
 }
 
 TEST_F(FindReplace, NothingWithoutADocumentOrAFindText) {

@@ -75,6 +75,45 @@ TEST_F(Mouse, ClicksPlaceTheCursor) {
   }
 }
 
+// An empty last line has no character to click on, and below the text
+// there is none either: such clicks put the cursor at the text's end, so
+// that typing goes there.
+TEST_F(Mouse, ClicksOnTheLastLineOrBelowTheTextGoToItsEnd) {
+  struct Case {
+    const char* name;
+    String text;
+    int mx, my;
+    int want;
+  } cases[] = {
+      {"empty last line", u"' first\r\nPrint 1\r\n", CharX(0), LineY(2), 18},
+      {"right on the empty last line", u"' first\r\nPrint 1\r\n", 600, LineY(2), 18},
+      {"below the text", u"' first\r\nPrint 1\r\n", CharX(3), LineY(12), 18},
+      {"right of the last line's end", u"hello\r\nworld", 600, LineY(1), 12},
+      {"below a last line with text", u"hello\r\nworld", CharX(1), LineY(5), 12},
+      {"on a character still", u"hello\r\nworld", CharX(1), LineY(1), 8},
+      {"below an empty text", u"", CharX(4), LineY(3), 0},
+      {"in the gutter below the text", u"hello\r\nworld", 30, LineY(5), 2},
+      {"below the text area", u"hello\r\nworld", CharX(1), H - 30, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Set(c.text, c.text.empty() ? 0 : 2);
+    Click(c.mx, c.my);
+    EXPECT_EQ(box.cursor, c.want);
+    EXPECT_EQ(box.anchor, c.want);
+    EXPECT_EQ(box.selectionEnd, c.want);
+  }
+  // Typing after such a click appends; Shift+click selects up to the end.
+  Set(u"ab\r\n", 1);
+  Click(CharX(2), LineY(4));
+  Update({}, u"X");
+  EXPECT_EQ(Text(), u"ab\r\nX");
+  Set(u"ab\r\ncd", 1);
+  Click(CharX(0), LineY(6), true);
+  EXPECT_EQ(box.anchor, 1);
+  EXPECT_EQ(box.selectionEnd, 6);
+}
+
 TEST_F(Mouse, AClickFocusesTheSheetAndIsRecordedInTheHistory) {
   Set(u"abc", 2);
   g_focusSheetId = 0;

@@ -84,7 +84,7 @@ TEST_F(Renumber, AnUndefinedLineLeavesTheTextAlone) {
   RenumberLines();
   EXPECT_EQ(Text(), text);
   EXPECT_EQ(core::g_consoleText.text, u"START RENUM LINES...\r\n\r\nUndefined line number in 20\r\n");
-  EXPECT_EQ(box.undoTop, 1);  // the snapshot stays
+  EXPECT_EQ(box.undo->top, 1);  // the snapshot stays
   // A line holding only its number records none: a reference to it is undefined.
   EXPECT_FALSE(RenumberText(u"10\r\n20 GOTO 10", 10, 10).ok);
 }
@@ -94,7 +94,7 @@ TEST_F(Renumber, ALabelProgramIsLeftAloneSilently) {
   RenumberLines();
   EXPECT_EQ(Text(), u"Start:\r\n  GOTO Start");
   EXPECT_TRUE(core::g_consoleText.text.empty());
-  EXPECT_EQ(box.undoTop, 0);
+  EXPECT_EQ(box.undo->top, 0);
   g_activeTextBox = nullptr;
   RenumberLines();
   EXPECT_TRUE(core::g_consoleText.text.empty());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "editor/find_replace.h"
@@ -205,14 +206,105 @@ TEST_F(Sheet, TwinViewsFollowEveryEdit) {
   edit(b);
   Keys({}, u"\x7f");
   EXPECT_EQ(a.GetText(), u"haredX text");
-  a.Undo(X, Y, W, H);  // each view has its own ring: back to before its X
-  EXPECT_EQ(b.GetText(), u"shared text");
+  a.Undo(X, Y, W, H);  // one history for both: the newest edit, made in b, goes
+  EXPECT_EQ(b.GetText(), u"sharedX text");
   g_activeTextBox = &a;
   g_findText = u"text";
   g_replaceText = u"words";
   ReplaceNext();
-  EXPECT_EQ(b.GetText(), u"shared words");
+  EXPECT_EQ(b.GetText(), u"sharedX words");
   EXPECT_EQ(b.shortcutCount, 0);
+}
+
+// Two tabs of one file: undo in either steps back through the edits of
+// both, newest first, and never drops what the other view typed.
+TEST_F(Sheet, TwinViewsShareOneUndoHistory) {
+  c_Mytextbox& a = sheet.OpenDocument(u"/x/same.bas");
+  Set(a, u"' first\r\nPrint 1", 7);
+  c_Mytextbox& b = sheet.OpenDocument(u"/x/same.bas");
+  Set(b, u"' first\r\nPrint 1", 16);
+  auto in = [&](c_Mytextbox& box) {
+    g_focusSheetId = sheet.id;
+    sheet.activeDocumentId = box.documentId;
+  };
+  auto both = [&](const String& want) {
+    EXPECT_EQ(a.GetText(), want);
+    EXPECT_EQ(b.GetText(), want);
+  };
+  in(a);
+  Keys({}, u"A");
+  Keys({}, u"B");
+  EXPECT_EQ(b.cursor, 18);  // the other view stays on its text
+  in(b);
+  Keys({}, u"C");
+  Keys({}, u"D");
+  EXPECT_EQ(a.cursor, 9);
+  in(a);
+  Keys({kKeyCtrl, kKeyZ});
+  both(u"' firstAB\r\nPrint 1C");
+  // Typing now keeps all that is left of both views' edits.
+  Keys({}, u"E");
+  both(u"' firstAB\r\nPrint 1CE");
+  in(b);
+  for (const char16_t* want : {u"' firstAB\r\nPrint 1C", u"' firstAB\r\nPrint 1", u"' firstA\r\nPrint 1",
+                             u"' first\r\nPrint 1", u"' first\r\nPrint 1"}) {
+    Keys({kKeyCtrl, kKeyZ});
+    both(want);
+  }
+  in(a);
+  for (const char16_t* want : {u"' firstA\r\nPrint 1", u"' firstAB\r\nPrint 1", u"' firstAB\r\nPrint 1C",
+                             u"' firstAB\r\nPrint 1CE", u"' firstAB\r\nPrint 1CE"}) {
+    Keys({kKeyCtrl, kKeyY});
+    both(want);
+  }
+}
+
+// The views of one file are saved together, and a view opened on a file
+// with unsaved changes shows those changes, not the older file on disk.
+TEST_F(Sheet, TwinViewsShowAndSaveOneText) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vorlane_twins_XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string dir = pattern;
+  const String path = platform::WidenBytes(dir + "/same.bas");
+  ASSERT_TRUE(platform::WriteFileBytes(dir + "/same.bas", "10 Print 1"));
+  c_Mytextbox& a = sheet.OpenDocument(path);
+  g_focusSheetId = sheet.id;
+  Keys({}, u"'");
+  c_Mytextbox& b = sheet.OpenDocument(path);
+  EXPECT_EQ(b.GetText(), u"'10 Print 1");
+  EXPECT_EQ(b.modified, 1);
+  sheet.activeDocumentId = b.documentId;
+  Keys({}, u"#");
+  EXPECT_EQ(a.GetText(), u"#'10 Print 1");
+  Keys({kKeyCtrl, kKeyS});
+  EXPECT_EQ(platform::LoadFileBytes(dir + "/same.bas").value_or(""), "#'10 Print 1");
+  EXPECT_EQ(a.modified, 0);
+  EXPECT_EQ(b.modified, 0);
+  EXPECT_EQ(c_Sheet::TabLabel(a), u"same.bas");
+  // Undo reaches back past the opening of the second view.
+  sheet.activeDocumentId = a.documentId;
+  Keys({kKeyCtrl, kKeyZ});
+  Keys({kKeyCtrl, kKeyZ});
+  EXPECT_EQ(b.GetText(), u"10 Print 1");
+  std::filesystem::remove_all(dir);
+}
+
+// A file open in three tabs: the pairs chain, and every view follows.
+TEST_F(Sheet, ThreeViewsOfOneFileAllFollow) {
+  c_Mytextbox& a = sheet.OpenDocument(u"/x/same.bas");
+  c_Mytextbox& b = sheet.OpenDocument(u"/x/same.bas");
+  c_Mytextbox& c = sheet.OpenDocument(u"/x/same.bas");
+  g_focusSheetId = sheet.id;
+  for (c_Mytextbox* typing : {&c, &a, &b}) {
+    sheet.activeDocumentId = typing->documentId;
+    Keys({}, u"x");
+    EXPECT_EQ(a.GetText(), b.GetText());
+    EXPECT_EQ(b.GetText(), c.GetText());
+  }
+  EXPECT_EQ(c.GetText(), u"xxx");
+  sheet.activeDocumentId = a.documentId;
+  Keys({kKeyCtrl, kKeyZ});
+  EXPECT_EQ(c.GetText(), u"xx");
 }
 
 TEST_F(Sheet, ClosedTwinsAndAFullTableAreSafe) {
@@ -227,13 +319,13 @@ TEST_F(Sheet, ClosedTwinsAndAFullTableAreSafe) {
   second.InsertChar('z');
   second.RebuildLineIndex();
   SyncTwinTextBox(second);
-  for (auto& d : sheet.documents) {
-    if (d.get() == &second) continue;
-    bool paired = false;
-    for (int i = 0; i < g_twinCount; ++i)
-      paired |= (g_twinFirst[i] == &second && g_twinSecond[i] == d.get()) ||
-                (g_twinSecond[i] == &second && g_twinFirst[i] == d.get());
-    EXPECT_EQ(d->GetText(), paired ? u"z" : u"");
+  // The pairs chain the views opened while the table had room; the two
+  // opened after it was full are views of their own, with their own undo.
+  const size_t linked = kTwinCapacity - 1;
+  for (size_t k = 1; k < sheet.documents.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(Doc(static_cast<int>(k)).GetText(), k < linked + 1 ? u"z" : u"");
+    EXPECT_EQ(Doc(static_cast<int>(k)).undo == second.undo, k < linked + 1);
   }
 }
 

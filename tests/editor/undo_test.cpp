@@ -20,8 +20,8 @@ TEST_F(UndoRing, UndoOnAFreshDocumentChangesNothing) {
   Undo();
   EXPECT_EQ(Text(), u"abc");
   EXPECT_EQ(box.modified, 0);
-  EXPECT_TRUE(box.undoRing[0] != nullptr);
-  EXPECT_EQ(box.undoTop, 0);
+  EXPECT_TRUE(box.undo->ring[0] != nullptr);
+  EXPECT_EQ(box.undo->top, 0);
 }
 
 TEST_F(UndoRing, TypedCharactersAreOneStepEach) {
