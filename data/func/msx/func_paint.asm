@@ -1104,6 +1104,17 @@ pa_s5p:
     ld c,a
     call pa_b2px
     jp pa_snext
+; The engine may still fill row PA_Y: waits for it. Callers here have status
+; register 0 selected (the SCREEN 5/7 loop's slow pushes too), so the poll
+; selects 2 and 0 again rather than p5_wt's windows, which leave 2 selected
+; for the caller's EI. Changes AF, HL.
+pa_crw:
+    ld a,(PA_Y)
+    ld hl,(PA_CROW)
+    sub l
+    cp h
+    ret nc
+    jp gx_cmdwait
 ; Starts reading row PA_Y at the byte of pixel HL: A = the byte's mask
 ; shifted so that the pixel is bit 7, C = pixels from it to the byte's end.
 ; SCREEN 5-8 read with interrupts disabled until the caller's EI.
@@ -1124,7 +1135,7 @@ pa_oi:
     ld e,l              ; E = the byte in the row
     inc hl
     ld (PA_I),hl        ; (the byte after it)
-    call p5_crw         ; the engine may still fill this row
+    call pa_crw         ; the engine may still fill this row
     ld hl,(PA_Y)        ; address bits 16-8: page x 256 + row, over 2 for
     ld a,(GX_PAGE)      ; rows of 128 bytes (SCREEN 5, 6)
     ld h,a
