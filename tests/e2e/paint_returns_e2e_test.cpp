@@ -17,6 +17,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "e2e/e2e_support.h"
@@ -221,15 +222,28 @@ std::vector<uint8_t> HostPaint(const Screen& s, std::vector<uint8_t> picture, in
   return picture;
 }
 
+// A scratch folder of its own, removed however the test ends.
+struct Scratch {
+  fs::path path;
+  Scratch() {
+    std::string pattern = (fs::temp_directory_path() / "vorlane_paint_returns_XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path = pattern;
+  }
+  ~Scratch() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+  }
+};
+
 struct Timing {
   double start = -1, end = -1;
   int time1 = 0, time2 = 0;
 };
 
 void PaintEveryShape(const Screen& s) {
-  std::string pattern = (fs::temp_directory_path() / "vorlane_paint_returns_XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  fs::path folder = pattern;
+  Scratch scratch;
+  ASSERT_FALSE(scratch.path.empty()) << "no scratch folder";
+  const fs::path& folder = scratch.path;
   std::vector<Case> cases = Cases(s);
   std::ofstream(folder / "demo.msxproj", std::ios::binary) << Program(s, cases);
   std::ofstream(folder / "harness.tcl") << Harness(s, cases, folder);
@@ -307,7 +321,6 @@ void PaintEveryShape(const Screen& s) {
     EXPECT_LE(ticks, int(frames) + 2) << "TIME ran faster than the frames";
   }
   EXPECT_TRUE(finished) << "the program did not reach its end";
-  fs::remove_all(folder);
 }
 
 TEST(PaintReturns, Screen5OnMsx2) {
