@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "app/command_line.h"
 #include "app/dialogs.h"
 #include "app/emulator_configs.h"
 #include "app/fonts.h"
+#include "app/requesters.h"
 #include "core/conversions.h"
+#include "core/format.h"
 #include "core/globals.h"
+#include "core/text_helpers.h"
 #include "editor/find_replace.h"
 #include "editor/input.h"
 #include "editor/renumber.h"
@@ -16,6 +20,7 @@ namespace app {
 std::vector<std::unique_ptr<c_ObjectBox>> g_controlList;
 std::array<c_ObjectBox*, kDialogControlCount> g_dialogControls{};
 int g_nextControlId = 0;
+int g_refusedInputs = 0;
 
 namespace {
 
@@ -43,10 +48,49 @@ bool ListOpen() {
 }
 
 // The stack, disassembler and assembler addresses: "$" and hexadecimal
-// digits, otherwise decimal.
-int AddressOfText(const String& text) {
-  if (!text.empty() && text[0] == u'$') return core::HexTextToInt(text.substr(1));
-  return core::ReadDecimalPrefix(text);
+// digits, or decimal digits, 0 to 65535; -1 for any other text.
+int AddressOfText(const String& text) { return ParseAddress(core::Trim(text)); }
+
+int* AddressSetting(int binding) {
+  switch (binding) {
+    case kBindStackAddress: return &core::g_stackAddress;
+    case kBindDisassemblerAddress: return &core::g_disassemblerAddress;
+    case kBindAssemblerAddress: return &core::g_assemblerAddress;
+    default: return nullptr;
+  }
+}
+
+// The label the SETTINGS dialog shows beside the input.
+const char16_t* AddressName(int binding) {
+  switch (binding) {
+    case kBindStackAddress: return u"Stack Pointer ADDRESS";
+    case kBindDisassemblerAddress: return u"Disassembler ADDRESS (*.BIN/*.ROM)";
+    default: return u"Assembler ADDRESS (*.ASM)";
+  }
+}
+
+// A line break shows as a pilcrow, in a colour of its own, so that a
+// search text across lines can be told from one with a "¶" typed in it.
+constexpr char16_t kLineBreakMark = 0xB6;
+
+void DrawFieldText(const String& text, int left, int top, int rightMargin) {
+  int x = left, y = top;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool lineBreak = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+    if (x + 8 > rightMargin) {
+      x = left;
+      y += 16;
+    }
+    if (lineBreak) {
+      R()->SetColor(255, 153, 0);
+      DrawGlyph(kLineBreakMark, x, y, 1);
+      R()->SetColor(255, 255, 255);
+      ++i;
+    } else {
+      DrawGlyph(text[i], x, y, 1);
+    }
+    x += 8;
+  }
 }
 
 // Clamped into [low, high]; the text shows the bound it was clamped to.
@@ -97,7 +141,7 @@ void c_ObjectBox::Draw(int ox, int oy) const {
       FillRect(76, 76, 76, left - 4, top - 4, w + 8, h + 8);
       R()->SetColor(255, 255, 255);
       // A glyph that would start beyond x + w - 15 goes to the next row.
-      DrawGlyphTextWrapped(editing ? text + u"_" : text, left, top, 1, left, left + w - 7);
+      DrawFieldText(editing ? text + u"_" : text, left, top, left + w - 7);
       if (binding == kBindEmulatorPath) {
         if (SelectedEmulatorPathExists()) Text(0, 255, 0, u"OK", left + w + 2, top);
         else Text(255, 0, 0, u"NO", left + w + 2, top);
@@ -159,7 +203,8 @@ void c_ObjectBox::UpdateButton(int ox, int oy, bool enlarged) {
 
 namespace {
 // Inputs whose setting may follow every change of the text: the others
-// clamp their text or act once.
+// clamp their text or act once. An address follows only while its text is
+// an address.
 bool CommitsAsTyped(int binding) {
   return binding != kBindRenumStart && binding != kBindRenumStep && binding != kBindNewConfigName;
 }
@@ -178,7 +223,8 @@ void c_ObjectBox::UpdateInput(int ox, int oy) {
   auto pasteOnce = [&] {
     const bool paste = in.PressesWith(editor::kKeyInsert, editor::kModShift) > 0 ||
                        in.PressesWith(editor::kKeyV, editor::kModCtrl) > 0;
-    if (paste && !pasted && editor::g_clipboard) text += editor::g_clipboard->GetText();
+    if (paste && !pasted && editor::g_clipboard)
+      text += FieldText(editor::g_clipboard->GetText(), binding == kBindFindText);
     pasted = true;
   };
   // What the field shows is in effect: as typed where the setting allows,
@@ -190,7 +236,8 @@ void c_ObjectBox::UpdateInput(int ox, int oy) {
   while (!in.typed.empty()) {
     const int c = in.typed.front();
     in.typed.pop_front();
-    if (c >= 32 && c <= 255) {
+    // Delete (127) has nothing to remove: the cursor stays at the end.
+    if (c >= 32 && c <= 255 && c != 127) {
       text.push_back(static_cast<char16_t>(c));
       continue;
     }
@@ -209,10 +256,23 @@ void c_ObjectBox::UpdateInput(int ox, int oy) {
   commitChange();
 }
 
-void c_ObjectBox::FinishEditing() {
-  if (!editing) return;
+bool c_ObjectBox::FinishEditing() {
+  if (!editing) return true;
   editing = false;
-  Commit();
+  if (Commit()) return true;
+  Refuse();
+  return false;
+}
+
+void c_ObjectBox::Refuse() {
+  ++g_refusedInputs;
+  const String refused = text;
+  text = textBeforeEditing;
+  if (!Commit()) text = u"$" + core::FormatHex4(*AddressSetting(binding));
+  ReqNotify(u"SETTINGS",
+            String(AddressName(binding)) + u": " + refused +
+                u" is not an address ($0000 to $FFFF, or 0 to 65535). It stays " + text + u".",
+            true);
 }
 
 void c_ObjectBox::CancelEditing() {
@@ -227,11 +287,19 @@ void c_ObjectBox::CancelEditing() {
   Commit();
 }
 
-void c_ObjectBox::Commit() {
+bool c_ObjectBox::Commit() {
+  if (int* setting = AddressSetting(binding)) {
+    const int address = AddressOfText(text);
+    if (address >= 0) {
+      *setting = address;
+      return true;
+    }
+    // Back to the value the editing began with, which was an address.
+    const int before = AddressOfText(textBeforeEditing);
+    if (before >= 0) *setting = before;
+    return false;
+  }
   switch (binding) {
-    case kBindStackAddress: core::g_stackAddress = AddressOfText(text); break;
-    case kBindDisassemblerAddress: core::g_disassemblerAddress = AddressOfText(text); break;
-    case kBindAssemblerAddress: core::g_assemblerAddress = AddressOfText(text); break;
     case kBindRenumStart: editor::g_renumStart = ClampedDecimal(text, 0, 10000); break;
     case kBindRenumStep: editor::g_renumStep = ClampedDecimal(text, 1, 100); break;
     case kBindEmulatorPath:
@@ -248,6 +316,7 @@ void c_ObjectBox::Commit() {
     case kBindDiskOptions2: SelectedColumn(g_emulDiskOptions2) = text; break;
     default: break;
   }
+  return true;
 }
 
 void c_ObjectBox::UpdateList(int ox, int oy) {
@@ -321,6 +390,24 @@ void StartEditing(c_ObjectBox& box) {
 void StopAllEditing() {
   for (size_t i = 0; i < g_controlList.size(); ++i)
     if (g_controlList[i]->type == kControlInput) g_controlList[i]->FinishEditing();
+}
+
+String FieldText(const String& text, bool keepLineBreaks) {
+  String out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      if (!keepLineBreaks) break;
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      out += u"\r\n";
+    } else if (c == u'\t') {
+      out.push_back(u' ');
+    } else if (c >= 32 && c <= 255 && c != 127) {
+      out.push_back(c);
+    }
+  }
+  return out;
 }
 
 void ResetDialogControls() {

@@ -80,8 +80,10 @@ class c_ObjectBox {
   void Draw(int offsetX, int offsetY) const;
   void Update(int offsetX, int offsetY);
   // Input: editing ends with the text in effect, or (Esc) with the text it
-  // had when the editing began.
-  void FinishEditing();
+  // had when the editing began. An address input whose text is no address
+  // is refused: a message names it, and the setting and the text stay as
+  // they were when the editing began; false then.
+  bool FinishEditing();
   void CancelEditing();
 
   int group = 0;
@@ -101,7 +103,10 @@ class c_ObjectBox {
   void UpdateButton(int ox, int oy, bool enlarged);
   void UpdateInput(int ox, int oy);
   void UpdateList(int ox, int oy);
-  void Commit();
+  // False when the text is refused (the setting then keeps the value it
+  // had when the editing began).
+  bool Commit();
+  void Refuse();
 };
 
 extern std::vector<std::unique_ptr<c_ObjectBox>> g_controlList;
@@ -120,6 +125,15 @@ void UpdateObjectBoxGroup(int offsetX, int offsetY, int group);
 // was editing keeps its text in effect.
 void StartEditing(c_ObjectBox& box);
 void StopAllEditing();
+
+// What a field takes of a text (typed, pasted, or set from elsewhere): no
+// control characters. A tab becomes a blank; above 255 nothing. A field
+// with line breaks (the search text) keeps each as CR LF, any other takes
+// the first line only.
+String FieldText(const String& text, bool keepLineBreaks);
+// Counts the refused address inputs, so that the OK of a dialog can tell
+// one from the same update and leave the dialog open.
+extern int g_refusedInputs;
 
 // No controls, empty table, ids from 0 again.
 void ResetDialogControls();

@@ -53,7 +53,8 @@ void Put(int slot, c_ObjectBox& box) { g_dialogControls[slot] = &box; }
 
 void Control(int slot, int group, int type, const String& text, int x, int y, int w, int h,
              int binding = 0) {
-  Put(slot, c_ObjectBox::Init(group, type, text, x, y, w, h, binding));
+  const String shown = type == kControlInput ? FieldText(text, binding == kBindFindText) : text;
+  Put(slot, c_ObjectBox::Init(group, type, shown, x, y, w, h, binding));
 }
 
 void CreateFindControls() {
@@ -120,9 +121,12 @@ void CreateEmulatorControls() {
 bool Pressed(int slot) { return DialogControl(slot).pressed; }
 
 void Close(c_InputBox& dialog) {
-  // An input still being edited keeps what it shows.
+  // An input still being edited keeps what it shows; one it refuses keeps
+  // the dialog open, for another try.
+  bool refused = false;
   for (size_t i = 0; i < g_controlList.size(); ++i)
-    if (g_controlList[i]->group == dialog.id) g_controlList[i]->FinishEditing();
+    if (g_controlList[i]->group == dialog.id) refused = !g_controlList[i]->FinishEditing() || refused;
+  if (refused) return;
   dialog.open = false;
   dialog.dragging = false;
 }
@@ -245,11 +249,12 @@ void c_InputBox::Update() {
     moved = moved || x != oldX || y != oldY;
   }
   if (!in.mouseDown) dragging = false;
+  const int refusedBefore = g_refusedInputs;
   UpdateObjectBoxGroup(x, y, id);
-  RunActions();
+  RunActions(g_refusedInputs != refusedBefore);
 }
 
-void c_InputBox::RunActions() {
+void c_InputBox::RunActions(bool inputRefused) {
   switch (id) {
     case kFindDialog:
       if (Pressed(kSlotFindClose)) Close(*this);
@@ -258,7 +263,8 @@ void c_InputBox::RunActions() {
       if (Pressed(kSlotReplaceAllButton)) editor::ReplaceAll();
       break;
     case kSettingsDialog:
-      if (Pressed(kSlotSettingsOk)) Close(*this);
+      // A refused address has just been named: the dialog stays for it.
+      if (Pressed(kSlotSettingsOk) && !inputRefused) Close(*this);
       if (Pressed(kSlotSaveAsmToggle)) FlipToggle(core::g_saveAsmOnRun, kSlotSaveAsmToggle);
       if (Pressed(kSlotOptimizeToggle)) FlipToggle(core::g_optimizeAsm, kSlotOptimizeToggle);
       break;
@@ -315,8 +321,9 @@ void OpenFindDialog(const String& selected) {
   if (!selected.empty()) {
     // The selection is searched for; the keyboard stays with the document.
     StopAllEditing();
-    DialogControl(kSlotFindInput).text = selected;
-    editor::g_findText = selected;
+    const String search = FieldText(selected, true);
+    DialogControl(kSlotFindInput).text = search;
+    editor::g_findText = search;
   } else if (g_dialogControls[kSlotFindInput]) {
     StartEditing(DialogControl(kSlotFindInput));
   }
@@ -390,7 +397,7 @@ void ShowEmulatorConfig(int index) {
   if (index < 0 || index >= kEmulatorConfigCount) return;
   for (const ShownColumn& c : ShownColumns())
     if (g_dialogControls[c.slot] && index < static_cast<int>(c.column->size()))
-      g_dialogControls[c.slot]->text = (*c.column)[index];
+      g_dialogControls[c.slot]->text = FieldText((*c.column)[index], false);
   if (g_dialogControls[kSlotEmulatorList]) g_dialogControls[kSlotEmulatorList]->selected = index;
 }
 

@@ -41,7 +41,7 @@ class c_InputBox {
   int dragDX = 0, dragDY = 0;
 
  private:
-  void RunActions();
+  void RunActions(bool inputRefused);
 };
 
 extern std::vector<std::unique_ptr<c_InputBox>> g_dialogList;

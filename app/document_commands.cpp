@@ -137,6 +137,11 @@ void OpenDocumentFile(const String& path) {
   }
   sheet->activeDocumentId = open->documentId;
   MoveCursorToStart(*open);
+  // The view goes with the cursor: a cursor off screen would take the
+  // typing out of sight.
+  open->topLine = 0;
+  open->scrollX = 0;
+  open->ComputeCursorLine();
 }
 
 void AddRecentFile(const String& path) {

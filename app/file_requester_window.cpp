@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/dialog_controls.h"
 #include "app/emulator_configs.h"
 #include "app/fonts.h"
 #include "app/layout.h"
@@ -333,10 +334,7 @@ bool FileChooser::Step() {
   // may be up again by the update that sees the V.
   const bool paste = in.PressesWith(editor::kKeyInsert, editor::kModShift) > 0 ||
                      in.PressesWith(editor::kKeyV, editor::kModCtrl) > 0;
-  if (paste && editor::g_clipboard) {
-    const String text = editor::g_clipboard->GetText();
-    name += text.substr(0, text.find_first_of(u"\r\n"));
-  }
+  if (paste && editor::g_clipboard) name += FieldText(editor::g_clipboard->GetText(), false);
 
   if (in.Hit(kKeyEsc)) {
     result.clear();

@@ -81,7 +81,11 @@ class Dialogs : public ::testing::Test {
   // A click one pixel inside the control's top-left corner.
   void ClickControl(int slot) {
     const app::c_ObjectBox& box = DialogControl(slot);
-    const app::c_InputBox& d = *app::g_dialogList[box.group - 1];
+    // By id: opening a dialog raises it to the end of the list.
+    const auto it = std::find_if(app::g_dialogList.begin(), app::g_dialogList.end(),
+                                 [&](const auto& d) { return d->id == box.group; });
+    ASSERT_NE(it, app::g_dialogList.end());
+    const app::c_InputBox& d = **it;
     Update(d.x + box.x + 1, d.y + box.y + 1, true);
   }
   // One typed character per update, as a control takes them.
@@ -170,8 +174,10 @@ TEST_F(Dialogs, InputsCommitOnEnterIntoTheirSetting) {
   };
   const std::vector<Case> cases = {
       {2, u"$D000", [] { return core::g_stackAddress; }, 0xD000, u"$D000"},
-      {2, u"D000", [] { return core::g_stackAddress; }, 0, u"D000"},  // no "$": decimal
-      {2, u"  -12x", [] { return core::g_stackAddress; }, -12, u"  -12x"},
+      // What is no address is refused: the address and its text stay.
+      {2, u"D000", [] { return core::g_stackAddress; }, 0xD000, u"$D000"},
+      {2, u"  -12x", [] { return core::g_stackAddress; }, 0xD000, u"$D000"},
+      {2, u"55296", [] { return core::g_stackAddress; }, 0xD800, u"55296"},  // decimal
       {51, u"$9000", [] { return core::g_disassemblerAddress; }, 0x9000, u"$9000"},
       {53, u"49152", [] { return core::g_assemblerAddress; }, 49152, u"49152"},
       {33, u"20000", [] { return editor::g_renumStart; }, 10000, u"10000"},
@@ -565,6 +571,143 @@ TEST_F(Dialogs, NothingBreaksWithoutRendererOrDialogs) {
   app::HideNewConfigName();
   DialogControl(27).text = u"ignored";
   EXPECT_TRUE(DialogControl(27).text.empty() || !DialogControl(27).visible);
+}
+
+struct RecordingMessages : editor::MessageBoxes {
+  std::vector<String> notes;  // title, then text
+  int ReqConfirm(const String&, const String&, bool) override { return -1; }
+  void ReqNotify(const String& title, const String& text, bool) override {
+    notes.push_back(title);
+    notes.push_back(text);
+  }
+};
+
+// No control character reaches a field, whichever way it comes: typed
+// (Delete is 127), pasted, or from a selection taken by Ctrl+F. Only the
+// search text keeps line breaks, each as CR LF.
+TEST_F(Dialogs, FieldsTakeNoControlCharacters) {
+  struct Case {
+    int slot;
+    String typed;      // before the paste
+    String clipboard;  // pasted with Ctrl+V when not empty
+    String shown;
+  };
+  const std::vector<Case> cases = {
+      {2, u"$D800\x7f", u"", u"$D800"},
+      {2, u"\x7f\x7f$D\x7f" u"800", u"", u"$D800"},
+      {11, u"name\x7f", u"", u"name"},
+      {11, u"", u"name\nPrint", u"name\r\nPrint"},
+      {11, u"", u"a\r\nb\rc\n", u"a\r\nb\r\nc\r\n"},
+      {11, u"", u"x\ty\x01z\x7f", u"x yz"},
+      {13, u"", u"one\r\ntwo", u"one"},
+      {22, u"", u"/usr/bin/openmsx\n", u"/usr/bin/openmsx"},
+      {41, u"-cart\x1f", u"\t-machine\x7f C-BIOS", u"-cart -machine C-BIOS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    SCOPED_TRACE(platform::NarrowToBytes(c.typed + u"|" + c.clipboard));
+    app::c_InputBox& dialog = *app::g_dialogList[DialogControl(c.slot).group - 1];
+    dialog.open = true;
+    ClickControl(c.slot);
+    app::c_ObjectBox& field = DialogControl(c.slot);
+    ASSERT_TRUE(field.editing);
+    field.text.clear();
+    Type(c.typed);
+    if (!c.clipboard.empty()) {
+      clipboard.text = c.clipboard;
+      Key({editor::kKeyCtrl}, editor::kKeyV);
+    }
+    EXPECT_EQ(field.text, c.shown);
+    Type(u"\r");
+    EXPECT_EQ(field.text, c.shown);
+    dialog.open = false;
+  }
+  EXPECT_EQ(core::g_stackAddress, 0xD800);
+  EXPECT_EQ(editor::g_findText, u"x yz");
+
+  // Esc brings back the text the editing began with, which holds none either.
+  app::g_settingsDialog->open = true;
+  ClickControl(2);
+  Type(u"\x7f\x1b");
+  EXPECT_EQ(DialogControl(2).text, u"$D800");
+  app::g_settingsDialog->open = false;
+
+  // A selection across lines becomes the search text as it is; a tab in it a blank.
+  app::OpenFindDialog(u"Print 1\r\nPrint\t2");
+  EXPECT_EQ(DialogControl(11).text, u"Print 1\r\nPrint 2");
+  EXPECT_EQ(editor::g_findText, u"Print 1\r\nPrint 2");
+}
+
+// An address input whose text is no address: OK names it in a message and
+// leaves the dialog open, the setting keeps the value the editing began
+// with, and the input shows that value again.
+TEST_F(Dialogs, AddressInputsRefuseWhatIsNoAddress) {
+  RecordingMessages messages;
+  editor::g_messageBoxes = &messages;
+  struct Case {
+    int slot;
+    String typed;
+    int* setting;
+    const char16_t* named;
+  };
+  const std::vector<Case> cases = {
+      {2, u"$D8G0", &core::g_stackAddress, u"Stack Pointer ADDRESS: $D8G0"},
+      {2, u"$10000", &core::g_stackAddress, u"Stack Pointer ADDRESS: $10000"},
+      {2, u"", &core::g_stackAddress, u"Stack Pointer ADDRESS: "},
+      {2, u"$", &core::g_stackAddress, u"Stack Pointer ADDRESS: $"},
+      {2, u"65536", &core::g_stackAddress, u"Stack Pointer ADDRESS: 65536"},
+      {51, u"-1", &core::g_disassemblerAddress, u"Disassembler ADDRESS (*.BIN/*.ROM): -1"},
+      {53, u"0x4000", &core::g_assemblerAddress, u"Assembler ADDRESS (*.ASM): 0x4000"},
+  };
+  app::c_InputBox& settings = *app::g_settingsDialog;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.typed));
+    messages.notes.clear();
+    app::OpenSettingsDialog();
+    ClickControl(c.slot);
+    app::c_ObjectBox& field = DialogControl(c.slot);
+    const String before = field.text;
+    const int value = *c.setting;
+    field.text.clear();
+    Type(c.typed);
+    EXPECT_EQ(*c.setting, value) << "a text that is no address is not in effect while typed";
+    ClickControl(app::kSlotSettingsOk);
+    ASSERT_EQ(messages.notes.size(), 2u);
+    EXPECT_EQ(messages.notes[0], u"SETTINGS");
+    EXPECT_EQ(messages.notes[1].rfind(c.named, 0), 0u) << platform::NarrowToBytes(messages.notes[1]);
+    EXPECT_NE(messages.notes[1].find(u"It stays " + before), String::npos);
+    EXPECT_TRUE(settings.open);
+    EXPECT_EQ(*c.setting, value);
+    EXPECT_EQ(field.text, before);
+    EXPECT_FALSE(field.editing);
+    // The next OK closes, with nothing more to say.
+    ClickControl(app::kSlotSettingsOk);
+    EXPECT_FALSE(settings.open);
+    EXPECT_EQ(messages.notes.size(), 2u);
+  }
+  // Enter refuses the same way; an address with blanks around it is taken.
+  messages.notes.clear();
+  app::OpenSettingsDialog();
+  Enter(2, u"$C00Z");
+  EXPECT_EQ(messages.notes.size(), 2u);
+  EXPECT_EQ(core::g_stackAddress, 0xF380);
+  Enter(2, u" $C000 ");
+  EXPECT_EQ(core::g_stackAddress, 0xC000);
+  EXPECT_EQ(messages.notes.size(), 2u);
+  editor::g_messageBoxes = nullptr;
+}
+
+TEST_F(Dialogs, LineBreaksOfTheSearchTextShowAsAMark) {
+  app::c_ObjectBox& find = DialogControl(11);
+  find.text = u"a\r\nb";
+  renderer.log.clear();
+  find.Draw(0, 0);
+  // Input at (100, 40): "a", the mark (glyph 182, in orange), "b".
+  const std::vector<std::string> glyphs = {"image ? 28,138 28x40 at 100,40 scale 0.5,0.5", "color 255,153,0",
+                                           "image ? 616,230 28x40 at 108,40 scale 0.5,0.5", "color 255,255,255",
+                                           "image ? 56,138 28x40 at 116,40 scale 0.5,0.5"};
+  ASSERT_GE(renderer.log.size(), glyphs.size());
+  EXPECT_EQ(std::vector<std::string>(renderer.log.end() - glyphs.size(), renderer.log.end()), glyphs);
 }
 
 }  // namespace

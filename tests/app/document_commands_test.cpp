@@ -111,11 +111,16 @@ TEST_F(DocumentCommands, OpeningAFile) {
   c_Mytextbox& box = OpenModified("a.msxproj", u"changed text\r\n");
   OpenDocumentFile(Write("b.msxproj", ""));
   box.cursor = 5, box.anchor = 2, box.selectionEnd = 5;
+  box.topLine = 1, box.scrollX = 90;  // scrolled away from the start
   requester.answer = box.path;
   OpenFileDialog();
-  // Already open: its tab is activated at the start, with its changes.
+  // Already open: its tab is activated at the start, with its changes,
+  // and the view shows the cursor.
   EXPECT_EQ(Sheet().documents.size(), 2u);
   EXPECT_EQ(Sheet().activeDocumentId, box.documentId);
+  EXPECT_EQ(box.topLine, 0);
+  EXPECT_EQ(box.scrollX, 0);
+  EXPECT_EQ(box.cursorLine, 0);
   EXPECT_EQ(box.cursor, 0);
   EXPECT_EQ(box.anchor, 0);
   EXPECT_EQ(box.selectionEnd, 0);

@@ -315,13 +315,13 @@ TEST_F(ShellTest, TheKeyboardIsTheEditingInputsElseTheDocuments) {
     Update(Input().Hit(kF2));
     const auto r = app::g_settingsDialog->Rect();
     const int outsideX = r[0] - 100, outsideY = r[1] - 100;  // over the document
-    Update(Input().At(outsideX, outsideY).Type({U'1'}));
+    Update(Input().At(outsideX, outsideY).Type({U'\b', U'1'}));
     EXPECT_EQ(DocumentText(), u"");
-    EXPECT_EQ(app::DialogControl(app::kSlotStackInput).text, u"$D8001");
+    EXPECT_EQ(app::DialogControl(app::kSlotStackInput).text, u"$D801");
     Update(Input().At(outsideX, outsideY).Down());
     Update(Input().At(outsideX, outsideY));
     EXPECT_FALSE(app::TopDialogInputEditing());
-    EXPECT_EQ(app::DialogControl(app::kSlotStackInput).text, u"$D8001");
+    EXPECT_EQ(app::DialogControl(app::kSlotStackInput).text, u"$D801");
     Update(Input().At(outsideX, outsideY).Type({U'a'}));
     Update(Input().At(r[0] + 10, r[1] + 40).Type({U'b'}));
     EXPECT_EQ(DocumentText(), u"ab");
