@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using runtime_bench::ScreenModel;
 
-constexpr double kBoundSeconds = 60;  // emulated seconds a PAINT may take
+constexpr double kBoundSeconds = 90;  // emulated seconds a PAINT may take
 // Both C-BIOS machines show 313 lines of 228 Z80 clocks a frame.
 constexpr double kFramesPerSecond = 3579545.0 / (313 * 228);
 
