@@ -15,9 +15,11 @@ int WriteBatchLogFile() {
   // input (a project, page or option file may be called log.txt) nor one of
   // the images.
   if (driver::OutputsRefused()) return 1;
+  // Without a project there is no folder of the user's to log into.
+  if (result == driver::BatchResult::NoProject) return 1;
   std::string logPath = driver::BatchLogPath();
   if (!platform::WriteFileBytes(logPath, platform::NarrowToBytes(core::g_batchLog))) {
-    std::cout << "ERROR: cannot write " << logPath << std::endl;
+    std::cout << "ERROR: cannot write " << logPath << ": " << platform::LastWriteError() << std::endl;
     return 1;
   }
   return result == driver::BatchResult::Built ? 0 : 1;

@@ -8,6 +8,7 @@
 #include "core/language_tables.h"
 #include "editor/sheet.h"
 #include "platform/process.h"
+#include "platform/text.h"
 
 namespace app {
 
@@ -73,7 +74,9 @@ bool LaunchEmulator() {
     return false;
   }
   if (core::RunCommand(launch.program, launch.optionsBefore, launch.imagePath, launch.optionsAfter) == 0) return true;
-  core::ConsolePrint(u"ERROR: the emulator could not be started (" + launch.program + u")" + core::g_crlf);
+  std::string why = platform::LastStartError();
+  core::ConsolePrint(u"ERROR: the emulator could not be started (" + launch.program + u")" +
+                     (why.empty() ? String() : u": " + platform::WidenBytes(why)) + core::g_crlf);
   return false;
 }
 

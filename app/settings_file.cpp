@@ -293,13 +293,42 @@ void WriteSettingsFile() {
   platform::WriteFileBytes(path, platform::NarrowToBytes(SettingsText()));
 }
 
+namespace {
+
+// Why the settings file is not read, or "" when it is read or missing.
+std::string UnreadableSettings(const std::string& path, std::string& bytes) {
+  struct stat link;
+  if (::lstat(path.c_str(), &link) != 0) return std::string();
+  platform::EntryKind kind = platform::KindOfWriteTarget(path);
+  if (kind == platform::EntryKind::Missing) return "is a link to nothing (" + platform::FollowLinks(path) + ")";
+  if (kind != platform::EntryKind::Regular) return "is " + platform::EntryKindName(kind);
+  // Non-blocking and regular files only: a FIFO put there meanwhile is not waited for.
+  platform::LoadedFile file = platform::LoadFile(path);
+  if (!file.ok()) return "cannot be read: " + platform::NarrowToBytes(platform::LoadErrorMessage(file.error, path));
+  // One byte per character: UTF-16 text would give no key.
+  bool bom = file.bytes.size() >= 2 && ((file.bytes[0] == '\xFF' && file.bytes[1] == '\xFE') ||
+                                        (file.bytes[0] == '\xFE' && file.bytes[1] == '\xFF'));
+  if (bom || file.bytes.find('\0') != std::string::npos)
+    return "is in UTF-16 or holds NUL bytes, not one byte per character";
+  bytes = std::move(file.bytes);
+  return std::string();
+}
+
+}  // namespace
+
 void LoadSettingsFile(SettingsUse use) {
   s_stackProblem.clear();
   std::string path = SettingsFilePath();
   if (path.empty()) return;
-  std::optional<std::string> bytes = platform::LoadFileBytes(path);
-  if (!bytes) return;
-  ApplySettingsText(platform::WidenBytes(*bytes), use);
+  std::string bytes;
+  if (std::string why = UnreadableSettings(path, bytes); !why.empty()) {
+    String line = u"WARNING: the settings file " + platform::WidenBytes(path) + u" " + platform::WidenBytes(why) +
+                  u": the defaults are used";
+    if (use == SettingsUse::CommandLineBuild) core::StandardOutputLine(line);
+    else core::ConsolePrint(line + core::g_crlf);
+    return;
+  }
+  ApplySettingsText(platform::WidenBytes(bytes), use);
 }
 
 }  // namespace app

@@ -62,7 +62,9 @@ String Writer::WriteDisk(const String& documentPath) {
   std::string templatePath = path;
   std::optional<std::string> disk, old;
   std::string damage;
-  if (platform::GetPathType(path) != platform::PathType::Missing) {
+  // A FIFO or device named as the image holds no disk to update.
+  if (platform::GetPathType(path) != platform::PathType::Missing &&
+      !platform::WrittenInPlace(platform::KindOfWriteTarget(path))) {
     platform::LoadedFile existing = platform::LoadFile(path);
     if (!existing.ok()) return Fail(platform::NarrowToBytes(platform::LoadErrorMessage(existing.error, path)));
     if (!CheckDisk(existing.bytes, damage)) old = std::move(existing.bytes);

@@ -58,16 +58,18 @@ String DefbLinesOfBytes(std::string_view bytes) {
   return out;
 }
 
-ProjectFile LoadProjectFile(const String& name) {
+ProjectFile LoadProjectFile(const String& name) { return LoadProjectFile(name, platform::kMaxInputFileBytes); }
+
+ProjectFile LoadProjectFile(const String& name, size_t limit) {
   ProjectFile file;
   std::optional<String> path = ResolveProjectFilePath(name);
   if (!path) return file;
   file.path = *path;
   file.status = ProjectFileStatus::Reported;
   std::string bytePath = platform::NarrowToBytes(*path);
-  platform::LoadedFile loaded = platform::LoadFile(bytePath);
+  platform::LoadedFile loaded = platform::LoadFile(bytePath, limit);
   if (!loaded.ok()) {
-    ReportErrorText(platform::LoadErrorMessage(loaded.error, bytePath));
+    ReportErrorText(platform::LoadErrorMessage(loaded.error, bytePath, limit));
     return file;
   }
   file.bytes = std::move(loaded.bytes);
@@ -97,7 +99,8 @@ String CompileIncludeFileStatement(const String& line) {
       return String();
     }
   }
-  ProjectFile file = LoadProjectFile(name);
+  // A file whose size says nothing (/proc) is read no further than a page.
+  ProjectFile file = source ? LoadProjectFile(name) : LoadProjectFile(name, kPageBytes);
   if (file.status != ProjectFileStatus::Loaded || file.bytes.empty()) return String();
   if (!source) return DefbLinesOfBytes(file.bytes);
   String text;

@@ -28,7 +28,9 @@ struct ProjectFile {
   String path;
   std::string bytes;
 };
+// At most `limit` bytes are read; a longer file is reported as too large.
 ProjectFile LoadProjectFile(const String& name);
+ProjectFile LoadProjectFile(const String& name, size_t limit);
 
 // The text of an ".asm"/".z80" file of the project folder, or its bytes as
 // "defb" lines for any other file.

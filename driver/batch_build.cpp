@@ -23,6 +23,7 @@
 #include "core/variables.h"
 #include "driver/build_outputs.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "statements/statement_state.h"
 
 namespace driver {
@@ -246,6 +247,12 @@ bool BuildPage(const std::string& path, int page, bool& assemblyFailed) {
   return true;
 }
 
+// ": " and why the emulator did not start, when that is known.
+String StartErrorText() {
+  std::string why = platform::LastStartError();
+  return why.empty() ? String() : u": " + platform::WidenBytes(why);
+}
+
 // False when the emulator asked for could not be started.
 bool StartEmulator() {
   if (g_cmdEmulatorPath.empty()) return true;
@@ -254,7 +261,8 @@ bool StartEmulator() {
   CartridgeMapperOptions(g_cmdEmulatorPath, g_cmdEmulatorCommand, String(), &note);
   if (!note.empty()) StandardOutputLine(note);
   if (RunCommand(g_cmdEmulatorPath, g_cmdEmulatorCommand, g_outputImagePath) == 0) return true;
-  StandardOutputLine(u"ERROR: the emulator could not be started (" + g_cmdEmulatorPath + u")");
+  StandardOutputLine(u"ERROR: the emulator could not be started (" + g_cmdEmulatorPath + u")" +
+                     StartErrorText());
   return false;
 }
 
@@ -371,36 +379,54 @@ String AssemblyFileErrorMessages(const String& path) {
 
 namespace {
 
-enum class AsmTarget { Free, Earlier, Input, Folder, Other };
+// InPlace: a FIFO or character device (or a link to one), which takes
+// the text where it stands. Special: a socket, block device, loop of links
+// or other entry no text is written to.
+enum class AsmTarget { Free, Earlier, InPlace, Input, Folder, Other, Special };
 
 // What is at the name: nothing (or a link to nothing), a file a build wrote,
 // or what must be kept.
 AsmTarget AsmTargetAt(const std::string& path) {
   if (ReadByTheBuild(path)) return AsmTarget::Input;
-  switch (platform::GetPathType(path)) {
-    case platform::PathType::Missing: return AsmTarget::Free;
-    case platform::PathType::Folder: return AsmTarget::Folder;
-    case platform::PathType::File: break;
+  platform::EntryKind kind = platform::KindOfWriteTarget(path);
+  switch (kind) {
+    case platform::EntryKind::Missing: return AsmTarget::Free;
+    case platform::EntryKind::Folder: return AsmTarget::Folder;
+    case platform::EntryKind::Regular: return WrittenByABuild(path) ? AsmTarget::Earlier : AsmTarget::Other;
+    default: break;
   }
-  return WrittenByABuild(path) ? AsmTarget::Earlier : AsmTarget::Other;
+  return platform::WrittenInPlace(kind) ? AsmTarget::InPlace : AsmTarget::Special;
 }
 
-String AsmTargetText(AsmTarget target, bool plural) {
+String AsmTargetText(AsmTarget target, const std::string& path) {
   switch (target) {
-    case AsmTarget::Input: return plural ? u"are inputs of the build" : u"is an input of the build";
-    case AsmTarget::Folder: return plural ? u"are folders" : u"is a folder";
-    case AsmTarget::Other:
-      return plural ? u"are files no build wrote (their first line says so)" : u"is a file no build wrote (its first line says so)";
+    case AsmTarget::Input: return u"is an input of the build";
+    case AsmTarget::Folder: return u"is a folder";
+    case AsmTarget::Other: return u"is a file no build wrote (its first line says so)";
+    case AsmTarget::InPlace:
+    case AsmTarget::Special:
+      return u"is " + platform::WidenBytes(platform::EntryKindName(platform::KindOfWriteTarget(path)));
     case AsmTarget::Free:
     case AsmTarget::Earlier: break;
   }
   return String();
 }
 
+// The same for two names of one kind.
+String AsmTargetsText(AsmTarget target, const std::string& path) {
+  switch (target) {
+    case AsmTarget::Input: return u"are inputs of the build";
+    case AsmTarget::Folder: return u"are folders";
+    case AsmTarget::Other: return u"are files no build wrote (their first line says so)";
+    default: break;
+  }
+  return u"are each " + platform::WidenBytes(platform::EntryKindName(platform::KindOfWriteTarget(path)));
+}
+
 // A failed build writes no assembly over any file; a built one replaces only
-// the assembly an earlier build wrote.
+// the assembly an earlier build wrote, and writes into a FIFO or device.
 bool AsmTargetTaken(AsmTarget target, bool built) {
-  return !(target == AsmTarget::Free || (built && target == AsmTarget::Earlier));
+  return !(target == AsmTarget::Free || (built && (target == AsmTarget::Earlier || target == AsmTarget::InPlace)));
 }
 
 std::vector<GeneratedAssembly> PlanGeneratedAssembly(MessagePrinter print, bool built) {
@@ -417,15 +443,15 @@ std::vector<GeneratedAssembly> PlanGeneratedAssembly(MessagePrinter print, bool 
       std::string other = path.substr(0, path.size() - 4) + ".generated.asm";
       AsmTarget otherTarget = AsmTargetAt(other);
       if (AsmTargetTaken(otherTarget, built)) {
+        String text = AsmTargetText(target, path), otherText = AsmTargetText(otherTarget, other);
         print(u"The generated assembly is not saved: " + page.path + u" and " + platform::WidenBytes(other) + u" " +
-              (otherTarget == target ? AsmTargetText(target, true)
-                                     : AsmTargetText(target, false) + u", " + platform::WidenBytes(other) + u" " +
-                                           AsmTargetText(otherTarget, false)) +
+              (otherText == text ? AsmTargetsText(target, path)
+                                 : text + u", " + platform::WidenBytes(other) + u" " + otherText) +
               g_crlf);
         continue;
       }
       print(u"The generated assembly is saved as " + platform::WidenBytes(other) + u": " + page.path + u" " +
-            AsmTargetText(target, false) + g_crlf);
+            AsmTargetText(target, path) + g_crlf);
       target = otherTarget;
       page.path = platform::WidenBytes(other);
     }
@@ -441,7 +467,7 @@ bool WriteGeneratedAssembly(const std::vector<GeneratedAssembly>& pages, Message
     if (page.replaces && !built) continue;
     std::string path = platform::NarrowToBytes(page.path);
     if (platform::WriteFileBytes(path, platform::NarrowToBytes(page.text))) continue;
-    print(u"ERROR: cannot write " + page.path + g_crlf);
+    print(u"ERROR: cannot write " + page.path + u": " + platform::WidenBytes(platform::LastWriteError()) + g_crlf);
     written = false;
   }
   return written;
@@ -590,7 +616,8 @@ BatchResult BuildProjectBatch() {
   }
   for (const GeneratedAssembly& page : assembly)
     outputs.push_back({platform::NarrowToBytes(page.path), u"the generated assembly"});
-  if (g_batchMode) outputs.push_back({BatchLogPath(), u"the log"});
+  // No project read, no log: the folder may not be the user's project's.
+  if (g_batchMode && result != BatchResult::NoProject) outputs.push_back({BatchLogPath(), u"the log"});
   std::vector<std::string> inputs = BuildInputs();
   if (built && g_target == 1) inputs.push_back(assembler::DiskTemplatePath(g_extraPageCount));
   if (String clash = OutputClash(outputs, inputs); !clash.empty()) {

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -293,7 +294,7 @@ std::string LastWriteError() { return s_lastWriteError; }
 void StopWritesSafely() {
   // A file-size limit makes write fail with EFBIG instead of killing the program.
   ::signal(SIGXFSZ, SIG_IGN);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF}) {
     struct sigaction now = {};
     if (::sigaction(sig, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;  // e.g. under nohup
     struct sigaction action = {};
@@ -305,13 +306,139 @@ void StopWritesSafely() {
 
 void SetBeforeReplaceHook(void (*hook)()) { s_beforeReplace = hook; }
 
+static EntryKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::Regular;
+  if (S_ISDIR(mode)) return EntryKind::Folder;
+  if (S_ISCHR(mode)) return EntryKind::CharacterDevice;
+  if (S_ISFIFO(mode)) return EntryKind::Fifo;
+  if (S_ISBLK(mode)) return EntryKind::BlockDevice;
+  if (S_ISSOCK(mode)) return EntryKind::Socket;
+  return EntryKind::Other;
+}
+
+EntryKind KindOfWriteTarget(const std::string& path) {
+  std::string followed = FollowLinks(path);
+  if (followed.empty()) return EntryKind::LinkLoop;
+  struct stat st;
+  if (::stat(followed.c_str(), &st) != 0) return errno == ELOOP ? EntryKind::LinkLoop : EntryKind::Missing;
+  return KindOfMode(st.st_mode);
+}
+
+std::string EntryKindName(EntryKind kind) {
+  switch (kind) {
+    case EntryKind::Missing: return "missing";
+    case EntryKind::Regular: return "a file";
+    case EntryKind::Folder: return "a folder";
+    case EntryKind::CharacterDevice: return "a character device";
+    case EntryKind::Fifo: return "a FIFO";
+    case EntryKind::BlockDevice: return "a block device";
+    case EntryKind::Socket: return "a socket";
+    case EntryKind::LinkLoop: return "a loop of symbolic links";
+    case EntryKind::Other: break;
+  }
+  return "a special file";
+}
+
+namespace {
+
+// How long a FIFO's reader may take no bytes before the write gives up.
+constexpr int kFifoStallMilliseconds = 30000;
+
+// Writes to a FIFO whose reader went away fail with EPIPE instead of
+// ending the program; the emulator started later still gets SIGPIPE as usual.
+class SigpipeBlocked {
+ public:
+  SigpipeBlocked() {
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    ::sigprocmask(SIG_BLOCK, &pipe, &old_);
+  }
+  ~SigpipeBlocked() {
+    sigset_t pipe, pending;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    if (::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) && !sigismember(&old_, SIGPIPE)) {
+      struct timespec none = {0, 0};
+      ::sigtimedwait(&pipe, nullptr, &none);
+    }
+    ::sigprocmask(SIG_SETMASK, &old_, nullptr);
+  }
+
+ private:
+  sigset_t old_;
+};
+
+// All bytes into a descriptor opened non-blocking, waiting while its reader
+// is busy but not forever.
+bool WriteAllWaiting(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      struct pollfd out = {fd, POLLOUT, 0};
+      int ready = ::poll(&out, 1, kFifoStallMilliseconds);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) errno = ETIMEDOUT;
+      if (ready <= 0) return false;
+      continue;
+    }
+    if (n == 0) errno = EIO;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+static bool WriteFailedWith(const std::string& reason) {
+  s_lastWriteError = reason;
+  return false;
+}
+
+// A character device or FIFO takes the bytes where it stands: no temporary
+// file, no rename, nothing created.
+static bool WriteInPlace(const std::string& path, std::string_view bytes, const struct stat& seen) {
+  SigpipeBlocked blocked;
+  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENXIO && S_ISFIFO(seen.st_mode)) return WriteFailedWith("it is a FIFO no program reads");
+    return WriteFailed(errno);
+  }
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) return WriteFailed(errno);
+  if (st.st_dev != seen.st_dev || st.st_ino != seen.st_ino) return WriteFailedWith("it changed while it was written");
+  if (S_ISCHR(st.st_mode)) {
+    // A device may block as a file does; only the open had to be quick.
+    int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    if (!WriteAll(fd.get(), bytes)) return WriteFailed(errno);
+  } else if (!WriteAllWaiting(fd.get(), bytes)) {
+    if (errno == ETIMEDOUT) return WriteFailedWith("the program reading the FIFO takes no more bytes");
+    return WriteFailed(errno);
+  }
+  s_lastWriteError.clear();
+  return true;
+}
+
 bool WriteFileBytes(const std::string& linkedPath, std::string_view bytes) {
   // The new file replaces the file a link points to, not the link, and
   // keeps the replaced file's mode.
   std::string path = FollowLinks(linkedPath);
   if (path.empty()) return WriteFailed(ELOOP);
   struct stat old;
-  mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 07777 : NewFileMode();
+  bool exists = ::stat(path.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) {
+    EntryKind kind = KindOfMode(old.st_mode);
+    if (WrittenInPlace(kind)) return WriteInPlace(path, bytes, old);
+    return WriteFailedWith("it is " + EntryKindName(kind));
+  }
+  mode_t mode = exists ? old.st_mode & 07777 : NewFileMode();
   int fd = WriteTemporaryBeside(path, bytes, mode);
   if (fd < 0) return WriteFailed(errno);
   if (s_beforeReplace) s_beforeReplace();

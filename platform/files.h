@@ -43,8 +43,24 @@ String LoadFileText(const std::string& path);
 // Writes a temporary file in the same folder and renames it over the path, so
 // a failed write (disk full, size limit) leaves any old file as it was. A
 // symbolic link stays: the file it points to is replaced, in its own folder,
-// keeping its permission bits. False when it cannot be written.
+// keeping its permission bits. A character device or a FIFO (or a link to
+// one) is written into where it stands, never replaced; a FIFO nobody reads
+// fails at once. Folders, sockets, block devices and other special files are
+// refused before anything is written. False when it cannot be written.
 bool WriteFileBytes(const std::string& path, std::string_view bytes);
+// What a write to the path lands on, its links followed.
+enum class EntryKind { Missing, Regular, Folder, CharacterDevice, Fifo, BlockDevice, Socket, Other, LinkLoop };
+EntryKind KindOfWriteTarget(const std::string& path);
+// "a FIFO", "a character device", "a folder", ...
+std::string EntryKindName(EntryKind kind);
+// Kinds that WriteFileBytes writes into in place.
+inline bool WrittenInPlace(EntryKind kind) { return kind == EntryKind::CharacterDevice || kind == EntryKind::Fifo; }
+// Kinds that WriteFileBytes refuses by their kind (a loop of links fails
+// as the system says).
+inline bool RefusedAsOutput(EntryKind kind) {
+  return kind == EntryKind::Folder || kind == EntryKind::BlockDevice || kind == EntryKind::Socket ||
+         kind == EntryKind::Other;
+}
 // Like WriteFileBytes, but never over an existing entry: false, with
 // `exists` set, when the path is taken. The new file gets the permission
 // bits `mode` when it is not -1.
@@ -56,8 +72,9 @@ int FileModeBits(const std::string& path);
 // be missing). "" for a loop of links.
 std::string WriteTarget(const std::string& path);
 // Once at start: a write refused by a file-size limit fails like any other
-// (no SIGXFSZ), and SIGINT, SIGTERM or SIGHUP during a write remove its
-// temporary file before the program stops. Temporary files that a killed
+// (no SIGXFSZ), and a signal that stops the program (INT, TERM, HUP, QUIT,
+// USR1, USR2, ALRM, VTALRM, PROF) during a write removes its temporary
+// file before the program stops. Temporary files that a killed
 // program left are removed by the next write of the same file.
 void StopWritesSafely();
 // Tests only: called while a write's temporary file is complete, before it

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace platform {
 
@@ -51,20 +52,35 @@ std::vector<std::string> SplitCommandWords(const std::string& text) { return Spl
 
 bool HasUnclosedQuote(const std::string& text) { return Split(text).unclosed; }
 
+namespace {
+
+std::string s_lastStartError;
+
+int StartFailed(int error) {
+  s_lastStartError = std::strerror(error != 0 ? error : EIO);
+  return -1;
+}
+
+}  // namespace
+
+std::string LastStartError() { return s_lastStartError; }
+
 int StartDetached(const std::vector<std::string>& argv) {
-  if (argv.empty() || argv[0].empty()) return -1;
+  s_lastStartError.clear();
+  if (argv.empty() || argv[0].empty()) return StartFailed(ENOENT);
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
 
   // The grandchild reports a failed exec through a pipe closed on success.
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+  if (pipe2(fds, O_CLOEXEC) != 0) return StartFailed(errno);
   pid_t child = fork();
   if (child < 0) {
+    int error = errno;
     close(fds[0]);
     close(fds[1]);
-    return -1;
+    return StartFailed(error);
   }
   if (child == 0) {
     setsid();
@@ -76,6 +92,11 @@ int StartDetached(const std::vector<std::string>& argv) {
       (void)ignored;
       _exit(127);
     }
+    if (grandchild < 0) {
+      int err = errno;
+      ssize_t ignored = write(fds[1], &err, sizeof err);
+      (void)ignored;
+    }
     _exit(grandchild < 0 ? 1 : 0);
   }
   close(fds[1]);
@@ -85,7 +106,8 @@ int StartDetached(const std::vector<std::string>& argv) {
   ssize_t n = read(fds[0], &err, sizeof err);
   close(fds[0]);
   bool forked = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return forked && n == 0 ? 0 : -1;
+  if (forked && n == 0) return 0;
+  return StartFailed(n == static_cast<ssize_t>(sizeof err) ? err : ECHILD);
 }
 
 }  // namespace platform

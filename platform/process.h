@@ -17,5 +17,7 @@ bool HasUnclosedQuote(const std::string& text);
 // the arguments, detached: the caller does not wait and leaves no zombie.
 // 0 when it started, -1 when it could not be started.
 int StartDetached(const std::vector<std::string>& argv);
+// Why the last StartDetached failed ("No such file or directory", ...).
+std::string LastStartError();
 
 }  // namespace platform

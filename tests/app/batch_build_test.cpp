@@ -97,7 +97,7 @@ TEST_F(CommandLineBuild, MissingOrWrongProjectFilesFail) {
   ProgramRun missing = Build("gone.msxproj");
   EXPECT_NE(missing.code, 0);
   EXPECT_NE(missing.out.find("ERROR: project file not found: " + Path("gone.msxproj")), std::string::npos);
-  EXPECT_NE(Read("log.txt").find("project file not found"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Path("log.txt")));  // no project read, no log
   ProgramRun wrong = Build("sub.asm");
   EXPECT_NE(wrong.code, 0);
   EXPECT_NE(wrong.out.find("not a project file"), std::string::npos) << wrong.out;

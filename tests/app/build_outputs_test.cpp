@@ -7,17 +7,24 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <thread>
 
 #include "app/startup.h"
 #include "build_support.h"
@@ -346,9 +353,11 @@ TEST_F(BuildOutputs, AStoppedBuildLeavesNoTemporaryFile) {
   ASSERT_EQ(Run("demo.msxproj").code, 0);
   const std::string old = Read("demo.rom");
   Write("demo.msxproj", Read("demo.msxproj") + "Dim Z As Byte = 7\r\n");
-  for (int sig : {SIGINT, SIGTERM, SIGKILL}) {
+  for (int sig : {SIGINT, SIGTERM, SIGQUIT, SIGUSR1, SIGALRM, SIGKILL}) {
     SCOPED_TRACE(sig);
     int code = ExitCodeOfChild([&] {
+      struct rlimit noCore = {0, 0};  // SIGQUIT leaves no core file in the folder
+      ::setrlimit(RLIMIT_CORE, &noCore);
       s_stopSignal = sig;
       std::signal(sig, SIG_DFL);  // as a terminal leaves it
       platform::SetBeforeReplaceHook(StopWithSignal);
@@ -387,15 +396,17 @@ TEST_F(BuildOutputs, AnErrorLineAlwaysComesWithExitCodeOne) {
     std::string message;
   } cases[] = {
       {"the log is a folder", [&] { fs::create_directory(Path("log.txt")); }, build,
-       "ERROR: cannot write " + Path("log.txt") + "\n"},
+       "ERROR: nothing is written: the log " + Path("log.txt") + " is a folder\n"},
+      {"the log is a FIFO nobody reads", [&] { ::mkfifo(Path("log.txt").c_str(), 0600); }, build,
+       "ERROR: cannot write " + Path("log.txt") + ": it is a FIFO no program reads\n"},
       {"the log is the option file",
        [&] { Write("log.txt", "-FILEPROJ=" + Path("demo.msxproj") + "\r\n-TARGET=ROM\r\n"); },
        {Path("log.txt")},
        "ERROR: nothing is written: the log " + Path("log.txt") + " is an input of the build\n"},
       {"no emulator", [] {}, {build[0], build[1], "-EMULPATH=" + Path("no-such-emulator")},
-       "ERROR: the emulator could not be started (" + Path("no-such-emulator") + ")"},
+       "ERROR: the emulator could not be started (" + Path("no-such-emulator") + "): No such file or directory\n"},
       {"the image is a folder", [&] { fs::create_directory(Path("demo.rom")); }, build,
-       "ERROR: cannot create the file " + Path("demo.rom")},
+       "ERROR: nothing is written: the ROM image " + Path("demo.rom") + " is a folder\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -413,6 +424,181 @@ TEST_F(BuildOutputs, AnErrorLineAlwaysComesWithExitCodeOne) {
   EXPECT_EQ(run.code, 0) << run.out;
   EXPECT_OUTPUT_HAS(run, "The generated assembly is saved as " + Path("demo.generated.asm") + ": " + Path("demo.asm") +
                              " is a folder\n");
+}
+
+// A FIFO with a reader, as `cat fifo` would read it: what the build writes
+// into it, once the test lets go of its own write end.
+class FifoReader {
+ public:
+  explicit FifoReader(const std::string& path) {
+    read_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    hold_ = ::open(path.c_str(), O_WRONLY);  // no end of file before the build is done
+    ::fcntl(read_, F_SETFL, 0);
+    thread_ = std::thread([this] {
+      char buffer[65536];
+      for (ssize_t n; (n = ::read(read_, buffer, sizeof buffer)) != 0;)
+        if (n > 0) got_.append(buffer, static_cast<size_t>(n));
+        else if (errno != EINTR) break;
+    });
+  }
+  std::string Finish() {
+    ::close(hold_);
+    thread_.join();
+    ::close(read_);
+    return got_;
+  }
+
+ private:
+  int read_ = -1, hold_ = -1;
+  std::thread thread_;
+  std::string got_;
+};
+
+// A listening-free Unix socket bound at the path; false when none can be made.
+bool MakeSocket(const std::string& path) {
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  struct sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  if (fd < 0 || path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  bool bound = ::bind(fd, reinterpret_cast<struct sockaddr*>(&address), sizeof address) == 0;
+  ::close(fd);
+  return bound;
+}
+
+mode_t KindBits(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & S_IFMT : 0;
+}
+
+// Every output may be a link to a device or a FIFO: it is written into
+// where it stands, and stays what it was. A FIFO nobody reads fails at once,
+// without waiting; a socket is refused by name before anything is written.
+TEST_F(BuildOutputs, AnOutputThatIsADeviceOrAFifoIsWrittenWhereItStands) {
+  enum class Make { LinkToDevNull, ReadFifo, UnreadFifo, Socket, LinkToSocket };
+  const std::string sock = (fs::temp_directory_path() / ("vorlane_sock_" + std::to_string(::getpid()))).string();
+  struct Case {
+    const char* output;
+    const char* target;
+    Make make;
+    int code;
+    std::string message;
+    size_t readBytes;  // what a FIFO's reader gets (0: not checked)
+  } cases[] = {
+      {"log.txt", "ROM", Make::LinkToDevNull, 0, "", 0},
+      {"demo.rom", "ROM", Make::LinkToDevNull, 0, "", 0},
+      {"demo.dsk", "DSK", Make::LinkToDevNull, 0, "", 0},
+      {"demo_1.asm", "ROM", Make::LinkToDevNull, 0, "", 0},
+      {"log.txt", "ROM", Make::ReadFifo, 0, "", 1},
+      {"demo.rom", "ROM", Make::ReadFifo, 0, "", 131072},
+      {"demo.dsk", "DSK", Make::ReadFifo, 0, "", 737280},
+      {"demo.asm", "ROM", Make::ReadFifo, 0, "", 1},
+      {"log.txt", "ROM", Make::UnreadFifo, 1, "ERROR: cannot write " + Path("log.txt") + ": it is a FIFO no program reads", 0},
+      {"demo.rom", "ROM", Make::UnreadFifo, 1,
+       "ERROR: cannot create the file " + Path("demo.rom") + ": it is a FIFO no program reads", 0},
+      {"demo.asm", "ROM", Make::UnreadFifo, 1, "ERROR: cannot write " + Path("demo.asm") + ": it is a FIFO no program reads", 0},
+      {"log.txt", "ROM", Make::Socket, 1, "ERROR: nothing is written: the log " + Path("log.txt") + " is a socket\n", 0},
+      {"demo.dsk", "DSK", Make::LinkToSocket, 1,
+       "ERROR: nothing is written: the disk image " + Path("demo.dsk") + " leads to " + sock + ", which is a socket\n", 0},
+      {"demo.asm", "ROM", Make::Socket, 0,
+       "The generated assembly is saved as " + Path("demo.generated.asm") + ": " + Path("demo.asm") + " is a socket\n", 0},
+  };
+  SaveAssembly();
+  const std::vector<std::string> outputs = {"log.txt", "demo.rom", "demo.dsk", "demo.asm", "demo_1.asm", "demo.generated.asm"};
+  auto clear = [&] {
+    for (const std::string& name : outputs) fs::remove(Path(name));
+    fs::remove(sock);
+  };
+  // The folder's other files, by name, with what they hold.
+  auto others = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      std::string name = entry.path().filename().string();
+      if (std::find(outputs.begin(), outputs.end(), name) == outputs.end()) files[name] = Read(name);
+    }
+    return files;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.output) + " " + std::to_string(static_cast<int>(c.make)));
+    clear();
+    std::map<std::string, std::string> before = others();
+    const std::string path = Path(c.output);
+    std::unique_ptr<FifoReader> reader;
+    switch (c.make) {
+      case Make::LinkToDevNull: fs::create_symlink("/dev/null", path); break;
+      case Make::ReadFifo:
+      case Make::UnreadFifo:
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        if (c.make == Make::ReadFifo) reader = std::make_unique<FifoReader>(path);
+        break;
+      case Make::Socket: ASSERT_TRUE(MakeSocket(path)); break;
+      case Make::LinkToSocket:
+        ASSERT_TRUE(MakeSocket(sock));
+        fs::create_symlink(sock, path);
+        break;
+    }
+    const mode_t kind = KindBits(path);
+    ProgramRun run = Run("demo.msxproj", c.target);
+    std::string got = reader ? reader->Finish() : std::string();
+    EXPECT_EQ(run.code, c.code) << run.out;
+    if (!c.message.empty()) EXPECT_OUTPUT_HAS(run, c.message);
+    EXPECT_EQ(KindBits(path), kind);
+    EXPECT_TRUE(S_ISCHR(KindBits("/dev/null")));
+    if (c.readBytes > 1) EXPECT_EQ(got.size(), c.readBytes);
+    if (c.readBytes == 1) EXPECT_FALSE(got.empty());
+    if (std::string(c.output) == "demo.asm" && c.make == Make::ReadFifo)
+      EXPECT_EQ(got.rfind("; Generated by Vorlane from demo.msxproj", 0), 0u) << got.substr(0, 80);
+    if (c.make == Make::Socket || c.make == Make::LinkToSocket) {
+      // Refused before anything was written.
+      if (c.code == 1)
+        for (const std::string& name : {"demo.rom", "demo.dsk", "demo.asm"})
+          EXPECT_FALSE(fs::is_regular_file(Path(name))) << name;
+    }
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>());
+    EXPECT_EQ(others(), before);
+  }
+  clear();
+  // Character devices made here (root only): one as the log, one as the image.
+  if (::mknod(Path("null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
+    GTEST_SKIP() << "mknod needs root";
+  ASSERT_EQ(::mknod(Path("demo.rom").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+  fs::create_symlink(Path("null"), Path("log.txt"));
+  ProgramRun run = Run("demo.msxproj");
+  EXPECT_EQ(run.code, 0) << run.out;
+  for (const std::string& name : {"null", "demo.rom"}) EXPECT_TRUE(S_ISCHR(KindBits(Path(name)))) << name;
+  EXPECT_TRUE(fs::is_symlink(Path("log.txt")));
+}
+
+// The data folder is read by every build: no output lands in it, however
+// it is reached.
+TEST_F(BuildOutputs, NoOutputLandsInTheDataFolder) {
+  const std::string data = Path("data");
+  fs::copy(platform::DataFolder(), data, fs::copy_options::recursive);
+  const std::string saved = std::getenv("VORLANE_DATA") ? std::getenv("VORLANE_DATA") : "";
+  ::setenv("VORLANE_DATA", data.c_str(), 1);
+  const std::string library = data + "/func/msx/func_cls.asm";
+  const std::string kept = Read("data/func/msx/func_cls.asm");
+  ASSERT_NE(kept, "<none>");
+  struct Case {
+    const char* output;
+    std::string link;
+    std::string message;
+  } cases[] = {
+      {"log.txt", library, "the log " + Path("log.txt") + " leads to " + library + ", which is inside the data folder " + data},
+      {"demo.rom", "data/func/msx/../msx/func_cls.asm", "the ROM image " + Path("demo.rom") + " leads to " + library},
+      {"demo.rom", "data/func/msx/new.rom", "the ROM image " + Path("demo.rom") + " leads to " + data + "/func/msx/new.rom"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    fs::create_symlink(c.link, Path(c.output));
+    ProgramRun run = Run("demo.msxproj");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_OUTPUT_HAS(run, "ERROR: nothing is written: " + c.message);
+    EXPECT_EQ(Read("data/func/msx/func_cls.asm"), kept);
+    EXPECT_FALSE(fs::exists(data + "/func/msx/new.rom"));
+    fs::remove(Path(c.output));
+  }
+  ::setenv("VORLANE_DATA", saved.c_str(), 1);
 }
 
 }  // namespace

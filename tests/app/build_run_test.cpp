@@ -457,7 +457,8 @@ TEST_F(EditorBuild, EmulatorCommandLines) {
   app::BuildEmulatorCommandLine(u"/a.rom");
   core::ConsoleClear();
   EXPECT_FALSE(app::LaunchEmulator());
-  EXPECT_EQ(Console(), "ERROR: the emulator could not be started (" + Path("no-such-emulator") + ")\r\n");
+  EXPECT_EQ(Console(), "ERROR: the emulator could not be started (" + Path("no-such-emulator") +
+                           "): No such file or directory\r\n");
   // Options are split as a shell splits words: a quote left open is named.
   Configure(1, {u"Mine", u"true", u"-machine \"Philips NMS 8250 -cart", u"", u"", u""});
   app::BuildEmulatorCommandLine(u"/a.rom");

@@ -73,8 +73,31 @@ TEST_F(HostileBuild, TheLogNeverReplacesAnInputOfTheBuild) {
     ProgramRun wrong = Program({"-FILEPROJ=" + named, "-TARGET=ROM"});
     EXPECT_EQ(wrong.code, 1);
     EXPECT_OUTPUT_HAS(wrong, "not a project file (.msxproj): " + named);
-    EXPECT_OUTPUT_HAS(wrong, "log.txt is an input of the build");
     EXPECT_EQ(Read("notes/log.txt"), "my notes\n");
+  }
+}
+
+// No project read, no log: the folder named may hold anything of the user's.
+TEST_F(HostileBuild, NoLogIsWrittenWhenNoProjectWasRead) {
+  fs::create_directory(Path("other"));
+  Write("other/log.txt", "the user's own log\n");
+  Write("other/notes.txt", "-TARGET=ROM\r\n");
+  struct Case {
+    std::string project, message;
+  } cases[] = {
+      {Path("other/gone.msxproj"), "ERROR: project file not found: " + Path("other/gone.msxproj")},
+      {Path("other/notes.txt"), "ERROR: not a project file (.msxproj): " + Path("other/notes.txt")},
+      {Path("other/sub.asm"), "ERROR: "},
+      {Path("fresh/gone.msxproj"), "ERROR: project file not found: "},
+  };
+  fs::create_directory(Path("fresh"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.project);
+    ProgramRun run = Program({"-FILEPROJ=" + c.project, "-TARGET=ROM"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_OUTPUT_HAS(run, c.message);
+    EXPECT_EQ(Read("other/log.txt"), "the user's own log\n");
+    EXPECT_FALSE(fs::exists(Path("fresh/log.txt")));
   }
 }
 
@@ -107,6 +130,17 @@ TEST_F(HostileBuild, LoadersReadOnlyRegularFilesOfBoundedSize) {
   ExpectBuildFails("demo.msxproj", "Not a regular file (" + Path("page1.msxproj") + ") in 2\n");
   Write("inc.msxproj", "Start:\r\nIncludeFile \"big.msxproj\"\r\n");
   ExpectBuildFails("inc.msxproj", "File too large (" + Path("big.msxproj") + ")");
+  // A file whose size the system does not tell (it says 0) is read no
+  // further than what a page holds.
+  const std::string proc = "/proc/kallsyms";
+  std::string start(16385, '\0');
+  std::ifstream(proc, std::ios::binary).read(start.data(), static_cast<std::streamsize>(start.size()));
+  if (!fs::exists(proc) || fs::file_size(proc) != 0 || std::count(start.begin(), start.end(), '\0') != 0)
+    GTEST_SKIP() << proc << " is not a long file of unknown size here";
+  EXPECT_EQ(platform::LoadFile(proc, 16384).error, platform::LoadError::TooLarge);
+  fs::create_symlink(proc, Path("symbols.bin"));
+  Write("sym.msxproj", "Start:\r\n  IncludeFile \"symbols.bin\"\r\n  Goto Start\r\n");
+  ExpectBuildFails("sym.msxproj", "File too large (" + Path("symbols.bin") + "): the limit is 16384 bytes in 2");
 }
 
 TEST_F(HostileBuild, LoadErrorsSayWhatWentWrong) {

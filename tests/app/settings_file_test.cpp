@@ -1,5 +1,9 @@
 #include "app/settings_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include "app/document_commands.h"
@@ -307,6 +311,82 @@ TEST_F(SettingsFile, ACommandLineBuildReadsOnlyWhatItUses) {
   EXPECT_FALSE(core::g_optimizeAsm);
   EXPECT_EQ(core::g_stackAddress, 0xC000);
   EXPECT_EQ(core::g_target, 1);
+}
+
+// A settings file that is no settings text is named on one line (standard
+// output for a command-line build, the console in the window) and the
+// defaults stay; a FIFO is never waited for.
+TEST_F(SettingsFile, ASettingsFileThatCannotBeReadIsNamedAndTheDefaultsStay) {
+  const std::string path = SettingsPath();
+  const std::string gone = (dir_ / "gone.dat").string();
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("winwidth@640\r\ntarget@1\r\n")) utf16 += std::string{c, '\0'};
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::string says;
+  } cases[] = {
+      {"UTF-16", [&] { std::ofstream(path, std::ios::binary) << utf16; },
+       "is in UTF-16 or holds NUL bytes, not one byte per character"},
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "is a FIFO"},
+      {"folder", [&] { fs::create_directories(path); }, "is a folder"},
+      {"dangling link", [&] { fs::create_symlink(gone, path); }, "is a link to nothing (" + gone + ")"},
+  };
+  fs::create_directories(fs::path(path).parent_path());
+  const std::string line = "WARNING: the settings file " + path + " ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(path);
+    c.make();
+    for (SettingsUse use : {SettingsUse::Environment, SettingsUse::CommandLineBuild}) {
+      ResetState();
+      core::ConsoleClear();
+      ::testing::internal::CaptureStdout();
+      LoadSettingsFile(use);
+      std::string out = ::testing::internal::GetCapturedStdout();
+      std::string console = platform::NarrowToBytes(core::g_consoleText.text);
+      const std::string expected = line + c.says + ": the defaults are used";
+      if (use == SettingsUse::Environment) {
+        EXPECT_EQ(console, expected + "\r\n");
+        EXPECT_EQ(out, "");
+      } else {
+        EXPECT_EQ(out, expected + "\n");
+        EXPECT_EQ(console, "");
+      }
+      EXPECT_EQ(g_windowWidth, 1366);
+      EXPECT_EQ(core::g_target, 0);
+    }
+  }
+  // A missing file says nothing.
+  fs::remove_all(path);
+  core::ConsoleClear();
+  ::testing::internal::CaptureStdout();
+  LoadSettingsFile(SettingsUse::CommandLineBuild);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+// The settings go into a link to a device, or a FIFO someone reads, where
+// they stand; neither becomes a file.
+TEST_F(SettingsFile, SettingsAreWrittenIntoADeviceOrAFifoWhereTheyStand) {
+  const std::string path = SettingsPath();
+  fs::create_directories(fs::path(path).parent_path());
+  fs::create_symlink("/dev/null", path);
+  WriteSettingsFile();
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  fs::remove(path);
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  WriteSettingsFile();  // nobody reads: nothing waits
+  EXPECT_TRUE(fs::is_fifo(path));
+  int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  WriteSettingsFile();
+  std::string got(65536, '\0');
+  ssize_t n = ::read(reader, got.data(), got.size());
+  ::close(reader);
+  got.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  EXPECT_EQ(got, platform::NarrowToBytes(SettingsText()));
+  EXPECT_TRUE(fs::is_fifo(path));
 }
 
 }  // namespace
