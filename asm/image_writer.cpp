@@ -19,6 +19,9 @@ class Writer {
  public:
   explicit Writer(const ImageWriterStyle& style) : style_(style) {}
   String WriteDisk(const String& documentPath);
+  // One attempt; `changed` when another program changed the image meanwhile
+  // and nothing was written over it.
+  String WriteDiskOnce(const std::string& path, bool& changed);
   String WriteRom(const String& documentPath);
 
  private:
@@ -35,6 +38,7 @@ class Writer {
     return String();
   }
   const ImageWriterStyle& style_;
+  bool announced_ = false;
 };
 
 void PrintOnStandardOutput(const String& text) { core::StandardOutputLine(text); }
@@ -54,35 +58,62 @@ bool IsPageFileName(const std::string& name11, int count) {
 
 String Writer::WriteDisk(const String& documentPath) {
   std::string path = ImagePathBesideProject(documentPath, ".dsk");
+  // Another program (mtools, an emulator) may write the image while the
+  // build does: its change is never written over. The image is read again
+  // and the build's pages go into the changed image, a few times at most.
+  constexpr int kAttempts = 3;
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    bool changed = false;
+    String written = WriteDiskOnce(path, changed);
+    if (!changed) return written;
+    if (attempt < kAttempts)
+      PrintLine("The disk image " + path + " was changed by another program while the build wrote it: the build " +
+                "writes its pages into the changed image\r\n");
+  }
+  return Fail("the disk image " + path + " was changed by another program each of " + std::to_string(kAttempts) +
+              " times the build wrote it; the build wrote nothing over it: build again once that program is done");
+}
+
+String Writer::WriteDiskOnce(const std::string& path, bool& changed) {
   int pages = core::g_extraPageCount + 1;
+  std::string templatePath = DiskTemplatePath(core::g_extraPageCount);
+  platform::LoadedFile templ = platform::LoadFile(templatePath);
   // An existing image is its own template, so a disk prepared by the user
-  // keeps its other files, unless it is damaged or its page files do not
-  // match the build: then the new image starts from the template (taking
-  // over the old image's other files when they can be read).
-  std::string templatePath = path;
+  // keeps its other files, unless it is damaged (its layout not the
+  // template's among others) or its page files do not match the build: then
+  // the new image starts from the template (taking over the old image's
+  // other files when they can be read).
   std::optional<std::string> disk, old;
+  std::optional<platform::FileState> state;
   std::string damage;
-  // A FIFO or device named as the image holds no disk to update.
-  if (platform::GetPathType(path) != platform::PathType::Missing &&
-      !platform::WrittenInPlace(platform::KindOfWriteTarget(path))) {
+  if (platform::GetPathType(path) != platform::PathType::Missing) {
+    state = platform::StateOfFile(path);
     platform::LoadedFile existing = platform::LoadFile(path);
     if (!existing.ok()) return Fail(platform::NarrowToBytes(platform::LoadErrorMessage(existing.error, path)));
-    if (!CheckDisk(existing.bytes, damage)) old = std::move(existing.bytes);
+    // Changed between the two reads: read again.
+    if (!state || state->size != existing.bytes.size() || state->hash != platform::HashOfBytes(existing.bytes)) {
+      changed = true;
+      return String();
+    }
+    if (!CheckDisk(existing.bytes, damage, templ.ok() ? templ.bytes : std::string())) old = std::move(existing.bytes);
     else if (DiskPageFileCount(existing.bytes) == pages) disk = std::move(existing.bytes);
     else old = std::move(existing.bytes);
   }
-  if (!disk) {
-    templatePath = DiskTemplatePath(core::g_extraPageCount);
-    platform::LoadedFile loaded = platform::LoadFile(templatePath);
-    if (!loaded.ok()) return Fail("template disk: " + platform::NarrowToBytes(platform::LoadErrorMessage(loaded.error, templatePath)));
-    disk = std::move(loaded.bytes);
+  if (disk) {
+    templatePath = path;
+  } else {
+    if (!templ.ok()) return Fail("template disk: " + platform::NarrowToBytes(platform::LoadErrorMessage(templ.error, templatePath)));
+    disk = std::move(templ.bytes);
   }
   std::string problem;
-  if (!BuildDiskImage(*disk, core::g_extraPageCount, problem)) return Fail(problem + " (" + templatePath + ")");
+  if (!BuildDiskImage(*disk, core::g_extraPageCount, problem)) return Fail("the disk image " + templatePath + ": " + problem);
   if (old && !StartAgain(path, *old, damage, *disk, templatePath)) return String();
-  PrintLine("CREATE DISK... " + path + "\r\n\r\n");
-  if (!platform::WriteFileBytes(path, *disk))
+  if (!announced_) PrintLine("CREATE DISK... " + path + "\r\n\r\n");
+  announced_ = true;
+  if (!platform::ReplaceFileBytesIfUnchanged(path, *disk, state, changed)) {
+    if (changed) return String();
     return Fail("cannot create the file " + path + ": " + platform::LastWriteError());
+  }
   return platform::WidenBytes(path);
 }
 

@@ -1,6 +1,7 @@
 #include "asm/image_writer_disk.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace assembler {
 
@@ -78,6 +79,12 @@ struct Fat12 {
 };
 
 bool IsDotEntry(const std::string& d, size_t at) { return Byte(d, at) == '.'; }
+// No DOS writes a name with a byte below $20 ($05 first stands for $E5).
+bool HasControlByte(const std::string& slot) {
+  for (size_t i = 0; i < 11; ++i)
+    if (Byte(slot, i) < 0x20 && !(i == 0 && Byte(slot, i) == 0x05)) return true;
+  return false;
+}
 
 class Reader {
  public:
@@ -102,6 +109,10 @@ class Reader {
       if (attributes == kLongName) {
         longName.push_back(slot);
         continue;
+      }
+      if (!used_.empty() && HasControlByte(slot)) {
+        problem = "a directory entry's name holds control bytes (" + ReadableBytes(slot.substr(0, 11)) + ")";
+        return false;
       }
       std::vector<std::string> slots;
       slots.swap(longName);
@@ -245,6 +256,51 @@ void PutLong(std::string& d, size_t at, uint32_t v) {
   PutWord(d, at + 2, v >> 16);
 }
 
+// "$11: read-only, folder".
+std::string AttributeText(unsigned attributes) {
+  static const char* const kNames[] = {"read-only", "hidden", "system", "volume label", "folder", "archive"};
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "$%02X", attributes);
+  std::string text = hex;
+  for (unsigned bit = 0; bit < 6; ++bit)
+    if (attributes & (1u << bit)) text += std::string(text.size() == 3 ? ": " : ", ") + kNames[bit];
+  return text;
+}
+
+uint32_t TotalSectors(const std::string& d) { return Word(d, 19) ? Word(d, 19) : Long(d, 32); }
+
+// The boot sector gives the reference's layout; else the first field that
+// differs.
+bool SameLayout(const std::string& disk, const std::string& reference, std::string& problem) {
+  struct Field {
+    const char* name;
+    uint32_t (*read)(const std::string&);
+    bool hex;
+  } fields[] = {
+      {"sector size", [](const std::string& d) -> uint32_t { return Word(d, 11); }, false},
+      {"sectors per cluster", [](const std::string& d) -> uint32_t { return Byte(d, 13); }, false},
+      {"reserved sectors", [](const std::string& d) -> uint32_t { return Word(d, 14); }, false},
+      {"FAT count", [](const std::string& d) -> uint32_t { return Byte(d, 16); }, false},
+      {"FAT size in sectors", [](const std::string& d) -> uint32_t { return Word(d, 22); }, false},
+      {"root directory entries", [](const std::string& d) -> uint32_t { return Word(d, 17); }, false},
+      {"total sectors", TotalSectors, false},
+      {"media byte", [](const std::string& d) -> uint32_t { return Byte(d, 21); }, true},
+  };
+  auto shown = [](uint32_t v, bool hex) {
+    char text[16];
+    std::snprintf(text, sizeof text, hex ? "$%02X" : "%u", static_cast<unsigned>(v));
+    return std::string(text);
+  };
+  for (const Field& field : fields) {
+    uint32_t is = field.read(disk), should = field.read(reference);
+    if (is == should) continue;
+    problem = std::string("its boot sector gives ") + field.name + " " + shown(is, field.hex) +
+              " where the template disk has " + shown(should, field.hex);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string DiskEntry::Name() const {
@@ -252,7 +308,25 @@ std::string DiskEntry::Name() const {
   std::string name = slot.substr(0, 8), extension = slot.substr(8, 3);
   name.erase(name.find_last_not_of(' ') + 1);
   extension.erase(extension.find_last_not_of(' ') + 1);
-  return extension.empty() ? name : name + "." + extension;
+  return ReadableBytes(extension.empty() ? name : name + "." + extension);
+}
+
+std::string ReadableBytes(const std::string& bytes) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char ch : bytes) {
+    unsigned char b = static_cast<unsigned char>(ch);
+    if (b >= 0x20 && b < 0x7F && b != '\\') {
+      out += ch;
+    } else if (b == '\\') {
+      out += "\\\\";
+    } else {
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    }
+  }
+  return out;
 }
 
 bool ReadDiskEntries(const std::string& disk, const std::function<bool(const std::string& name11)>& keep,
@@ -290,9 +364,10 @@ bool AddDiskEntries(std::string& disk, const std::vector<DiskEntry>& entries, st
   return true;
 }
 
-bool CheckDisk(const std::string& disk, std::string& problem) {
+bool CheckDisk(const std::string& disk, std::string& problem, const std::string& reference) {
   Fat12 fat;
   if (!fat.Parse(disk, problem)) return false;
+  if (reference.size() >= 512 && !SameLayout(disk, reference, problem)) return false;
   if (Byte(disk, fat.fatOffset) != Byte(disk, 21)) return Fat12::Fail(problem, "the FAT does not start with the disk's media byte");
   for (size_t f = 1; f < fat.fats; ++f)
     if (disk.compare(fat.fatOffset + f * fat.fatBytes, fat.fatBytes, disk, fat.fatOffset, fat.fatBytes) != 0)
@@ -300,6 +375,19 @@ bool CheckDisk(const std::string& disk, std::string& problem) {
   for (unsigned c = 2; fat.InRange(c); ++c) {
     unsigned next = fat.Next(disk, c);
     if (next != 0 && next < 0xFF7 && !fat.InRange(next)) return Fat12::Fail(problem, "the FAT names clusters the disk does not have");
+  }
+  // DOS reads a directory up to its first unused entry; one in use past it
+  // would come back to life once a file is added before it.
+  bool ended = false;
+  for (size_t i = 0; i < fat.rootEntries; ++i) {
+    size_t at = fat.rootOffset + i * kEntry;
+    unsigned first = Byte(disk, at);
+    if (first == 0) ended = true;
+    else if (ended && first != 0xE5) {
+      problem = "root directory entry " + std::to_string(i) + " (" + ReadableBytes(disk.substr(at, 11)) +
+                ") lies past the directory's end";
+      return false;
+    }
   }
   Reader reader(disk, fat);
   reader.MarkClusters();
@@ -315,8 +403,19 @@ bool WriteRootFiles(std::string& disk, const std::vector<RootFileWrite>& files, 
   // Every old chain is freed first, so a file may take another's old room.
   for (const RootFileWrite& file : files) {
     size_t at = fat.rootOffset + file.slot * kEntry;
-    if (file.slot >= fat.rootEntries || Byte(d, at + 11) & (kFolder | kVolume | kLongName))
-      return Fat12::Fail(problem, "a page file's directory entry is not a file");
+    if (file.slot >= fat.rootEntries) return Fat12::Fail(problem, "the root directory has no room for the page files");
+    // Read-only, hidden, system and archive files are rewritten, their
+    // attributes kept; only what is no file at all stops the build.
+    unsigned attributes = Byte(d, at + 11);
+    if (attributes == kLongName || (attributes & (kFolder | kVolume))) {
+      problem = NameOfSlot(d, at) + " is " + (attributes == kLongName ? "part of a long file name"
+                                             : attributes & kFolder  ? "a folder"
+                                                                     : "the volume label") +
+                ", not a file (attributes " + AttributeText(attributes) +
+                "): rename or remove it on the disk image (with mtools: mren, mdeltree or mlabel -c), or move the "
+                "image away so that the build starts again from the template";
+      return false;
+    }
     std::vector<unsigned> chain;
     unsigned start = Word(d, at + 26);
     if (start != 0 && !fat.Chain(d, start, chain)) {

@@ -15,8 +15,13 @@ struct DiskEntry {
   std::vector<DiskEntry> children; // a folder's entries, in the order of its directory
   std::vector<size_t> childOffsets;  // where each child's own entry lies in `data`
   bool folder = false;
-  std::string Name() const;        // "NAME.EXT", "NAME" without an extension
+  std::string Name() const;        // "NAME.EXT", "NAME" without an extension; as ReadableBytes
 };
+
+// Bytes read from a disk as text any terminal shows whole: printable ASCII
+// as it is, a backslash doubled, every other byte "\xNN" (a NUL among them
+// would cut a message short).
+std::string ReadableBytes(const std::string& bytes);
 
 // The root's files and folders that `keep` accepts (given the entry's
 // 11-byte name); false, with the problem, when the image is not a FAT12
@@ -34,8 +39,12 @@ bool AddDiskEntries(std::string& disk, const std::vector<DiskEntry>& entries, st
 // Whether a build may write into the image: a sound FAT12 disk (its boot
 // sector, its length, its FATs alike and naming only its clusters, every
 // file's and folder's chain in the disk, without a loop, long enough for the
-// file and shared with no other). The problem when it is not.
-bool CheckDisk(const std::string& disk, std::string& problem);
+// file and shared with no other, no entry in use past the root directory's
+// end, no control byte in a name). With a `reference` image (the template
+// disk), the boot sector must also give its layout: the same sector size,
+// sectors per cluster, reserved sectors, FAT count and size, root entries,
+// total sectors and media byte. The problem, naming the field, when it is not.
+bool CheckDisk(const std::string& disk, std::string& problem, const std::string& reference = std::string());
 
 // A file of the root to write: its directory slot (entry number), its bytes,
 // and the disk offset it goes to when all of that room is free.

@@ -548,4 +548,63 @@ std::string DataFolder() {
   return JoinPath(ExecutableFolder(), "data");
 }
 
+uint64_t HashOfBytes(std::string_view bytes) {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return hash;
+}
+
+std::optional<FileState> StateOfFile(const std::string& path) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat st;
+  if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  return FileState{{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)},
+                   static_cast<uint64_t>(bytes.size()),
+                   static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                   HashOfBytes(bytes)};
+}
+
+bool ReplaceFileBytesIfUnchanged(const std::string& linkedPath, std::string_view bytes,
+                                 const std::optional<FileState>& expected, bool& changed) {
+  changed = false;
+  std::string path = FollowLinks(linkedPath);
+  if (path.empty()) return WriteFailed(ELOOP);
+  struct stat old;
+  mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 07777 : NewFileMode();
+  int fd = WriteTemporaryBeside(path, bytes, mode);
+  if (fd < 0) return WriteFailed(errno);
+  if (s_beforeReplace) s_beforeReplace();
+  // The last moment to see another writer's change; one made after it and
+  // before the rename cannot be told apart from one made just after.
+  int done = -1, error = 0;
+  if (StateOfFile(path) != expected) {
+    changed = true;
+  } else if (expected) {
+    done = ::rename(s_pendingTemporary, path.c_str());
+    error = errno;
+  } else {
+    // Where there was no file, one that appeared meanwhile stays.
+    done = ::renameat2(AT_FDCWD, s_pendingTemporary, AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+    if (done != 0 && (errno == EINVAL || errno == ENOSYS)) done = ::link(s_pendingTemporary, path.c_str());
+    error = errno;
+    changed = done != 0 && error == EEXIST;
+  }
+  if (done != 0 || !expected) ::unlink(s_pendingTemporary);  // left after link or a failure
+  EndTemporary(fd);
+  if (changed) {
+    s_lastWriteError = "changed by another program meanwhile";
+    return false;
+  }
+  return done == 0 || WriteFailed(error);
+}
+
 }  // namespace platform

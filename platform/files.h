@@ -117,4 +117,25 @@ std::string NormaliseSeparators(const std::string& path);
 std::string ExecutableFolder();
 std::string DataFolder();
 
+// What tells whether another program changed a file since it was read (no
+// lock is honoured by every program that writes disk images): the entry, its
+// size, its modification time and a hash of its bytes.
+struct FileState {
+  FileId id;
+  uint64_t size = 0;
+  int64_t modifiedNs = 0;
+  uint64_t hash = 0;
+  bool operator==(const FileState&) const = default;
+};
+// The state of the regular file the path leads to; nullopt when there is
+// none, or it cannot be read.
+std::optional<FileState> StateOfFile(const std::string& path);
+uint64_t HashOfBytes(std::string_view bytes);
+// Like WriteFileBytes, but the new file takes the path's place only when the
+// file there is still in the state `expected` (nullopt: there is still no
+// file), checked once the new bytes are on disk, just before. Otherwise
+// nothing is replaced, the result is false and `changed` is set.
+bool ReplaceFileBytesIfUnchanged(const std::string& path, std::string_view bytes,
+                                 const std::optional<FileState>& expected, bool& changed);
+
 }  // namespace platform

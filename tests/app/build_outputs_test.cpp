@@ -296,6 +296,17 @@ TEST_F(BuildOutputs, ADamagedDiskIsSetAsideAndTheBuildStartsFromTheTemplate) {
       {"a cluster past the disk", chained(3, 0xF00), "the FAT names clusters the disk does not have"},
       {"a file longer than its clusters", with(root + 32 + 28, std::string("\x00\x00\x01\x00", 4)),
        "PAGE00.BIN is longer than its clusters"},
+      // A boot sector that is sound FAT12 but not the template's layout: the
+      // pages would go where the real layout keeps other files.
+      {"more root entries", with(0x12, "\x02"), "its boot sector gives root directory entries 624 where the template disk has 112"},
+      {"one FAT", with(0x10, "\x01"), "its boot sector gives FAT count 1 where the template disk has 2"},
+      {"four sectors a cluster", with(0x0D, "\x04"), "its boot sector gives sectors per cluster 4 where the template disk has 2"},
+      {"another media byte", with(0x15, "\xF8"), "its boot sector gives media byte $F8 where the template disk has $F9"},
+      {"fewer sectors", with(0x13, std::string("\xD0\x02", 2)), "its boot sector gives total sectors 720 where the template disk has 1440"},
+      // The whole root directory counts, and bytes from it are shown whole.
+      {"an entry past the end", with(root + 5 * 32, "GHOST   TXT"), "root directory entry 5 (GHOST   TXT) lies past the directory's end"},
+      {"a NUL in a name", with(root + 32 + 2, std::string("\0\x1B", 2)),
+       "a directory entry's name holds control bytes (PA\\x00\\x1B00  BIN)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -307,6 +318,7 @@ TEST_F(BuildOutputs, ADamagedDiskIsSetAsideAndTheBuildStartsFromTheTemplate) {
     EXPECT_OUTPUT_HAS(run, "The existing disk image " + Path("p.dsk") + " is damaged (" + c.problem +
                                "): it starts again from ");
     EXPECT_OUTPUT_HAS(run, "; the old image is kept as " + Path("p.dsk.bak") + "\n");
+    EXPECT_EQ(run.out.find_first_of(std::string("\0\x1B", 2)), std::string::npos) << "raw bytes in the output";
     EXPECT_TRUE(Read("p.dsk.bak") == c.disk);
     EXPECT_EQ(fs::status(Path("p.dsk.bak")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);

@@ -426,4 +426,190 @@ TEST_F(HostileBuild, ImportedPagesAndCyclesAreNamed) {
                                ", which is already page 0 of the build");
 }
 
+// A boot sector that does not give the template's layout would put the pages
+// where the real layout keeps the user's files: the image is damaged, kept
+// byte for byte as a backup, and the build starts from the template.
+TEST_F(HostileBuild, AChangedBootSectorIsDamageAndTheUsersFilesStayInTheBackup) {
+  if (!MtoolsInstalled()) GTEST_SKIP() << "mtools missing";
+  std::string big;
+  for (int i = 0; i < 100000; ++i) big += static_cast<char>(i * 31 + i / 256);
+  struct Case {
+    const char* file;
+    std::string bytes;
+    size_t at;
+    char value, was;
+    std::string problem;
+  } cases[] = {
+      {"BIG.DAT", big, 0x12, 0x02, 0x00, "root directory entries 624 where the template disk has 112"},
+      {"USER.TXT", "my own notes\r\n", 0x10, 0x01, 0x02, "FAT count 1 where the template disk has 2"},
+  };
+  const std::string image = "-i '" + Path("one.dsk") + "' ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    for (const char* name : {"one.dsk", "one.dsk.bak", "fixed.dsk"}) fs::remove(Path(name));
+    fs::remove_all(Path("back"));
+    Write("one.msxproj", "Start:\r\nGoto Start\r\n");
+    ASSERT_EQ(Build("one.msxproj", {"-TARGET=DSK"}).code, 0);
+    Write(c.file, c.bytes);
+    std::string out;
+    ASSERT_EQ(Mtools("mcopy " + image + "'" + Path(c.file) + "' ::", out), 0) << out;
+    std::string damaged = Read("one.dsk");
+    ASSERT_EQ(damaged[c.at], c.was);
+    damaged[c.at] = c.value;
+    Write("one.dsk", damaged);
+    Write("one.msxproj", "Dim A As Byte\r\nStart:\r\nA = A + 1\r\nPrint A\r\nGoto Start\r\n");
+    ProgramRun run = Build("one.msxproj", {"-TARGET=DSK"});
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_OUTPUT_HAS(run, "The existing disk image " + Path("one.dsk") + " is damaged (its boot sector gives " +
+                               c.problem + "): it starts again from ");
+    EXPECT_OUTPUT_HAS(run, "; the old image is kept as " + Path("one.dsk.bak") + "\n");
+    EXPECT_TRUE(Read("one.dsk.bak") == damaged) << "the backup is not the image as it was";
+    ASSERT_EQ(Mtools("mdir -b " + image + "::", out), 0) << out;
+    EXPECT_EQ(out, "::/AUTOEXEC.BAS\n::/PAGE00.BIN\n");
+    // With its boot sector mended, the backup gives the user's file back whole.
+    damaged[c.at] = c.was;
+    Write("fixed.dsk", damaged);
+    fs::create_directory(Path("back"));
+    ASSERT_EQ(Mtools("mcopy -n -i '" + Path("fixed.dsk") + "' ::" + c.file + " '" + Path("back") + "'", out), 0) << out;
+    EXPECT_TRUE(Read("back/" + std::string(c.file)) == c.bytes);
+  }
+}
+
+std::function<void()> s_whileReplacing;
+void WhileReplacing() {
+  if (s_whileReplacing) s_whileReplacing();
+}
+
+// Another program writes the image while the build writes it: its change
+// is never written over. The build puts its pages into the changed image,
+// or, when the image keeps changing, stops and leaves it as the other
+// program left it.
+TEST_F(HostileBuild, AFileCopiedOntoTheImageDuringTheBuildStays) {
+  if (!MtoolsInstalled()) GTEST_SKIP() << "mtools missing";
+  struct Case {
+    const char* name;
+    bool imageBefore;  // else the other program creates it
+    int changes;       // how many of the build's writes it comes before
+    int code;
+  } cases[] = {
+      {"changed once", true, 1, 0},
+      {"created meanwhile", false, 1, 0},
+      {"changed every time", true, 1000, 1},
+  };
+  const std::string image = "-i '" + Path("one.dsk") + "' ";
+  const std::string temporary = ".one.dsk.vorlane-";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(Path("one.dsk"));
+    Write("one.msxproj", "Start:\r\nGoto Start\r\n");
+    if (c.imageBefore) {
+      ASSERT_EQ(Build("one.msxproj", {"-TARGET=DSK"}).code, 0);
+    }
+    Write("one.msxproj", "Dim A As Byte\r\nStart:\r\nA = A + 1\r\nPrint A\r\nGoto Start\r\n");
+    int made = 0;
+    std::string left;  // the image as the other program left it
+    s_whileReplacing = [&] {
+      bool writing = false;
+      for (const auto& entry : fs::directory_iterator(dir_))
+        writing |= entry.path().filename().string().rfind(temporary, 0) == 0;
+      if (!writing || made >= c.changes) return;
+      ++made;
+      if (!fs::exists(Path("one.dsk")))
+        Write("one.dsk", platform::LoadFileBytes(platform::JoinPath(platform::DataFolder(), "default1.dsk")).value_or(""));
+      Write("SAVE.TXT", "save " + std::to_string(made) + "\r\n");
+      std::string out;
+      EXPECT_EQ(Mtools("mcopy -o " + image + "'" + Path("SAVE.TXT") + "' ::", out), 0) << out;
+      left = Read("one.dsk");
+    };
+    platform::SetBeforeReplaceHook(WhileReplacing);
+    ProgramRun run = Build("one.msxproj", {"-TARGET=DSK"});
+    platform::SetBeforeReplaceHook(nullptr);
+    s_whileReplacing = nullptr;
+    EXPECT_EQ(run.code, c.code) << run.out;
+    EXPECT_OUTPUT_HAS(run, "The disk image " + Path("one.dsk") + " was changed by another program while the build wrote it");
+    std::string out;
+    ASSERT_EQ(Mtools("mtype " + image + "::SAVE.TXT", out), 0) << out;
+    EXPECT_EQ(out, "save " + std::to_string(made) + "\r\n");
+    if (c.code == 0) {
+      EXPECT_EQ(made, 1);
+      std::smatch length;
+      ASSERT_TRUE(std::regex_search(run.out, length, std::regex("LENGTH PAGE 0: ([0-9]+) bytes"))) << run.out;
+      ASSERT_EQ(Mtools("mdir -b " + image + "::", out), 0) << out;
+      EXPECT_EQ(out, "::/AUTOEXEC.BAS\n::/PAGE00.BIN\n::/SAVE.TXT\n");
+      fs::remove_all(Path("back"));
+      fs::create_directory(Path("back"));
+      ASSERT_EQ(Mtools("mcopy -n " + image + "::PAGE00.BIN '" + Path("back") + "'", out), 0) << out;
+      EXPECT_EQ(Read("back/PAGE00.BIN").size(), std::stoul(length[1]) + 7);
+    } else {
+      EXPECT_EQ(made, 3);
+      EXPECT_OUTPUT_HAS(run, "ERROR: the disk image " + Path("one.dsk") +
+                                 " was changed by another program each of 3 times the build wrote it");
+      EXPECT_TRUE(Read("one.dsk") == left) << "the other program's image was written over";
+    }
+    for (const auto& entry : fs::directory_iterator(dir_))
+      EXPECT_NE(entry.path().filename().string().rfind(temporary, 0), 0u) << "temporary file left";
+  }
+}
+
+// A page file is rewritten whatever its attributes, which stay; an entry
+// named like a page file that is no file stops the build, named, and the
+// image stays as it was.
+TEST_F(HostileBuild, PageFilesKeepTheirAttributesAndWhatIsNoFileIsNamed) {
+  if (!MtoolsInstalled()) GTEST_SKIP() << "mtools missing";
+  const std::string image = "-i '" + Path("one.dsk") + "' ";
+  const std::string grown = "Dim A As Byte\r\nStart:\r\nA = A + 1\r\nPrint A\r\nGoto Start\r\n";
+  for (const char* attributes : {"+r", "+h", "+s", "-a", "+r +h +s"}) {
+    SCOPED_TRACE(attributes);
+    fs::remove(Path("one.dsk"));
+    Write("one.msxproj", "Start:\r\nGoto Start\r\n");
+    ASSERT_EQ(Build("one.msxproj", {"-TARGET=DSK"}).code, 0);
+    std::string out, before;
+    ASSERT_EQ(Mtools("mattrib " + image + attributes + " ::PAGE00.BIN", out), 0) << out;
+    ASSERT_EQ(Mtools("mattrib " + image + "::PAGE00.BIN", before), 0) << before;
+    Write("one.msxproj", grown);
+    ProgramRun run = Build("one.msxproj", {"-TARGET=DSK"});
+    EXPECT_EQ(run.code, 0) << run.out;
+    ASSERT_EQ(Mtools("mattrib " + image + "::PAGE00.BIN", out), 0) << out;
+    EXPECT_EQ(out, before);
+    std::smatch length;
+    ASSERT_TRUE(std::regex_search(run.out, length, std::regex("LENGTH PAGE 0: ([0-9]+) bytes"))) << run.out;
+    ASSERT_EQ(Mtools("mdir -a " + image + "::PAGE00.BIN", out), 0) << out;
+    EXPECT_NE(out.find(std::to_string(std::stoul(length[1]) + 7)), std::string::npos) << out;
+  }
+  struct Refused {
+    const char* name;
+    std::function<void()> make;
+    std::string message;
+  } refused[] = {
+      {"a folder",
+       [&] {
+         std::string out;
+         ASSERT_EQ(Mtools("mdel " + image + "::PAGE00.BIN", out), 0) << out;
+         ASSERT_EQ(Mtools("mmd " + image + "::PAGE00.BIN", out), 0) << out;
+       },
+       "PAGE00.BIN is a folder, not a file (attributes $10: folder): rename or remove it on the disk image"},
+      {"the volume label",
+       [&] {
+         std::string disk = Read("one.dsk");
+         disk[0xE00 + 32 + 11] = 0x08;
+         Write("one.dsk", disk);
+       },
+       "PAGE00.BIN is the volume label, not a file (attributes $08: volume label): rename or remove it"},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.name);
+    fs::remove(Path("one.dsk"));
+    Write("one.msxproj", "Start:\r\nGoto Start\r\n");
+    ASSERT_EQ(Build("one.msxproj", {"-TARGET=DSK"}).code, 0);
+    r.make();
+    std::string before = Read("one.dsk");
+    Write("one.msxproj", grown);
+    ProgramRun run = Build("one.msxproj", {"-TARGET=DSK"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_OUTPUT_HAS(run, "ERROR: the disk image " + Path("one.dsk") + ": " + r.message);
+    EXPECT_TRUE(Read("one.dsk") == before) << "the image changed";
+    EXPECT_FALSE(fs::exists(Path("one.dsk.bak")));
+  }
+}
+
 }  // namespace

@@ -1,12 +1,14 @@
 // The platform's file writer: atomic replacement, and symbolic links kept.
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -111,6 +113,56 @@ TEST_F(FileWriter, ADanglingLinkGetsItsFileAndALoopIsRefused) {
   EXPECT_EQ(Entries(), 4u);
   EXPECT_EQ(platform::FollowLinks(Path("links/loop2")), "");
   EXPECT_EQ(platform::FollowLinks(Path("store/new.txt")), Path("store/new.txt"));
+}
+
+std::function<void()> s_meanwhile;
+void Meanwhile() {
+  if (s_meanwhile) s_meanwhile();
+}
+
+// A replacement that must not drop another writer's change: whatever
+// changed the file between its reading and the rename (its bytes even with
+// its size and time as they were, the file itself, one where there was
+// none) leaves that change in place.
+TEST_F(FileWriter, AGuardedReplaceKeepsAChangeMadeMeanwhile) {
+  const std::string file = Path("store/image.dsk");
+  auto sameSizeAndTime = [&] {
+    struct stat st;
+    ::stat(file.c_str(), &st);
+    std::fstream(file, std::ios::in | std::ios::out | std::ios::binary).write("X", 1);
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+  };
+  struct Case {
+    const char* name;
+    bool before;  // a file was there when it was read
+    std::function<void()> meanwhile;
+    bool changed;
+    std::string after;
+  } cases[] = {
+      {"nothing happened", true, [] {}, false, "new"},
+      {"bytes changed, size and time kept", true, sameSizeAndTime, true, "Xld"},
+      {"another file put in its place", true, [&] { Write("store/other", "old", fs::perms::owner_all); fs::rename(Path("store/other"), file); }, true, "old"},
+      {"still no file", false, [] {}, false, "new"},
+      {"a file made meanwhile", false, [&] { Write("store/image.dsk", "theirs", fs::perms::owner_all); }, true, "theirs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file);
+    if (c.before) Write("store/image.dsk", "old", fs::perms::owner_read | fs::perms::owner_write);
+    std::optional<platform::FileState> state = platform::StateOfFile(file);
+    ASSERT_EQ(state.has_value(), c.before);
+    s_meanwhile = c.meanwhile;
+    platform::SetBeforeReplaceHook(Meanwhile);
+    bool changed = true;
+    bool written = platform::ReplaceFileBytesIfUnchanged(file, "new", state, changed);
+    platform::SetBeforeReplaceHook(nullptr);
+    EXPECT_EQ(written, !c.changed);
+    EXPECT_EQ(changed, c.changed);
+    EXPECT_EQ(Read("store/image.dsk"), c.after);
+    EXPECT_EQ(Entries(), 1u) << "a temporary file is left";
+  }
+  s_meanwhile = nullptr;
 }
 
 }  // namespace
