@@ -86,7 +86,9 @@ String Writer::WriteDiskOnce(const std::string& path, bool& changed) {
   std::optional<std::string> disk, old;
   std::optional<platform::FileState> state;
   std::string damage;
-  if (platform::GetPathType(path) != platform::PathType::Missing) {
+  // A FIFO or device named as the image holds no disk to update.
+  if (platform::GetPathType(path) != platform::PathType::Missing &&
+      !platform::WrittenInPlace(platform::KindOfWriteTarget(path))) {
     state = platform::StateOfFile(path);
     platform::LoadedFile existing = platform::LoadFile(path);
     if (!existing.ok()) return Fail(platform::NarrowToBytes(platform::LoadErrorMessage(existing.error, path)));

@@ -578,6 +578,8 @@ bool ReplaceFileBytesIfUnchanged(const std::string& linkedPath, std::string_view
   changed = false;
   std::string path = FollowLinks(linkedPath);
   if (path.empty()) return WriteFailed(ELOOP);
+  // A FIFO or device takes the bytes where it stands: no file to keep.
+  if (!expected && WrittenInPlace(KindOfWriteTarget(path))) return WriteFileBytes(path, bytes);
   struct stat old;
   mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? old.st_mode & 07777 : NewFileMode();
   int fd = WriteTemporaryBeside(path, bytes, mode);
