@@ -117,6 +117,12 @@ TEST_F(Editing, OverwriteNeverTakesALineBreak) {
     EXPECT_EQ(starts, std::vector<int>(box.lineStarts.begin(), box.lineStarts.begin() + box.lineCount));
     box.overwrite = 0;
   }
+  // A paste in overwrite mode keeps the line break it reaches too.
+  Set(u"ab\r\ncd", 1);
+  Press({kKeyInsert});
+  clipboard.text = u"XYZ";
+  Press({kKeyCtrl, kKeyV});
+  EXPECT_EQ(Text(), u"aXYZ\r\ncd");
 }
 
 // Backspace before the first character has nothing to remove: the text, the
