@@ -29,7 +29,44 @@ namespace {
 
 const char16_t* const kOptionNames[] = {u"-FILEPROJ", u"-TARGET", u"-EMULPATH", u"-EMULCOMM", u"-STACK"};
 
+// The value of an option: after the first "=", trimmed.
+String RawValue(const String& arg) { return Trim(arg.substr(arg.find(u'=') + 1)); }
+
+bool NamesATarget(const String& value) {
+  String v = ToUpper(value);
+  return v == u"ROM" || v == u"DSK" || v == u"DISK";
+}
+
+// "a NUL byte at character 4 of the value" when the text holds one; an
+// option file can hold NUL bytes, which no path, word or number can.
+String NulByteAt(const String& text, const String& of) {
+  size_t at = text.find(u'\0');
+  if (at == String::npos) return String();
+  return u"a NUL byte at character " + IntToText(static_cast<int>(at) + 1) + u" of " + of;
+}
+
+String NulPlace(const String& text, const String& of) {
+  String place = NulByteAt(text, of);
+  return place.empty() ? place : u" (" + place + u")";
+}
+
 }  // namespace
+
+String ShowControlCharacters(const String& text) {
+  static const char16_t kDigits[] = u"0123456789ABCDEF";
+  String shown;
+  shown.reserve(text.size());
+  for (char16_t c : text) {
+    if (c < 32 || c == 127) {
+      shown += u"\\x";
+      shown += kDigits[c >> 4];
+      shown += kDigits[c & 15];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
 
 String OptionName(const String& argument) {
   String arg = Trim(argument);
@@ -46,13 +83,22 @@ String IgnoredArgumentWarning(const String& argument) {
   String arg = Trim(argument);
   if (arg.empty()) return String();
   String name = OptionName(arg);
+  const String shown = ShowControlCharacters(arg);
+  if (name == u"-TARGET") {
+    String raw = RawValue(arg);
+    if (NamesATarget(Unquote(raw))) return String();
+    return u"unknown target " + (raw.empty() ? String(u"\"\"") : ShowControlCharacters(raw)) + NulPlace(raw, u"the value") +
+           u" is ignored (ROM, DSK or DISK); the build uses the target " + String(g_target == 1 ? u"DSK" : u"ROM") +
+           u": " + shown;
+  }
   for (const char16_t* known : kOptionNames)
     if (name == known) return String();
   String list;
   for (const char16_t* known : kOptionNames) list += (list.empty() ? u"" : u", ") + String(known);
-  if (arg.find(u'=') == String::npos) return arg + u" is not an option (NAME=value) and is ignored";
-  return u"unknown option " + Trim(arg.substr(0, arg.find(u'='))) + u" is ignored (the options are " + list +
-         u"): " + arg;
+  if (arg.find(u'=') == String::npos)
+    return shown + NulPlace(arg, u"the argument") + u" is not an option (NAME=value) and is ignored";
+  return u"unknown option " + ShowControlCharacters(Trim(arg.substr(0, arg.find(u'=')))) +
+         NulPlace(arg, u"the argument") + u" is ignored (the options are " + list + u"): " + shown;
 }
 
 String ApplyCommandLineArgument(const String& argument) {
@@ -60,26 +106,35 @@ String ApplyCommandLineArgument(const String& argument) {
   size_t equals = arg.find(u'=');
   if (arg.empty() || equals == String::npos) return String();
   String name = ToUpper(Trim(arg.substr(0, equals)));
-  String raw = Trim(arg.substr(equals + 1));
+  String raw = RawValue(arg);
   String value = Unquote(raw);
+  const String shown = ShowControlCharacters(arg);
+  // A path or a word cut at a NUL byte would name another file.
+  if (name != u"-TARGET" && name != u"-STACK") {
+    String nul = NulByteAt(raw, u"its value");
+    for (const char16_t* known : kOptionNames)
+      if (!nul.empty() && name == known) return name + u" holds " + nul + u": " + shown;
+  }
   if (name == u"-FILEPROJ") {
     g_cmdProjectFile = value;
   } else if (name == u"-TARGET") {
+    // Another word leaves the target as it is; IgnoredArgumentWarning says so.
     String v = ToUpper(value);
     if (v == u"ROM") g_target = 0;
     else if (v == u"DSK" || v == u"DISK") g_target = 1;
-    else return u"unknown target " + value + u" (ROM, DSK or DISK): " + arg;
   } else if (name == u"-EMULPATH") {
     g_cmdEmulatorPath = value;
   } else if (name == u"-EMULCOMM") {
     // Words as a shell splits them: the quotes belong to the words, so the
     // value keeps them.
     if (platform::HasUnclosedQuote(platform::NarrowToBytes(raw)))
-      return u"a quote of the emulator's options is never closed: " + arg;
+      return u"a quote of the emulator's options is never closed: " + shown;
     g_cmdEmulatorCommand = raw;
   } else if (name == u"-STACK") {
     int address = ParseAddress(value);
-    if (address < 0) return u"the stack address is not a number from 0 to 65535 ($0000 to $FFFF): " + arg;
+    if (address < 0)
+      return u"the stack address is not a number from 0 to 65535 ($0000 to $FFFF)" + NulPlace(raw, u"the value") +
+             u": " + shown;
     g_stackAddress = address;
   }
   return String();

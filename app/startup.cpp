@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <iostream>
+#include <utility>
 
 #include "app/batch_log.h"
 #include "app/command_line.h"
@@ -31,12 +32,13 @@ String UpperExtension(const std::string& path) {
   return core::ToUpper(core::FromAscii(platform::ExtensionOfPath(path)));
 }
 
+// Paths and option values may hold control bytes; none reaches the terminal raw.
 void PrintError(const String& message) {
-  std::cout << "ERROR: " << platform::NarrowToBytes(message) << std::endl;
+  std::cout << "ERROR: " << platform::NarrowToBytes(ShowControlCharacters(message)) << std::endl;
 }
 
 void PrintWarning(const String& message) {
-  std::cout << "WARNING: " << platform::NarrowToBytes(message) << std::endl;
+  std::cout << "WARNING: " << platform::NarrowToBytes(ShowControlCharacters(message)) << std::endl;
 }
 
 // Wrong options stop before the build: nothing is written, not even the log.
@@ -58,10 +60,13 @@ class BuildOptions {
   // where: what names the argument's place in a message ("" or " (file line n)").
   void Apply(const String& argument, const String& where = String()) {
     if (String error = ApplyCommandLineArgument(argument); !error.empty()) errors_.push_back(error + where);
-    else if (String warning = IgnoredArgumentWarning(argument); !warning.empty()) PrintWarning(warning + where);
+    else ignored_.push_back({argument, where});
     stackGiven_ = stackGiven_ || OptionName(argument) == u"-STACK";
   }
   int Run() {
+    // After every option: a warning names the target the build uses.
+    for (const auto& [argument, where] : ignored_)
+      if (String warning = IgnoredArgumentWarning(argument); !warning.empty()) PrintWarning(warning + where);
     // A stack address of the settings that is no address is an error unless
     // an option gives the address.
     if (String problem = SettingsStackProblem(); !problem.empty() && !stackGiven_)
@@ -72,6 +77,7 @@ class BuildOptions {
 
  private:
   std::vector<String> errors_;
+  std::vector<std::pair<String, String>> ignored_;  // argument, where
   bool stackGiven_ = false;
 };
 

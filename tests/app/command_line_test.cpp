@@ -38,12 +38,68 @@ TEST_F(CommandLine, StackValues) {
 TEST_F(CommandLine, Target) {
   ApplyCommandLineArgument(u" -TARGET = DSK ");
   EXPECT_EQ(g_target, 1);
-  EXPECT_NE(ApplyCommandLineArgument(u"-TARGET=cartridge"), u"");
+  // Another word leaves the target as it was, with a warning naming both.
+  EXPECT_EQ(ApplyCommandLineArgument(u"-TARGET=cartridge"), u"");
   EXPECT_EQ(g_target, 1);
+  EXPECT_EQ(app::IgnoredArgumentWarning(u"-TARGET=cartridge"),
+            u"unknown target cartridge is ignored (ROM, DSK or DISK); the build uses the target DSK: -TARGET=cartridge");
   ApplyCommandLineArgument(u"-target=rom");
   EXPECT_EQ(g_target, 0);
+  EXPECT_NE(app::IgnoredArgumentWarning(u"-TARGET=\"tape\"").find(u"the build uses the target ROM"), String::npos);
+  EXPECT_EQ(app::IgnoredArgumentWarning(u"-target=rom"), u"");
   ApplyCommandLineArgument(u"-TARGET=Disk");
   EXPECT_EQ(g_target, 1);
+}
+
+// A NUL byte (an option file can hold one) or another control character in
+// an argument: the message says where it is and shows it as \xNN; a path or
+// word cut at a NUL is never used.
+TEST_F(CommandLine, NulAndControlBytesAreShownAndPlaced) {
+  using namespace std::string_literals;
+  struct Case {
+    String arg;
+    String error;    // from ApplyCommandLineArgument
+    String warning;  // from IgnoredArgumentWarning, when no error
+  } cases[] = {
+      {u"-FILEPROJ=ab\0c.msxproj"s,
+       u"-FILEPROJ holds a NUL byte at character 3 of its value: -FILEPROJ=ab\\x00c.msxproj", u""},
+      {u"-EMULPATH=\"open\0msx\""s, u"-EMULPATH holds a NUL byte at character 6 of its value: -EMULPATH=\"open\\x00msx\"",
+       u""},
+      {u"-EMULCOMM=-cart\0x"s, u"-EMULCOMM holds a NUL byte at character 6 of its value: -EMULCOMM=-cart\\x00x", u""},
+      {u"-STACK=$D8\0"s + u"00", u"the stack address is not a number from 0 to 65535 ($0000 to $FFFF) (a NUL byte at character 4 of the value): -STACK=$D8\\x0000", u""},
+      {u"-TARGET=RO\0M"s, u"",
+       u"unknown target RO\\x00M (a NUL byte at character 3 of the value) is ignored (ROM, DSK or DISK); the build uses "
+       u"the target ROM: -TARGET=RO\\x00M"},
+      {u"-FILE\0PROJ=x"s, u"",
+       u"unknown option -FILE\\x00PROJ (a NUL byte at character 6 of the argument) is ignored (the options are "
+       u"-FILEPROJ, -TARGET, -EMULPATH, -EMULCOMM, -STACK): -FILE\\x00PROJ=x"},
+      {u"demo\x1B[2J.txt", u"", u"demo\\x1B[2J.txt is not an option (NAME=value) and is ignored"},
+      {u"-EMULCOMM=\"\x1B]0;x\x07 -cart", u"a quote of the emulator's options is never closed: -EMULCOMM=\"\\x1B]0;x\\x07 -cart", u""},
+      // Control characters at the ends are trimmed like blanks.
+      {u"\x1B-TARGET=DSK\x07", u"", u""},
+      // NUL bytes at the ends are trimmed like blanks.
+      {u"-FILEPROJ=game.msxproj\0\0"s, u"", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(app::ShowControlCharacters(c.arg)));
+    g_target = 0;
+    g_cmdProjectFile = u"kept.msxproj";
+    g_cmdEmulatorPath = g_cmdEmulatorCommand = u"kept";
+    g_stackAddress = 0xD800;
+    String error = ApplyCommandLineArgument(c.arg);
+    EXPECT_EQ(error, c.error);
+    if (error.empty()) {
+      EXPECT_EQ(app::IgnoredArgumentWarning(c.arg), c.warning);
+    } else {
+      EXPECT_EQ(g_cmdProjectFile, u"kept.msxproj");
+      EXPECT_EQ(g_cmdEmulatorPath, u"kept");
+      EXPECT_EQ(g_cmdEmulatorCommand, u"kept");
+      EXPECT_EQ(g_stackAddress, 0xD800);
+    }
+    for (const String& message : {error, app::IgnoredArgumentWarning(c.arg)})
+      for (char16_t ch : message) EXPECT_TRUE(ch >= 32 && ch != 127) << platform::NarrowToBytes(message);
+  }
+  EXPECT_EQ(g_cmdProjectFile, u"game.msxproj");
 }
 
 TEST_F(CommandLine, IgnoredArguments) {

@@ -400,7 +400,6 @@ TEST_F(HostileBuild, WrongOptionsStopBeforeAnythingIsWritten) {
     std::string message;
   } cases[] = {
       {{"-FILEPROJ=" + dir_.string(), "-TARGET=ROM"}, "ERROR: -FILEPROJ names a folder, not a project file: "},
-      {{"-FILEPROJ=" + Path("demo.msxproj"), "-TARGET=cartridge"}, "ERROR: unknown target cartridge"},
       {{"-FILEPROJ=" + Path("demo.msxproj"), "-STACK=$D8O0"}, "ERROR: the stack address is not a number"},
       {{"-FILEPROJ=" + Path("demo.msxproj"), "-EMULPATH=openmsx", "-EMULCOMM=-machine \"Philips NMS 8250 -cart"},
        "ERROR: a quote of the emulator's options is never closed: -EMULCOMM=-machine \"Philips NMS 8250 -cart"},
@@ -414,7 +413,7 @@ TEST_F(HostileBuild, WrongOptionsStopBeforeAnythingIsWritten) {
                                                                     fs::file_time_type::clock::now() - std::chrono::seconds(5));
     EXPECT_FALSE(fs::exists(Path("demo.rom")));
   }
-  Write("options.txt", "-FILEPROJ=" + Path("demo.msxproj") + "\r\n-TARGET=tape\r\n");
+  Write("options.txt", "-FILEPROJ=" + Path("demo.msxproj") + "\r\n-STACK=top\r\n");
   EXPECT_OUTPUT_HAS(Program({Path("options.txt")}), "(" + Path("options.txt") + " line 2)");
 }
 

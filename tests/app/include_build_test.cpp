@@ -305,6 +305,64 @@ TEST_F(OptionsAndSettings, IgnoredArgumentsAreNamed) {
   EXPECT_EQ(Program({"-FILEPROJ=" + Path("demo.msxproj"), "-TARGET=ROM"}).out.find("WARNING"), std::string::npos);
 }
 
+// -TARGET with another word builds for the target the settings or an
+// earlier option gave, and the warning names the word and that target.
+TEST_F(OptionsAndSettings, AnUnknownTargetBuildsWithTheTargetItLeaves) {
+  struct Case {
+    std::string settings;
+    std::vector<std::string> options;
+    std::string image, warning;
+  } cases[] = {
+      {"", {"-TARGET=cartridge"}, "demo.rom",
+       "WARNING: unknown target cartridge is ignored (ROM, DSK or DISK); the build uses the target ROM: "
+       "-TARGET=cartridge\n"},
+      {"target@1\r\n", {"-TARGET=cartridge"}, "demo.dsk", "the build uses the target DSK: -TARGET=cartridge\n"},
+      // The warning names the target of the build, which a later option sets.
+      {"", {"-TARGET=tape", "-TARGET=DISK"}, "demo.dsk", "unknown target tape is ignored (ROM, DSK or DISK); the build "
+                                                          "uses the target DSK: -TARGET=tape\n"},
+      {"target@1\r\n", {"-TARGET=ROM", "-TARGET=\"\""}, "demo.rom", "unknown target \"\" is ignored"},
+      {"", {"-TARGET=DSK", "-TARGET="}, "demo.dsk", "unknown target \"\" is ignored (ROM, DSK or DISK); the build uses "
+                                                    "the target DSK: -TARGET=\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.front());
+    Settings(c.settings);
+    fs::remove(Path("demo.rom"));
+    fs::remove(Path("demo.dsk"));
+    ProgramRun run = Build("demo.msxproj", c.options);
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_OUTPUT_HAS(run, c.warning);
+    EXPECT_TRUE(fs::exists(Path(c.image)));
+    EXPECT_FALSE(fs::exists(Path(c.image == "demo.rom" ? "demo.dsk" : "demo.rom")));
+  }
+  Settings("");
+  Write("options.txt", "-FILEPROJ=" + Path("demo.msxproj") + "\r\n-TARGET=tape\r\n");
+  ProgramRun file = Program({Path("options.txt")});
+  EXPECT_EQ(file.code, 0) << file.out;
+  EXPECT_OUTPUT_HAS(file, "uses the target ROM: -TARGET=tape (" + Path("options.txt") + " line 2)\n");
+}
+
+// A NUL byte in an option file's value stops the build before anything is
+// written; the message names the option, the place and the line, and shows
+// the byte as \x00.
+TEST_F(OptionsAndSettings, ANulByteInAnOptionValueIsNamedWithItsPlace) {
+  const std::string project = Path("demo.msxproj");
+  Write("options.txt", "-TARGET=ROM\r\n-FILEPROJ=" + project + std::string(1, '\0') + "x\r\n");
+  ProgramRun run = Program({Path("options.txt")});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_OUTPUT_HAS(run, "ERROR: -FILEPROJ holds a NUL byte at character " + std::to_string(project.size() + 1) +
+                             " of its value: -FILEPROJ=" + project + "\\x00x (" + Path("options.txt") + " line 2)\n");
+  EXPECT_EQ(run.out.find('\0'), std::string::npos);
+  EXPECT_FALSE(fs::exists(Path("demo.rom")));
+  EXPECT_FALSE(fs::exists(Path("log.txt")));
+  // Other control bytes of an argument are shown, never sent to the terminal.
+  ProgramRun escape = Program({"-FILEPROJ=" + project, "-TARGET=ROM", "-COLOR=\x1b[31m"});
+  EXPECT_EQ(escape.code, 0) << escape.out;
+  EXPECT_OUTPUT_HAS(escape, "WARNING: unknown option -COLOR is ignored");
+  EXPECT_OUTPUT_HAS(escape, "-COLOR=\\x1B[31m\n");
+  EXPECT_EQ(escape.out.find('\x1b'), std::string::npos);
+}
+
 // An option alone is an option, not a document to open.
 TEST_F(OptionsAndSettings, ALoneOptionBuilds) {
   Settings("target@1\r\n");
