@@ -22,6 +22,7 @@
 #include "core/text_helpers.h"
 #include "core/variables.h"
 #include "driver/build_outputs.h"
+#include "driver/stack_check.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "statements/statement_state.h"
@@ -485,6 +486,7 @@ void PrintPageLengths(MessagePrinter print, bool variableLength) {
           u" bytes" + g_crlf + g_crlf);
   if (variableLength) print(u"LENGTH VARIABLES: " + IntToText(g_variableAreaLength) + u" bytes" + g_crlf + g_crlf);
   print(VariableMemoryReport() + g_crlf + g_crlf);
+  if (String stack = StackPlacementWarning(); !stack.empty()) print(u"Warning: " + stack + g_crlf + g_crlf);
 }
 
 namespace {

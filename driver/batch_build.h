@@ -59,7 +59,9 @@ bool SaveGeneratedAssembly(MessagePrinter print, bool built);
 // replaced an input or another output): the log is not written either.
 bool OutputsRefused();
 // "LENGTH PAGE k: n bytes" for every page, "LENGTH VARIABLES: n bytes" when
-// asked (the editor's report has it), then the variable memory in use.
+// asked (the editor's report has it), then the variable memory in use, and a
+// warning when the stack's place would overwrite something
+// (StackPlacementWarning).
 void PrintPageLengths(MessagePrinter print, bool variableLength);
 // False, with an error printed for each, when pages are longer than 16 KB
 // ("ERROR: The binary code of page k exceeds 16kb." and a line with the

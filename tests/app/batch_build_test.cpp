@@ -299,3 +299,55 @@ TEST_F(CommandLineBuild, SavedAssemblyNeverReplacesAnInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stack's top from -STACK is built as given, with a warning when the
+// stack would run over the variables, the work areas, ROM or the system area.
+TEST_F(CommandLineBuild, AStackThatWouldOverwriteSomethingIsBuiltWithAWarning) {
+  // MAP takes $8000-$9F3F.
+  Write("map.msxproj", "Dim MAP(8000) As Byte\r\nDim B As Byte\r\nStart:\r\n  MAP(7999) = 1\r\nDone: Goto Done\r\n");
+  Write("tune.msxproj", "#ImportMusicPlayer\r\nDim B As Byte\r\nStart:\r\n  B = 1\r\nDone: Goto Done\r\n");
+  struct Case {
+    std::string project, stack, warning;  // warning empty: none
+  } cases[] = {
+      {"map.msxproj", "$9000", "Warning: the stack's top $9000 lies inside MAP ($8000-$9F3F), which the stack overwrites"},
+      {"map.msxproj", "$9F40", "Warning: the stack's top $9F40 lies inside MAP ($8000-$9F3F)"},
+      {"map.msxproj", "$9F50", "Warning: the stack's top $9F50 lies 15 bytes above B ($9F40-$9F40)"},
+      {"map.msxproj", "$A041", ""},
+      {"map.msxproj", "$0100", "Warning: the stack below its top $0100 would lie in ROM or the program's page (below $8000)"},
+      {"map.msxproj", "$8000", "Warning: the stack below its top $8000 would lie in ROM"},
+      {"map.msxproj", "$FF00", "Warning: the stack below its top $FF00 would overwrite the system area ($F380-$FFFF"},
+      {"map.msxproj", "0", "Warning: the stack below its top $0000 would overwrite the system area"},
+      {"map.msxproj", "$F380", ""},
+      {"map.msxproj", "$C800", "Warning: the stack below its top $C800 would overwrite the runtime's work areas ($C040-$CCFF"},
+      {"map.msxproj", "$D000", ""},
+      {"map.msxproj", "$D800", ""},
+      {"map.msxproj", "$C000", ""},
+      {"tune.msxproj", "$D000", "work areas ($C040-$D0BF: scratch cells, buffers, the page switch and interrupt code, the "
+                                "songs, effects and players)"},
+      {"tune.msxproj", "$D1C0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.project + " -STACK=" + c.stack);
+    std::string image = Path(c.project.substr(0, c.project.find('.')) + ".rom");
+    fs::remove(image);
+    ProgramRun run = Build(c.project, {"-TARGET=ROM", "-STACK=" + c.stack});
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_TRUE(fs::exists(image));
+    const size_t warning = run.out.find("\nWarning: ");
+    if (c.warning.empty()) {
+      EXPECT_EQ(warning, std::string::npos) << run.out;
+    } else {
+      EXPECT_NE(run.out.find(c.warning), std::string::npos) << run.out;
+      EXPECT_NE(run.out.find("; move the stack (-STACK= on the command line, or Stack Pointer ADDRESS in the settings"),
+                std::string::npos);
+      // One warning line, after the report of the variables; the log has it too.
+      EXPECT_EQ(warning, run.out.rfind("\nWarning: "));
+      EXPECT_LT(run.out.find("VARIABLES: "), warning);
+      EXPECT_NE(Read("log.txt").find(c.warning), std::string::npos);
+    }
+  }
+}
+
+}  // namespace

@@ -498,3 +498,22 @@ TEST_F(EditorBuild, SavedAssemblyNeverReplacesAnIncludedFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stack address of the settings reaches the editor's build: a top that
+// would put the stack into ROM is built, with the warning on the console.
+TEST_F(EditorBuild, AStackThatWouldOverwriteSomethingIsWarnedOnTheConsole) {
+  core::g_stackAddress = 0x0100;
+  Open("demo.msxproj");
+  app::BuildAndRun();
+  Steps();
+  EXPECT_NE(Console().find("VARIABLES: "), std::string::npos) << Console();
+  EXPECT_NE(Console().find("Warning: the stack below its top $0100 would lie in ROM or the program's page (below "
+                           "$8000)"),
+            std::string::npos)
+      << Console();
+  EXPECT_TRUE(fs::exists(Path("demo.rom")));
+}
+
+}  // namespace
