@@ -25,7 +25,29 @@ struct RunCase {
   const char* expected;  // consecutive rows of the screen, blanks at their start removed
   int seconds = 8;       // emulated time from power-on
   const char* tcl = "";  // run before the program starts (key presses)
+  int shown = 1;         // times the rows must be found (a screen kept before a reset counts)
 };
+
+// The screen of the first run is kept and the machine reset at 6 s: memory
+// that the program does not clear keeps what the first run left there. The
+// kept rows follow the last screen in the output.
+const char* const kRunTwice = R"(after time 6 {
+  set ::first_run {}
+  set width [expr {[get_screen_mode] eq "TEXT40" ? 40 : 32}]
+  set base [expr {([vdpreg 2] & 0x7F) << 10}]
+  for {set y 0} {$y < 24} {incr y} {
+    lappend ::first_run [row [debug read_block VRAM [expr {$base + $y * $width}] $width]]
+  }
+  reset
+}
+proc extra_dump {f} { foreach r $::first_run { puts $f "text: $r" } }
+)";
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
 
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
 
@@ -65,6 +87,7 @@ TEST_P(LanguageDocOnMsx, TheExamplePrintsWhatTheReferenceSays) {
   fs::remove_all(folder);
   const std::string shown = e2e::ScreenRows(output, true);
   EXPECT_NE(shown.find(c.expected), std::string::npos) << shown;
+  if (c.shown > 1) EXPECT_EQ(Occurrences(shown, c.expected), static_cast<size_t>(c.shown)) << shown;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,6 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"written", "", "-1584\n-1582\n0\n"},
                       RunCase{"conversions", "", "2\n250\n250\n0.00001\n1E-06\n9999999\n1E+07\n"},
                       RunCase{"loopend", "", "1\n"},
+                      RunCase{"forends", "", "6\n8\n"},
+                      RunCase{"sign", "", "256\n-8388352\n-8388352\n"},
+                      // Run twice: a segment the start does not clear is set before use.
+                      RunCase{"segvars", "--romtype KonamiSCC --machine C-BIOS_MSX2", "Init ROM in slot: 1\n1\n2\n", 13,
+                              kRunTwice, 2},
                       RunCase{"textwork", "", "7\nR\nVOR\nHELLO\n", 10,
                               "after time 6 { type_via_keybuf \"HELLO\\r\" }\n"}),
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
