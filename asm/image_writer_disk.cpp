@@ -408,12 +408,14 @@ bool WriteRootFiles(std::string& disk, const std::vector<RootFileWrite>& files, 
     // attributes kept; only what is no file at all stops the build.
     unsigned attributes = Byte(d, at + 11);
     if (attributes == kLongName || (attributes & (kFolder | kVolume))) {
+      bool label = attributes != kLongName && !(attributes & kFolder);
       problem = NameOfSlot(d, at) + " is " + (attributes == kLongName ? "part of a long file name"
-                                             : attributes & kFolder  ? "a folder"
-                                                                     : "the volume label") +
-                ", not a file (attributes " + AttributeText(attributes) +
-                "): rename or remove it on the disk image (with mtools: mren, mdeltree or mlabel -c), or move the "
-                "image away so that the build starts again from the template";
+                                             : label                  ? "the volume label"
+                                                                      : "a folder") +
+                ", not a file (attributes " + AttributeText(attributes) + "): " +
+                (label ? "clear the label on the disk image (with mtools: mlabel -c)"
+                       : "rename or remove it on the disk image (with mtools: mren or mdeltree)") +
+                ", or move the image away so that the build starts again from the template";
       return false;
     }
     std::vector<unsigned> chain;

@@ -593,7 +593,7 @@ TEST_F(HostileBuild, PageFilesKeepTheirAttributesAndWhatIsNoFileIsNamed) {
          disk[0xE00 + 32 + 11] = 0x08;
          Write("one.dsk", disk);
        },
-       "PAGE00.BIN is the volume label, not a file (attributes $08: volume label): rename or remove it"},
+       "PAGE00.BIN is the volume label, not a file (attributes $08: volume label): clear the label on the disk image"},
   };
   for (const Refused& r : refused) {
     SCOPED_TRACE(r.name);
