@@ -87,7 +87,9 @@ TEST_P(LanguageDocOnMsx, TheExamplePrintsWhatTheReferenceSays) {
   fs::remove_all(folder);
   const std::string shown = e2e::ScreenRows(output, true);
   EXPECT_NE(shown.find(c.expected), std::string::npos) << shown;
-  if (c.shown > 1) EXPECT_EQ(Occurrences(shown, c.expected), static_cast<size_t>(c.shown)) << shown;
+  if (c.shown > 1) {
+    EXPECT_EQ(Occurrences(shown, c.expected), static_cast<size_t>(c.shown)) << shown;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
