@@ -4,6 +4,7 @@
 
 #include "asm/asm_state.h"
 #include "asm/source_loader.h"
+#include "core/errors.h"
 #include "core/globals.h"
 #include "core/text_helpers.h"
 
@@ -36,9 +37,9 @@ AsmError PlaceOf(const AsmLineOrigin& origin) {
 void Record(const String& message, int line, const AsmLineOrigin& origin) {
   g_assemblySucceeded = false;
   if (g_asmPassNumber != 2) return;
-  g_asmErrors += u"-->  " + message + u" in " + core::IntToText(line) + u"\r\n";
+  g_asmErrors += u"-->  " + core::VisibleText(message) + u" in " + core::IntToText(line) + u"\r\n";
   AsmError e = PlaceOf(origin);
-  e.message = message;
+  e.message = core::VisibleText(message);
   g_asmErrorList.push_back(std::move(e));
   core::g_buildFailed = true;
 }

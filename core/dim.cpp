@@ -245,6 +245,16 @@ int TypeCodeOfName(const String& type) {
   return -1;
 }
 
+String TypeNameOfCode(int code) {
+  switch (code) {
+    case 1: return u"BYTE";
+    case 2: return u"INT";
+    case 4: return u"FLOAT";
+    case 5: return u"STRING";
+    default: return u"of another type";
+  }
+}
+
 int TypeSizeOfName(const String& type) {
   switch (TypeCodeOfName(type)) {
     case 1: return 1;

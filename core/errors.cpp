@@ -4,6 +4,7 @@
 #include "core/dim.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
+#include "core/scanner.h"
 #include "core/text_helpers.h"
 
 namespace core {
@@ -67,8 +68,46 @@ String NotationHint(const String& t) {
 
 }  // namespace
 
+namespace {
+
+// A side of another BASIC's operator: a number or a declared variable.
+bool IsOperatorSide(const String& text) {
+  return IsNumberText(text) || (IsNameText(text) && FindVariableIndex(text) >= 0);
+}
+
+// Another BASIC's word operator in an expression, its blanks gone by now
+// ("5AND3", "NMOD3", "NOTI"): the message that says what to write.
+String WordOperatorMessage(const String& t) {
+  struct Word {
+    const char16_t* name;
+    const char16_t* op;
+    const char16_t* note;
+  };
+  const Word words[] = {{u"XOR", u"~", u" (~ works on the bits; Xor joins the comparisons of an If)"},
+                        {u"AND", u"&", u" (& works on the bits; And joins the comparisons of an If)"},
+                        {u"OR", u"|", u" (| works on the bits; Or joins the comparisons of an If)"},
+                        {u"MOD", u"%", u""}};
+  const String upper = ToUpper(t);
+  for (const Word& w : words) {
+    const String name(w.name);
+    for (size_t at = upper.find(name); at != String::npos; at = upper.find(name, at + 1)) {
+      String left = t.substr(0, at), right = t.substr(at + name.size());
+      if (!IsOperatorSide(left) || !IsOperatorSide(right)) continue;
+      return ErrorMessageText(1) + u": " + name + u" is no operator of an expression: write " + left + u" " +
+             w.op + u" " + right + w.note;
+    }
+  }
+  if (StartsWith(upper, u"NOT") && IsOperatorSide(t.substr(3)))
+    return ErrorMessageText(1) + u": NOT is no operator of an expression: compare with 0 in an If (If " +
+           t.substr(3) + u" = 0), or turn the bits over with " + t.substr(3) + u" ~ -1";
+  return String();
+}
+
+}  // namespace
+
 String NotDeclaredMessage(const String& operand) {
   const String t = Trim(operand);
+  if (String word = WordOperatorMessage(t); !word.empty()) return word;
   String hint = NotationHint(t);
   if (!hint.empty()) return u"Variable not declared: " + t + u" (" + hint + u")";
   if (IsNameText(t)) return u"Variable not declared: " + t;
@@ -76,6 +115,29 @@ String NotDeclaredMessage(const String& operand) {
 }
 
 int ReportNotDeclared(const String& operand) { return ReportErrorText(NotDeclaredMessage(operand)); }
+
+namespace {
+
+// A control byte printed raw cuts or garbles the line (a NUL ends it): it is
+// shown as \x00 and the like. Line ends stay, for messages of several lines.
+bool IsHiddenByte(char16_t c) { return (c < 32 && c != u'\r' && c != u'\n' && c != u'\t') || c == 127; }
+
+String HexEscape(char16_t c) {
+  const char16_t* digits = u"0123456789ABCDEF";
+  return String(u"\\x") + digits[(c >> 4) & 15] + digits[c & 15];
+}
+
+}  // namespace
+
+String VisibleText(const String& text) {
+  String out;
+  out.reserve(text.size());
+  for (char16_t c : text) {
+    if (IsHiddenByte(c)) out += HexEscape(c);
+    else out.push_back(c);
+  }
+  return out;
+}
 
 // The user's text back from the compilers' working form: statement tokens
 // become their keywords, protected commas commas, other markers go.
@@ -94,6 +156,7 @@ String CleanMessage(const String& message) {
     }
     if (c == kProtectedComma) out.push_back(u',');
     else if (c == kNoValueMarker || c == kLabelEndChar || c == kSplitChar || c >= 0x100) continue;
+    else if (IsHiddenByte(c)) out += HexEscape(c);
     else out.push_back(c);
   }
   return out;

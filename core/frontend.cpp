@@ -246,7 +246,32 @@ Expansion Expand(const String& text, bool numbered, const std::string& pagePath)
 
 }  // namespace
 
+namespace {
+
+// A NUL byte is no character of a program: where it stands is said, as
+// messages show it only as \x00.
+void WarnNulByte(const String& source) {
+  size_t at = source.find(u'\0');
+  if (at == String::npos) return;
+  int textLine = 1;
+  size_t lineStart = 0;
+  for (size_t i = 0; i < at; ++i) {
+    if (source[i] != u'\r' && source[i] != u'\n') continue;
+    if (source[i] == u'\r' && i + 1 < at && source[i + 1] == u'\n') ++i;
+    ++textLine;
+    lineStart = i + 1;
+  }
+  int saved = g_currentSourceLine;
+  SetSourcePlace(textLine);
+  ReportWarning(u"text line " + IntToText(textLine) + u" holds a NUL byte (\\x00) at column " +
+                IntToText(static_cast<long long>(at - lineStart) + 1));
+  SetSourcePlace(saved);
+}
+
+}  // namespace
+
 String PreprocessSource(const String& source, const std::string& pagePath) {
+  WarnNulByte(source);
   g_labelMode = DetectLabelMode(source);
   if (g_labelMode == 0) CheckNumberedLines(source);
   Expansion x = Expand(source, g_labelMode == 0, pagePath);

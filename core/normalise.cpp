@@ -242,15 +242,33 @@ String NormaliseLabelSource(const String& text, const std::vector<TextLineOrigin
 
 namespace {
 
-bool CheckLineNumber(const String& line, int lastNumber) {
+bool HasBlankOutsideQuotes(const String& line) {
+  bool inQuote = false;
+  for (char16_t c : line) {
+    if (c == u'"') inQuote = !inQuote;
+    else if (c == u' ' && !inQuote) return true;
+    else if (c == u'\'' && !inQuote) return false;  // a comment follows
+  }
+  return false;
+}
+
+bool CheckLineNumber(const String& line, int lastNumber, int textLine) {
   if (line[0] == u'#' || line[0] == u'\'') return true;
   size_t digits = 0;
   while (digits < line.size() && line[digits] >= u'0' && line[digits] <= u'9') ++digits;
   if (digits == 0) {
-    SetSourcePlace(lastNumber);
-    ReportErrorText(ErrorMessageText(1) + u": " +
-                    (lastNumber > 0 ? u"the line after line " + IntToText(lastNumber) : String(u"the first line")) +
-                    u" has no number (" + line + u")");
+    // Before the first number the place is the line of the text.
+    SetSourcePlace(lastNumber > 0 ? lastNumber : textLine);
+    String where = lastNumber > 0 ? u"the line after line " + IntToText(lastNumber) : String(u"the first line");
+    // With no blank its words cannot be taken for a line number: the line
+    // is built as part of the numbered line before it.
+    if (!HasBlankOutsideQuotes(line)) {
+      ReportWarning(where + u" has no number (" + line + u"): it is built " +
+                    (lastNumber > 0 ? u"as part of line " + IntToText(lastNumber)
+                                    : String(u"ahead of the first numbered line")));
+      return true;
+    }
+    ReportErrorText(ErrorMessageText(1) + u": " + where + u" has no number (" + line + u")");
     return false;
   }
   if (Trim(line.substr(digits)).empty()) {
@@ -264,11 +282,12 @@ bool CheckLineNumber(const String& line, int lastNumber) {
 }  // namespace
 
 bool CheckNumberedLines(const String& source) {
-  int lastNumber = 0;
+  int lastNumber = 0, textLine = 0;
   for (const String& raw : SplitLines(source)) {
+    ++textLine;
     String line = Trim(raw);
     if (line.empty()) continue;
-    if (!CheckLineNumber(line, lastNumber)) return false;
+    if (!CheckLineNumber(line, lastNumber, textLine)) return false;
     if (line[0] >= u'0' && line[0] <= u'9') lastNumber = ReadDecimalPrefix(line);
   }
   return true;

@@ -92,13 +92,22 @@ bool ParsePageTarget(const String& line, const String& token, const String& stat
   target.page = ReadDecimalPrefix(target.pageText);
   // The page is fixed when the program is built: a variable cannot choose
   // it, and a text that is no number is page 0.
-  String digits = StartsWith(target.pageText, u"-") ? target.pageText.substr(1) : target.pageText;
-  if (digits.empty() || digits.find_first_not_of(u"0123456789") != String::npos)
+  bool negative = StartsWith(target.pageText, u"-");
+  String digits = negative ? target.pageText.substr(1) : target.pageText;
+  bool written = !digits.empty() && digits.find_first_not_of(u"0123456789") == String::npos;
+  if (!written) {
     ReportWarning(statement + u" needs a written page number: " + target.pageText + u" is taken as page " +
                   IntToText(target.page));
-  else if (digits.size() > 9) {
-    ReportErrorText(u"Page " + target.pageText + u" is not imported by #Imports");
-    return false;
+  } else {
+    // The page is its value: leading zeros count for nothing.
+    size_t first = digits.find_first_not_of(u'0');
+    String value = first == String::npos ? String(u"0") : digits.substr(first);
+    if (value.size() > 9) {
+      ReportErrorText(u"Page " + target.pageText + u" is not imported by #Imports");
+      return false;
+    }
+    target.page = ReadDecimalPrefix(value) * (negative ? -1 : 1);
+    target.pageText = IntToText(target.page);
   }
   if (g_extraPageCount <= 0) {
     ReportErrorText(statement + u" needs a page imported by #Imports before it");

@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/format.h"
 #include "core/globals.h"
+#include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "core/type_codes.h"
 
@@ -32,6 +33,13 @@ bool StillDeclared(const SourcePlace& p) {
 }
 std::vector<Declared> s_declared;  // in the order of their Dim lines
 SourcePlace s_firstString;         // name empty while no STRING is declared
+SourcePlace s_shortestString;      // the STRING declared with the least room
+int s_shortestStringLength = 0;    // that room's length, without the end byte
+struct StringRoom {
+  SourcePlace place;
+  int length;  // the string length in force at its Dim
+};
+std::vector<StringRoom> s_stringRooms;  // in the order of their Dim lines
 SourcePlace s_setVarAddress;       // the last #SetVarAddress
 
 SourcePlace CurrentPlace(const String& name, int entry) {
@@ -51,6 +59,12 @@ void NoteDeclaration(int entry, int type, int start, int end, bool fixedAddress)
   const String& name = g_varNames[static_cast<size_t>(entry)];
   while (!s_declared.empty() && s_declared.back().place.entry >= entry) s_declared.pop_back();
   if (type == kStringType && !StillDeclared(s_firstString)) s_firstString = CurrentPlace(name, entry);
+  while (!s_stringRooms.empty() && s_stringRooms.back().place.entry >= entry) s_stringRooms.pop_back();
+  if (type == kStringType) s_stringRooms.push_back({CurrentPlace(name, entry), g_maxStringLength});
+  if (type == kStringType && (!StillDeclared(s_shortestString) || g_maxStringLength < s_shortestStringLength)) {
+    s_shortestString = CurrentPlace(name, entry);
+    s_shortestStringLength = g_maxStringLength;
+  }
   if (fixedAddress || end <= start) return;
   // Only #SetVarAddress moves the next variable back over earlier ones; an
   // overlay may be meant, as with At, so it is built and pointed out.
@@ -69,6 +83,24 @@ void NoteSetVarAddress() { s_setVarAddress = CurrentPlace(String(), -1); }
 String FirstStringDeclaration() {
   if (!StillDeclared(s_firstString)) return String();
   return s_firstString.name + u" on " + LineText(s_firstString);
+}
+
+int DeclaredStringLength(const String& name) {
+  int entry = FindVariableIndex(name);
+  for (const StringRoom& r : s_stringRooms)
+    if (r.place.entry == entry && StillDeclared(r.place)) return r.length;
+  return g_maxStringLength;
+}
+
+bool LongerStringDeclared() {
+  for (const StringRoom& r : s_stringRooms)
+    if (r.length > g_maxStringLength && StillDeclared(r.place)) return true;
+  return false;
+}
+
+String StringShorterThan(int length) {
+  if (!StillDeclared(s_shortestString) || s_shortestStringLength >= length) return String();
+  return s_shortestString.name + u" on " + LineText(s_shortestString);
 }
 
 int VariableRegionOf(long long start, long long end) {

@@ -39,6 +39,16 @@ void NoteDeclaration(int entry, int type, int start, int end, bool fixedAddress 
 void NoteSetVarAddress();
 // "S on line 4" for the first STRING declared in this build; empty when none.
 String FirstStringDeclaration();
+// A STRING still declared whose room is shorter than length ("S on line 3"),
+// or the empty text.
+String StringShorterThan(int length);
+// The string length in force at the Dim of the STRING variable or array
+// name; the current length for any other name.
+int DeclaredStringLength(const String& name);
+// Whether a STRING still declared has a longer room than the current length
+// (a #LenStrings lowered it): a copy of the current length may then leave
+// no end byte.
+bool LongerStringDeclared();
 // "VARIABLES: ..." line of the build's report: the variable memory used by
 // every page so far and how much there is.
 String VariableMemoryReport();

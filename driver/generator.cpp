@@ -128,6 +128,15 @@ String DataPointerStart(bool hasData) {
          Line(u"ld " + statements::kDataPointerCell + u",hl") + Line(u"");
 }
 
+// CallPage and JumpPage enter a page at a label: a Dim's value stored
+// before the page's first label is never stored.
+void WarnValueNeverStored(const String& line) {
+  String trimmed = Trim(line);
+  if (!StartsWith(trimmed, u"_*dim*_")) return;
+  ReportWarning(trimmed + u" never stores its value: page " + IntToText(g_currentPage) +
+                u" is entered at a label by CallPage or JumpPage; give the value after the label");
+}
+
 // The body of the page: every line compiled, label lines turned into labels.
 // The code of each line goes into code (for the interrupt routines' wrappers).
 String CompileBody(const std::vector<String>& lines, std::vector<String>& code) {
@@ -141,6 +150,7 @@ String CompileBody(const std::vector<String>& lines, std::vector<String>& code) 
   String body = DataPointerStart(marks.any);
   int markedLine = 0;  // the source line the body's last mark names
   IncludedSourcePlace markedPlace;
+  bool labelSeen = false;  // a page after the first runs only from its labels
   for (size_t i = 0; i < lines.size(); ++i) {
     expr::g_stepText.clear();
     SetPlaceOfLine(i);
@@ -150,6 +160,8 @@ String CompileBody(const std::vector<String>& lines, std::vector<String>& code) 
     String text;
     if (mark != String::npos) text = line.substr(0, mark) + u":" + g_crlf;
     else if (CheckStatementLine(line, i > 0 ? lines[i - 1] : String())) text = CompileStatement(line);
+    if (mark != String::npos) labelSeen = true;
+    else if (!labelSeen && g_currentPage > 0 && !text.empty()) WarnValueNeverStored(line);
     code[i] = text;
     // The assembler names this line in the errors of its code.
     bool emits = !text.empty() || !marks.before[i].empty() || !marks.after[i].empty();

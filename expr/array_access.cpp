@@ -6,6 +6,7 @@
 #include "core/language_tables.h"
 #include "core/library_files.h"
 #include "core/scanner.h"
+#include "core/variables.h"
 #include "expr/codegen_helpers.h"
 #include "expr/literals.h"
 
@@ -50,6 +51,7 @@ String CopyElementInto(int elementType, const String& scratch) {
       break;
     default:
       AppendLines(code, {u"ld de," + scratch, u"ld bc," + StringCellSize(), u"ldir"});
+      code += EndCopiedString();
       break;
   }
   return code;
@@ -115,7 +117,7 @@ String StoreIntoString(int sourceType, const String& src, const String& s) {
   String code;
   if (sourceType == kStringType) {
     AppendLines(code, {u"ex de,hl", u"ld hl," + s, u"ld bc," + StringCellSize(), u"ldir"});
-    return code;
+    return code + EndCopiedString();
   }
   String text = StringLiteralText(src);
   String skip = NewUniqueLabel();
@@ -143,14 +145,15 @@ String ElementScratchName(int type) {
   }
 }
 
-String EmitElementIndexScale(int type) {
+String EmitElementIndexScale(int type, int stringLength) {
   int doublings = 0;
   if (type == kIntType) doublings = 1;
   if (type == kFloatType) doublings = 2;
   if (type == kStringType) {
-    if (core::g_maxStringLength == 255) return u"ld h,l" + core::g_crlf + u"ld l,0" + core::g_crlf;
-    for (int size = core::g_maxStringLength + 1; size > 1 && size % 2 == 0; size /= 2) ++doublings;
-    if ((1 << doublings) != core::g_maxStringLength + 1) doublings = 0;
+    int length = stringLength < 0 ? core::g_maxStringLength : stringLength;
+    if (length == 255) return u"ld h,l" + core::g_crlf + u"ld l,0" + core::g_crlf;
+    for (int size = length + 1; size > 1 && size % 2 == 0; size /= 2) ++doublings;
+    if ((1 << doublings) != length + 1) doublings = 0;
   }
   String code;
   for (int i = 0; i < doublings; ++i) AppendLines(code, {u"add hl,hl"});
@@ -191,7 +194,7 @@ std::array<String, 2> CompileArrayElementLoad(const String& src) {
   bool ok = true;
   String code = EmitElementIndexLoad(src, ok);
   if (!ok) return {};
-  code += EmitElementIndexScale(elementType);
+  code += EmitElementIndexScale(elementType, core::DeclaredStringLength(name));
   AppendLines(code, {u"ld de," + core::GetAsmOperand(name), u"add hl,de"});
   code += CopyElementInto(elementType, AddressText(core::LookupVariableAddress(scratchName)));
   return {code, scratchName};

@@ -20,7 +20,8 @@ String CompileArrayElementStore(const String& src, int elementType);
 bool CanStoreIntoElement(int elementType, int sourceType);
 
 // Lines that multiply HL by the size of an element of the type.
-String EmitElementIndexScale(int type);
+// A STRING array's elements keep the room of the length at its Dim.
+String EmitElementIndexScale(int type, int stringLength = -1);
 
 // Lines that leave the index of NAME(index) in HL. A BYTE, INT or FLOAT
 // variable is read at run time; a numeric literal inside the array's bounds

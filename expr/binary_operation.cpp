@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/library_files.h"
 #include "core/scanner.h"
+#include "core/text_helpers.h"
 #include "expr/binary_cases.h"
 #include "expr/codegen_helpers.h"
 
@@ -56,11 +57,36 @@ CaseEnd ArithmeticCase(const BinaryStep& s, String& code) {
   return s.destType == kIntType ? CompileIntCase(s, code) : CompileByteCase(s, code);
 }
 
+// A work cell's name means nothing to the user: the operand is then named
+// by its side.
+bool IsWorkCellName(const String& operand) {
+  for (const char16_t* prefix : {u"RISULT", u"VARBYT", u"VARINT", u"VARFLO", u"VARBIF", u"VARSTR"})
+    if (core::StartsWith(operand, prefix)) return true;
+  return false;
+}
+
+// A text joined with a number: which operand is the number, and how it
+// becomes a text.
+String JoinMismatchMessage(const BinaryStep& s) {
+  bool leftNumber = IsNumberOperand(s.leftType);
+  const String& number = leftNumber ? s.left : s.right;
+  String named = IsWorkCellName(number) ? String(leftNumber ? u"the left operand" : u"the right operand")
+                                        : number;
+  String example = IsWorkCellName(number) ? String(u"STR(N)") : u"STR(" + number + u")";
+  return core::ErrorMessageText(6) + u": + joins two texts, and " + named +
+         u" is a number: " + example + u" makes it a text";
+}
+
 String ArithmeticSection(const BinaryStep& s) {
   String code;
   CaseEnd end = ArithmeticCase(s, code);
   if (end == CaseEnd::kNoMatch) {
-    core::ReportError(6);
+    bool mixed = (IsStringOperand(s.leftType) && IsNumberOperand(s.rightType)) ||
+                 (IsNumberOperand(s.leftType) && IsStringOperand(s.rightType));
+    if (mixed && s.op == u"+" && s.destType == kStringType)
+      core::ReportErrorText(JoinMismatchMessage(s));
+    else
+      core::ReportError(6);
     return String();
   }
   if (end == CaseEnd::kFloatPath) core::RequireLibraryFile(s.lib);

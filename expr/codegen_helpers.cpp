@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/text_helpers.h"
+#include "core/variables.h"
 #include "expr/literals.h"
 
 namespace expr {
@@ -36,6 +37,11 @@ String StringBufferText() { return AddressText(core::g_stringBufferAddress); }
 int StringBufferSize() { return core::g_scratchBifBase - core::g_stringBufferAddress; }
 
 String StringCellSize() { return Decimal(core::g_maxStringLength + 1); }
+
+String EndCopiedString() {
+  if (!core::LongerStringDeclared()) return String();
+  return Lines({u"dec de", u"xor a", u"ld (de),a"});
+}
 
 String EndBufferedString() {
   return Lines({u"xor a", u"ld (" + AddressText(core::g_stringBufferAddress + core::g_maxStringLength) + u"),a"});

@@ -43,6 +43,9 @@ String StringCellSize();
 // Zeroes the buffer's byte at the cell length: a text built there and then
 // copied cell-long into a STRING arrives ended even when it was longer.
 String EndBufferedString();
+// After a copy of StringCellSize() bytes with DE past its end: the copy's last
+// byte made the end byte, when an older, longer string may be its source.
+String EndCopiedString();
 
 // The low and the high word of a literal's IEEE single, as decimal text.
 String FloatLowWord(const String& literal);

@@ -17,5 +17,8 @@ String WithoutEnclosingParentheses(const String& expression);
 // The index of the ")" that closes the "(" at open, outside double quotes;
 // npos when it is never closed.
 size_t ClosingParenthesis(const String& text, size_t open);
+// Characters visited by the two functions above since the program started:
+// the work that a deeply nested expression costs.
+extern long long g_parenthesisScanSteps;
 
 }  // namespace expr

@@ -94,6 +94,7 @@ String IntoString(const Operand& d, const Operand& s) {
   if (s.type == core::kQuotedLiteralType) return QuotedIntoString(d, s);
   if (s.type == kStringType) {
     AppendLines(code, {u"ld hl," + s.low, u"ld de," + d.low, u"ld bc," + StringCellSize(), u"ldir"});
+    code += EndCopiedString();
   } else if (s.type == kFloatType) {
     core::RequireLibraryFile(u"func\\f32\\f32toa.z80");
     AppendLines(code, {u"ld hl," + s.low, u"ld bc," + StringBufferText(), u"call f32toa"});
@@ -143,7 +144,7 @@ String MoveIntoElement(const String& dest, const Operand& s) {
   int address = core::LookupVariableAddress(name);
   // Declared arrays keep an offset from the variable area; BASE is absolute.
   if (address < core::kVariableAreaStart) address += core::kVariableAreaStart;
-  code += EmitElementIndexScale(elementType);
+  code += EmitElementIndexScale(elementType, core::DeclaredStringLength(name));
   AppendLines(code, {u"ld de," + AddressText(address), u"add hl,de"});
   return code + CompileArrayElementStore(s.text, elementType);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/conversions.h"
+#include "core/dim.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/scanner.h"
@@ -68,6 +69,9 @@ String StoreResult(const Operand& result, int type) {
   return Lines({u"ld (" + result.text + u"),a"});
 }
 
+// A message shows the start of a long operand.
+String ShortText(const String& text) { return text.size() <= 40 ? text : text.substr(0, 40) + u"..."; }
+
 }  // namespace
 
 String CompileGetCollisionStatement(const String& line) {
@@ -84,6 +88,7 @@ String CompileGetCollisionStatement(const String& line) {
   }
   std::array<Operand, kOperandCount> ops;
   int resultType = 0, commonType = 0;
+  String commonName;  // the operand that set the common type
   for (size_t i = 0; i < kOperandCount; ++i) {
     String name = expr::WithoutEnclosingParentheses(parts[i]);
     int index = core::FindVariableIndex(name);
@@ -93,9 +98,16 @@ String CompileGetCollisionStatement(const String& line) {
         resultType = type;
       } else if (commonType == 0) {
         commonType = type;
+        commonName = name;
       }
-      if ((type != core::kByteType && type != core::kIntType) || (i > 0 && type != commonType)) {
-        core::ReportError(6);
+      if (type != core::kByteType && type != core::kIntType) {
+        core::ReportErrorText(core::ErrorMessageText(6) + u": GetCollision takes BYTE or INT variables: " + name +
+                              u" is " + core::TypeNameOfCode(type));
+        return String();
+      }
+      if (i > 0 && type != commonType) {
+        core::ReportErrorText(u"GetCollision uses one type: " + commonName + u" is " +
+                              core::TypeNameOfCode(commonType) + u", " + name + u" is " + core::TypeNameOfCode(type));
         return String();
       }
       ops[i] = {true, core::GetAsmOperand(name)};
@@ -111,7 +123,17 @@ String CompileGetCollisionStatement(const String& line) {
     const String& written = name == core::Trim(parts[i]) ? parts[i] : name;
     bool literal = core::IsNumericText(written) || core::StartsWith(written, u"$");
     if (!literal) {
-      core::ReportError(4);
+      // A name gets the usual message; anything else is an expression,
+      // which the one-load test cannot take.
+      String message = core::NotDeclaredMessage(written);
+      String trimmed = core::Trim(written);
+      if (message != core::ErrorMessageText(4))
+        core::ReportErrorText(message);
+      else if (!trimmed.empty() && (core::IsNumericText(trimmed) || core::StartsWith(trimmed, u"$")))
+        core::ReportErrorText(u"GetCollision takes a number with no blanks around it: " + trimmed);
+      else
+        core::ReportErrorText(u"GetCollision takes a variable or a number, not the expression " +
+                              ShortText(core::Trim(written)) + u": compute it into a variable first");
       return String();
     }
     // A written result is the address that receives it.

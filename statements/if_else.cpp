@@ -1,8 +1,10 @@
 #include "statements/if_else.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/conversions.h"
+#include "core/errors.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/library_files.h"
@@ -152,6 +154,53 @@ String FastPath(const String& condition, const String& label) {
 
 }  // namespace
 
+// Another language's way of writing a condition, and what is written here
+// instead; the empty text when there is none.
+String ConditionNotationMessage(const String& condition) {
+  const String syntax = core::ErrorMessageText(1) + u": ";
+  struct Notation {
+    const char16_t* found;
+    const char16_t* written;
+  };
+  for (const Notation& n : {Notation{u"==", u"="}, Notation{u"!=", u"<>"}, Notation{u"&&", u" And "},
+                            Notation{u"||", u" Or "}}) {
+    if (!ContainsOutsideQuotes(condition, n.found)) continue;
+    String fixed = core::Trim(ReplaceOutsideQuotes(condition, n.found, n.written));
+    while (core::Contains(fixed, u"  ")) fixed = core::ReplaceAll(fixed, u"  ", u" ");
+    return syntax + n.found + u" is written " + core::Trim(n.written) + u" here: If " + fixed;
+  }
+  // Not is no word of a condition: the opposite comparison is written.
+  String upper = core::ToUpper(condition);
+  bool inQuote = false;
+  for (size_t i = 0; i + 3 < upper.size(); ++i) {
+    if (upper[i] == u'"') inQuote = !inQuote;
+    if (inQuote || upper.compare(i, 3, u"NOT") != 0) continue;
+    bool startsWord = i == 0 || !core::IsWordChar(upper[i - 1]);
+    char16_t after = upper[i + 3];
+    if (!startsWord || !(after == u' ' || after == u'(' || after == u'{')) continue;
+    if (core::FindVariableIndex(condition.substr(i, 3)) >= 0) continue;
+    String operand = core::Trim(condition.substr(i + 3));
+    size_t end = 0;
+    while (end < operand.size() && (core::IsWordChar(operand[end]) || operand[end] == u'_')) ++end;
+    String name = end > 0 ? operand.substr(0, end) : String(u"X");
+    return syntax + u"there is no Not in a condition: write the opposite comparison, as in If " + name +
+           u" = 0 for If Not " + name;
+  }
+  return String();
+}
+
+int DeepestBraces(const String& condition) {
+  int depth = 0, deepest = 0;
+  bool inQuote = false;
+  for (char16_t c : condition) {
+    if (c == u'"') inQuote = !inQuote;
+    if (inQuote) continue;
+    if (c == u'{') deepest = std::max(deepest, ++depth);
+    if (c == u'}') --depth;
+  }
+  return deepest;
+}
+
 String MarkCondition(const String& condition) {
   String text = condition;
   text = ReplaceOutsideQuotes(text, u"<=", core::g_markLessEqual);
@@ -170,6 +219,16 @@ String CompileIfStatement(const String& line) {
   String condition = core::Trim(core::RightText(line, static_cast<long>(line.size()) - 6));
   if (core::RightText(condition, 8) != u"_*then*_") return u"";
   condition = core::Trim(core::LeftText(condition, static_cast<long>(condition.size()) - 8)) + u" ";
+  if (String message = ConditionNotationMessage(condition); !message.empty()) {
+    core::ReportErrorText(message);
+    return u"";
+  }
+  // The grouping is compiled recursively: its depth is bounded first.
+  if (DeepestBraces(condition) > kMaxBraceDepth) {
+    core::ReportErrorText(u"Condition too complex: braces { } nest " + core::IntToText(kMaxBraceDepth) +
+                          u" levels deep at most");
+    return u"";
+  }
   condition = MarkCondition(condition);
   // An IF inside another one on the same line gets a label of its own, so
   // that an ELSE belongs to the innermost IF only.

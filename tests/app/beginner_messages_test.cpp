@@ -51,7 +51,7 @@ TEST_F(BeginnerMessages, RefusedProgramsSayWhatIsWrongAndWhere) {
        "Syntax Error: Out is a keyword, not a statement: a label needs another name in 2"},
       {"10 Dim A As Int\r\n20 A = 1\r\nA = 2\r\n30 Goto 30\r\n",
        "Syntax Error: the line after line 20 has no number (A = 2) in 20"},
-      {"Print 1\r\n10 Goto 10\r\n", "Syntax Error: the first line has no number (Print 1) in 0"},
+      {"Print 1\r\n10 Goto 10\r\n", "Syntax Error: the first line has no number (Print 1) in 1"},
       {"10 Dim A As Int\r\n20\r\n30 Goto 30\r\n", "Syntax Error: line 20 has nothing after its number in 20"},
       // Strings declared before keep the old room: a longer copy would run over the next variable.
       {"Dim S As String\r\n#LenStrings = 31\r\nDim T As String\r\nStart:\r\n",

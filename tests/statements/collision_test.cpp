@@ -90,18 +90,22 @@ TEST_F(Collision, Errors) {
       {u"HIT", u"Syntax Error"},
       {u"HIT,1,1,1,1,1,1,1", u"9 parameters expected"},
       {u"HIT,1,1,1,1,1,1,1,1,1", u"9 parameters expected"},
-      {u"F,1,1,1,1,1,1,1,1", u"Type mismatch"},
-      {u"S,1,1,1,1,1,1,1,1", u"Type mismatch"},
+      {u"F,1,1,1,1,1,1,1,1", u"Type mismatch: GetCollision takes BYTE or INT variables: F is FLOAT"},
+      {u"S,1,1,1,1,1,1,1,1", u"Type mismatch: GetCollision takes BYTE or INT variables: S is STRING"},
       {u"70000,1,1,1,1,1,1,1,1", u"Value out of range: 70000"},
       {u"HIT,X1,Y1,300,8,X2,Y2,16,16", u"Value out of range: 300"},
       {u"HIT,1,1,1,1,1,1,1,$100", u"Value out of range: $100"},
       {u"R,P,Q,8,8,1,1,1,70000", u"Value out of range: 70000"},
       {u"HIT,X(I),1,1,1,1,1,1,1", u"GetCollision takes no computed index: X(I)"},
       {u"X(A),1,1,1,1,1,1,1,1", u"GetCollision takes no computed index: X(A)"},
-      {u"NOPE,1,1,1,1,1,1,1,1", u"Variable not declared"},
-      {u"HIT,X1,1,1,1,P,1,1,1", u"Type mismatch"},
-      {u"HIT,F,1,1,1,1,1,1,1", u"Type mismatch"},
-      {u"HIT,1, 2,1,1,1,1,1,1", u"Variable not declared"},
+      {u"NOPE,1,1,1,1,1,1,1,1", u"Variable not declared: NOPE"},
+      // The two operands whose types differ are named.
+      {u"HIT,X1,1,1,1,P,1,1,1", u"GetCollision uses one type: X1 is BYTE, P is INT"},
+      {u"HIT,P,1,1,1,1,X1,1,1", u"GetCollision uses one type: P is INT, X1 is BYTE"},
+      {u"HIT,F,1,1,1,1,1,1,1", u"Type mismatch: GetCollision takes BYTE or INT variables: F is FLOAT"},
+      {u"HIT,1, 2,1,1,1,1,1,1", u"GetCollision takes a number with no blanks around it: 2"},
+      {u"HIT,X1+1,1,1,1,1,1,1,1",
+       u"GetCollision takes a variable or a number, not the expression X1+1: compute it into a variable first"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ErrorOf(CompileGetCollisionStatement, u"_*getcollision*_ " + String(c.args)), c.message)
