@@ -166,10 +166,11 @@ String CompileLenStringsDirective(const String& line) {
     ReportError(5);
     return String();
   }
-  // Strings declared before keep the room of the old length: a copy of the
-  // new length would run over the variables after them.
-  if (String first = FirstStringDeclaration(); n != g_maxStringLength && !first.empty()) {
-    ReportErrorText(u"#LenStrings comes after the STRING " + first +
+  // Strings declared before keep the room of the old length: a copy of a
+  // longer length would run over the variables after them. The same or a
+  // shorter length fits in every room already given.
+  if (String shorter = StringShorterThan(n); !shorter.empty()) {
+    ReportErrorText(u"#LenStrings comes after the STRING " + shorter +
                     u": write it before every Dim of a STRING");
     return String();
   }
