@@ -1,7 +1,7 @@
 // PAINT against a flood fill computed on the host from the picture in VRAM,
 // every pixel compared: shapes whose fill needs many pending runs (a comb of
 // one-pixel columns, a spiral, a grid, a checkerboard of holes, random blobs,
-// noise) on the screens of both video processors; its fill in fixed memory,
+// noise, mazes of small cells) on the screens of both video processors; its fill in fixed memory,
 // for runs its list has no room for, on its own and in its host model.
 #include <gtest/gtest.h>
 
@@ -36,6 +36,11 @@ class PaintTest : public VdpTest {
     Screen(1, mode, page, unsigned(mode));
     vdp_->clock = [this] { return M().MsxClock(); };
     vdp_->minGap = mode <= 4 ? 29 : 14;
+    // The engine as slow as openMSX's, so that the fills wait for it, and
+    // status register 0's sprite number with bit 0 set (as a frame leaves
+    // it), which a poll of the wrong register takes for the engine busy.
+    vdp_->timedEngine = true;
+    vdp_->status[0] = 0x1F;
     if (mode <= 4) {
       std::fill(expected_.begin(), expected_.begin() + 0x1800, 0);
       std::fill(expected_.begin() + 0x2000, expected_.begin() + 0x3800, 0xF0 | kBackground);
@@ -1021,6 +1026,27 @@ TEST_F(PaintTest, Screen5And7QuickRowsNarrowingToTheRowsEndAcrossABank) {
                                       << top;
         }
   }
+}
+
+// Mazes of 6-, 3- and 4-pixel cells with holes at checkerboard places,
+// seeded in a corner, in the middle and near the bottom right: merges and a
+// long list on the screens whose loop keeps status register 2 selected, with
+// the engine as slow as openMSX's, so that the loop and the pushes wait for
+// it.
+TEST_F(PaintTest, Screen5And7CellMazesWithHolesAtCheckerboardPlaces) {
+  for (int mode : {5, 7})
+    for (int cell : {6, 3, 4}) {
+      WallAt walls = CellMaze(cell);
+      for (auto [x, y] : {std::pair{2, 2}, {128, 106}, {250, 200}}) {
+        while (walls(x, y)) ++x;
+        Clean(mode);
+        Draw([&](int px, int py) { return walls(px, py) ? 15 : -1; });
+        SCOPED_TRACE(testing::Message() << "SCREEN " << mode << " cells of " << cell << " from " << x << "," << y);
+        Paint(x, y, 9, 15);
+        HostPaint(x, y, 9, 15);
+        ASSERT_EQ(Difference(), -1) << "SCREEN " << mode << " cells of " << cell << " from " << x << "," << y;
+      }
+    }
 }
 
 // The modelled engine, timed, stays busy for an LMMV or HMMV as long as

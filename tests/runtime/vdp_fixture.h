@@ -30,6 +30,7 @@ class VdpTest : public RuntimeTest {
     model_ = ScreenModel{&expected_, mode, page};
     M().OnPortOut([this](uint16_t port, uint8_t value) { vdp_->Out(port, value); });
     M().OnPortIn([this](uint16_t port) { return vdp_->In(port); });
+    M().interruptsEnabledAtCall = true;  // as a program calls the routines
     M().Poke(kMsxVersion, uint8_t(version));
     M().Poke(kScrmod, uint8_t(mode));
     M().Poke(kAcpage, uint8_t(page));
@@ -44,13 +45,40 @@ class VdpTest : public RuntimeTest {
       vdp_->address = 0x1B00;
       vdp_->readAhead = 0xA5;
     };
+    // The BIOS's handler reads the status through port $99 as it stands: at
+    // any place where interrupts are enabled, or the BIOS or the caller
+    // could enable them, register 15 must select status register 0, or a
+    // frame interrupt is never acknowledged and comes back for good.
+    M().onInterruptsOpen = [this](uint16_t pc) {
+      if (!vdp_->msx2_ || (vdp_->reg[15] & 15) == 0) return;
+      if (statusOpenAt_.size() < 4) statusOpenAt_.push_back(pc);
+      ++statusOpen_;
+    };
+  }
+  // The library's label at or before address, and the distance past it.
+  static std::string Place(uint16_t address) {
+    if (address < Z80Machine::kLibraryOrigin) return "BIOS or caller $" + Hex(address);
+    std::string name;
+    uint16_t at = 0;
+    for (const auto& [label, where] : FullLibrary().symbols)
+      if (where <= address && where >= at) name = label, at = where;
+    return name + "+" + std::to_string(address - at) + " ($" + Hex(address) + ")";
+  }
+  static std::string Hex(uint16_t v) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[v >> 12], kDigits[(v >> 8) & 15], kDigits[(v >> 4) & 15], kDigits[v & 15]};
   }
   // Fails where an interrupt could have come at a bad moment since the last
   // check.
   void ExpectInterruptsSafe() {
     EXPECT_EQ(interruptsLatched_, 0) << "an interrupt could come with the VDP's address half written";
     EXPECT_EQ(interruptsStatus_, 0) << "an interrupt could come with a status register other than 0";
-    interruptsLatched_ = interruptsStatus_ = 0;
+    std::string places;
+    for (uint16_t pc : statusOpenAt_) places += " " + Place(pc);
+    EXPECT_EQ(statusOpen_, 0) << "interrupts open with a status register other than 0 selected, first at"
+                              << places;
+    interruptsLatched_ = interruptsStatus_ = statusOpen_ = 0;
+    statusOpenAt_.clear();
   }
   void TearDown() override { ExpectInterruptsSafe(); }
   void Draw(const std::string& routine, int x1, int y1, int x2, int y2, int colour, int op) {
@@ -85,6 +113,8 @@ class VdpTest : public RuntimeTest {
   std::vector<uint8_t> expected_;
   ScreenModel model_{nullptr};
   long interruptsLatched_ = 0, interruptsStatus_ = 0;
+  long statusOpen_ = 0;                 // places where interrupts were open with register 15 not 0
+  std::vector<uint16_t> statusOpenAt_;  // the first of them
 };
 
 }  // namespace runtime_bench

@@ -134,13 +134,14 @@ CallResult Z80Machine::Call(uint16_t address, const Registers& in, uint64_t tsta
   z80ex_set_reg(cpu, regSP, sp);
   z80ex_set_reg(cpu, regPC, address);
   WriteRegisters(cpu, in);
-  z80ex_set_reg(cpu, regIFF1, 0);
-  z80ex_set_reg(cpu, regIFF2, 0);
+  z80ex_set_reg(cpu, regIFF1, interruptsEnabledAtCall ? 1 : 0);
+  z80ex_set_reg(cpu, regIFF2, interruptsEnabledAtCall ? 1 : 0);
   CallResult result;
   uint64_t m1Before = m1_;
   while (result.tstates < tstateLimit) {
     uint16_t pc = z80ex_get_reg(cpu, regPC);
     if (z80ex_last_op_type(cpu) == 0) {
+      if (onInterruptsOpen && (z80ex_get_reg(cpu, regIFF1) || pc < kLibraryOrigin)) onInterruptsOpen(pc);
       if (pc == kReturnSentinel && z80ex_get_reg(cpu, regSP) == kStackTop) {
         result.returned = true;
         break;

@@ -51,7 +51,10 @@ class Z80Machine {
   void PokeText(uint16_t address, const std::string& text);  // with its 0 byte
   std::string PeekText(uint16_t address, size_t limit = 256) const;
 
-  // Calls the routine at address with the given registers (SP = kStackTop).
+  // Calls the routine at address with the given registers (SP = kStackTop),
+  // interrupts disabled, or enabled as a program has them when
+  // interruptsEnabledAtCall is set.
+  bool interruptsEnabledAtCall = false;
   CallResult Call(uint16_t address, const Registers& in, uint64_t tstateLimit = 2000000);
 
   // Writes outside these ranges (inclusive) during a call are recorded in
@@ -81,6 +84,12 @@ class Z80Machine {
   // so that a test can act as an interrupt handler would there (or look at
   // the machine's state then).
   std::function<void()> onInterrupt;
+  // Called before each instruction run with interrupts enabled (the one
+  // right after an EI too), and at each address below the library (a BIOS
+  // entry, which may enable them, or the return to the caller): where a
+  // test can hold the machine to a rule for all the places an interrupt
+  // could come, taken or not.
+  std::function<void(uint16_t pc)> onInterruptsOpen;
   uint8_t PortIn(uint16_t port) { return portIn_ ? portIn_(port) : 0xFF; }
   void PortOut(uint16_t port, uint8_t value) {
     if (portOut_) portOut_(port, value);
@@ -94,6 +103,8 @@ class Z80Machine {
   const std::string& Printed() const { return printed_; }
   void ClearPrinted() { printed_.clear(); }
 
+  // Where the library's code starts (below: the BIOS's entries).
+  static constexpr uint16_t kLibraryOrigin = 0x4000;
   // Library RAM (the free gap of the generated program's memory map).
   static constexpr uint16_t kLibraryRamFirst = 0xC798;
   static constexpr uint16_t kLibraryRamLast = 0xC7FF;
