@@ -202,8 +202,12 @@ void c_Mytextbox::HandleMouse(int x, int y, int width, int height, int sheetId) 
   if (x + gutterWidth < mx && mx < x + width - 20 && y + 20 <= my && my < y + height - 40) {
     if (in.mouseWheel != 0) {
       if (in.Held(kKeyCtrl)) {
+        const int oldAdvance = charAdvance;
         zoom = std::clamp(zoom - in.mouseWheel, 1, 12);
         UpdateZoomMetrics();
+        // The same column stays at the left edge: a scroll kept in pixels
+        // would leave a smaller text out of sight.
+        scrollX = (scrollX * charAdvance + oldAdvance / 2) / oldAdvance;
       } else {
         topLine -= 2 * in.mouseWheel;
       }

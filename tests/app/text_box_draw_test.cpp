@@ -184,6 +184,31 @@ TEST_F(DrawTextBox, ZoomMovesNumbersGlyphsAndSelection) {
                  "255,255,255 " + Glyph('B', 103, 44, scale)}));
 }
 
+// Ctrl+wheel keeps the column at the left edge: scrolled right on a long
+// line and zoomed to the smallest size, the text is drawn at once.
+TEST_F(DrawTextBox, ZoomKeepsTheFirstColumnShown) {
+  String text = String(40, u'A') + u"\r\nB\r\n";
+  Set(text, 40);
+  box.scrollX = 30 * 9;
+  Draw();
+  ASSERT_GT(box.glyphCount, 0);
+  EXPECT_EQ(box.glyphCell[0], 30);
+  auto& in = editor::g_input;
+  for (int step = 0; step < 6; ++step) {  // down to zoom 1, then one more
+    in.held[editor::kKeyCtrl] = true;
+    in.mouseX = X + 150, in.mouseY = Y + 80;
+    in.mouseWheel = 1;
+    box.HandleMouse(X, Y, W, H, 0);
+    in = editor::InputState();
+    Draw();
+    SCOPED_TRACE(box.zoom);
+    EXPECT_EQ(box.scrollX, 30 * box.charAdvance);
+    ASSERT_GT(box.glyphCount, 0);
+    EXPECT_EQ(box.glyphCell[0], 30);
+  }
+  EXPECT_EQ(box.zoom, 1);
+}
+
 TEST_F(DrawTextBox, ThumbsFollowTheScrollPosition) {
   String text;
   for (int i = 0; i < 20; ++i) text += u"0123456789012345678901234567890123456789\r\n";
