@@ -363,6 +363,18 @@ TEST_F(OptionsAndSettings, ANulByteInAnOptionValueIsNamedWithItsPlace) {
   EXPECT_EQ(escape.out.find('\x1b'), std::string::npos);
 }
 
+// The settings' stack address is checked as -STACK is; an option replaces it.
+TEST_F(OptionsAndSettings, AStackOfTheSettingsThatWouldOverwriteSomethingIsWarned) {
+  Settings("stackp@$0100\r\n");
+  ProgramRun run = Build("demo.msxproj");
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_OUTPUT_HAS(run, "\nWarning: the stack below its top $0100 would lie in ROM or the program's page");
+  EXPECT_TRUE(fs::exists(Path("demo.rom")));
+  ProgramRun moved = Build("demo.msxproj", {"-TARGET=ROM", "-STACK=$D800"});
+  EXPECT_EQ(moved.code, 0) << moved.out;
+  EXPECT_EQ(moved.out.find("\nWarning: "), std::string::npos) << moved.out;
+}
+
 // An option alone is an option, not a document to open.
 TEST_F(OptionsAndSettings, ALoneOptionBuilds) {
   Settings("target@1\r\n");
