@@ -682,4 +682,92 @@ TEST_F(GuiProgram, EverythingStaysInReach) {
     EXPECT_NE(written.find(line), std::string::npos) << line << " not in\n" << written;
 }
 
+// Left edge of a tab of the editor sheet in layout 0, the tabs before it
+// labelled as given (a modified document's label ends with "*").
+int TabX(const std::vector<std::string>& labelsBefore) {
+  app::c_myfont2 font;
+  const std::string description = gui::ReadFile(gui::BuildDir() / "data" / "fonts" / "xfont2.txt");
+  if (!font.ParseDescription(description)) return -1;
+  int x = 153 + 2;
+  for (const std::string& label : labelsBefore) x += font.TextWidth(String(label.begin(), label.end()), 128) + 40;
+  return x;
+}
+
+// Overwrite mode at a line's end inserts: no line break is overwritten,
+// also before a blank line.
+TEST_F(GuiProgram, OverwriteAtALinesEndKeepsTheLineBreaks) {
+  const path doc = session_.ProjectFolder() / "over.msxproj";
+  session_.WriteFile(doc, JoinLines({"' first", "Print 1", "", "Print 2"}));
+  session_.WriteSettings({});
+  Start({doc.string()});
+  ClickEditor(session_);
+  session_.Key("ctrl+Home");
+  session_.Key("Up", 5);
+  session_.Key("Home");
+  session_.Key("Insert");
+  session_.Key("End");
+  session_.Type("XYZ");
+  session_.Key("Down");
+  session_.Key("End");
+  session_.Type("Q");
+  session_.Key("ctrl+s");
+  const std::string expected = JoinLines({"' firstXYZ", "Print 1Q", "", "Print 2"});
+  EXPECT_EQ(gui::WaitForFileBytes(doc, expected), expected);
+  ExpectCleanClose();
+}
+
+// Delete in the stack field adds nothing to it: after OK the settings keep
+// $D800 and F5 builds the ROM the command line builds with that stack
+// (its start-up code loads SP with it).
+TEST_F(GuiProgram, DeleteInTheStackFieldKeepsTheStack) {
+  Start({PagesProjectWithStandIn().string()});
+  session_.Key("F2");
+  session_.Click(kSettingsX + 400, kSettingsY + 59);  // Stack Pointer ADDRESS, "$D800"
+  session_.Key("Delete", 2);
+  session_.Click(kSettingsX + 445, kSettingsY + 270);  // OK
+  const auto launches = BuildAndRun(1);
+  ASSERT_EQ(launches.size(), 1u) << session_.Program().Output();
+  const path rom = session_.ProjectFolder() / "demo.rom";
+  const std::string romBytes = gui::ReadFile(rom);
+  EXPECT_NE(romBytes.find(std::string("\x31\x00\xD8", 3)), std::string::npos) << "no ld sp,$D800 in the ROM";
+  EXPECT_TRUE(romBytes == CommandLineImage(session_, "demo.msxproj", "ROM", {"-STACK=$D800"})) << "the ROMs differ";
+  EXPECT_FALSE(romBytes == CommandLineImage(session_, "demo.msxproj", "ROM", {"-STACK=$8000"}));
+  ExpectCleanClose();
+  const std::string settings = gui::ReadFile(session_.SettingsPath());
+  EXPECT_NE(settings.find("stackp@$D800\r\n"), std::string::npos) << settings;
+}
+
+// Twin views share their undo: typing in one tab, then in the other, and
+// one Ctrl+Z back in the first takes back only the last character typed.
+TEST_F(GuiProgram, UndoInATwinKeepsTheOtherTwinsTyping) {
+  const path doc = session_.ProjectFolder() / "twin.msxproj";
+  session_.WriteFile(doc, "Print 1" + kCrLf);
+  session_.WriteSettings({});
+  Start({doc.string()});
+  session_.Click(kNewButton + 12, kToolbarY);
+  session_.Type(doc.string());
+  session_.Key("Return");
+  const std::string fresh = "'" + doc.string() + kCrLf + kCrLf;
+  for (int question = 0; question < 2 && gui::ReadFile(doc) != fresh; ++question) {
+    session_.Key("y");
+    gui::WaitForFileBytes(doc, fresh, 10);
+  }
+  ASSERT_EQ(gui::ReadFile(doc), fresh);
+  ClickEditor(session_);  // the twin, opened last
+  session_.Key("ctrl+a");
+  session_.Type("A");
+  const int first = TabX({}) + 20, second = TabX({"twin.msxproj*"}) + 20;
+  session_.Click(first, 58);
+  ClickEditor(session_);  // below the text: to its end
+  session_.Type("1");
+  session_.Click(second, 58);
+  ClickEditor(session_);
+  session_.Type("234");
+  session_.Click(first, 58);
+  session_.Key("ctrl+z");
+  session_.Key("ctrl+s");
+  EXPECT_EQ(gui::WaitForFileBytes(doc, "A123"), "A123");
+  ExpectCleanClose();
+}
+
 }  // namespace
