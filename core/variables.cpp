@@ -33,8 +33,6 @@ bool StillDeclared(const SourcePlace& p) {
 }
 std::vector<Declared> s_declared;  // in the order of their Dim lines
 SourcePlace s_firstString;         // name empty while no STRING is declared
-SourcePlace s_shortestString;      // the STRING declared with the least room
-int s_shortestStringLength = 0;    // that room's length, without the end byte
 struct StringRoom {
   SourcePlace place;
   int length;  // the string length in force at its Dim
@@ -61,10 +59,6 @@ void NoteDeclaration(int entry, int type, int start, int end, bool fixedAddress)
   if (type == kStringType && !StillDeclared(s_firstString)) s_firstString = CurrentPlace(name, entry);
   while (!s_stringRooms.empty() && s_stringRooms.back().place.entry >= entry) s_stringRooms.pop_back();
   if (type == kStringType) s_stringRooms.push_back({CurrentPlace(name, entry), g_maxStringLength});
-  if (type == kStringType && (!StillDeclared(s_shortestString) || g_maxStringLength < s_shortestStringLength)) {
-    s_shortestString = CurrentPlace(name, entry);
-    s_shortestStringLength = g_maxStringLength;
-  }
   if (fixedAddress || end <= start) return;
   // Only #SetVarAddress moves the next variable back over earlier ones; an
   // overlay may be meant, as with At, so it is built and pointed out.
@@ -99,8 +93,9 @@ bool LongerStringDeclared() {
 }
 
 String StringShorterThan(int length) {
-  if (!StillDeclared(s_shortestString) || s_shortestStringLength >= length) return String();
-  return s_shortestString.name + u" on " + LineText(s_shortestString);
+  for (const StringRoom& r : s_stringRooms)
+    if (r.length < length && StillDeclared(r.place)) return r.place.name + u" on " + LineText(r.place);
+  return String();
 }
 
 int VariableRegionOf(long long start, long long end) {
@@ -190,6 +185,7 @@ int InitVariableTable() {
   s_variableMemoryEnd = 0;
   s_highRamBytes = 0;
   s_declared.clear();
+  s_stringRooms.clear();
   s_firstString = s_setVarAddress = SourcePlace();
   AppendVariable(u"TIME", u"var_TIME", 2, kTimeAddress);
   RegisterBase();

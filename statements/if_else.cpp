@@ -196,7 +196,7 @@ int DeepestBraces(const String& condition) {
     if (c == u'"') inQuote = !inQuote;
     if (inQuote) continue;
     if (c == u'{') deepest = std::max(deepest, ++depth);
-    if (c == u'}') --depth;
+    if (c == u'}' && depth > 0) --depth;
   }
   return deepest;
 }

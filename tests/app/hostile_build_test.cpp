@@ -298,6 +298,15 @@ TEST_F(HostileBuild, EveryFaultIsOneMessageNamingItsLineAndFile) {
        {{"tune.mus", song}, {"tune.mus.asm", "TABLA_PAUTAS: DW 0\r\nTABLA_SONIDOS: DW 0\r\nDATOS_NOTAS: DW 0\r\n"}},
        "Song 1 is loaded twice in this page (LoadMusic on line 2 too) in 3"},
       {"' a missing page\r\n#Imports 1,\"gone.msxproj\"\r\nStart:\r\n", {}, "File not found (" + Path("gone.msxproj") + ") in 2"},
+      // Nesting deeper than the limit is refused before it is compiled.
+      {"Dim A As Byte\r\nIf " + std::string(19100, '{') + "A = 1" + std::string(19100, '}') + " Then A = 2\r\n", {},
+       "Condition too complex: braces { } nest 99 levels deep at most in 2"},
+      {"Dim A As Byte\r\nA = " + std::string(200000, '(') + "1" + std::string(200000, ')') + "+1\r\n", {},
+       "Expression too complex in 2"},
+      // Control bytes are named where they stand and shown, never printed raw.
+      {std::string("Start:\r\n  Pr") + '\0' + "int 1\r\n", {},
+       "Warning: text line 2 holds a NUL byte (\\x00) at column 5 in 2\nSyntax Error: Pr is not a statement in 2"},
+      {"A\x01 junk\r\n10 Goto 10\r\n", {}, "Syntax Error: the first line has no number (A\\x01 junk) in 1"},
       // Errors of the generated assembly, at the line that produced them.
       {"#ImportMusicPlayer\r\nDim A As Byte\r\nA = 1\r\nPlayMusic 1,2\r\nStart:\r\n", {}, "Syntax Error in 4"},
       {"Start:\r\n  AsmLine \"ld a,(ix+999)\"\r\n", {}, "Value out of range: 999 (LD A,(IX+999)) in 2"},

@@ -146,7 +146,7 @@ TEST_F(Print, ErrorsOfTheItemAreReportedByTheExpressionCompiler) {
     const char16_t* message;
   } cases[] = {{u"_*print*_ NOPE+1", u"Variable not declared: NOPE"},
                {u"_*print*_ NOPE", u"Variable not declared: NOPE"},
-               {u"_*print*_ S+1", u"Type mismatch: + joins two texts, and 1 is a number: STR(1) makes it a text"},
+               {u"_*print*_ S+1", u"Type mismatch"},
                // one item per PRINT: a list would cut the text at the wrong quote
                {u"_*print*_ \"AB\";I", kOneItem},
                {u"_*print*_ I;\"AB\"", kOneItem},

@@ -1,0 +1,58 @@
+// Deeply nested parentheses cost work in proportion to the length of the
+// expression: the characters the parenthesis scans visit are counted, so
+// the bound holds however fast the machine is.
+#include <string>
+
+#include "core/scanner.h"
+#include "decomp_fixture.h"
+#include "expr/decompose.h"
+#include "expr/expr_scanner.h"
+
+namespace {
+
+class NestingWork : public DecompTest {};
+
+String Nested(int depth, const String& inside, const String& after = String()) {
+  return String(static_cast<size_t>(depth), u'(') + inside + String(static_cast<size_t>(depth), u')') + after;
+}
+
+TEST_F(NestingWork, EnclosingPairsComeOffInOnePass) {
+  for (int depth : {1, 99, 1000, 20000, 80000}) {
+    for (const String& inside : {String(u"A+B"), String(u" ( A+B ) ")}) {
+      String text = Nested(depth, inside);
+      long long before = expr::g_parenthesisScanSteps;
+      EXPECT_EQ(expr::WithoutEnclosingParentheses(text), u"A+B") << depth;
+      EXPECT_LE(expr::g_parenthesisScanSteps - before, 2 * static_cast<long long>(text.size())) << depth;
+    }
+  }
+  // Pairs that do not enclose all of it, and empty ones, stay.
+  EXPECT_EQ(expr::WithoutEnclosingParentheses(u"((A)+(B))"), u"(A)+(B)");
+  EXPECT_EQ(expr::WithoutEnclosingParentheses(u"(A)*(B)"), u"(A)*(B)");
+  EXPECT_EQ(expr::WithoutEnclosingParentheses(u"(( ))"), u"( )");
+  EXPECT_EQ(expr::WithoutEnclosingParentheses(u"(\"(\")"), u"\"(\"");
+  EXPECT_EQ(expr::WithoutEnclosingParentheses(u"(A))"), u"(A))");
+}
+
+// A whole assignment, compiled or refused, scans in proportion to its length.
+TEST_F(NestingWork, AssignmentsOfAnyDepthScanInLinearWork) {
+  struct Case {
+    int depth;
+    const char16_t* after;  // what follows the nest; empty: the nest is the whole side
+    bool refused;
+  };
+  const Case cases[] = {{98, u"+1", false}, {100, u"+1", true}, {20000, u"+1", true},
+                        {80000, u"+1", true}, {80000, u"", false}};
+  for (const Case& c : cases) {
+    DecompTest::SetUp();  // a fresh build for each case
+    String text = u"X=" + Nested(c.depth, u"A+B", c.after);
+    long long before = expr::g_parenthesisScanSteps;
+    expr::DecomposeAssignment(text);
+    EXPECT_EQ(core::g_compileErrorFlag, c.refused) << c.depth;
+    if (c.refused) {
+      EXPECT_EQ(FirstError(), u"Expression too complex") << c.depth;
+    }
+    EXPECT_LE(expr::g_parenthesisScanSteps - before, 4 * static_cast<long long>(text.size())) << c.depth;
+  }
+}
+
+}  // namespace
