@@ -770,4 +770,43 @@ TEST_F(GuiProgram, UndoInATwinKeepsTheOtherTwinsTyping) {
   ExpectCleanClose();
 }
 
+// A search text across a line break: a selection taken by Ctrl+F and a
+// pasted clipboard of two lines keep it (the field shows a mark for it),
+// and Replace all replaces it with the rest.
+TEST_F(GuiProgram, ASearchTextAcrossALineBreakIsReplacedWhole) {
+  const path doc = session_.ProjectFolder() / "lines.msxproj";
+  session_.WriteFile(doc, JoinLines({"name", "Print 1", "name", "Print 2", "x", "y", "x", "y"}));
+  session_.WriteSettings({});
+  Start({doc.string()});
+  ClickEditor(session_);
+  session_.Key("Up", 10);
+  session_.Key("Home");
+  session_.Key("shift+Down");
+  session_.Key("shift+Right", 5);  // "name", the line break and "Print"
+  session_.Key("ctrl+f");
+  MouseAside(session_);
+  const path shot = session_.Screenshot("find-across-lines");
+  ASSERT_FALSE(shot.empty());
+  // The mark, in orange, fifth in the field at (kFindX + 100, kFindY + 40).
+  const gui::Picture picture = gui::LoadPicture(shot);
+  EXPECT_GT(CountColour(picture, kFindX + 132, kFindY + 40, kFindX + 140, kFindY + 58, {255, 153, 0}), 4)
+      << "no line break mark in the find field (see " << shot << ")";
+  ReplaceInput(session_, kFindX + 150, kFindY + 79, "Z");  // replacement
+  session_.Click(kFindX + 190 + 70, kFindY + 110 + 10);     // "Replace all"
+  session_.Key("Return");                                   // its count's message
+  session_.SetClipboard("x\ny");
+  session_.Click(kFindX + 150, kFindY + 49);  // find text, emptied and pasted
+  session_.Key("BackSpace", 14);
+  session_.Key("ctrl+v");
+  session_.Key("Return");
+  ReplaceInput(session_, kFindX + 150, kFindY + 79, "W");
+  session_.Click(kFindX + 190 + 70, kFindY + 110 + 10);
+  session_.Key("Return");
+  ClickEditor(session_);
+  session_.Key("ctrl+s");
+  const std::string expected = JoinLines({"Z 1", "Z 2", "W", "W"});
+  EXPECT_EQ(gui::WaitForFileBytes(doc, expected), expected);
+  ExpectCleanClose();
+}
+
 }  // namespace
