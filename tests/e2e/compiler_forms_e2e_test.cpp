@@ -118,4 +118,28 @@ TEST(CompilerFormsOnMsx, NumberedProgramInterruptRoutineCountsInterrupts) {
   EXPECT_LE(IntAt(m, 0), 400) << output;
 }
 
+// A #LenStrings that lowers the length keeps the room of the strings declared
+// before it: an array's elements are found at their own size, and a copy
+// of an older, longer string ends within the new length.
+TEST(CompilerFormsOnMsx, ALoweredStringLengthKeepsOlderStringsWhole) {
+  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
+  std::string output;
+  std::vector<int> m = RunAndPeek("lowered",
+                                  {"Dim A(3) As String", "Dim S As String", "Start:", "  S = \"ABCDEFGHIJKL\"",
+                                   "#LenStrings=7", "Dim T As String", "Dim U As String", "Dim I As Byte",
+                                   "  U = \"XY\"", "  I = 2", "  A(I) = \"HELLO\"", "  A(0) = A(I)", "  T = S",
+                                   "Done: Goto Done"},
+                                  0x51, output);
+  ASSERT_EQ(m.size(), 0x51u) << output;
+  auto text = [&](size_t at, size_t n) { return std::string(m.begin() + static_cast<long>(at), m.begin() + static_cast<long>(at + n)); };
+  // A at $8000 (three rooms of 16), S at $8030, then T and U of 8, and I.
+  EXPECT_EQ(text(0x20, 6), std::string("HELLO\0", 6)) << output;  // A(2)
+  EXPECT_EQ(text(0x00, 6), std::string("HELLO\0", 6)) << output;  // A(0)
+  EXPECT_EQ(text(0x10, 1), std::string("\0", 1)) << output;       // A(1) untouched
+  EXPECT_EQ(text(0x30, 13), std::string("ABCDEFGHIJKL\0", 13)) << output;
+  EXPECT_EQ(text(0x40, 8), std::string("ABCDEFG\0", 8)) << output;  // T
+  EXPECT_EQ(text(0x48, 3), std::string("XY\0", 3)) << output;      // U
+  EXPECT_EQ(m[0x50], 2) << output;
+}
+
 }  // namespace
