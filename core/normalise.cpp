@@ -304,6 +304,9 @@ String NormaliseNumberedSource(const String& text, const std::vector<TextLineOri
     // A directive needs no line number: it stands for the lines after it.
     String emitted = line[0] == u'#' ? NormaliseLabelLine(line) : NormaliseNumberedLine(line);
     int sourceLine = place.file >= 0 ? origins[index - 1].includedOn : g_sourceLineCounter;
+    // Before any line number (a number without a blank after it) messages
+    // name the line of the text rather than line 0.
+    if (sourceLine <= 0) sourceLine = index - 1 < origins.size() ? origins[index - 1].pageLine : static_cast<int>(index);
     if (map.Record(emitted, sourceLine, place)) out += emitted;
   }
   return out;
