@@ -73,25 +73,24 @@ inline WallAt Text(int w, int h) {
   };
 }
 
-// A maze as a program draws it: a frame round (0,0)-(255,211), one-pixel
+// A maze as a program draws it: a frame round a w x h screen, one-pixel
 // walls every `cell` pixels across and down, and in them one-pixel holes at
 // checkerboard places (PSET in the background colour), the cells opening
 // into each other in a lattice. Every row holds many runs that part and
 // meet again a few rows on: pushes merge, and the list grows long.
-inline WallAt CellMaze(int cell) {
-  constexpr int w = 256, h = 212;
+inline WallAt CellMaze(int cell, int w = 256, int h = 212) {
   auto wall = std::make_shared<std::vector<char>>(size_t(w * h));
   auto set = [&](int x, int y, bool v) {
     if (x >= 0 && y >= 0 && x < w && y < h) (*wall)[size_t(y * w + x)] = v;
   };
   for (int x = 0; x < w; ++x) set(x, 0, true), set(x, h - 1, true);
   for (int y = 0; y < h; ++y) set(0, y, true), set(w - 1, y, true);
-  for (int x = cell; x <= 252; x += cell)
-    for (int y = 1; y <= 210; ++y) set(x, y, true);
-  for (int y = cell; y <= 208; y += cell)
-    for (int x = 1; x <= 254; ++x) set(x, y, true);
-  for (int j = 0; j <= 210 / cell; ++j)
-    for (int i = 0; i <= 252 / cell; ++i) {
+  for (int x = cell; x <= w - 3; x += cell)
+    for (int y = 1; y <= h - 2; ++y) set(x, y, true);
+  for (int y = cell; y <= h - 3; y += cell)
+    for (int x = 1; x <= w - 2; ++x) set(x, y, true);
+  for (int j = 0; j <= (h - 1) / cell; ++j)
+    for (int i = 0; i <= (w - 1) / cell; ++i) {
       int k = (i + j) & 1;
       set(i * cell + cell, j * cell + 1 + k, false);
       set(i * cell + 1 + k, j * cell + cell, false);

@@ -1030,21 +1030,26 @@ TEST_F(PaintTest, Screen5And7QuickRowsNarrowingToTheRowsEndAcrossABank) {
 
 // Mazes of 6-, 3- and 4-pixel cells with holes at checkerboard places,
 // seeded in a corner, in the middle and near the bottom right: merges and a
-// long list on the screens whose loop keeps status register 2 selected, with
-// the engine as slow as openMSX's, so that the loop and the pushes wait for
-// it.
-TEST_F(PaintTest, Screen5And7CellMazesWithHolesAtCheckerboardPlaces) {
-  for (int mode : {5, 7})
+// long list, with the engine as slow as openMSX's, so that the loops and the
+// pushes wait for it. On SCREEN 5 and 7 within the first 256 columns (as a
+// program for SCREEN 5 draws it); over the whole SCREEN 7 and on SCREEN 8
+// from the corners only (from the middle their front outgrows the list, and
+// the fill in fixed memory takes minutes).
+TEST_F(PaintTest, CellMazesWithHolesAtCheckerboardPlaces) {
+  for (auto [mode, width, middle] : {std::tuple{5, 256, true}, {7, 256, true}, {7, 512, false}, {8, 256, false}})
     for (int cell : {6, 3, 4}) {
-      WallAt walls = CellMaze(cell);
-      for (auto [x, y] : {std::pair{2, 2}, {128, 106}, {250, 200}}) {
+      WallAt walls = CellMaze(cell, width, 212);
+      std::vector<std::pair<int, int>> seeds = {{2, 2}, {width - 6, 200}};
+      if (middle) seeds.push_back({width / 2, 106});
+      for (auto [x, y] : seeds) {
         while (walls(x, y)) ++x;
         Clean(mode);
         Draw([&](int px, int py) { return walls(px, py) ? 15 : -1; });
-        SCOPED_TRACE(testing::Message() << "SCREEN " << mode << " cells of " << cell << " from " << x << "," << y);
+        SCOPED_TRACE(testing::Message() << "SCREEN " << mode << " " << width << " wide, cells of " << cell << " from "
+                                        << x << "," << y);
         Paint(x, y, 9, 15);
         HostPaint(x, y, 9, 15);
-        ASSERT_EQ(Difference(), -1) << "SCREEN " << mode << " cells of " << cell << " from " << x << "," << y;
+        ASSERT_EQ(Difference(), -1);
       }
     }
 }
