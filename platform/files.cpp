@@ -436,6 +436,7 @@ bool WriteFileBytes(const std::string& linkedPath, std::string_view bytes) {
   if (exists && !S_ISREG(old.st_mode)) {
     EntryKind kind = KindOfMode(old.st_mode);
     if (WrittenInPlace(kind)) return WriteInPlace(path, bytes, old);
+    if (kind == EntryKind::Folder) return WriteFailed(EISDIR);
     return WriteFailedWith("it is " + EntryKindName(kind));
   }
   mode_t mode = exists ? old.st_mode & 07777 : NewFileMode();
