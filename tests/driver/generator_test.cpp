@@ -158,6 +158,7 @@ TEST_F(Generator, TheMeasuringAssemblyRecordsThePageLength) {
 // A build in the same process finds no label of an earlier build, in any of
 // the sixteen pages: an old address would still answer CallPage.
 TEST_F(Generator, EveryBuildStartsWithNoPageLabels) {
+  driver::ResetBuildState();  // the labels of the tests before this one go first
   for (int page = 0; page < assembler::kPageCount; ++page) {
     g_currentPage = page;
     assembler::g_asmSourceText = u"LAB_OLD:\r\nNOP\r\n";
