@@ -63,6 +63,21 @@ void ChooseMenuItem(gui::Session& s, int menu, int itemY) {
   s.Click(x + 20, itemY + 10);
 }
 
+// "New Document" on the path of the open document: the in-window file
+// requester takes the typed path, and the question about overwriting the open
+// file is answered yes (the requester may ask too). Returns the new text.
+std::string NewDocumentOver(gui::Session& s, const path& doc) {
+  s.Click(kNewButton + 12, kToolbarY);
+  s.Type(doc.string());
+  s.Key("Return");
+  const std::string fresh = "'" + doc.string() + kCrLf + kCrLf;
+  for (int question = 0; question < 2 && gui::ReadFile(doc) != fresh; ++question) {
+    s.Key("y");
+    gui::WaitForFileBytes(doc, fresh, 10);
+  }
+  return fresh;
+}
+
 // Copies the two-page example (a main program importing page1.msxproj).
 void CopyPagesExample(const path& to) {
   gui::fs::create_directories(to);
@@ -216,16 +231,7 @@ TEST_F(GuiProgram, TwinViewsShowTheSameText) {
   session_.WriteFile(doc, "Print 1" + kCrLf);
   session_.WriteSettings({});
   Start({doc.string()});
-  session_.Click(kNewButton + 12, kToolbarY);
-  // The in-window file requester takes a typed path; the question about
-  // overwriting the open file is answered yes (the requester may ask too).
-  session_.Type(doc.string());
-  session_.Key("Return");
-  const std::string fresh = "'" + doc.string() + kCrLf + kCrLf;
-  for (int question = 0; question < 2 && gui::ReadFile(doc) != fresh; ++question) {
-    session_.Key("y");
-    gui::WaitForFileBytes(doc, fresh, 10);
-  }
+  const std::string fresh = NewDocumentOver(session_, doc);
   ASSERT_EQ(gui::ReadFile(doc), fresh);
   // The new text replaces the header, whose temporary path would differ
   // from run to run; the first tab then shows what was typed in the second.
@@ -744,14 +750,7 @@ TEST_F(GuiProgram, UndoInATwinKeepsTheOtherTwinsTyping) {
   session_.WriteFile(doc, "Print 1" + kCrLf);
   session_.WriteSettings({});
   Start({doc.string()});
-  session_.Click(kNewButton + 12, kToolbarY);
-  session_.Type(doc.string());
-  session_.Key("Return");
-  const std::string fresh = "'" + doc.string() + kCrLf + kCrLf;
-  for (int question = 0; question < 2 && gui::ReadFile(doc) != fresh; ++question) {
-    session_.Key("y");
-    gui::WaitForFileBytes(doc, fresh, 10);
-  }
+  const std::string fresh = NewDocumentOver(session_, doc);
   ASSERT_EQ(gui::ReadFile(doc), fresh);
   ClickEditor(session_);  // the twin, opened last
   session_.Key("ctrl+a");
