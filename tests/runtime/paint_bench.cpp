@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
   bool walk_only = false;  // --walk: the fixed-memory fill's figures alone
   bool smoke = false;      // --smoke: the first case alone, to see the bench run
   bool noise_only = false;  // --noise: the noise on SCREEN 7 alone
+  bool mazes_only = false;  // --mazes: the mazes of small cells alone
   int many_only = 0;       // --many N: the N-th case of many runs alone (0: all cases)
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--many") == 0 && i + 1 < argc) many_only = std::atoi(argv[++i]);
@@ -118,6 +119,7 @@ int main(int argc, char** argv) {
     walk_only |= std::strcmp(argv[i], "--walk") == 0;
     smoke |= std::strcmp(argv[i], "--smoke") == 0;
     noise_only |= std::strcmp(argv[i], "--noise") == 0;
+    mazes_only |= std::strcmp(argv[i], "--mazes") == 0;
   }
   const RuntimeImage& image = FullLibrary();
   if (!image.error.empty()) {
@@ -135,6 +137,37 @@ int main(int argc, char** argv) {
   for (const auto& [name, address] : image.symbols)
     if (address > paint && address < end && !ofPaint(name)) end = address;
   std::printf("library %zu bytes, PAINT %u bytes\n", image.bytes.size(), end - paint);
+  // Mazes of small cells with holes at checkerboard places, seeded in a
+  // corner and in the middle, whose front of pending runs is twice as long:
+  // how close the list comes to full (sampled at each VDP write) and how
+  // many pieces found it full and went to the fill in fixed memory.
+  for (int mode : {5, 7, 8}) {
+    if (!mazes_only) break;
+    for (int cell : {6, 4, 3})
+      for (bool middle : {false, true}) {
+        Bench bench(image, mode);
+        int w = bench.model.Width(), h = bench.model.Height();
+        WallAt wall = CellMaze(cell, w, h);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            if (wall(x, y)) bench.model.Set(x, y, 15);
+        int x = middle ? (w - 1) / 2 / cell * cell + 1 : 2, y = middle ? (h - 1) / 2 / cell * cell + 1 : 2;
+        int most = 0;
+        uint16_t head = uint16_t(image.Address("PA_HEAD"));
+        bench.machine.OnPortOut([&](uint16_t port, uint8_t value) {
+          bench.vdp.Out(port, value);
+          most = std::max(most, (bench.machine.Peek(uint16_t(head + 1)) - bench.machine.Peek(head)) & 255);
+        });
+        std::vector<uint64_t> runs(0x20000);
+        if (!g_profile) bench.machine.SetProfile(&runs);
+        char what[64];
+        std::snprintf(what, sizeof what, "SCREEN %d maze of %d-pixel cells from %d,%d", mode, cell, x, y);
+        Report(what, bench.Paint(x, y, 9, 15), "-");
+        std::printf("      (the list held up to %d of its 255 entries; %llu pieces found it full)\n", most,
+                    static_cast<unsigned long long>(runs[0x10000 + image.Address("pa_overflow")]));
+      }
+  }
+  if (mazes_only) return 0;
   for (int mode : {5, 2, 8}) {
     if (walk_only || many_only || noise_only) break;
     int border = mode == 2 ? 9 : 15, h = mode == 2 ? 192 : 212;

@@ -1054,6 +1054,29 @@ TEST_F(PaintTest, CellMazesWithHolesAtCheckerboardPlaces) {
     }
 }
 
+// The same mazes seeded in the middle: the front of pending runs is twice as
+// long as from a corner, on SCREEN 7 twice as wide again. The list keeps
+// room for it (runs that would find nothing are left out, cells side by side
+// share an entry), so no piece goes to the fill in fixed memory, which walks
+// round the maze's one group of walls for a pixel and takes minutes.
+TEST_F(PaintTest, CellMazesSeededInTheMiddleKeepRoomInTheList) {
+  for (auto [mode, width] : {std::pair{7, 512}, {8, 256}, {5, 256}})
+    for (int cell : {6, 4, 3}) {
+      WallAt walls = CellMaze(cell, width, 212);
+      int x = (width - 1) / 2 / cell * cell + 1, y = 211 / 2 / cell * cell + 1;
+      Clean(mode);
+      Draw([&](int px, int py) { return walls(px, py) ? 15 : -1; });
+      SCOPED_TRACE(testing::Message() << "SCREEN " << mode << ", cells of " << cell << " from " << x << "," << y);
+      std::vector<uint64_t> profile(0x20000);  // (T-states, then runs, by address)
+      M().SetProfile(&profile);
+      Paint(x, y, 9, 15);
+      M().SetProfile(nullptr);
+      HostPaint(x, y, 9, 15);
+      ASSERT_EQ(Difference(), -1);
+      EXPECT_EQ(profile[0x10000 + Label("pa_overflow")], 0u) << "pieces went to the fill in fixed memory";
+    }
+}
+
 // The modelled engine, timed, stays busy for an LMMV or HMMV as long as
 // openMSX's V9938 does (Z80 clocks measured at random points of the frame,
 // display and sprites on; the bench's waits for the engine count so).

@@ -436,6 +436,9 @@ pa_push:
     jr z,pa_pslow
     cp PA_MLEN+1        ; a long list: the newest entry in this row may
     jr c,pa_pnew        ; take it
+    call pa_dead        ; (an entry none of whose pixels may be filled now
+    ret c               ; never will be: it is left out, and a front of
+                        ; many narrow runs keeps room in the list)
     ld a,(PA_LAST+1)
     dec a
     cp c
@@ -491,6 +494,43 @@ pa_pslow:
     ld a,(PA_NY)
     ld c,a
     jr pa_pnew
+; Carry set when none of the pixels DE .. HL of row C may be filled (read
+; from VRAM: PA_MOVED set), so that the entry would find nothing. Runs of
+; 256 pixels or more are not read. Keeps BC, DE, HL, PA_I.
+pa_dead:
+    push hl
+    or a
+    sbc hl,de
+    ld a,h
+    or a
+    jr nz,pa_dk
+    inc l
+    jr z,pa_dk
+    push bc
+    push de
+    ld a,l
+    ld (PA_NF),a
+    ld hl,(PA_I)        ; (the caller's byte kept)
+    push hl
+    dec de
+    ld (PA_I),de
+    ld a,1
+    ld (PA_MOVED),a
+    ld h,0
+    ld l,c
+    call pa_gap
+    pop hl
+    ld (PA_I),hl
+    pop de
+    pop bc
+    pop hl
+    rra                 ; (bit 0: one may be filled)
+    ccf
+    ret
+pa_dk:
+    pop hl
+    or a
+    ret
 ; Zero flag set when the list is full: its tail one before its head.
 ; Keeps BC, DE, HL.
 pa_full:
@@ -568,7 +608,7 @@ pa_mseen:               ; the new row's pixels in the gap: none fillable,
     rra
     jp nc,pa_mok
     rra
-    jp c,pa_mno
+    jp c,pa_mmix
     pop de
     push de
     ld hl,(PA_NY)
@@ -608,6 +648,49 @@ pa_mhi:
     pop hl
     xor a
     ret
+; The new row's gap holds pixels of both kinds: joined when every stretch of
+; those that may be filled meets the newest's last pixel or the new one's
+; first and that pixel may be filled too (its run is found by that entry's
+; scan anyway). From the newest's last pixel to the new one's first: C bit
+; 0 set when the pixel before may be filled, bit 1 once a stretch began
+; after one that may not.
+pa_mmix:
+    pop de
+    push de
+    ld hl,(PA_I)
+    ld c,1
+pa_mx:
+    push bc
+    push de
+    push hl
+    ex de,hl
+    ld hl,(PA_NY)
+    call pa_pix
+    pop hl
+    pop de
+    pop bc
+    jr z,pa_mxn
+    bit 0,c
+    jr nz,pa_mxf
+    set 1,c
+pa_mxf:
+    set 0,c
+    jr pa_mxc
+pa_mxn:
+    ld a,c              ; a stretch that met neither
+    cp 3
+    jp z,pa_mno
+    res 0,c
+pa_mxc:
+    ld a,l
+    cp e
+    jr nz,pa_mxi
+    ld a,h
+    cp d
+    jp z,pa_mok
+pa_mxi:
+    inc hl
+    jr pa_mx
 ; HL = the newest entry's first byte. Keeps BC, DE.
 pa_lastat:
     ld a,(PA_LAST)
