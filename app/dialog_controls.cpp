@@ -69,6 +69,10 @@ const char16_t* AddressName(int binding) {
   }
 }
 
+// The characters a field holds: printable ones of one byte. Delete (127)
+// is none, so typing it adds nothing.
+bool IsFieldChar(int c) { return c >= 32 && c <= 255 && c != 127; }
+
 // A line break shows as a pilcrow, in a colour of its own, so that a
 // search text across lines can be told from one with a "¶" typed in it.
 constexpr char16_t kLineBreakMark = 0xB6;
@@ -236,8 +240,7 @@ void c_ObjectBox::UpdateInput(int ox, int oy) {
   while (!in.typed.empty()) {
     const int c = in.typed.front();
     in.typed.pop_front();
-    // Delete (127) has nothing to remove: the cursor stays at the end.
-    if (c >= 32 && c <= 255 && c != 127) {
+    if (IsFieldChar(c)) {
       text.push_back(static_cast<char16_t>(c));
       continue;
     }
@@ -403,7 +406,7 @@ String FieldText(const String& text, bool keepLineBreaks) {
       out += u"\r\n";
     } else if (c == u'\t') {
       out.push_back(u' ');
-    } else if (c >= 32 && c <= 255 && c != 127) {
+    } else if (IsFieldChar(c)) {
       out.push_back(c);
     }
   }

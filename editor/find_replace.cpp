@@ -125,16 +125,14 @@ void SelectMatch(c_Mytextbox& b, int p) {
 
 void FindNext() {
   c_Mytextbox* b = g_activeTextBox;
-  if (!b || g_findText.empty()) return;
-  if (!TakeTexts()) return;
+  if (!b || !TakeTexts()) return;
   int p = Search(*b);
   if (p >= 0) SelectMatch(*b, p);
 }
 
 void ReplaceNext() {
   c_Mytextbox* b = g_activeTextBox;
-  if (!b || g_findText.empty()) return;
-  if (!TakeTexts()) return;
+  if (!b || !TakeTexts()) return;
   // A match the replacement would not change is shown as found, so the
   // next Replace goes on past it.
   int p = Search(*b);
@@ -143,8 +141,7 @@ void ReplaceNext() {
 
 void ReplaceAll() {
   c_Mytextbox* b = g_activeTextBox;
-  if (!b || g_findText.empty()) return;
-  if (!TakeTexts()) return;
+  if (!b || !TakeTexts()) return;
   const int flen = static_cast<int>(s_find.size());
   const int delta = static_cast<int>(s_replace.size()) - flen;
   int count = 0, steps = 0;
