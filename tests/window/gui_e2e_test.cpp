@@ -165,6 +165,15 @@ class GuiProgram : public ::testing::Test {
     session_.WriteSettings(settings);
     return session_.ProjectFolder() / "demo.msxproj";
   }
+  // doc, one line long, open in a tab, and a second tab on it opened over
+  // it by "New Document" (in front, with the new text in both).
+  void StartTwinViews(const path& doc) {
+    session_.WriteFile(doc, "Print 1" + kCrLf);
+    session_.WriteSettings({});
+    Start({doc.string()});
+    const std::string fresh = NewDocumentOver(session_, doc);
+    ASSERT_EQ(gui::ReadFile(doc), fresh);
+  }
   // F5 in the editor; the stand-in's launches once there are `count`.
   std::vector<std::vector<std::string>> BuildAndRun(size_t count) {
     ClickEditor(session_);
@@ -228,11 +237,7 @@ TEST_F(GuiProgram, ThemesAndLayoutsMatchTheReferences) {
 // asking) and opens a second tab on it: typing in one shows in both.
 TEST_F(GuiProgram, TwinViewsShowTheSameText) {
   const path doc = session_.ProjectFolder() / "twin.msxproj";
-  session_.WriteFile(doc, "Print 1" + kCrLf);
-  session_.WriteSettings({});
-  Start({doc.string()});
-  const std::string fresh = NewDocumentOver(session_, doc);
-  ASSERT_EQ(gui::ReadFile(doc), fresh);
+  ASSERT_NO_FATAL_FAILURE(StartTwinViews(doc));
   // The new text replaces the header, whose temporary path would differ
   // from run to run; the first tab then shows what was typed in the second.
   ClickEditor(session_);
@@ -747,11 +752,7 @@ TEST_F(GuiProgram, DeleteInTheStackFieldKeepsTheStack) {
 // one Ctrl+Z back in the first takes back only the last character typed.
 TEST_F(GuiProgram, UndoInATwinKeepsTheOtherTwinsTyping) {
   const path doc = session_.ProjectFolder() / "twin.msxproj";
-  session_.WriteFile(doc, "Print 1" + kCrLf);
-  session_.WriteSettings({});
-  Start({doc.string()});
-  const std::string fresh = NewDocumentOver(session_, doc);
-  ASSERT_EQ(gui::ReadFile(doc), fresh);
+  ASSERT_NO_FATAL_FAILURE(StartTwinViews(doc));
   ClickEditor(session_);  // the twin, opened last
   session_.Key("ctrl+a");
   session_.Type("A");
