@@ -60,13 +60,31 @@ class FileDescriptor {
   int fd_;
 };
 
+// How long a non-blocking descriptor's reader (a FIFO's) may take no bytes
+// before the write gives up.
+constexpr int kFifoStallMilliseconds = 30000;
+
+// All bytes; on a descriptor opened non-blocking, waiting while its reader
+// is busy but not forever.
 bool WriteAll(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      struct pollfd out = {fd, POLLOUT, 0};
+      int ready = ::poll(&out, 1, kFifoStallMilliseconds);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) errno = ETIMEDOUT;
+      if (ready <= 0) return false;
+      continue;
+    }
+    if (n == 0) errno = EIO;
+    return false;
   }
   return true;
 }
@@ -273,6 +291,16 @@ int WriteTemporaryBeside(const std::string& path, std::string_view bytes, mode_t
   return -1;
 }
 
+// The temporary file renamed (or, where the file system cannot do that
+// without replacing, linked) to the path only where no entry is: an existing
+// one stays and errno is EEXIST. 0 when it took the place; after a link the
+// temporary name is still there.
+int PlaceTemporaryWhereNothingIs(const std::string& path) {
+  int done = ::renameat2(AT_FDCWD, s_pendingTemporary, AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+  if (done != 0 && (errno == EINVAL || errno == ENOSYS)) done = ::link(s_pendingTemporary, path.c_str());
+  return done;
+}
+
 // The temporary file is in its place (or failed to get there): it is no
 // longer the signal handler's to remove.
 void EndTemporary(int fd) {
@@ -341,9 +369,6 @@ std::string EntryKindName(EntryKind kind) {
 
 namespace {
 
-// How long a FIFO's reader may take no bytes before the write gives up.
-constexpr int kFifoStallMilliseconds = 30000;
-
 // Writes to a FIFO whose reader went away fail with EPIPE instead of
 // ending the program; the emulator started later still gets SIGPIPE as usual.
 class SigpipeBlocked {
@@ -369,31 +394,6 @@ class SigpipeBlocked {
   sigset_t old_;
 };
 
-// All bytes into a descriptor opened non-blocking, waiting while its reader
-// is busy but not forever.
-bool WriteAllWaiting(int fd, std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      struct pollfd out = {fd, POLLOUT, 0};
-      int ready = ::poll(&out, 1, kFifoStallMilliseconds);
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready == 0) errno = ETIMEDOUT;
-      if (ready <= 0) return false;
-      continue;
-    }
-    if (n == 0) errno = EIO;
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 static bool WriteFailedWith(const std::string& reason) {
@@ -417,9 +417,9 @@ static bool WriteInPlace(const std::string& path, std::string_view bytes, const 
     // A device may block as a file does; only the open had to be quick.
     int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags >= 0) ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
-    if (!WriteAll(fd.get(), bytes)) return WriteFailed(errno);
-  } else if (!WriteAllWaiting(fd.get(), bytes)) {
-    if (errno == ETIMEDOUT) return WriteFailedWith("the program reading the FIFO takes no more bytes");
+  }
+  if (!WriteAll(fd.get(), bytes)) {
+    if (errno == ETIMEDOUT && S_ISFIFO(st.st_mode)) return WriteFailedWith("the program reading the FIFO takes no more bytes");
     return WriteFailed(errno);
   }
   s_lastWriteError.clear();
@@ -455,9 +455,7 @@ bool WriteNewFileBytes(const std::string& path, std::string_view bytes, bool& ex
   int fd = WriteTemporaryBeside(path, bytes, mode >= 0 ? static_cast<mode_t>(mode) & 07777 : NewFileMode());
   if (fd < 0) return WriteFailed(errno);
   if (s_beforeReplace) s_beforeReplace();
-  // Renamed or linked only where no entry is: an existing file stays.
-  int done = ::renameat2(AT_FDCWD, s_pendingTemporary, AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
-  if (done != 0 && (errno == EINVAL || errno == ENOSYS)) done = ::link(s_pendingTemporary, path.c_str());
+  int done = PlaceTemporaryWhereNothingIs(path);
   int error = errno;
   if (done != 0) exists = error == EEXIST;
   ::unlink(s_pendingTemporary);  // left only after link or a failure
@@ -596,8 +594,7 @@ bool ReplaceFileBytesIfUnchanged(const std::string& linkedPath, std::string_view
     error = errno;
   } else {
     // Where there was no file, one that appeared meanwhile stays.
-    done = ::renameat2(AT_FDCWD, s_pendingTemporary, AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
-    if (done != 0 && (errno == EINVAL || errno == ENOSYS)) done = ::link(s_pendingTemporary, path.c_str());
+    done = PlaceTemporaryWhereNothingIs(path);
     error = errno;
     changed = done != 0 && error == EEXIST;
   }
