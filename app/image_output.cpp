@@ -6,6 +6,7 @@
 #include "core/console.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
+#include "driver/batch_build.h"
 #include "editor/sheet.h"
 #include "platform/process.h"
 #include "platform/text.h"
@@ -74,9 +75,8 @@ bool LaunchEmulator() {
     return false;
   }
   if (core::RunCommand(launch.program, launch.optionsBefore, launch.imagePath, launch.optionsAfter) == 0) return true;
-  std::string why = platform::LastStartError();
   core::ConsolePrint(u"ERROR: the emulator could not be started (" + launch.program + u")" +
-                     (why.empty() ? String() : u": " + platform::WidenBytes(why)) + core::g_crlf);
+                     driver::StartErrorText() + core::g_crlf);
   return false;
 }
 

@@ -248,11 +248,14 @@ bool BuildPage(const std::string& path, int page, bool& assemblyFailed) {
   return true;
 }
 
-// ": " and why the emulator did not start, when that is known.
+}  // namespace
+
 String StartErrorText() {
   std::string why = platform::LastStartError();
   return why.empty() ? String() : u": " + platform::WidenBytes(why);
 }
+
+namespace {
 
 // False when the emulator asked for could not be started.
 bool StartEmulator() {
@@ -399,29 +402,20 @@ AsmTarget AsmTargetAt(const std::string& path) {
   return platform::WrittenInPlace(kind) ? AsmTarget::InPlace : AsmTarget::Special;
 }
 
-String AsmTargetText(AsmTarget target, const std::string& path) {
+// What is at the path, for a message; `plural` for two names of one kind.
+String AsmTargetText(AsmTarget target, const std::string& path, bool plural = false) {
   switch (target) {
-    case AsmTarget::Input: return u"is an input of the build";
-    case AsmTarget::Folder: return u"is a folder";
-    case AsmTarget::Other: return u"is a file no build wrote (its first line says so)";
+    case AsmTarget::Input: return plural ? u"are inputs of the build" : u"is an input of the build";
+    case AsmTarget::Folder: return plural ? u"are folders" : u"is a folder";
+    case AsmTarget::Other:
+      return plural ? u"are files no build wrote (their first line says so)" : u"is a file no build wrote (its first line says so)";
     case AsmTarget::InPlace:
     case AsmTarget::Special:
-      return u"is " + platform::WidenBytes(platform::EntryKindName(platform::KindOfWriteTarget(path)));
+      return (plural ? u"are each " : u"is ") + platform::WidenBytes(platform::EntryKindName(platform::KindOfWriteTarget(path)));
     case AsmTarget::Free:
     case AsmTarget::Earlier: break;
   }
   return String();
-}
-
-// The same for two names of one kind.
-String AsmTargetsText(AsmTarget target, const std::string& path) {
-  switch (target) {
-    case AsmTarget::Input: return u"are inputs of the build";
-    case AsmTarget::Folder: return u"are folders";
-    case AsmTarget::Other: return u"are files no build wrote (their first line says so)";
-    default: break;
-  }
-  return u"are each " + platform::WidenBytes(platform::EntryKindName(platform::KindOfWriteTarget(path)));
 }
 
 // A failed build writes no assembly over any file; a built one replaces only
@@ -446,7 +440,7 @@ std::vector<GeneratedAssembly> PlanGeneratedAssembly(MessagePrinter print, bool 
       if (AsmTargetTaken(otherTarget, built)) {
         String text = AsmTargetText(target, path), otherText = AsmTargetText(otherTarget, other);
         print(u"The generated assembly is not saved: " + page.path + u" and " + platform::WidenBytes(other) + u" " +
-              (otherText == text ? AsmTargetsText(target, path)
+              (otherText == text ? AsmTargetText(target, path, true)
                                  : text + u", " + platform::WidenBytes(other) + u" " + otherText) +
               g_crlf);
         continue;

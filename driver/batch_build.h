@@ -55,6 +55,8 @@ String AssemblyFileErrorMessages(const String& path);
 // is taken too, the page's assembly is left out with a message. False when
 // a file could not be written.
 bool SaveGeneratedAssembly(MessagePrinter print, bool built);
+// ": " and why the emulator did not start, when that is known; "" else.
+String StartErrorText();
 // The command-line build refused to write anything (an output would have
 // replaced an input or another output): the log is not written either.
 bool OutputsRefused();
