@@ -121,7 +121,7 @@ void SyncTwinTextBox(c_Mytextbox& box) {
       if (*at > 0 && other->Char(*at) == 10 && other->Char(*at - 1) == 13) --*at;
     }
     if (changeAboveView) other->topLine += other->lineCount - oldLines;
-    other->topLine = std::clamp(other->topLine, 0, std::max(other->lineCount - 4, 0));
+    other->ClampTopLine();
     other->ComputeCursorLine();
   }
 }

@@ -95,6 +95,8 @@ class c_Mytextbox {
   void ReindexAfterEdit(int at, int removed, int inserted);
   void UpdateZoomMetrics();
   void ComputeCursorLine();
+  // The top line within the text, with at least four lines below it.
+  void ClampTopLine();
   int TextEnd() const { return lineStarts[lineCount - 1] - 2; }  // first terminating zero
   int StoreLength() const { return static_cast<int>(cells.size()); }
   int Char(int i) const { return cells[i] & 0xFF; }
@@ -256,7 +258,6 @@ class c_Mytextbox {
   void SpliceShortcuts(int first, int oldEnd, int newEnd, bool oldGave);
   int noteEntries = 0;  // the list holds the notes first, then the declarations
   bool shortcutsDropped = false;  // the last collection reached a capacity
-  void ClampTopLine();
   friend class c_Sheet;
 };
 
