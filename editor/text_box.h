@@ -95,7 +95,7 @@ class c_Mytextbox {
   void ReindexAfterEdit(int at, int removed, int inserted);
   void UpdateZoomMetrics();
   void ComputeCursorLine();
-  // The top line within the text, with at least four lines below it.
+  // Keeps the top line in the text (0 to lineCount - 4).
   void ClampTopLine();
   int TextEnd() const { return lineStarts[lineCount - 1] - 2; }  // first terminating zero
   int StoreLength() const { return static_cast<int>(cells.size()); }
