@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "e2e/e2e_support.h"
-#include "runtime/vdp_model.h"
+#include "runtime/paint_shapes.h"
 
 namespace {
 
@@ -129,9 +129,10 @@ std::vector<std::pair<int, std::vector<uint8_t>>> Noise(const Screen& s, int see
   return {{0, {vram.begin(), vram.begin() + s.Bytes()}}};
 }
 
-// The harness: copies the VRAM at each of the program's requests (restoring
-// a picture or writing the noise first where the case asks), notes when
-// each PAINT starts and ends, and stops the run when one does not return.
+// The harness (its noise files written into the folder): copies the VRAM at
+// each of the program's requests (restoring a picture or writing the noise
+// first where the case asks), notes when each PAINT starts and ends, and
+// stops the run when one does not return.
 // It listens from 1 emulated second on, after the BIOS's memory test.
 std::string Harness(const Screen& s, const std::vector<Case>& cases, const fs::path& folder) {
   std::ostringstream tcl;
@@ -159,9 +160,12 @@ std::string Harness(const Screen& s, const std::vector<Case>& cases, const fs::p
     if (c.pictureOf) {
       tcl << "    if {$k == " << i + 1 << "} { pr_put before" << c.pictureOf << ".bin 0 }\n";
     } else if (c.draw.empty()) {
-      for (const auto& block : Noise(s, c.x, c.y))
-        tcl << "    if {$k == " << i + 1 << "} { pr_put noise" << i + 1 << "_" << block.first << ".bin "
-            << block.first << " }\n";
+      for (const auto& [address, bytes] : Noise(s, c.x, c.y)) {
+        std::string name = "noise" + std::to_string(i + 1) + "_" + std::to_string(address) + ".bin";
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        tcl << "    if {$k == " << i + 1 << "} { pr_put " << name << " " << address << " }\n";
+      }
     }
   }
   tcl << "    pr_save before$k.bin\n"
@@ -199,25 +203,11 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The host's flood fill of the picture: the 4-connected pixels from the seed
-// that are neither the border nor the fill colour, found first, then set.
+// The host's flood fill of the picture.
 std::vector<uint8_t> HostPaint(const Screen& s, std::vector<uint8_t> picture, int x, int y) {
   picture.resize(0x20000);
   ScreenModel screen{&picture, s.mode, 0};
-  int w = s.Width(), h = s.Height();
-  std::vector<char> in(size_t(w * h));
-  std::vector<std::pair<int, int>> todo = {{x, y}}, area;
-  while (!todo.empty()) {
-    auto [px, py] = todo.back();
-    todo.pop_back();
-    if (!screen.OnScreen(px, py) || in[size_t(py * w + px)]) continue;
-    int c = screen.Get(px, py);
-    if (c == s.border || c == s.fill) continue;
-    in[size_t(py * w + px)] = 1;
-    area.push_back({px, py});
-    todo.insert(todo.end(), {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}});
-  }
-  for (auto [px, py] : area) screen.Set(px, py, s.fill);
+  runtime_bench::HostPaint(screen, x, y, s.fill, s.border);
   picture.resize(size_t(s.Bytes()));
   return picture;
 }
@@ -241,19 +231,13 @@ struct Timing {
 };
 
 void PaintEveryShape(const Screen& s) {
+  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
   Scratch scratch;
   ASSERT_FALSE(scratch.path.empty()) << "no scratch folder";
   const fs::path& folder = scratch.path;
   std::vector<Case> cases = Cases(s);
   std::ofstream(folder / "demo.msxproj", std::ios::binary) << Program(s, cases);
   std::ofstream(folder / "harness.tcl") << Harness(s, cases, folder);
-  for (size_t i = 0; i < cases.size(); ++i)
-    if (cases[i].draw.empty() && !cases[i].pictureOf) {
-      for (const auto& [address, bytes] : Noise(s, cases[i].x, cases[i].y))
-        std::ofstream(folder / ("noise" + std::to_string(i + 1) + "_" + std::to_string(address) + ".bin"),
-                      std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
 
   std::string output;
   std::string program = std::string(VORLANE_BUILD_DIR) + "/vorlane";
@@ -324,23 +308,19 @@ void PaintEveryShape(const Screen& s) {
 }
 
 TEST(PaintReturns, Screen5OnMsx2) {
-  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
   PaintEveryShape({"C-BIOS_MSX2", 5, 8, 15});
 }
 
 TEST(PaintReturns, Screen7OnMsx2) {
-  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
   PaintEveryShape({"C-BIOS_MSX2", 7, 8, 15});
 }
 
 TEST(PaintReturns, Screen8OnMsx2) {
-  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
   PaintEveryShape({"C-BIOS_MSX2", 8, 8, 15});
 }
 
 // SCREEN 2 borders are drawn in the fill colour, as MSX-BASIC expects there.
 TEST(PaintReturns, Screen2OnMsx1) {
-  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
   PaintEveryShape({"C-BIOS_MSX1", 2, 15, 15});
 }
 

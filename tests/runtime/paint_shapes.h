@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "tests/runtime/vdp_model.h"
@@ -96,6 +97,30 @@ inline WallAt CellMaze(int cell, int w = 256, int h = 212) {
       set(i * cell + 1 + k, j * cell + cell, false);
     }
   return [=](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && (*wall)[size_t(y * w + x)] != 0; };
+}
+
+// The host's flood fill: the 4-connected pixels from x,y that are neither
+// the border nor the fill colour, all found before any is set (on SCREEN 2
+// and 4 a pixel set recolours its byte's others).
+inline void HostPaint(ScreenModel& model, int x, int y, int colour, int border) {
+  int mask = model.mode == 8 ? 255 : model.mode == 6 ? 3 : 15;
+  colour &= mask;
+  border &= mask;
+  int w = model.Width(), h = model.Height();
+  std::vector<char> in(size_t(w) * size_t(h));
+  std::vector<std::pair<int, int>> todo = {{x, y}};
+  std::vector<std::pair<int, int>> area;
+  while (!todo.empty()) {
+    auto [px, py] = todo.back();
+    todo.pop_back();
+    if (!model.OnScreen(px, py) || in[size_t(py) * size_t(w) + size_t(px)]) continue;
+    int c = model.Get(px, py);
+    if (c == border || c == colour) continue;
+    in[size_t(py) * size_t(w) + size_t(px)] = 1;
+    area.push_back({px, py});
+    todo.insert(todo.end(), {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}});
+  }
+  for (auto [px, py] : area) model.Set(px, py, colour, 0);
 }
 
 // The runs PAINT filled (pixels that changed, by rows) and the bytes they

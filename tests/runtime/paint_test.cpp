@@ -75,28 +75,8 @@ class PaintTest : public VdpTest {
     M().Poke(Label("GX_COL"), uint8_t(colour & mask));
     M().Poke(Label("PA_BORDER"), uint8_t(border & mask));
   }
-  // The host's flood fill: the 4-connected pixels of the picture, from the
-  // start, that are neither the border nor the fill colour, then each set.
-  void HostPaint(int x, int y, int colour, int border) {
-    int mask = model_.mode == 8 ? 255 : model_.mode == 6 ? 3 : 15;
-    colour &= mask;
-    border &= mask;
-    int w = model_.Width(), h = model_.Height();
-    std::vector<char> in(size_t(w) * size_t(h));
-    std::vector<std::pair<int, int>> todo = {{x, y}};
-    std::vector<std::pair<int, int>> area;
-    while (!todo.empty()) {
-      auto [px, py] = todo.back();
-      todo.pop_back();
-      if (!model_.OnScreen(px, py) || in[size_t(py) * size_t(w) + size_t(px)]) continue;
-      int c = model_.Get(px, py);
-      if (c == border || c == colour) continue;
-      in[size_t(py) * size_t(w) + size_t(px)] = 1;
-      area.push_back({px, py});
-      todo.insert(todo.end(), {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}});
-    }
-    for (auto [px, py] : area) model_.Set(px, py, colour, 0);
-  }
+  // The host's flood fill of the picture in VRAM.
+  void HostPaint(int x, int y, int colour, int border) { runtime_bench::HostPaint(model_, x, y, colour, border); }
   void Paint(int x, int y, int colour, int border) {
     Registers in;
     in.de = uint16_t(x);
