@@ -95,8 +95,7 @@ TEST_F(InterruptRuleTest, ReportsInterruptsOpenWithAnotherStatusRegister) {
       ASSERT_FALSE(statusOpenAt_.empty());
       EXPECT_EQ(statusOpenAt_.front(), want);
     }
-    interruptsLatched_ = interruptsStatus_ = statusOpen_ = 0;
-    statusOpenAt_.clear();
+    ForgetInterrupts();
   }
 }
 

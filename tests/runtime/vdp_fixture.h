@@ -77,6 +77,9 @@ class VdpTest : public RuntimeTest {
     for (uint16_t pc : statusOpenAt_) places += " " + Place(pc);
     EXPECT_EQ(statusOpen_, 0) << "interrupts open with a status register other than 0 selected, first at"
                               << places;
+    ForgetInterrupts();
+  }
+  void ForgetInterrupts() {
     interruptsLatched_ = interruptsStatus_ = statusOpen_ = 0;
     statusOpenAt_.clear();
   }
