@@ -25,13 +25,7 @@ void MoveCursorToStart(editor::c_Mytextbox& box) {
 }
 
 // Twins hold the same text: once one is saved the others are saved as well.
-bool SaveDocument(editor::c_Mytextbox& box) {
-  if (!box.SaveFile(box.path)) return false;
-  for (editor::c_Sheet* sheet : editor::g_sheetList)
-    for (auto& d : sheet->documents)
-      if (d.get() != &box && d->path == box.path && d->cells == box.cells) d->modified = 0;
-  return true;
-}
+bool SaveDocument(editor::c_Mytextbox& box) { return box.SaveFile(box.path); }
 
 // The same file however either path is spelt: relative, with "./", through a link.
 bool ShowsFile(const editor::c_Mytextbox& box, const String& path) {

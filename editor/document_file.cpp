@@ -76,13 +76,14 @@ bool c_Mytextbox::SaveFile(const String& p) {
     return false;
   }
   modified = 0;
-  // The other views of this file hold the same text: it is saved for them too.
+  // Other views of this file that hold the same text are saved with it.
   if (p == path)
-    for (c_Mytextbox* twin : TwinsOf(*this))
-      if (twin->TextEnd() == TextEnd() &&
-          std::equal(cells.begin(), cells.begin() + TextEnd(), twin->cells.begin(),
-                     [](int a, int b) { return (a & 0xFF) == (b & 0xFF); }))
-        twin->modified = 0;
+    for (c_Sheet* sheet : g_sheetList)
+      for (auto& d : sheet->documents)
+        if (d.get() != this && d->path == path && d->TextEnd() == TextEnd() &&
+            std::equal(cells.begin(), cells.begin() + TextEnd(), d->cells.begin(),
+                       [](int a, int b) { return (a & 0xFF) == (b & 0xFF); }))
+          d->modified = 0;
   return true;
 }
 
