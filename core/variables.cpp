@@ -32,7 +32,6 @@ bool StillDeclared(const SourcePlace& p) {
   return p.entry >= 0 && p.entry < g_variableCount && g_varNames[static_cast<size_t>(p.entry)] == p.name;
 }
 std::vector<Declared> s_declared;  // in the order of their Dim lines
-SourcePlace s_firstString;         // name empty while no STRING is declared
 struct StringRoom {
   SourcePlace place;
   int length;  // the string length in force at its Dim
@@ -56,7 +55,6 @@ void NoteDeclaration(int entry, int type, int start, int end, bool fixedAddress)
   if (entry < 0) return;
   const String& name = g_varNames[static_cast<size_t>(entry)];
   while (!s_declared.empty() && s_declared.back().place.entry >= entry) s_declared.pop_back();
-  if (type == kStringType && !StillDeclared(s_firstString)) s_firstString = CurrentPlace(name, entry);
   while (!s_stringRooms.empty() && s_stringRooms.back().place.entry >= entry) s_stringRooms.pop_back();
   if (type == kStringType) s_stringRooms.push_back({CurrentPlace(name, entry), g_maxStringLength});
   if (fixedAddress || end <= start) return;
@@ -73,11 +71,6 @@ void NoteDeclaration(int entry, int type, int start, int end, bool fixedAddress)
 }
 
 void NoteSetVarAddress() { s_setVarAddress = CurrentPlace(String(), -1); }
-
-String FirstStringDeclaration() {
-  if (!StillDeclared(s_firstString)) return String();
-  return s_firstString.name + u" on " + LineText(s_firstString);
-}
 
 int DeclaredStringLength(const String& name) {
   int entry = FindVariableIndex(name);
@@ -186,7 +179,7 @@ int InitVariableTable() {
   s_highRamBytes = 0;
   s_declared.clear();
   s_stringRooms.clear();
-  s_firstString = s_setVarAddress = SourcePlace();
+  s_setVarAddress = SourcePlace();
   AppendVariable(u"TIME", u"var_TIME", 2, kTimeAddress);
   RegisterBase();
   RegisterScratch(u"VARSTR", 6, 5, g_tempStringBase, 256);

@@ -37,8 +37,6 @@ void NoteVariableMemory(int start, int end);
 // addresses of At are meant).
 void NoteDeclaration(int entry, int type, int start, int end, bool fixedAddress = false);
 void NoteSetVarAddress();
-// "S on line 4" for the first STRING declared in this build; empty when none.
-String FirstStringDeclaration();
 // A STRING still declared whose room is shorter than length ("S on line 3"),
 // or the empty text.
 String StringShorterThan(int length);
