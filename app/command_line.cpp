@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "core/conversions.h"
+#include "core/errors.h"
 #include "core/globals.h"
 #include "core/text_helpers.h"
 #include "platform/process.h"
@@ -52,21 +53,7 @@ String NulPlace(const String& text, const String& of) {
 
 }  // namespace
 
-String ShowControlCharacters(const String& text) {
-  static const char16_t kDigits[] = u"0123456789ABCDEF";
-  String shown;
-  shown.reserve(text.size());
-  for (char16_t c : text) {
-    if (c < 32 || c == 127) {
-      shown += u"\\x";
-      shown += kDigits[c >> 4];
-      shown += kDigits[c & 15];
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
+String ShowControlCharacters(const String& text) { return core::VisibleText(text, false); }
 
 String OptionName(const String& argument) {
   String arg = Trim(argument);

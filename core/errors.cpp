@@ -2,6 +2,7 @@
 
 #include "core/console.h"
 #include "core/dim.h"
+#include "core/format.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/scanner.h"
@@ -119,21 +120,21 @@ int ReportNotDeclared(const String& operand) { return ReportErrorText(NotDeclare
 namespace {
 
 // A control byte printed raw cuts or garbles the line (a NUL ends it): it is
-// shown as \x00 and the like. Line ends stay, for messages of several lines.
-bool IsHiddenByte(char16_t c) { return (c < 32 && c != u'\r' && c != u'\n' && c != u'\t') || c == 127; }
+// shown as \x00 and the like.
+bool IsControlByte(char16_t c) { return c < 32 || c == 127; }
+// Line ends and tabs: a message of several lines keeps them.
+bool IsLayoutByte(char16_t c) { return c == u'\r' || c == u'\n' || c == u'\t'; }
+bool IsHiddenByte(char16_t c) { return IsControlByte(c) && !IsLayoutByte(c); }
 
-String HexEscape(char16_t c) {
-  const char16_t* digits = u"0123456789ABCDEF";
-  return String(u"\\x") + digits[(c >> 4) & 15] + digits[c & 15];
-}
+String HexEscape(char16_t c) { return u"\\x" + FormatHex4(c).substr(2); }
 
 }  // namespace
 
-String VisibleText(const String& text) {
+String VisibleText(const String& text, bool keepLineEnds) {
   String out;
   out.reserve(text.size());
   for (char16_t c : text) {
-    if (IsHiddenByte(c)) out += HexEscape(c);
+    if (IsControlByte(c) && !(keepLineEnds && IsLayoutByte(c))) out += HexEscape(c);
     else out.push_back(c);
   }
   return out;

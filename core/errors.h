@@ -21,7 +21,8 @@ String NotDeclaredMessage(const String& operand);
 int ReportNotDeclared(const String& operand);
 // The message as the user may see it: no internal tokens or marker characters.
 String CleanMessage(const String& message);
-// The text with its control bytes shown as \x00 and the like (line ends kept).
-String VisibleText(const String& text);
+// The text with its control bytes shown as \x00 and the like; line ends and
+// tabs stay unless keepLineEnds is false (a text shown on one line).
+String VisibleText(const String& text, bool keepLineEnds = true);
 
 }  // namespace core
