@@ -69,6 +69,8 @@ String StoreResult(const Operand& result, int type) {
   return Lines({u"ld (" + result.text + u"),a"});
 }
 
+bool IsWrittenNumber(const String& text) { return core::IsNumericText(text) || core::StartsWith(text, u"$"); }
+
 // A message shows the start of a long operand.
 String ShortText(const String& text) { return text.size() <= 40 ? text : text.substr(0, 40) + u"..."; }
 
@@ -121,19 +123,18 @@ String CompileGetCollisionStatement(const String& line) {
     }
     // A number keeps the blanks around it: " 2" is neither name nor number.
     const String& written = name == core::Trim(parts[i]) ? parts[i] : name;
-    bool literal = core::IsNumericText(written) || core::StartsWith(written, u"$");
-    if (!literal) {
+    if (!IsWrittenNumber(written)) {
       // A name gets the usual message; anything else is an expression,
       // which the one-load test cannot take.
       String message = core::NotDeclaredMessage(written);
       String trimmed = core::Trim(written);
       if (message != core::ErrorMessageText(4))
         core::ReportErrorText(message);
-      else if (!trimmed.empty() && (core::IsNumericText(trimmed) || core::StartsWith(trimmed, u"$")))
+      else if (!trimmed.empty() && IsWrittenNumber(trimmed))
         core::ReportErrorText(u"GetCollision takes a number with no blanks around it: " + trimmed);
       else
         core::ReportErrorText(u"GetCollision takes a variable or a number, not the expression " +
-                              ShortText(core::Trim(written)) + u": compute it into a variable first");
+                              ShortText(trimmed) + u": compute it into a variable first");
       return String();
     }
     // A written result is the address that receives it.
