@@ -11,14 +11,7 @@ namespace {
 
 using build_test::ProgramRun;
 
-class BeginnerMessages : public build_test::ProjectFolderTest {
- protected:
-  // The build's messages after "START VORLANE...".
-  ProgramRun BuildSource(const std::string& source) {
-    Write("first.msxproj", source);
-    return Build("first.msxproj");
-  }
-};
+class BeginnerMessages : public build_test::ProjectFolderTest {};
 
 struct Refused {
   const char* source;

@@ -50,6 +50,11 @@ class ProjectFolderTest : public ::testing::Test {
     more.insert(more.begin(), "-FILEPROJ=" + Path(project));
     return Program(more);
   }
+  // Writes the program as the project file and builds it.
+  ProgramRun BuildSource(const std::string& source, const std::string& project = "main.msxproj") const {
+    Write(project, source);
+    return Build(project);
+  }
 
   std::filesystem::path dir_;
 };

@@ -13,10 +13,6 @@ using build_test::ProgramRun;
 
 class CompilerAcceptance : public build_test::ProjectFolderTest {
  protected:
-  ProgramRun BuildSource(const std::string& source) {
-    Write("main.msxproj", source);
-    return Build("main.msxproj");
-  }
   static bool EndsWithLine(const std::string& out, const std::string& line) {
     std::string last = "\n" + line + "\n";
     return out.size() >= last.size() && out.compare(out.size() - last.size(), last.size(), last) == 0;
