@@ -415,10 +415,10 @@ pa_fill3:
     jr nz,pa_fill3
     ret
 ; Adds the entry: row PA_Y + A (1 or -1) to be scanned under DE .. HL;
-; carry set when it is not kept (off the screen, or the list is full). An
-; entry that may be merged into the newest one, or that finds the list
-; full, goes through pa_pslow, which reads or fills VRAM: PA_MOVED is set
-; then.
+; carry set when it is not kept (off the screen, on a long list none of its
+; pixels may be filled, or the list is full). An entry that may be merged
+; into the newest one, or that finds the list full, goes through pa_pslow,
+; which reads or fills VRAM: PA_MOVED is set then (pa_dead's read too).
 pa_push:
     ld b,a
     ld a,(PA_Y)
