@@ -50,8 +50,8 @@ String CopyElementInto(int elementType, const String& scratch) {
       AppendLines(code, {u"ld de," + scratch, u"ldi", u"ldi", u"ldi", u"ldi"});
       break;
     default:
-      AppendLines(code, {u"ld de," + scratch, u"ld bc," + StringCellSize(), u"ldir"});
-      code += EndCopiedString();
+      AppendLines(code, {u"ld de," + scratch});
+      code += CopyStringCell();
       break;
   }
   return code;
@@ -116,8 +116,8 @@ String StoreIntoFloat(int sourceType, const String& src, const String& s) {
 String StoreIntoString(int sourceType, const String& src, const String& s) {
   String code;
   if (sourceType == kStringType) {
-    AppendLines(code, {u"ex de,hl", u"ld hl," + s, u"ld bc," + StringCellSize(), u"ldir"});
-    return code + EndCopiedString();
+    AppendLines(code, {u"ex de,hl", u"ld hl," + s});
+    return code + CopyStringCell();
   }
   String text = StringLiteralText(src);
   String skip = NewUniqueLabel();

@@ -43,6 +43,8 @@ String EndCopiedString() {
   return Lines({u"dec de", u"xor a", u"ld (de),a"});
 }
 
+String CopyStringCell() { return Lines({u"ld bc," + StringCellSize(), u"ldir"}) + EndCopiedString(); }
+
 String EndBufferedString() {
   return Lines({u"xor a", u"ld (" + AddressText(core::g_stringBufferAddress + core::g_maxStringLength) + u"),a"});
 }

@@ -46,6 +46,8 @@ String EndBufferedString();
 // After a copy of StringCellSize() bytes with DE past its end: the copy's last
 // byte made the end byte, when an older, longer string may be its source.
 String EndCopiedString();
+// Copies a STRING cell from HL to DE, ended within the current length.
+String CopyStringCell();
 
 // The low and the high word of a literal's IEEE single, as decimal text.
 String FloatLowWord(const String& literal);

@@ -93,8 +93,8 @@ String IntoString(const Operand& d, const Operand& s) {
   String code;
   if (s.type == core::kQuotedLiteralType) return QuotedIntoString(d, s);
   if (s.type == kStringType) {
-    AppendLines(code, {u"ld hl," + s.low, u"ld de," + d.low, u"ld bc," + StringCellSize(), u"ldir"});
-    code += EndCopiedString();
+    AppendLines(code, {u"ld hl," + s.low, u"ld de," + d.low});
+    code += CopyStringCell();
   } else if (s.type == kFloatType) {
     core::RequireLibraryFile(u"func\\f32\\f32toa.z80");
     AppendLines(code, {u"ld hl," + s.low, u"ld bc," + StringBufferText(), u"call f32toa"});
