@@ -572,6 +572,51 @@ std::optional<FileState> StateOfFile(const std::string& path) {
                    HashOfBytes(bytes)};
 }
 
+namespace {
+
+// The first other process (name and pid) that holds the file open, found
+// through /proc; empty when none does, or none that may be seen.
+std::string ProcessHoldingOpen(const std::string& path) {
+  struct stat target;
+  if (::stat(path.c_str(), &target) != 0) return std::string();
+  std::error_code ec;
+  const std::string self = std::to_string(::getpid());
+  for (const auto& process : fs::directory_iterator("/proc", ec)) {
+    const std::string pid = process.path().filename().string();
+    if (pid == self || !std::all_of(pid.begin(), pid.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+      continue;
+    std::error_code fdError;
+    for (const auto& fd : fs::directory_iterator(process.path() / "fd", fdError)) {
+      struct stat held;
+      if (::stat(fd.path().c_str(), &held) != 0 || held.st_dev != target.st_dev || held.st_ino != target.st_ino)
+        continue;
+      std::string name;
+      if (FILE* comm = std::fopen((process.path() / "comm").c_str(), "r")) {
+        char line[64] = {};
+        if (std::fgets(line, sizeof line, comm)) name = line;
+        std::fclose(comm);
+      }
+      while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+      return (name.empty() ? std::string("a program") : name) + ", pid " + pid;
+    }
+  }
+  return std::string();
+}
+
+// A program that writes into the file without a lock (mtools does so) may
+// still be on its way while it holds the file open: its change would land
+// in the file replaced. Waits, for a while, until no other program holds it.
+std::string WaitUntilNoOtherProgramHolds(const std::string& path) {
+  std::string holder = ProcessHoldingOpen(path);
+  for (int waited = 0; !holder.empty() && waited < 30000; waited += 20) {
+    ::poll(nullptr, 0, 20);
+    holder = ProcessHoldingOpen(path);
+  }
+  return holder;
+}
+
+}  // namespace
+
 bool ReplaceFileBytesIfUnchanged(const std::string& linkedPath, std::string_view bytes,
                                  const std::optional<FileState>& expected, bool& changed) {
   changed = false;
@@ -584,6 +629,12 @@ bool ReplaceFileBytesIfUnchanged(const std::string& linkedPath, std::string_view
   int fd = WriteTemporaryBeside(path, bytes, mode);
   if (fd < 0) return WriteFailed(errno);
   if (s_beforeReplace) s_beforeReplace();
+  if (const std::string holder = expected ? WaitUntilNoOtherProgramHolds(path) : std::string(); !holder.empty()) {
+    ::unlink(s_pendingTemporary);
+    EndTemporary(fd);
+    s_lastWriteError = "it is open in another program (" + holder + "): try again once that program has ended";
+    return false;
+  }
   // The last moment to see another writer's change; one made after it and
   // before the rename cannot be told apart from one made just after.
   int done = -1, error = 0;

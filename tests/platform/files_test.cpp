@@ -3,7 +3,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -133,6 +135,24 @@ TEST_F(FileWriter, AGuardedReplaceKeepsAChangeMadeMeanwhile) {
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::utimensat(AT_FDCWD, file.c_str(), times, 0);
   };
+  // Like mtools: opens the image, and writes into it a while later.
+  pid_t writer = -1;
+  auto slowWriter = [&] {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    writer = ::fork();
+    if (writer == 0) {
+      int fd = ::open(file.c_str(), O_RDWR);
+      char opened = 1;
+      if (fd < 0 || ::write(ready[1], &opened, 1) != 1) ::_exit(1);
+      ::poll(nullptr, 0, 300);
+      ::_exit(::pwrite(fd, "Y", 1, 0) == 1 ? 0 : 1);
+    }
+    char opened = 0;
+    ASSERT_EQ(::read(ready[0], &opened, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+  };
   struct Case {
     const char* name;
     bool before;  // a file was there when it was read
@@ -142,6 +162,7 @@ TEST_F(FileWriter, AGuardedReplaceKeepsAChangeMadeMeanwhile) {
   } cases[] = {
       {"nothing happened", true, [] {}, false, "new"},
       {"bytes changed, size and time kept", true, sameSizeAndTime, true, "Xld"},
+      {"a writer that holds it open writes later", true, slowWriter, true, "Yld"},
       {"another file put in its place", true, [&] { Write("store/other", "old", fs::perms::owner_all); fs::rename(Path("store/other"), file); }, true, "old"},
       {"still no file", false, [] {}, false, "new"},
       {"a file made meanwhile", false, [&] { Write("store/image.dsk", "theirs", fs::perms::owner_all); }, true, "theirs"},
@@ -157,6 +178,12 @@ TEST_F(FileWriter, AGuardedReplaceKeepsAChangeMadeMeanwhile) {
     bool changed = true;
     bool written = platform::ReplaceFileBytesIfUnchanged(file, "new", state, changed);
     platform::SetBeforeReplaceHook(nullptr);
+    if (writer > 0) {
+      int status = -1;
+      ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+      EXPECT_EQ(status, 0);
+      writer = -1;
+    }
     EXPECT_EQ(written, !c.changed);
     EXPECT_EQ(changed, c.changed);
     EXPECT_EQ(Read("store/image.dsk"), c.after);
