@@ -121,7 +121,8 @@ namespace {
 
 // A control byte printed raw cuts or garbles the line (a NUL ends it): it is
 // shown as \x00 and the like.
-bool IsControlByte(char16_t c) { return c < 32 || c == 127; }
+// C0, DEL and C1: none of them prints as itself.
+bool IsControlByte(char16_t c) { return c < 32 || (c >= 127 && c < 160); }
 // Line ends and tabs: a message of several lines keeps them.
 bool IsLayoutByte(char16_t c) { return c == u'\r' || c == u'\n' || c == u'\t'; }
 bool IsHiddenByte(char16_t c) { return IsControlByte(c) && !IsLayoutByte(c); }

@@ -307,6 +307,7 @@ TEST_F(HostileBuild, EveryFaultIsOneMessageNamingItsLineAndFile) {
       {std::string("Start:\r\n  Pr") + '\0' + "int 1\r\n", {},
        "Warning: text line 2 holds a NUL byte (\\x00) at column 5 in 2\nSyntax Error: Pr is not a statement in 2"},
       {"A\x01 junk\r\n10 Goto 10\r\n", {}, "Syntax Error: the first line has no number (A\\x01 junk) in 1"},
+      {"A\x98 junk\r\n10 Goto 10\r\n", {}, "Syntax Error: the first line has no number (A\\x98 junk) in 1"},
       // A number with no blank after it is no line number: the text line is named.
       {"\r\n1\x0c{\r\n", {}, "Brace not closed in 2"},
       // Errors of the generated assembly, at the line that produced them.
