@@ -277,7 +277,8 @@ void ApplySettingsText(const String& text, SettingsUse use) {
   s_stackProblem.clear();
   SettingsReader reader(use);
   for (const String& line : core::SplitLines(text)) {
-    if (line.empty()) continue;
+    // A NUL would be written back and make the whole file unreadable.
+    if (line.empty() || line.find(u'\0') != String::npos) continue;
     std::vector<String> parts = core::SplitText(line, u"@");
     if (parts.size() != 2) continue;
     reader.Apply(core::Trim(parts[0]), core::Trim(parts[1]));

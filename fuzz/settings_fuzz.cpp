@@ -85,8 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   app::LoadSettingsFile();
   const std::string second = WrittenFile();
   if (first != second) {
-    std::fprintf(stderr, "settings changed on reading them back:\n--- written\n%s--- written after reading\n%s",
-                 first.c_str(), second.c_str());
+    // Written whole: a NUL in either file must not end the report.
+    std::fputs("settings changed on reading them back:\n--- written\n", stderr);
+    std::fwrite(first.data(), 1, first.size(), stderr);
+    std::fputs("--- written after reading\n", stderr);
+    std::fwrite(second.data(), 1, second.size(), stderr);
     std::abort();
   }
   return 0;

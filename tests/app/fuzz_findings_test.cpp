@@ -21,5 +21,20 @@ TEST_F(FuzzFindings, FractionsEqualAsWrittenReadBackTheSame) {
   EXPECT_EQ(Read(platform::WidenBytes(SettingsPath())), written);
 }
 
+// The file reader refuses a file holding a NUL, so a value holding one must
+// never be written: every other setting would be lost on the next start.
+TEST_F(FuzzFindings, ValuesHoldingANulAreNotTakenSoTheFileStaysReadable) {
+  app::ApplySettingsText(String(u"history@/a\0b\r\nhistory@/c\r\nemulname@x\0\r\ntheme@1\r\n", 48));
+  app::WriteSettingsFile();
+  const std::string written = Read(platform::WidenBytes(SettingsPath()));
+  EXPECT_EQ(written.find('\0'), std::string::npos);
+  EXPECT_NE(written.find("history@/c\r\n"), std::string::npos);
+  EXPECT_NE(written.find("theme@1\r\n"), std::string::npos);
+  ResetState();
+  app::LoadSettingsFile();
+  app::WriteSettingsFile();
+  EXPECT_EQ(Read(platform::WidenBytes(SettingsPath())), written);
+}
+
 }  // namespace
 }  // namespace settings_test
