@@ -324,7 +324,8 @@ void StopWritesSafely() {
   ::signal(SIGXFSZ, SIG_IGN);
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF}) {
     struct sigaction now = {};
-    if (::sigaction(sig, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;  // e.g. under nohup
+    // Ignored (under nohup) or handled by the host (a fuzzer's timer): left as it is.
+    if (::sigaction(sig, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
     struct sigaction action = {};
     action.sa_handler = RemovePendingTemporaryAndStop;
     sigemptyset(&action.sa_mask);

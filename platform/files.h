@@ -74,7 +74,8 @@ std::string WriteTarget(const std::string& path);
 // Once at start: a write refused by a file-size limit fails like any other
 // (no SIGXFSZ), and a signal that stops the program (INT, TERM, HUP, QUIT,
 // USR1, USR2, ALRM, VTALRM, PROF) during a write removes its temporary
-// file before the program stops. Temporary files that a killed
+// file before the program stops; one that is ignored or already handled
+// stays so. Temporary files that a killed
 // program left are removed by the next write of the same file.
 void StopWritesSafely();
 // Tests only: called while a write's temporary file is complete, before it

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -190,6 +191,35 @@ TEST_F(FileWriter, AGuardedReplaceKeepsAChangeMadeMeanwhile) {
     EXPECT_EQ(Entries(), 1u) << "a temporary file is left";
   }
   s_meanwhile = nullptr;
+}
+
+// Stop signals remove a half-written file, but a signal the program was
+// started with ignored (nohup) or that its host already handles (a fuzzer's
+// timer) keeps what it had.
+int s_hostHandled = 0;
+
+TEST(StopSignals, HandlersAlreadySetStay) {
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    struct sigaction host = {};
+    host.sa_handler = [](int) { s_hostHandled = 1; };
+    sigemptyset(&host.sa_mask);
+    ::sigaction(SIGALRM, &host, nullptr);
+    ::signal(SIGHUP, SIG_IGN);
+    ::signal(SIGUSR1, SIG_DFL);
+    platform::StopWritesSafely();
+    struct sigaction now = {};
+    ::sigaction(SIGUSR1, nullptr, &now);
+    bool tookDefault = now.sa_handler != SIG_DFL;
+    ::raise(SIGHUP);
+    ::raise(SIGALRM);
+    ::_exit(s_hostHandled == 1 && tookDefault ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "stopped by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
