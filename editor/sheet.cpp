@@ -37,6 +37,23 @@ void ResetEditorGlobals() {
   g_input = InputState();
 }
 
+namespace {
+
+// A view that goes leaves the pairs. The other views of its file stay
+// linked through one of them: they share one undo history, and views that
+// no longer followed each other would undo each other's typing.
+void ForgetTwin(const c_Mytextbox& box) {
+  const std::vector<c_Mytextbox*> others = TwinsOf(box);
+  c_Mytextbox* heir = others.empty() ? nullptr : others.front();
+  for (int i = 0; i < kTwinCapacity; ++i) {
+    if (g_twinFirst[i] == &box) g_twinFirst[i] = heir;
+    if (g_twinSecond[i] == &box) g_twinSecond[i] = heir;
+    if (g_twinFirst[i] == g_twinSecond[i]) g_twinFirst[i] = g_twinSecond[i] = nullptr;
+  }
+}
+
+}  // namespace
+
 c_Sheet& c_Sheet::Init() {
   id = g_nextSheetId++;
   x = 200, y = 50, width = 600, height = 600;
@@ -50,10 +67,7 @@ c_Sheet::~c_Sheet() {
     c_Mytextbox* box = d.get();
     if (g_activeTextBox == box) g_activeTextBox = nullptr;
     if (g_mainProjectBox == box) g_mainProjectBox = nullptr;
-    for (int i = 0; i < kTwinCapacity; ++i) {
-      if (g_twinFirst[i] == box) g_twinFirst[i] = nullptr;
-      if (g_twinSecond[i] == box) g_twinSecond[i] = nullptr;
-    }
+    ForgetTwin(*box);
   }
 }
 
@@ -197,10 +211,7 @@ bool c_Sheet::CloseDocument(size_t index) {
   }
   if (g_mainProjectBox == box) g_mainProjectBox = nullptr;
   g_activeTextBox = nullptr;
-  for (int i = 0; i < kTwinCapacity; ++i) {
-    if (g_twinFirst[i] == box) g_twinFirst[i] = nullptr;
-    if (g_twinSecond[i] == box) g_twinSecond[i] = nullptr;
-  }
+  ForgetTwin(*box);
   documents.erase(documents.begin() + static_cast<long>(index));
   for (auto& d : documents) {
     activeDocumentId = d->documentId;

@@ -305,6 +305,22 @@ TEST_F(Sheet, ThreeViewsOfOneFileAllFollow) {
   sheet.activeDocumentId = a.documentId;
   Keys({kKeyCtrl, kKeyZ});
   EXPECT_EQ(c.GetText(), u"xx");
+  // Closing the middle view leaves the other two linked: they go on
+  // following each other, and undo in one takes back only the other's last key.
+  b.modified = 0;  // closes without asking
+  sheet.activeDocumentId = b.documentId;
+  ASSERT_TRUE(sheet.CloseActiveDocument());
+  sheet.activeDocumentId = a.documentId;
+  Keys({}, u"y");
+  const String typedInA = a.GetText();
+  EXPECT_EQ(c.GetText(), typedInA);
+  sheet.activeDocumentId = c.documentId;
+  Keys({}, u"z");
+  EXPECT_EQ(a.GetText(), c.GetText());
+  sheet.activeDocumentId = a.documentId;
+  Keys({kKeyCtrl, kKeyZ});
+  EXPECT_EQ(a.GetText(), typedInA);
+  EXPECT_EQ(c.GetText(), typedInA);
 }
 
 TEST_F(Sheet, ClosedTwinsAndAFullTableAreSafe) {
