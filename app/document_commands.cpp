@@ -20,8 +20,13 @@ namespace {
 
 std::string Bytes(const String& s) { return platform::NarrowToBytes(s); }
 
+// The view goes with the cursor: a cursor off screen would take the
+// typing out of sight.
 void MoveCursorToStart(editor::c_Mytextbox& box) {
   box.selectionEnd = box.anchor = box.cursor = box.drawnCursor = 0;
+  box.topLine = 0;
+  box.scrollX = 0;
+  box.ComputeCursorLine();
 }
 
 // Twins hold the same text: once one is saved the others are saved as well.
@@ -73,9 +78,7 @@ void NewFileDialog() {
         if (ShowsFile(*d, path)) {
           d->SetText(content);
           d->modified = 0;
-          d->topLine = 0;
           MoveCursorToStart(*d);
-          d->ComputeCursorLine();
         }
   }
   sheet->OpenDocument(path);
@@ -131,11 +134,6 @@ void OpenDocumentFile(const String& path) {
   }
   sheet->activeDocumentId = open->documentId;
   MoveCursorToStart(*open);
-  // The view goes with the cursor: a cursor off screen would take the
-  // typing out of sight.
-  open->topLine = 0;
-  open->scrollX = 0;
-  open->ComputeCursorLine();
 }
 
 void AddRecentFile(const String& path) {

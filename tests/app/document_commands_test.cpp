@@ -148,6 +148,7 @@ TEST_F(DocumentCommands, OpeningAFile) {
 // and empties its tab.
 TEST_F(DocumentCommands, NewFileOverAnOpenFileSpeltOtherwise) {
   c_Mytextbox& box = OpenModified("a.msxproj", u"changed\r\n");
+  box.topLine = 1, box.scrollX = 90;  // scrolled away from the start
   requester.answer = Path("./a.msxproj");
   boxes.answers = {1};
   NewFileDialog();
@@ -157,6 +158,10 @@ TEST_F(DocumentCommands, NewFileOverAnOpenFileSpeltOtherwise) {
   EXPECT_EQ(Read(box.path), platform::NarrowToBytes(content));
   EXPECT_EQ(box.GetText(), content);
   EXPECT_EQ(box.modified, 0);
+  // The view shows its start, where the cursor is.
+  EXPECT_EQ(box.topLine, 0);
+  EXPECT_EQ(box.scrollX, 0);
+  EXPECT_EQ(box.cursor, 0);
 }
 
 TEST_F(DocumentCommands, RecentListOrder) {
