@@ -69,10 +69,6 @@ const char16_t* AddressName(int binding) {
   }
 }
 
-// The characters a field holds: printable ones of one byte. Delete (127)
-// is none, so typing it adds nothing.
-bool IsFieldChar(int c) { return c >= 32 && c <= 255 && c != 127; }
-
 // A line break shows as a pilcrow, in a colour of its own, so that a
 // search text across lines can be told from one with a "¶" typed in it.
 constexpr char16_t kLineBreakMark = 0xB6;
@@ -394,6 +390,8 @@ void StopAllEditing() {
   for (size_t i = 0; i < g_controlList.size(); ++i)
     if (g_controlList[i]->type == kControlInput) g_controlList[i]->FinishEditing();
 }
+
+bool IsFieldChar(int c) { return c >= 32 && c <= 255 && c != 127; }
 
 String FieldText(const String& text, bool keepLineBreaks) {
   String out;

@@ -126,6 +126,9 @@ void UpdateObjectBoxGroup(int offsetX, int offsetY, int group);
 void StartEditing(c_ObjectBox& box);
 void StopAllEditing();
 
+// The characters a field holds: printable ones of one byte. Delete (127)
+// is none, so typing it adds nothing.
+bool IsFieldChar(int c);
 // What a field takes of a text (typed, pasted, or set from elsewhere): no
 // control characters. A tab becomes a blank; above 255 nothing. A field
 // with line breaks (the search text) keeps each as CR LF, any other takes

@@ -325,7 +325,7 @@ bool FileChooser::Step() {
   for (int c : in.typed) {
     if (c == 8) {
       if (!name.empty()) name.pop_back();
-    } else if (c >= 32 && c <= 255 && c != 127) {
+    } else if (IsFieldChar(c)) {
       name.push_back(static_cast<char16_t>(c));
     }
   }
