@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -575,11 +576,11 @@ std::optional<FileState> StateOfFile(const std::string& path) {
 
 namespace {
 
-// The first other process (name and pid) that holds the file open, found
-// through /proc; empty when none does, or none that may be seen.
-std::string ProcessHoldingOpen(const std::string& path) {
+// Whether another process holds the file open, found through /proc (only
+// the processes that may be seen).
+bool AnotherProgramHolds(const std::string& path) {
   struct stat target;
-  if (::stat(path.c_str(), &target) != 0) return std::string();
+  if (::stat(path.c_str(), &target) != 0) return false;
   std::error_code ec;
   const std::string self = std::to_string(::getpid());
   for (const auto& process : fs::directory_iterator("/proc", ec)) {
@@ -589,31 +590,21 @@ std::string ProcessHoldingOpen(const std::string& path) {
     std::error_code fdError;
     for (const auto& fd : fs::directory_iterator(process.path() / "fd", fdError)) {
       struct stat held;
-      if (::stat(fd.path().c_str(), &held) != 0 || held.st_dev != target.st_dev || held.st_ino != target.st_ino)
-        continue;
-      std::string name;
-      if (FILE* comm = std::fopen((process.path() / "comm").c_str(), "r")) {
-        char line[64] = {};
-        if (std::fgets(line, sizeof line, comm)) name = line;
-        std::fclose(comm);
-      }
-      while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
-      return (name.empty() ? std::string("a program") : name) + ", pid " + pid;
+      if (::stat(fd.path().c_str(), &held) == 0 && held.st_dev == target.st_dev && held.st_ino == target.st_ino)
+        return true;
     }
   }
-  return std::string();
+  return false;
 }
 
 // A program that writes into the file without a lock (mtools does so) may
 // still be on its way while it holds the file open: its change would land
-// in the file replaced. Waits, for a while, until no other program holds it.
-std::string WaitUntilNoOtherProgramHolds(const std::string& path) {
-  std::string holder = ProcessHoldingOpen(path);
-  for (int waited = 0; !holder.empty() && waited < 30000; waited += 20) {
-    ::poll(nullptr, 0, 20);
-    holder = ProcessHoldingOpen(path);
-  }
-  return holder;
+// in the file replaced. It gets a moment to finish. One that keeps the file
+// open longer (an emulator with the disk inserted) does not stop the write:
+// the check of the file's state still sees whatever it changed.
+void WaitWhileAnotherProgramHolds(const std::string& path) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (AnotherProgramHolds(path) && std::chrono::steady_clock::now() < until) ::poll(nullptr, 0, 20);
 }
 
 }  // namespace
@@ -630,12 +621,7 @@ bool ReplaceFileBytesIfUnchanged(const std::string& linkedPath, std::string_view
   int fd = WriteTemporaryBeside(path, bytes, mode);
   if (fd < 0) return WriteFailed(errno);
   if (s_beforeReplace) s_beforeReplace();
-  if (const std::string holder = expected ? WaitUntilNoOtherProgramHolds(path) : std::string(); !holder.empty()) {
-    ::unlink(s_pendingTemporary);
-    EndTemporary(fd);
-    s_lastWriteError = "it is open in another program (" + holder + "): try again once that program has ended";
-    return false;
-  }
+  if (expected) WaitWhileAnotherProgramHolds(path);
   // The last moment to see another writer's change; one made after it and
   // before the rename cannot be told apart from one made just after.
   int done = -1, error = 0;

@@ -134,8 +134,10 @@ std::optional<FileState> StateOfFile(const std::string& path);
 uint64_t HashOfBytes(std::string_view bytes);
 // Like WriteFileBytes, but the new file takes the path's place only when the
 // file there is still in the state `expected` (nullopt: there is still no
-// file), checked once the new bytes are on disk, just before. Otherwise
-// nothing is replaced, the result is false and `changed` is set.
+// file), checked once the new bytes are on disk, just before (a program
+// that holds the file open, as mtools does while it writes, gets up to two
+// seconds to finish first). Otherwise nothing is replaced, the result is
+// false and `changed` is set.
 bool ReplaceFileBytesIfUnchanged(const std::string& path, std::string_view bytes,
                                  const std::optional<FileState>& expected, bool& changed);
 

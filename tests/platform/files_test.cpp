@@ -154,6 +154,28 @@ TEST_F(FileWriter, AGuardedReplaceKeepsAChangeMadeMeanwhile) {
     ::close(ready[0]);
     ::close(ready[1]);
   };
+  // Like an emulator with the disk inserted: holds it open all along and
+  // writes nothing; let go once the replace is over.
+  int release = -1;
+  auto keepsItOpen = [&] {
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    writer = ::fork();
+    if (writer == 0) {
+      ::close(done[1]);
+      int fd = ::open(file.c_str(), O_RDWR);
+      char opened = 1;
+      if (fd < 0 || ::write(ready[1], &opened, 1) != 1) ::_exit(1);
+      ::_exit(::read(done[0], &opened, 1) == 0 ? 0 : 1);
+    }
+    ::close(done[0]);
+    release = done[1];
+    char opened = 0;
+    ASSERT_EQ(::read(ready[0], &opened, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+  };
   struct Case {
     const char* name;
     bool before;  // a file was there when it was read
@@ -164,6 +186,7 @@ TEST_F(FileWriter, AGuardedReplaceKeepsAChangeMadeMeanwhile) {
       {"nothing happened", true, [] {}, false, "new"},
       {"bytes changed, size and time kept", true, sameSizeAndTime, true, "Xld"},
       {"a writer that holds it open writes later", true, slowWriter, true, "Yld"},
+      {"a program that keeps it open writes nothing", true, keepsItOpen, false, "new"},
       {"another file put in its place", true, [&] { Write("store/other", "old", fs::perms::owner_all); fs::rename(Path("store/other"), file); }, true, "old"},
       {"still no file", false, [] {}, false, "new"},
       {"a file made meanwhile", false, [&] { Write("store/image.dsk", "theirs", fs::perms::owner_all); }, true, "theirs"},
@@ -179,6 +202,10 @@ TEST_F(FileWriter, AGuardedReplaceKeepsAChangeMadeMeanwhile) {
     bool changed = true;
     bool written = platform::ReplaceFileBytesIfUnchanged(file, "new", state, changed);
     platform::SetBeforeReplaceHook(nullptr);
+    if (release >= 0) {
+      ::close(release);
+      release = -1;
+    }
     if (writer > 0) {
       int status = -1;
       ASSERT_EQ(::waitpid(writer, &status, 0), writer);
