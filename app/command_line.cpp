@@ -97,18 +97,13 @@ String ApplyCommandLineArgument(const String& argument) {
   String value = Unquote(raw);
   const String shown = ShowControlCharacters(arg);
   // A path or a word cut at a NUL byte would name another file.
-  if (name != u"-TARGET" && name != u"-STACK") {
-    String nul = NulByteAt(raw, u"its value");
-    for (const char16_t* known : kOptionNames)
-      if (!nul.empty() && name == known) return name + u" holds " + nul + u": " + shown;
-  }
+  if (name == u"-FILEPROJ" || name == u"-EMULPATH" || name == u"-EMULCOMM")
+    if (String nul = NulByteAt(raw, u"its value"); !nul.empty()) return name + u" holds " + nul + u": " + shown;
   if (name == u"-FILEPROJ") {
     g_cmdProjectFile = value;
   } else if (name == u"-TARGET") {
     // Another word leaves the target as it is; IgnoredArgumentWarning says so.
-    String v = ToUpper(value);
-    if (v == u"ROM") g_target = 0;
-    else if (v == u"DSK" || v == u"DISK") g_target = 1;
+    if (NamesATarget(value)) g_target = ToUpper(value) == u"ROM" ? 0 : 1;
   } else if (name == u"-EMULPATH") {
     g_cmdEmulatorPath = value;
   } else if (name == u"-EMULCOMM") {
