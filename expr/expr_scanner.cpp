@@ -326,6 +326,8 @@ size_t ClosingParenthesis(const String& text, size_t open) {
 // enclosing pairs is taken off in time linear in the length.
 String WithoutEnclosingParentheses(const String& expression) {
   const String e = core::Trim(expression);
+  // Most operands start with no "(": nothing to pair.
+  if (e.size() < 2 || e.front() != u'(') return e;
   g_parenthesisScanSteps += static_cast<long long>(e.size());
   std::vector<size_t> closing(e.size(), String::npos), open;
   bool quoted = false;
