@@ -255,14 +255,16 @@ String TypeNameOfCode(int code) {
   }
 }
 
-int TypeSizeOfName(const String& type) {
-  switch (TypeCodeOfName(type)) {
+int TypeSizeOfCode(int code) {
+  switch (code) {
     case 1: return 1;
     case 2: return 2;
     case 5: return g_maxStringLength + 1;
     default: return 4;
   }
 }
+
+int TypeSizeOfName(const String& type) { return TypeSizeOfCode(TypeCodeOfName(type)); }
 
 String CompileDimStatement(const String& line) {
   if (LeftText(line, 7) != u"_*dim*_") return String();

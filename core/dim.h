@@ -22,6 +22,7 @@ String DeclareVariableAtAddress(const String& name, const String& type, const St
 int TypeCodeOfName(const String& type);
 // Bytes per variable or element; 4 for an unknown type.
 int TypeSizeOfName(const String& type);
+int TypeSizeOfCode(int code);
 // "BYTE", "INT", "FLOAT" or "STRING" for a TypeCode, as messages name it.
 String TypeNameOfCode(int code);
 

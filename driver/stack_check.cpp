@@ -1,10 +1,10 @@
 #include "driver/stack_check.h"
 
 #include <algorithm>
-#include <map>
-#include <utility>
+#include <vector>
 
-#include "core/format.h"
+#include "core/asm_lines.h"
+#include "core/dim.h"
 #include "core/globals.h"
 #include "core/text_helpers.h"
 #include "core/type_codes.h"
@@ -25,38 +25,30 @@ constexpr long kSoundAreaEnd = kHighRamFloor;      // $D0C0
 
 bool Overlaps(long start, long end, long top) { return start < top && end > top - kStackReserve; }
 
-String Hex(long address) { return u"$" + FormatHex4(address); }
-
 String WhereToMoveIt() {
   return u"; move the stack (-STACK= on the command line, or Stack Pointer ADDRESS in the settings; $D800 by "
          u"default)";
 }
 
-int ElementSize(int type) {
-  switch (type) {
-    case kByteType: return 1;
-    case kIntType: return 2;
-    case kStringType: return g_maxStringLength + 1;
-    default: return 4;
-  }
-}
+struct Memory {
+  String name;
+  long start, end;  // [start, end) in the 64 KB address space
+};
 
-// Each declared name (an array's elements under the array's name) with the
-// memory its entries take, [start, end) in the 64 KB address space.
-std::map<String, std::pair<long, long>> DeclaredMemory() {
-  std::map<String, std::pair<long, long>> memory;
+// Each declared variable and array with the memory it takes. An array's
+// entry gives the whole array; its elements' entries lie inside it. A STRING
+// keeps the room of the length at its Dim.
+std::vector<Memory> DeclaredMemory() {
+  std::vector<Memory> memory;
   for (int i = kFixedVariableCount; i < g_variableCount; ++i) {
     size_t s = static_cast<size_t>(i);
-    // An array's own entry shares its first element's place.
-    if (g_varDimCount[s] > 0) continue;
-    String name = g_varNames[s].substr(0, g_varNames[s].find(u'('));
+    const String& name = g_varNames[s];
+    if (name.find(u'(') != String::npos) continue;
+    long size = g_varTypes[s] == kStringType ? DeclaredStringLength(name) + 1 : TypeSizeOfCode(g_varTypes[s]);
+    if (g_varDimCount[s] > 0) size *= g_varFirstDim[s];
+    if (g_varDimCount[s] > 1) size *= g_varSecondDim[s];
     long start = kVariableAreaStart + static_cast<long>(g_varAddresses[s]);
-    long end = start + ElementSize(g_varTypes[s]);
-    auto [at, added] = memory.try_emplace(name, start, end);
-    if (!added) {
-      at->second.first = std::min(at->second.first, start);
-      at->second.second = std::max(at->second.second, end);
-    }
+    if (size > 0) memory.push_back({name, start, start + size});
   }
   return memory;
 }
@@ -66,7 +58,7 @@ std::map<String, std::pair<long, long>> DeclaredMemory() {
 String StackPlacementWarning() {
   const long top = g_stackAddress == 0 ? 0x10000 : g_stackAddress;
   const long first = top - 1;  // the first byte the stack writes
-  const String stack = u"the stack below its top " + Hex(g_stackAddress);
+  const String stack = u"the stack below its top " + HexOperand(g_stackAddress);
   if (first < kVariableAreaStart)
     return stack + u" would lie in ROM or the program's page (below $8000), where nothing can be stored: the "
                    u"program fails at its first call" + WhereToMoveIt();
@@ -75,23 +67,22 @@ String StackPlacementWarning() {
            WhereToMoveIt();
   // The variable the stack reaches first: the one that ends highest below
   // the top.
-  const std::pair<const String, std::pair<long, long>>* reached = nullptr;
-  std::map<String, std::pair<long, long>> memory = DeclaredMemory();
-  for (const auto& entry : memory) {
-    long start = entry.second.first, end = entry.second.second;
-    if (!Overlaps(start, end, top)) continue;
-    if (!reached || std::min(end, top) > std::min(reached->second.second, top)) reached = &entry;
+  const Memory* reached = nullptr;
+  const std::vector<Memory> memory = DeclaredMemory();
+  for (const Memory& m : memory) {
+    if (!Overlaps(m.start, m.end, top)) continue;
+    if (!reached || std::min(m.end, top) > std::min(reached->end, top)) reached = &m;
   }
   if (reached) {
-    long start = reached->second.first, end = reached->second.second;
-    String where = end >= top ? u"lies inside " : u"lies " + IntToText(top - end) + u" bytes above ";
-    return u"the stack's top " + Hex(g_stackAddress) + u" " + where + reached->first + u" (" + Hex(start) + u"-" +
-           Hex(end - 1) + u"), which the stack overwrites as the program runs" + WhereToMoveIt();
+    const Memory& m = *reached;
+    String where = m.end >= top ? u"lies inside " : u"lies " + IntToText(top - m.end) + u" bytes above ";
+    return u"the stack's top " + HexOperand(g_stackAddress) + u" " + where + m.name + u" (" + HexOperand(m.start) +
+           u"-" + HexOperand(m.end - 1) + u"), which the stack overwrites as the program runs" + WhereToMoveIt();
   }
   const bool sound = g_musicPlayerImported || g_effectPlayerImported || g_songCount > 0;
   const long workEnd = sound ? kSoundAreaEnd : kWorkAreaEnd;
   if (Overlaps(kWorkAreaStart, workEnd, top))
-    return stack + u" would overwrite the runtime's work areas ($C040-" + Hex(workEnd - 1) +
+    return stack + u" would overwrite the runtime's work areas ($C040-" + HexOperand(workEnd - 1) +
            u": scratch cells, buffers, the page switch and interrupt code" +
            (sound ? u", the songs, effects and players" : u"") + u")" + WhereToMoveIt();
   return String();
