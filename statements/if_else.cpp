@@ -152,8 +152,6 @@ String FastPath(const String& condition, const String& label) {
   return u"";
 }
 
-}  // namespace
-
 // Another language's way of writing a condition, and what is written here
 // instead; the empty text when there is none.
 String ConditionNotationMessage(const String& condition) {
@@ -188,6 +186,8 @@ String ConditionNotationMessage(const String& condition) {
   }
   return String();
 }
+
+}  // namespace
 
 int DeepestBraces(const String& condition) {
   int depth = 0, deepest = 0;
