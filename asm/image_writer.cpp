@@ -89,9 +89,10 @@ String Writer::WriteDiskOnce(const std::string& path, bool& changed) {
   // A FIFO or device named as the image holds no disk to update.
   if (platform::GetPathType(path) != platform::PathType::Missing &&
       !platform::WrittenInPlace(platform::KindOfWriteTarget(path))) {
-    state = platform::StateOfFile(path);
+    // Loaded first: an image too large is refused by its size, unread.
     platform::LoadedFile existing = platform::LoadFile(path);
     if (!existing.ok()) return Fail(platform::NarrowToBytes(platform::LoadErrorMessage(existing.error, path)));
+    state = platform::StateOfFile(path);
     // Changed between the two reads: read again.
     if (!state || state->size != existing.bytes.size() || state->hash != platform::HashOfBytes(existing.bytes)) {
       changed = true;

@@ -549,29 +549,38 @@ std::string DataFolder() {
   return JoinPath(ExecutableFolder(), "data");
 }
 
-uint64_t HashOfBytes(std::string_view bytes) {
-  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+namespace {
+
+constexpr uint64_t kHashStart = 14695981039346656037ull;  // FNV-1a
+
+uint64_t HashOn(uint64_t hash, std::string_view bytes) {
   for (char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
   return hash;
 }
+
+}  // namespace
+
+uint64_t HashOfBytes(std::string_view bytes) { return HashOn(kHashStart, bytes); }
 
 std::optional<FileState> StateOfFile(const std::string& path) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat st;
   if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  std::string bytes;
+  // Hashed as it is read: the file is never held whole.
+  uint64_t size = 0, hash = kHashStart;
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::nullopt;
     if (n == 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
+    hash = HashOn(hash, std::string_view(buffer, static_cast<size_t>(n)));
+    size += static_cast<uint64_t>(n);
   }
   return FileState{{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)},
-                   static_cast<uint64_t>(bytes.size()),
+                   size,
                    static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                   HashOfBytes(bytes)};
+                   hash};
 }
 
 namespace {

@@ -486,6 +486,36 @@ TEST_F(HostileBuild, AChangedBootSectorIsDamageAndTheUsersFilesStayInTheBackup) 
   }
 }
 
+// The peak memory of this process so far, in kB (0 when unknown).
+long PeakMemoryKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+// An image far larger than any disk is refused by its size before a byte of
+// it is read: the build's memory does not grow with it.
+TEST_F(HostileBuild, AnImageTooLargeForADiskIsRefusedUnread) {
+  constexpr long kImageKb = 256 * 1024;
+  Write("one.msxproj", "Start:\r\nGoto Start\r\n");
+  Write("one.dsk", "");
+  fs::resize_file(Path("one.dsk"), static_cast<uintmax_t>(kImageKb) * 1024);  // sparse: no disk space
+  // In a child of its own, whose peak starts at what it holds now.
+  int code = ExitCodeOfChild([&] {
+    long before = PeakMemoryKb();
+    ProgramRun run = Build("one.msxproj", {"-TARGET=DSK"});
+    long grown = PeakMemoryKb() - before;
+    Write("out.txt", run.out);
+    if (run.code != 1) return 3;
+    return before > 0 && grown < kImageKb / 2 ? 0 : 2;
+  });
+  EXPECT_EQ(code, 0) << "2: the build's memory grew with the image; 3: it did not fail\n" << Read("out.txt");
+  EXPECT_NE(Read("out.txt").find("ERROR: File too large (" + Path("one.dsk") + ")"), std::string::npos)
+      << Read("out.txt");
+  EXPECT_EQ(fs::file_size(Path("one.dsk")), static_cast<uintmax_t>(kImageKb) * 1024);
+}
+
 std::function<void()> s_whileReplacing;
 void WhileReplacing() {
   if (s_whileReplacing) s_whileReplacing();
