@@ -36,11 +36,11 @@ class VdpTest : public RuntimeTest {
     M().Poke(kAcpage, uint8_t(page));
     // Wherever an interrupt could come, do what a handler may: read status
     // register 0 and leave the VRAM address elsewhere (one that updates
-    // sprites). A routine must have the latch and status register 0 in
-    // order then, and set its address again after letting one in.
+    // sprites). A routine must have the latch in order then (status register
+    // 0 too: onInterruptsOpen watches it at every such place), and set its
+    // address again after letting one in.
     M().onInterrupt = [this] {
       if (vdp_->latched) ++interruptsLatched_;
-      if (vdp_->msx2_ && (vdp_->reg[15] & 15) != 0) ++interruptsStatus_;
       vdp_->In(0x99);
       vdp_->address = 0x1B00;
       vdp_->readAhead = 0xA5;
@@ -72,7 +72,6 @@ class VdpTest : public RuntimeTest {
   // check.
   void ExpectInterruptsSafe() {
     EXPECT_EQ(interruptsLatched_, 0) << "an interrupt could come with the VDP's address half written";
-    EXPECT_EQ(interruptsStatus_, 0) << "an interrupt could come with a status register other than 0";
     std::string places;
     for (uint16_t pc : statusOpenAt_) places += " " + Place(pc);
     EXPECT_EQ(statusOpen_, 0) << "interrupts open with a status register other than 0 selected, first at"
@@ -80,7 +79,7 @@ class VdpTest : public RuntimeTest {
     ForgetInterrupts();
   }
   void ForgetInterrupts() {
-    interruptsLatched_ = interruptsStatus_ = statusOpen_ = 0;
+    interruptsLatched_ = statusOpen_ = 0;
     statusOpenAt_.clear();
   }
   void TearDown() override { ExpectInterruptsSafe(); }
@@ -115,7 +114,7 @@ class VdpTest : public RuntimeTest {
   std::unique_ptr<VdpModel> vdp_;
   std::vector<uint8_t> expected_;
   ScreenModel model_{nullptr};
-  long interruptsLatched_ = 0, interruptsStatus_ = 0;
+  long interruptsLatched_ = 0;
   long statusOpen_ = 0;                 // places where interrupts were open with register 15 not 0
   std::vector<uint16_t> statusOpenAt_;  // the first of them
 };
