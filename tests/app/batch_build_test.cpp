@@ -298,10 +298,6 @@ TEST_F(CommandLineBuild, SavedAssemblyNeverReplacesAnInput) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The stack's top from -STACK is built as given, with a warning when the
 // stack would run over the variables, the work areas, ROM or the system area.
 TEST_F(CommandLineBuild, AStackThatWouldOverwriteSomethingIsBuiltWithAWarning) {
@@ -309,24 +305,27 @@ TEST_F(CommandLineBuild, AStackThatWouldOverwriteSomethingIsBuiltWithAWarning) {
   Write("map.msxproj", "Dim MAP(8000) As Byte\r\nDim B As Byte\r\nStart:\r\n  MAP(7999) = 1\r\nDone: Goto Done\r\n");
   Write("tune.msxproj", "#ImportMusicPlayer\r\nDim B As Byte\r\nStart:\r\n  B = 1\r\nDone: Goto Done\r\n");
   struct Case {
-    std::string project, stack, warning;  // warning empty: none
+    std::string stack, warning;  // warning empty: none
+    std::string project = "map.msxproj";
   } cases[] = {
-      {"map.msxproj", "$9000", "Warning: the stack's top $9000 lies inside MAP ($8000-$9F3F), which the stack overwrites"},
-      {"map.msxproj", "$9F40", "Warning: the stack's top $9F40 lies inside MAP ($8000-$9F3F)"},
-      {"map.msxproj", "$9F50", "Warning: the stack's top $9F50 lies 15 bytes above B ($9F40-$9F40)"},
-      {"map.msxproj", "$A041", ""},
-      {"map.msxproj", "$0100", "Warning: the stack below its top $0100 would lie in ROM or the program's page (below $8000)"},
-      {"map.msxproj", "$8000", "Warning: the stack below its top $8000 would lie in ROM"},
-      {"map.msxproj", "$FF00", "Warning: the stack below its top $FF00 would overwrite the system area ($F380-$FFFF"},
-      {"map.msxproj", "0", "Warning: the stack below its top $0000 would overwrite the system area"},
-      {"map.msxproj", "$F380", ""},
-      {"map.msxproj", "$C800", "Warning: the stack below its top $C800 would overwrite the runtime's work areas ($C040-$CCFF"},
-      {"map.msxproj", "$D000", ""},
-      {"map.msxproj", "$D800", ""},
-      {"map.msxproj", "$C000", ""},
-      {"tune.msxproj", "$D000", "work areas ($C040-$D0BF: scratch cells, buffers, the page switch and interrupt code, the "
-                                "songs, effects and players)"},
-      {"tune.msxproj", "$D1C0", ""},
+      {"$9000", "Warning: the stack's top $9000 lies inside MAP ($8000-$9F3F), which the stack overwrites"},
+      {"$9F40", "Warning: the stack's top $9F40 lies inside MAP ($8000-$9F3F)"},
+      {"$9F50", "Warning: the stack's top $9F50 lies 15 bytes above B ($9F40-$9F40)"},
+      {"$A041", ""},
+      {"$0100", "Warning: the stack below its top $0100 would lie in ROM or the program's page (below $8000)"},
+      {"$8000", "Warning: the stack below its top $8000 would lie in ROM"},
+      {"$FF00", "Warning: the stack below its top $FF00 would overwrite the system area ($F380-$FFFF"},
+      {"0", "Warning: the stack below its top $0000 would overwrite the system area"},
+      {"$F380", ""},
+      {"$C800", "Warning: the stack below its top $C800 would overwrite the runtime's work areas ($C040-$CCFF"},
+      {"$D000", ""},
+      {"$D800", ""},
+      {"$C000", ""},
+      {"$D000",
+       "work areas ($C040-$D0BF: scratch cells, buffers, the page switch and interrupt code, the songs, effects and "
+       "players)",
+       "tune.msxproj"},
+      {"$D1C0", "", "tune.msxproj"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.project + " -STACK=" + c.stack);
