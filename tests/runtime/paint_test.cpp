@@ -1013,8 +1013,7 @@ TEST_F(PaintTest, Screen5And7QuickRowsNarrowingToTheRowsEndAcrossABank) {
 // long list, with the engine as slow as openMSX's, so that the loops and the
 // pushes wait for it. On SCREEN 5 and 7 within the first 256 columns (as a
 // program for SCREEN 5 draws it); over the whole SCREEN 7 and on SCREEN 8
-// from the corners only (from the middle their front outgrows the list, and
-// the fill in fixed memory takes minutes).
+// from the corners (from the middle: the next test).
 TEST_F(PaintTest, CellMazesWithHolesAtCheckerboardPlaces) {
   for (auto [mode, width, middle] : {std::tuple{5, 256, true}, {7, 256, true}, {7, 512, false}, {8, 256, false}})
     for (int cell : {6, 3, 4}) {
