@@ -246,13 +246,10 @@ int TypeCodeOfName(const String& type) {
 }
 
 String TypeNameOfCode(int code) {
-  switch (code) {
-    case 1: return u"BYTE";
-    case 2: return u"INT";
-    case 4: return u"FLOAT";
-    case 5: return u"STRING";
-    default: return u"of another type";
-  }
+  // Each type's upper-case spelling comes first.
+  for (const TypeSpelling& t : kTypeSpellings)
+    if (t.code == code) return t.text;
+  return u"of another type";
 }
 
 int TypeSizeOfCode(int code) {
