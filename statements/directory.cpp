@@ -5,11 +5,13 @@
 
 #include "core/asm_lines.h"
 #include "core/conversions.h"
+#include "core/dim.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "core/type_codes.h"
+#include "core/variables.h"
 #include "expr/entry_points.h"
 #include "expr/literals.h"
 #include "statements/system_frame.h"
@@ -21,16 +23,15 @@ namespace {
 constexpr int kNameLength = 11;  // 8 + 3, as the directory stores it
 
 // Bytes the variable named by the operand owns: a whole array from its
-// name, one element from an element's name.
+// name, one element from an element's name. A STRING keeps the room of the
+// length in force at its Dim.
 long long VariableBytes(const String& operand) {
-  int i = core::FindVariableIndex(core::Trim(operand));
+  const String name = core::Trim(operand);
+  int i = core::FindVariableIndex(name);
   if (i < 0) return 0;
   size_t k = static_cast<size_t>(i);
   int type = core::g_varTypes[k];
-  long long size = type == core::kByteType   ? 1
-                   : type == core::kIntType  ? 2
-                   : type == core::kStringType ? core::g_maxStringLength + 1
-                                               : 4;
+  long long size = type == core::kStringType ? core::DeclaredStringLength(name) + 1 : core::TypeSizeOfCode(type);
   if (core::g_varDimCount[k] == 1) size *= core::g_varFirstDim[k];
   if (core::g_varDimCount[k] == 2) size *= static_cast<long long>(core::g_varFirstDim[k]) * core::g_varSecondDim[k];
   return size;

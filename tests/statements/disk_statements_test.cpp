@@ -262,22 +262,27 @@ TEST_F(DiskStatements, GetFileNameWorkedExample) {
 }
 
 // Targets that cannot hold what the code writes are refused: the list must
-// hold one name, the name's target 12 bytes.
+// hold one name, the name's target 12 bytes. A STRING has the room of the
+// length in force at its Dim (F was declared at 15), not of a later one.
 TEST_F(DiskStatements, TargetsTooSmallAreCompileErrors) {
   struct Case {
     int maxStringLength;
     const char16_t* line;
     bool refused;
+    const char16_t* dim = nullptr;  // declared at maxStringLength first
   };
   const Case cases[] = {
       {15, u"_*getfilename*_ 0,NAMES,N", true},     {15, u"_*getfilename*_ 0,NAMES,X", true},
       {15, u"_*getfilename*_ 0,NAMES,BA(2)", true}, {15, u"_*getfilename*_ 0,NAMES,FA(1)", false},
       {15, u"_*getfiles*_ 0,BA,C", true},           {15, u"_*getfiles*_ 0,F,C", false},
-      {7, u"_*getfilename*_ 0,NAMES,F", true},      {11, u"_*getfilename*_ 0,NAMES,F", false},
+      {7, u"_*getfilename*_ 0,NAMES,S7", true, u"_*dim*_ S7 _*as*_ STRING"},
+      {11, u"_*getfilename*_ 0,NAMES,S11", false, u"_*dim*_ S11 _*as*_ STRING"},
+      {7, u"_*getfilename*_ 0,NAMES,F", false},
   };
   for (const Case& c : cases) {
     Reset();
     core::g_maxStringLength = c.maxStringLength;
+    if (c.dim) core::CompileDimStatement(c.dim);
     String line(c.line);
     String result = line.starts_with(u"_*getfiles*_") ? CompileGetFilesStatement(line)
                                                       : CompileGetFileNameStatement(line);
