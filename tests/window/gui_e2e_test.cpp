@@ -165,12 +165,16 @@ class GuiProgram : public ::testing::Test {
     session_.WriteSettings(settings);
     return session_.ProjectFolder() / "demo.msxproj";
   }
+  // The program on doc, holding bytes, with default settings.
+  void StartWith(const path& doc, const std::string& bytes) {
+    session_.WriteFile(doc, bytes);
+    session_.WriteSettings({});
+    Start({doc.string()});
+  }
   // doc, one line long, open in a tab, and a second tab on it opened over
   // it by "New Document" (in front, with the new text in both).
   void StartTwinViews(const path& doc) {
-    session_.WriteFile(doc, "Print 1" + kCrLf);
-    session_.WriteSettings({});
-    Start({doc.string()});
+    StartWith(doc, "Print 1" + kCrLf);
     const std::string fresh = NewDocumentOver(session_, doc);
     ASSERT_EQ(gui::ReadFile(doc), fresh);
   }
@@ -187,9 +191,7 @@ class GuiProgram : public ::testing::Test {
 // clipboard, and Ctrl+S write exactly the expected bytes.
 TEST_F(GuiProgram, EditsAndSavesADocument) {
   const path doc = session_.ProjectFolder() / "edit.msxproj";
-  session_.WriteFile(doc, "AAA" + kCrLf + "BBB" + kCrLf);
-  session_.WriteSettings({});
-  Start({doc.string()});
+  StartWith(doc, "AAA" + kCrLf + "BBB" + kCrLf);
   ClickEditor(session_);
   session_.Key("Up", 4);
   session_.Key("Home");
@@ -286,9 +288,7 @@ TEST_F(GuiProgram, F5BuildsTheSameImagesAsTheCommandLine) {
 TEST_F(GuiProgram, FindReplaceAndRenumberChangeTheDocument) {
   const path doc = session_.ProjectFolder() / "numbered.msxproj";
   // Keywords in the editor's own letter case, which it gives every word it colours.
-  session_.WriteFile(doc, "10 Print X" + kCrLf + "20 Gosub 40" + kCrLf + "30 Goto 10" + kCrLf + "40 Return");
-  session_.WriteSettings({});
-  Start({doc.string()});
+  StartWith(doc, "10 Print X" + kCrLf + "20 Gosub 40" + kCrLf + "30 Goto 10" + kCrLf + "40 Return");
   ClickEditor(session_);
   session_.Key("ctrl+f");
   ReplaceInput(session_, kFindX + 150, kFindY + 49, "x");        // find text
@@ -405,9 +405,7 @@ TEST_F(GuiProgram, QuickPressesAndClicksAllCount) {
   std::vector<std::string> lines;
   for (int i = 0; i < 12; ++i) lines.push_back("w" + std::to_string(i));
   const path doc = session_.ProjectFolder() / "quick.msxproj";
-  session_.WriteFile(doc, JoinLines(lines));
-  session_.WriteSettings({});
-  Start({doc.string()});
+  StartWith(doc, JoinLines(lines));
   session_.Click(CellX(0), CellY(0));
   session_.QuickKeys(std::vector<std::string>(9, "Down"));
   session_.Type("x");                    // line 9: "xw9"
@@ -431,9 +429,7 @@ TEST_F(GuiProgram, QuickPressesAndClicksAllCount) {
 // the keyboard back to the document.
 TEST_F(GuiProgram, KeyboardGoesToTheEditingInputElseToTheDocument) {
   const path doc = session_.ProjectFolder() / "keys.msxproj";
-  session_.WriteFile(doc, JoinLines({"w0", "find 1", "w2", "find 2"}));
-  session_.WriteSettings({});
-  Start({doc.string()});
+  StartWith(doc, JoinLines({"w0", "find 1", "w2", "find 2"}));
   session_.Click(CellX(2), CellY(0));
   session_.Type("12");                   // "w012", two undo steps
   session_.Key("F2");
@@ -500,9 +496,7 @@ TEST_F(GuiProgram, DialogFieldsTakeEffectWithoutEnterAndShowTheirHyphens) {
 TEST_F(GuiProgram, APressThatClosesADialogIsNoDragBeneathIt) {
   std::vector<std::string> lines(10, std::string(100, 'a'));
   const path doc = session_.ProjectFolder() / "drag.msxproj";
-  session_.WriteFile(doc, JoinLines(lines));
-  session_.WriteSettings({});
-  Start({doc.string()});
+  StartWith(doc, JoinLines(lines));
   session_.Click(CellX(0), CellY(0));
   session_.Key("ctrl+f");
   session_.MoveMouse(kFindX + 338, kFindY + 12);  // the close icon
@@ -589,9 +583,7 @@ TEST_F(GuiProgram, ANewDocumentGetsItsTypesExtension) {
 // so Ctrl+Left and Ctrl+Right walk back to the call and forward again.
 TEST_F(GuiProgram, EditingChangesOnlyWhatItShould) {
   const path doc = session_.ProjectFolder() / "numbered.msxproj";
-  session_.WriteFile(doc, JoinLines({"10 Print \"PASTED 2\"", "20 Gosub 40", "30 End", "40 Return"}));
-  session_.WriteSettings({});
-  Start({doc.string()});
+  StartWith(doc, JoinLines({"10 Print \"PASTED 2\"", "20 Gosub 40", "30 End", "40 Return"}));
   session_.MoveMouse(CellX(11), CellY(0));
   session_.QuickClicks(2, 60);  // selects PASTED
   session_.Key("BackSpace");
@@ -708,13 +700,8 @@ int TabX(const std::vector<std::string>& labelsBefore) {
 // also before a blank line.
 TEST_F(GuiProgram, OverwriteAtALinesEndKeepsTheLineBreaks) {
   const path doc = session_.ProjectFolder() / "over.msxproj";
-  session_.WriteFile(doc, JoinLines({"' first", "Print 1", "", "Print 2"}));
-  session_.WriteSettings({});
-  Start({doc.string()});
-  ClickEditor(session_);
-  session_.Key("ctrl+Home");
-  session_.Key("Up", 5);
-  session_.Key("Home");
+  StartWith(doc, JoinLines({"' first", "Print 1", "", "Print 2"}));
+  session_.Click(CellX(0), CellY(0));
   session_.Key("Insert");
   session_.Key("End");
   session_.Type("XYZ");
@@ -775,12 +762,8 @@ TEST_F(GuiProgram, UndoInATwinKeepsTheOtherTwinsTyping) {
 // and Replace all replaces it with the rest.
 TEST_F(GuiProgram, ASearchTextAcrossALineBreakIsReplacedWhole) {
   const path doc = session_.ProjectFolder() / "lines.msxproj";
-  session_.WriteFile(doc, JoinLines({"name", "Print 1", "name", "Print 2", "x", "y", "x", "y"}));
-  session_.WriteSettings({});
-  Start({doc.string()});
-  ClickEditor(session_);
-  session_.Key("Up", 10);
-  session_.Key("Home");
+  StartWith(doc, JoinLines({"name", "Print 1", "name", "Print 2", "x", "y", "x", "y"}));
+  session_.Click(CellX(0), CellY(0));
   session_.Key("shift+Down");
   session_.Key("shift+Right", 5);  // "name", the line break and "Print"
   session_.Key("ctrl+f");
