@@ -60,15 +60,6 @@ int* AddressSetting(int binding) {
   }
 }
 
-// The label the SETTINGS dialog shows beside the input.
-const char16_t* AddressName(int binding) {
-  switch (binding) {
-    case kBindStackAddress: return u"Stack Pointer ADDRESS";
-    case kBindDisassemblerAddress: return u"Disassembler ADDRESS (*.BIN/*.ROM)";
-    default: return u"Assembler ADDRESS (*.ASM)";
-  }
-}
-
 // A line break shows as a pilcrow, in a colour of its own, so that a
 // search text across lines can be told from one with a "¶" typed in it.
 constexpr char16_t kLineBreakMark = 0xB6;
@@ -389,6 +380,14 @@ void StartEditing(c_ObjectBox& box) {
 void StopAllEditing() {
   for (size_t i = 0; i < g_controlList.size(); ++i)
     if (g_controlList[i]->type == kControlInput) g_controlList[i]->FinishEditing();
+}
+
+const char16_t* AddressName(int binding) {
+  switch (binding) {
+    case kBindStackAddress: return u"Stack Pointer ADDRESS";
+    case kBindDisassemblerAddress: return u"Disassembler ADDRESS (*.BIN/*.ROM)";
+    default: return u"Assembler ADDRESS (*.ASM)";
+  }
 }
 
 bool IsFieldChar(int c) { return c >= 32 && c <= 255 && c != 127; }

@@ -126,6 +126,9 @@ void UpdateObjectBoxGroup(int offsetX, int offsetY, int group);
 void StartEditing(c_ObjectBox& box);
 void StopAllEditing();
 
+// The label of an address input of the SETTINGS dialog, which its refusal
+// names too.
+const char16_t* AddressName(int binding);
 // The characters a field holds: printable ones of one byte. Delete (127)
 // is none, so typing it adds nothing.
 bool IsFieldChar(int c);

@@ -70,16 +70,16 @@ void CreateFindControls() {
 
 void CreateSettingsControls() {
   Control(0, 2, kControlButton, u"OK", 400, 250, 90, 40);
-  Control(1, 2, kControlLabel, u"Stack Pointer ADDRESS", 10, 50, 0, 0);
+  Control(1, 2, kControlLabel, AddressName(kBindStackAddress), 10, 50, 0, 0);
   Control(2, 2, kControlInput, HexAddress(core::g_stackAddress), 350, 50, 120, 18, kBindStackAddress);
   Control(3, 2, kControlLabel, u"Save .ASM File when RUN", 10, 90, 0, 0);
   Control(4, 2, kControlToggle, YesNo(core::g_saveAsmOnRun), 350, 90, 72, 18);
   Control(5, 2, kControlLabel, u"Optimize ASM code", 10, 130, 0, 0);
   Control(6, 2, kControlToggle, YesNo(core::g_optimizeAsm), 350, 130, 72, 18);
-  Control(50, 2, kControlLabel, u"Disassembler ADDRESS (*.BIN/*.ROM)", 10, 170, 0, 0);
+  Control(50, 2, kControlLabel, AddressName(kBindDisassemblerAddress), 10, 170, 0, 0);
   Control(51, 2, kControlInput, HexAddress(core::g_disassemblerAddress), 350, 170, 120, 18,
           kBindDisassemblerAddress);
-  Control(52, 2, kControlLabel, u"Assembler ADDRESS (*.ASM)", 10, 210, 0, 0);
+  Control(52, 2, kControlLabel, AddressName(kBindAssemblerAddress), 10, 210, 0, 0);
   Control(53, 2, kControlInput, HexAddress(core::g_assemblerAddress), 350, 210, 120, 18,
           kBindAssemblerAddress);
 }
