@@ -108,9 +108,8 @@ bool ReplaceAt(c_Mytextbox& b, int p) {
   b.anchor = p;
   b.selectionEnd = p + r;
   // A replacement the view already shows leaves the view where it is.
-  const int top = b.topLine;
-  ShowLine(b);
-  if (b.visibleLines > 0 && LineOf(b, p) >= top && b.cursorLine < top + b.visibleLines) b.topLine = top;
+  b.ComputeCursorLine();
+  if (b.visibleLines <= 0 || LineOf(b, p) < b.topLine || b.cursorLine >= b.topLine + b.visibleLines) ShowLine(b);
   SyncTwinTextBox(b);
   return true;
 }
