@@ -177,10 +177,13 @@ c_Mytextbox& c_Sheet::OpenDocument(const String& path) {
   documents.push_back(std::move(box));
   g_activeTextBox = &ref;
   // A full table records no more pairs; the document opens all the same.
-  if (twin && g_twinCount < kTwinCapacity) {
-    g_twinFirst[g_twinCount] = twin;
-    g_twinSecond[g_twinCount] = &ref;
-    ++g_twinCount;
+  // The slot of a pair whose views were both closed is free again.
+  int slot = 0;
+  while (slot < g_twinCount && (g_twinFirst[slot] || g_twinSecond[slot])) ++slot;
+  if (twin && slot < kTwinCapacity) {
+    g_twinFirst[slot] = twin;
+    g_twinSecond[slot] = &ref;
+    if (slot == g_twinCount) ++g_twinCount;
     // The views show one text with one undo history: the open one's, with
     // its unsaved changes, which the file on disk does not hold yet.
     ref.cells = twin->cells;

@@ -323,6 +323,22 @@ TEST_F(Sheet, ThreeViewsOfOneFileAllFollow) {
   EXPECT_EQ(c.GetText(), typedInA);
 }
 
+// The slot of a pair whose views were closed is taken again: however often
+// a second view was opened and closed, the next one still follows.
+TEST_F(Sheet, ClosedPairsLeaveRoomForNewOnes) {
+  c_Mytextbox& a = sheet.OpenDocument(u"/x/same.bas");
+  for (int i = 0; i < kTwinCapacity + 2; ++i) {
+    sheet.OpenDocument(u"/x/same.bas");
+    ASSERT_TRUE(sheet.CloseActiveDocument());
+  }
+  c_Mytextbox& b = sheet.OpenDocument(u"/x/same.bas");
+  g_focusSheetId = sheet.id;
+  Keys({}, u"x");
+  EXPECT_EQ(a.GetText(), u"x");
+  EXPECT_EQ(b.undo, a.undo);
+  EXPECT_EQ(g_twinCount, 1);
+}
+
 TEST_F(Sheet, ClosedTwinsAndAFullTableAreSafe) {
   for (int i = 0; i < kTwinCapacity + 2; ++i) sheet.OpenDocument(u"/x/t.bas");
   EXPECT_EQ(g_twinCount, kTwinCapacity);
