@@ -279,12 +279,13 @@ String CompileDimStatement(const String& line) {
   if (Contains(typeText, u"=")) {
     std::vector<String> typeAndValue = SplitText(typeText, u"=");
     type = ToUpper(Trim(typeAndValue[0]));
-    value = Trim(typeAndValue[1]);
+    // A value or an address is read by its text: (5) is 5, ($E000) is $E000.
+    value = WithoutEnclosingParentheses(typeAndValue[1]);
   } else {
     type = ToUpper(typeText);
     if (Contains(rest, u"_*at*_")) {
       std::vector<String> at = SplitText(ReplaceAll(rest, u"_*at*_", kSplitMark), kSplitMark);
-      DeclareVariableAtAddress(names, Trim(at[1]), Trim(at[2]));
+      DeclareVariableAtAddress(names, Trim(at[1]), WithoutEnclosingParentheses(at[2]));
       return String();
     }
   }

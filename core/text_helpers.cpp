@@ -159,4 +159,50 @@ String Utf16Message(const String& path) {
   return u"The file is UTF-16 text: save it as UTF-8 or as one byte per character (" + path + u")";
 }
 
+long long g_parenthesisScanSteps = 0;
+
+size_t ClosingParenthesis(const String& text, size_t open) {
+  int depth = 0;
+  bool quoted = false;
+  for (size_t i = open; i < text.size(); ++i) {
+    ++g_parenthesisScanSteps;
+    char16_t c = text[i];
+    if (c == u'"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == u'(') ++depth;
+    if (c == u')' && --depth == 0) return i;
+  }
+  return String::npos;
+}
+
+// One pass over the text pairs every "(" with its ")", so that any number of
+// enclosing pairs is taken off in time linear in the length.
+String WithoutEnclosingParentheses(const String& expression) {
+  const String e = core::Trim(expression);
+  // Most operands start with no "(": nothing to pair.
+  if (e.size() < 2 || e.front() != u'(') return e;
+  g_parenthesisScanSteps += static_cast<long long>(e.size());
+  std::vector<size_t> closing(e.size(), String::npos), open;
+  bool quoted = false;
+  for (size_t i = 0; i < e.size(); ++i) {
+    if (e[i] == u'"') quoted = !quoted;
+    if (quoted) continue;
+    if (e[i] == u'(') open.push_back(i);
+    if (e[i] == u')' && !open.empty()) {
+      closing[open.back()] = i;
+      open.pop_back();
+    }
+  }
+  size_t begin = 0, end = e.size();  // the text left is [begin, end)
+  while (end - begin >= 2 && e[begin] == u'(' && closing[begin] == end - 1) {
+    size_t b = begin + 1, t = end - 1;
+    while (b < t && e[b] <= 32) ++b;
+    while (t > b && e[t - 1] <= 32) --t;
+    if (b == t) break;  // "()" encloses nothing: a syntax error where it stands
+    begin = b;
+    end = t;
+  }
+  return e.substr(begin, end - begin);
+}
+
 }  // namespace core

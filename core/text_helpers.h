@@ -39,6 +39,17 @@ String FromAscii(const std::string& s);
 // a ch of more than one character removes nothing.
 String StripEnclosingChar(const String& text, const String& ch);
 
+// The expression without the parentheses that enclose all of it, however
+// many pairs: "((B))" is "B", "(B)*(C)" and "()" stay as they are. Blanks
+// around it go.
+String WithoutEnclosingParentheses(const String& expression);
+// The index of the ")" that closes the "(" at open, outside double quotes;
+// npos when it is never closed.
+size_t ClosingParenthesis(const String& text, size_t open);
+// Characters visited by the two functions above since the program started:
+// the work that a deeply nested expression costs.
+extern long long g_parenthesisScanSteps;
+
 // The text of a source or option file, one character per byte, without a
 // UTF-8 byte-order mark. False for UTF-16 text (a byte-order mark, or a NUL
 // among the first two bytes), which cannot be read so.

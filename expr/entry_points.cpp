@@ -66,8 +66,11 @@ String CompileOperandStep(const String& dest, const String& source, const String
   if (core::IsVariableDeclared(left) || !core::IsBuiltinFunctionName(name))
     return CompileMoveStep(dest, source);
   String argument = CallArgumentText(left);
-  return IntoDestination(dest,
-                         [&](const String& d) { return CompileBuiltinFunction(d, argument, name); });
+  String code = IntoDestination(dest, [&](const String& d) { return CompileBuiltinFunction(d, argument, name); });
+  // GETKEY reads a key the program names: a variable or a text names none.
+  if (code.empty() && !core::g_compileErrorFlag && name == u"GETKEY" && core::LookupOperandType(dest) != kStringType)
+    core::ReportErrorText(u"GETKEY takes a key name such as KEYA or a written number, not " + argument);
+  return code;
 }
 
 String CompileStep(const String& step) {

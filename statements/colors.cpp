@@ -91,7 +91,7 @@ String CompileColorStatement(const String& line) {
 String CompileSetPaletteStatement(const String& line) {
   if (!BeginsWithToken(line, kSetPaletteToken)) return String();
   String name = RequiredArgument(line, kSetPaletteToken);
-  if (name.empty()) return String();
+  if (name.empty() || ReportIfNameInParentheses(name, u"variable name")) return String();
   if (!core::IsVariableDeclared(name)) {
     core::ReportError(1);
     return String();
@@ -102,7 +102,7 @@ String CompileSetPaletteStatement(const String& line) {
 String CompileSetPaletteFromLabelStatement(const String& line) {
   if (!BeginsWithToken(line, kSetPaletteFromLabelToken)) return String();
   String label = RequiredArgument(line, kSetPaletteFromLabelToken);
-  if (label.empty()) return String();
+  if (label.empty() || ReportIfNameInParentheses(label, u"label")) return String();
   return Lines({u"ld hl,LAB_" + label}) + PaletteSequence();
 }
 

@@ -191,7 +191,10 @@ struct Step {
 };
 
 bool BuildStep(String left, const String& op, String right, Step& step) {
-  if (core::Trim(left).empty() || core::Trim(right).empty()) {
+  // A side is classified by its text: (A) is read as A, ("X") as "X".
+  left = expr::WithoutEnclosingParentheses(left);
+  right = expr::WithoutEnclosingParentheses(right);
+  if (left.empty() || right.empty()) {
     core::ReportError(1);
     return false;
   }

@@ -167,6 +167,21 @@ String TextItems(const String& text) {
   return out;
 }
 
+// ("AB") would be stored with its parentheses and quotes: a DATA text is
+// written as it stands, as a DATA number is.
+bool ReportIfQuotedInParentheses(const std::vector<String>& pieces) {
+  for (const String& piece : pieces) {
+    const String t = core::Trim(piece);
+    const size_t first = t.find_first_not_of(u"( "), last = t.find_last_not_of(u") ");
+    const bool opened = core::StartsWith(t, u"(") && first != String::npos && t[first] == u'"';
+    const bool closed = core::EndsWith(t, u")") && last != String::npos && t[last] == u'"';
+    if (!opened && !closed) continue;
+    core::ReportErrorText(u"Not a text in DATA: " + t + u" (a text is written in quotes, without parentheses)");
+    return true;
+  }
+  return false;
+}
+
 bool HasUnclosedQuote(const String& text) {
   size_t quotes = 0;
   for (char16_t c : text)
@@ -205,6 +220,7 @@ String CompileDataStringsStatement(const String& line) {
     return String();
   }
   std::vector<String> pieces = SplitQuotedList(argument);
+  if (ReportIfQuotedInParentheses(pieces)) return String();
   if (pieces.size() < 2) return u"defb " + TextItems(core::Unquote(argument)) + u",0" + core::g_crlf;
   String out, list;
   // A blank after a separating comma belongs to no string.

@@ -45,7 +45,9 @@ String CompileDataFile(const String& line, const DataFileStatement& s) {
 
 }  // namespace
 
-String CompileFileNameOperand(const String& part) {
+String CompileFileNameOperand(const String& operand) {
+  // ("A.DAT") and (S) name the file that "A.DAT" and S name.
+  const String part = WithoutOuterParentheses(operand);
   if (core::StartsWith(part, u"\"") && core::EndsWith(part, u"\"")) {
     String name = core::Unquote(part);
     String skip = expr::NewUniqueLabel();

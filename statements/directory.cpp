@@ -78,8 +78,17 @@ String CompileGetFilesStatement(const String& line) {
   if (ReportIfTooSmall(p[1], kNameLength)) return String();
   long long listEnd = VariableBytes(p[1]) / kNameLength * kNameLength;
 
+  // A drive that takes more than one load is computed once, before the
+  // disk check: two copies of its code put the jumps round the loop out of
+  // a relative jump's reach.
+  String drive = expr::CompileExpressionToA(p[0]), before;
+  if (core::g_exprClobbersHL) {
+    const String cell = core::GetAsmOperand(u"VARBYT7");
+    before = drive + Line(u"ld (" + cell + u"),a");
+    drive = Line(u"ld a,(" + cell + u")");
+  }
   String out = core::Lines({u"ld c,$1a", u"ld de,$c800", u"call $f37d"});
-  out += expr::CompileExpressionToA(p[0]);
+  out += drive;
   out += core::Lines({u"inc a", u"ld e,a", u"ld c,$1b", u"call $f37d", u"ld l,(ix+17)", u"ld h,(ix+18)",
                       u"ld ($ca00),hl", u"ld l,(ix+12)", u"ld h,(ix+13)", u"ld ($ca02),hl", u"ld hl," + *names,
                       u"ld ($ca04),hl"});
@@ -88,7 +97,7 @@ String CompileGetFilesStatement(const String& line) {
   String counted = expr::NewUniqueLabel();
   String copied = expr::NewUniqueLabel();
   out += Line(sectorLoop + u":");
-  out += expr::CompileExpressionToA(p[0]);
+  out += drive;
   out += core::Lines({u"ld l,a", u"ld c,$2f", u"ld de,($ca00)", u"ld h,1", u"call $f37d", u"ld hl,$c800",
                       u"ld b,16"});
   // Counted from the entry itself, so entries past the list's end count too.
@@ -102,7 +111,7 @@ String CompileGetFilesStatement(const String& line) {
                       u"jr c," + sectorLoop});
   // Without a disk system the list and the count stay as they are.
   const String skip = expr::NewUniqueLabel();
-  return SkipWithoutDiskSystem(skip) + out + Line(skip + u":");
+  return before + SkipWithoutDiskSystem(skip) + out + Line(skip + u":");
 }
 
 // The target must hold the 11 characters and the 0 byte.

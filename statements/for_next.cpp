@@ -44,6 +44,10 @@ std::vector<String> ForPieces(const String& argument) {
 
 // A step is a written number; zero would never end the loop.
 bool CheckStep(const String& step) {
+  if (core::StartsWith(step, u"$") || core::StartsWith(step, u"-$")) {
+    core::ReportErrorText(u"Step must be a number written in decimal, not " + step);
+    return false;
+  }
   if (core::LookupOperandType(step) != core::kNumericLiteralType) {
     core::ReportErrorText(u"Step must be a number");
     return false;

@@ -11,6 +11,7 @@
 #include "core/normalise.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
+#include "expr/expr_scanner.h"
 #include "statements/compound_if.h"
 #include "statements/conditions.h"
 #include "statements/statement_state.h"
@@ -146,7 +147,8 @@ String FastPath(const String& condition, const String& label) {
     if (!core::Contains(condition, *m.mark)) continue;
     std::vector<String> sides = core::SplitText(core::Trim(condition), *m.mark);
     sides.resize(std::max<size_t>(sides.size(), 2));
-    String code = FastCase(m.op, Classify(core::Trim(sides[0])), Classify(core::Trim(sides[1])), label);
+    String code = FastCase(m.op, Classify(expr::WithoutEnclosingParentheses(sides[0])),
+                           Classify(expr::WithoutEnclosingParentheses(sides[1])), label);
     if (!code.empty()) return code;
   }
   return u"";
@@ -166,6 +168,18 @@ String ConditionNotationMessage(const String& condition) {
     String fixed = core::Trim(ReplaceOutsideQuotes(condition, n.found, n.written));
     while (core::Contains(fixed, u"  ")) fixed = core::ReplaceAll(fixed, u"  ", u" ");
     return syntax + n.found + u" is written " + core::Trim(n.written) + u" here: If " + fixed;
+  }
+  // A comparator of two characters is written without a blank inside.
+  for (const char16_t* op : {u"<>", u"<=", u">=", u"=<", u"=>"}) {
+    const String spaced = String(1, op[0]) + u" ";
+    for (size_t at = 0; (at = condition.find(spaced, at)) != String::npos; ++at) {
+      size_t next = condition.find_first_not_of(u' ', at + 1);
+      const bool quoted = std::count(condition.begin(), condition.begin() + static_cast<long>(at), u'"') % 2 != 0;
+      if (next == String::npos || condition[next] != op[1] || quoted) continue;
+      String fixed = core::Trim(condition.substr(0, at)) + u" " + op + u" " + core::Trim(condition.substr(next + 1));
+      return syntax + condition.substr(at, next + 1 - at) + u" holds a blank: it is written " + op + u" here: If " +
+             fixed;
+    }
   }
   // Not is no word of a condition: the opposite comparison is written.
   String upper = core::ToUpper(condition);

@@ -29,6 +29,9 @@ bool IsMissingTarget(const String& target) {
 String CompileJump(const String& line, const String& token, const String& instruction) {
   if (!BeginsWithToken(line, token)) return String();
   String target = ArgumentText(line, token);
+  // A numbered program's target already has "LAB" in front of it.
+  const bool numbered = core::g_labelMode == 0 && core::StartsWith(target, u"LAB");
+  if (ReportIfNameInParentheses(numbered ? target.substr(3) : target, u"label")) return String();
   if (IsMissingTarget(target)) {
     core::ReportError(1);
     return String();

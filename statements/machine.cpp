@@ -37,6 +37,7 @@ String CompileStartInterruptStatement(const String& line) {
   std::optional<std::vector<String>> parts = TwoArguments(line, u"_*startinterrupt*_", kPairRules, u"StartInterrupt");
   if (!parts) return String();
   const String page = core::Trim((*parts)[0]), label = core::Trim((*parts)[1]);
+  if (ReportIfNameInParentheses(label, u"label")) return String();
   std::optional<int> pageNumber = WrittenNumber(page, u"StartInterrupt");
   if (!pageNumber) return String();
   if (*pageNumber < 0 || *pageNumber > core::kMaxImportedPages) {
@@ -122,7 +123,7 @@ String CompileGetAddressLineStatement(const String& line) {
       TwoArguments(line, u"_*getaddressline*_", kPairAfterTextRules, u"GetAddressLine");
   if (!parts) return String();
   std::optional<String> target = FindVariableLabel((*parts)[0]);
-  if (!target) return String();
+  if (!target || ReportIfNameInParentheses((*parts)[1], u"label")) return String();
   const String prefix = core::g_labelMode == 0 ? u"LAB" : u"LAB_";
   return core::Lines({u"ld hl," + prefix + core::Trim((*parts)[1]), u"ld (" + *target + u"),hl"});
 }

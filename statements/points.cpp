@@ -94,6 +94,10 @@ String CompileGetPointStatement(const String& line) {
   String name = core::Trim(parts[0]);
   bool inTable = false;
   int type = TargetType(name, inTable);
+  if (type == 0 && core::WithoutEnclosingParentheses(name) != name) {
+    core::ReportNotDeclared(name);  // says that a target is named without parentheses
+    return String();
+  }
   if (type == 0) {
     core::ReportErrorText(u"Variable not found");
     return String();

@@ -14,6 +14,7 @@
 #include "expr/decompose.h"
 #include "expr/codegen_helpers.h"
 #include "expr/entry_points.h"
+#include "expr/expr_scanner.h"
 #include "expr/literals.h"
 #include "statements/conditions.h"
 
@@ -172,7 +173,8 @@ String CompilePrintStatement(const String& line) {
   core::RequireLibraryFile(kPrintLibrary);
   String item = core::Trim(core::RightText(line, static_cast<long>(line.size() - kToken.size())));
   int mode = TakeSeparator(item);
-  item = core::Trim(item);
+  // The item is classified by its text: (A) prints as A, ("HI") as "HI".
+  item = expr::WithoutEnclosingParentheses(item);
   // PRINT alone ends the line, as in MSX-BASIC.
   if (item.empty()) return EmitPrintSeparator(mode) + core::g_crlf;
   size_t semicolon = item.rfind(u';');

@@ -124,6 +124,7 @@ String CompileRestoreStatement(const String& line) {
   const String token = u"_*restore*_";
   if (!BeginsWithToken(line, token)) return String();
   String argument = ArgumentText(line, token);
+  if (ReportIfNameInParentheses(argument, u"label")) return String();
   if (!IsLineName(argument)) {
     core::ReportError(1);
     return String();

@@ -120,6 +120,7 @@ String CompileDrawAttrSpritesStatement(const String& line) {
   const String name = u"drawattrsprites";
   if (!BeginsWithToken(line, TokenOf(name))) return String();
   String args = ArgumentText(line, TokenOf(name));
+  if (ReportIfNameInParentheses(args, u"variable name")) return String();
   if (args.empty() || !core::IsVariableDeclared(args)) {
     core::ReportError(1);
     return String();

@@ -13,6 +13,11 @@ String ArgumentText(const String& line, const String& token);
 // For a statement that takes no value: text after its token is ignored,
 // with a warning that names it.
 void IgnoreArgument(const String& line, const String& token, const String& statement);
+// A label or a variable is named, never computed: one written in
+// parentheses is reported ("A label is written without parentheses: (L)")
+// before it can reach the assembler as part of a name. `what` is "label" or
+// "variable name".
+bool ReportIfNameInParentheses(const String& operand, const String& what);
 
 // The operands of a statement: the text split at every comma that stands
 // outside parentheses and quotes, so that an element M(1,2) or a quoted

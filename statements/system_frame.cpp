@@ -5,6 +5,7 @@
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/scanner.h"
 #include "core/asm_lines.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
@@ -44,7 +45,12 @@ std::optional<String> FindVariableLabel(const String& operand) {
     if (core::g_varNames[static_cast<size_t>(i)] == name)
       return core::g_varAsmNames[static_cast<size_t>(i)];
   }
-  core::ReportError(1);
+  // A declared name in parentheses gets the message that targets are named.
+  const String inside = expr::WithoutEnclosingParentheses(name);
+  if (inside != name && core::IsVariableDeclared(inside))
+    core::ReportNotDeclared(name);
+  else
+    core::ReportError(1);
   return std::nullopt;
 }
 
@@ -58,7 +64,12 @@ std::optional<int> PageByte(int page) {
   return std::nullopt;
 }
 
-std::optional<String> QuotedFileName(const String& part) {
+String WithoutOuterParentheses(const String& part) {
+  return core::StartsWith(part, u"(") ? expr::WithoutEnclosingParentheses(part) : part;
+}
+
+std::optional<String> QuotedFileName(const String& operand) {
+  const String part = WithoutOuterParentheses(operand);
   if (core::LeftText(part, 1) != u"\"" || core::RightText(part, 1) != u"\"") {
     core::ReportError(1);
     return std::nullopt;
@@ -104,7 +115,7 @@ std::optional<int> WrittenNumber(const String& operand, const String& statement)
 
 std::optional<String> RecordNumberToA(const String& number, int count, const String& rangeMessage,
                                       const String& skip) {
-  std::optional<long long> literal = LiteralNumber(number);
+  std::optional<long long> literal = LiteralNumber(expr::WithoutEnclosingParentheses(number));
   if (literal && *literal >= count) {
     core::ReportErrorText(rangeMessage);
     return std::nullopt;

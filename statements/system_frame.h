@@ -60,6 +60,10 @@ std::optional<int> PageByte(int page);
 
 // A part that must be written "name" (untrimmed): the name, or "Syntax Error"
 // and nothing.
+// A part that starts with "(" without the parentheses that enclose it
+// whole; any other part as it is, blanks and all: a blank before a quoted
+// name keeps it from being one.
+String WithoutOuterParentheses(const String& part);
 std::optional<String> QuotedFileName(const String& part);
 
 // The value of an operand written as a number ("12" or "$0C", blanks around

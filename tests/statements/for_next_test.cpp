@@ -145,7 +145,7 @@ TEST_F(ForNext, Errors) {
       {{u"_*for*_ Q=1 _*to*_ 3"}, u"Variable not declared: Q"},
       {{u"_*for*_ I=1 _*to*_ Q"}, u"Variable not declared: Q"},
       {{u"_*for*_ I=1 _*to*_ 3 _*step*_ N"}, u"Step must be a number"},
-      {{u"_*for*_ I=1 _*to*_ 3 _*step*_ $10"}, u"Step must be a number"},
+      {{u"_*for*_ I=1 _*to*_ 3 _*step*_ $10"}, u"Step must be a number written in decimal, not $10"},
       {{u"_*for*_ I=1 _*to*_ 3 _*step*_ 0"}, u"Step must not be zero"},
       {{u"_*for*_ I=1 _*to*_ 3", u"_*for*_ K=1 _*to*_ 3", u"_*next*_ I"}, u"Variable not corresponding"},
       {{u"_*next*_ I"}, u"Variable not corresponding: Next I without For"},
