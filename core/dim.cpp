@@ -185,7 +185,7 @@ String IntValueCode(const String& label, const String& value) {
 }
 
 String FloatValueCode(const String& label, const String& value) {
-  std::array<int, 4> b = FloatLiteralToBytes(value);
+  std::array<int, 4> b = FloatLiteralToBytes(WithHexResolved(value));
   return Line(u"ld hl," + IntToText(b[1] * 256 + b[0])) + Line(u"ld (" + label + u"),hl") +
          Line(u"ld hl," + IntToText(b[3] * 256 + b[2])) + Line(u"ld (" + label + u"_b),hl");
 }
@@ -218,6 +218,30 @@ String ValueCode(int code, const String& label, const String& value) {
 bool ReportIfTextTooLong(const String& text) {
   if (static_cast<int>(text.size()) <= g_maxStringLength) return false;
   ReportErrorText(u"Text longer than the string length " + IntToText(g_maxStringLength));
+  return true;
+}
+
+// The values the declaration can store: a sign, digits and at most one
+// decimal point or comma, or "$" and up to four hexadecimal digits. Any other
+// text (a name, a sum) would be stored as 0 or as its first number.
+bool IsWrittenNumber(const String& value) {
+  if (StartsWith(value, u"$"))
+    return value.size() >= 2 && value.size() <= 5 &&
+           value.find_first_not_of(u"0123456789ABCDEFabcdef", 1) == String::npos;
+  String t = value;
+  if (StartsWith(t, u"-") || StartsWith(t, u"+")) t = t.substr(1);
+  size_t digits = 0, points = 0;
+  for (char16_t c : t) {
+    if (c >= u'0' && c <= u'9') ++digits;
+    else if (c == u'.' || c == u',') ++points;
+    else return false;
+  }
+  return digits > 0 && points <= 1;
+}
+
+bool ReportIfNotWrittenNumber(const String& name, const String& value) {
+  if (value.empty() || IsWrittenNumber(value)) return false;  // "=" alone stores 0
+  ReportErrorText(u"The initial value of " + name + u" is a written number, such as 5, -2.5 or $FF: " + value);
   return true;
 }
 
@@ -277,10 +301,11 @@ String CompileDimStatement(const String& line) {
   String value(1, kNoValueMarker);
   String type;
   if (Contains(typeText, u"=")) {
-    std::vector<String> typeAndValue = SplitText(typeText, u"=");
-    type = ToUpper(Trim(typeAndValue[0]));
+    // The value is all after the first "=": a text may hold one too.
+    const size_t equals = typeText.find(u'=');
+    type = ToUpper(Trim(typeText.substr(0, equals)));
     // A value or an address is read by its text: (5) is 5, ($E000) is $E000.
-    value = WithoutEnclosingParentheses(typeAndValue[1]);
+    value = WithoutEnclosingParentheses(typeText.substr(equals + 1));
   } else {
     type = ToUpper(typeText);
     if (Contains(rest, u"_*at*_")) {
@@ -342,6 +367,7 @@ String DeclareVariableWithValue(const String& name, const String& type, const St
   if (ReportIfUnusableName(name)) return String();
   int code = TypeCodeReported(type);
   if (code == kStringType && ReportIfTextTooLong(StringValueText(rawValue))) return String();
+  if (code != kStringType && code != -1 && ReportIfNotWrittenNumber(name, rawValue)) return String();
   int off = g_nextVariableOffset;
   int size = TypeSizeOfName(type);
   if (ReportIfNoRoom(name, 1) || ReportIfOutOfMemory(name, off, static_cast<long long>(off) + size)) return String();
