@@ -9,8 +9,6 @@
 
 namespace editor {
 
-constexpr int kTwinCapacity = 10;
-
 class c_Sheet {
  public:
   c_Sheet() = default;
@@ -53,7 +51,10 @@ extern c_Mytextbox* g_activeTextBox;
 extern c_Mytextbox* g_mainProjectBox;
 extern int g_mainProjectId;
 extern int g_focusSheetId;
-extern std::array<c_Mytextbox*, kTwinCapacity> g_twinFirst, g_twinSecond;
+// Pairs of views of one file: pair i is (g_twinFirst[i], g_twinSecond[i])
+// for i < g_twinCount. The table grows with every pair, so however many
+// views a file has, each is linked to the others.
+extern std::vector<c_Mytextbox*> g_twinFirst, g_twinSecond;
 extern int g_twinCount;
 
 c_Mytextbox* CurrentDocument();
