@@ -5,6 +5,7 @@
 #include "editor/find_replace.h"
 #include "editor/input.h"
 #include "editor/renumber.h"
+#include "platform/files.h"
 
 namespace editor {
 
@@ -69,6 +70,10 @@ c_Sheet::~c_Sheet() {
     if (g_mainProjectBox == box) g_mainProjectBox = nullptr;
     ForgetTwin(*box);
   }
+}
+
+bool IsSameFile(const String& a, const String& b) {
+  return a == b || platform::SameFile(platform::NarrowToBytes(a), platform::NarrowToBytes(b));
 }
 
 c_Mytextbox* CurrentDocument() { return g_mainProjectBox ? g_mainProjectBox : g_activeTextBox; }
@@ -170,7 +175,7 @@ c_Mytextbox& c_Sheet::OpenDocument(const String& path) {
   c_Mytextbox* twin = nullptr;
   for (c_Sheet* s : g_sheetList)
     for (auto& d : s->documents)
-      if (d->path == path) twin = d.get();
+      if (IsSameFile(d->path, path)) twin = d.get();
   auto box = std::make_unique<c_Mytextbox>();
   box->Open(path);
   c_Mytextbox& ref = *box;

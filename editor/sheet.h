@@ -61,6 +61,9 @@ c_Mytextbox* CurrentDocument();
 // Path of CurrentDocument(), the empty text when there is none; fits the
 // compiler's document-path provider.
 String CurrentDocumentPath();
+// Two paths of one file however they are spelt ("./", links); paths of
+// files not on disk only when they are equal.
+bool IsSameFile(const String& a, const String& b);
 void SyncTwinTextBox(c_Mytextbox& box);
 // The other views of box's file: every document linked to it through the
 // twin pairs, directly or through another view.

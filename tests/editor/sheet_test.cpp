@@ -21,6 +21,15 @@ class Sheet : public EditorTest {
   void TearDown() override {
     sheet.documents.clear();
     EditorTest::TearDown();
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  // A fresh folder of this test's own, removed at its end.
+  std::string Folder() {
+    if (dir_.empty()) {
+      std::string pattern = (std::filesystem::temp_directory_path() / "vorlane_sheet_XXXXXX").string();
+      if (mkdtemp(pattern.data())) dir_ = pattern;
+    }
+    return dir_;
   }
   void ClickAt(int mx, int my) {
     g_input.mouseX = mx, g_input.mouseY = my;
@@ -39,6 +48,9 @@ class Sheet : public EditorTest {
   c_Mytextbox& Doc(int i) { return *sheet.documents[i]; }
 
   c_Sheet sheet;
+
+ private:
+  std::string dir_;
 };
 
 TEST_F(Sheet, OpeningMakesTheNewDocumentActive) {
@@ -262,9 +274,8 @@ TEST_F(Sheet, TwinViewsShareOneUndoHistory) {
 // The views of one file are saved together, and a view opened on a file
 // with unsaved changes shows those changes, not the older file on disk.
 TEST_F(Sheet, TwinViewsShowAndSaveOneText) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vorlane_twins_XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::string dir = pattern;
+  const std::string dir = Folder();
+  ASSERT_FALSE(dir.empty());
   const String path = platform::WidenBytes(dir + "/same.bas");
   ASSERT_TRUE(platform::WriteFileBytes(dir + "/same.bas", "10 Print 1"));
   c_Mytextbox& a = sheet.OpenDocument(path);
@@ -286,7 +297,28 @@ TEST_F(Sheet, TwinViewsShowAndSaveOneText) {
   Keys({kKeyCtrl, kKeyZ});
   Keys({kKeyCtrl, kKeyZ});
   EXPECT_EQ(b.GetText(), u"10 Print 1");
-  std::filesystem::remove_all(dir);
+}
+
+// A file is one file however its path is spelt: a view opened through
+// another spelling follows the open one and is saved with it.
+TEST_F(Sheet, AViewOfTheFileSpeltAnotherWayIsLinked) {
+  const std::string dir = Folder();
+  ASSERT_FALSE(dir.empty());
+  ASSERT_TRUE(platform::WriteFileBytes(dir + "/same.bas", "10 End"));
+  c_Mytextbox& a = sheet.OpenDocument(platform::WidenBytes(dir + "/same.bas"));
+  c_Mytextbox& b = sheet.OpenDocument(platform::WidenBytes(dir + "/./same.bas"));
+  g_focusSheetId = sheet.id;
+  Keys({}, u"'");
+  EXPECT_EQ(a.GetText(), u"'10 End");
+  EXPECT_EQ(b.undo, a.undo);
+  Keys({kKeyCtrl, kKeyS});
+  EXPECT_EQ(platform::LoadFileBytes(dir + "/same.bas").value_or(""), "'10 End");
+  EXPECT_EQ(a.modified, 0);
+  // Files that are not there yet are told apart by their paths alone.
+  c_Mytextbox& c = sheet.OpenDocument(platform::WidenBytes(dir + "/new.bas"));
+  sheet.OpenDocument(platform::WidenBytes(dir + "/other.bas"));
+  EXPECT_NE(c.undo, a.undo);
+  EXPECT_EQ(TwinsOf(c).size(), 0u);
 }
 
 // A file open in three tabs: the pairs chain, and every view follows.
@@ -363,9 +395,8 @@ TEST_F(Sheet, ClosedTwinsAreSafeAndEveryViewStaysLinked) {
 // view shows the text typed in all of them, each save writes it whole, and
 // after a save no view claims a change the file lacks.
 TEST_F(Sheet, TwelveViewsOfOneFileEditAndSaveInTurn) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vorlane_views_XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::string dir = pattern;
+  const std::string dir = Folder();
+  ASSERT_FALSE(dir.empty());
   const String path = platform::WidenBytes(dir + "/many.bas");
   ASSERT_TRUE(platform::WriteFileBytes(dir + "/many.bas", "10 End"));
   constexpr int kViews = 12;
@@ -393,7 +424,6 @@ TEST_F(Sheet, TwelveViewsOfOneFileEditAndSaveInTurn) {
   // Undo in the last view takes back the character typed in the one before.
   Keys({kKeyCtrl, kKeyZ});
   EXPECT_EQ(Doc(0).GetText(), platform::WidenBytes(typed.substr(1) + "10 End"));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
