@@ -80,7 +80,7 @@ bool c_Mytextbox::SaveFile(const String& p) {
   if (p == path)
     for (c_Sheet* sheet : g_sheetList)
       for (auto& d : sheet->documents)
-        if (d.get() != this && d->path == path && d->TextEnd() == TextEnd() &&
+        if (d.get() != this && IsSameFile(d->path, path) && d->TextEnd() == TextEnd() &&
             std::equal(cells.begin(), cells.begin() + TextEnd(), d->cells.begin(),
                        [](int a, int b) { return (a & 0xFF) == (b & 0xFF); }))
           d->modified = 0;

@@ -50,7 +50,9 @@ void c_Mytextbox::InsertChar(int c) {
   GrowForInsertion(1);
   // Only the low byte is kept: the bits above it hold the colour class.
   c &= 0xFF;
-  if (OverwritesAtCursor()) {
+  // A line break arrives as Enter would type it: inserted, never in place
+  // of a character.
+  if (OverwritesAtCursor() && c != 13 && c != 10) {
     cells[cursor] = c;
   } else {
     std::move_backward(cells.begin() + cursor, cells.end() - 1, cells.end());
@@ -95,17 +97,18 @@ void c_Mytextbox::DeleteAtCursor() {
   SyncTwinTextBox(*this);
 }
 
-void c_Mytextbox::DeleteSelection() {
+bool c_Mytextbox::DeleteSelection() {
   // Indices kept from before an undo may lie past the text now.
   int end = TextEnd();
   int lo = std::clamp(std::min(anchor, selectionEnd), 0, end);
   int hi = std::clamp(std::max(anchor, selectionEnd), 0, end);
-  if (lo == hi) return;
+  if (lo == hi) return false;
   RemoveCells(lo, hi - lo);
   cursor = anchor = selectionEnd = lo;
   ReindexAfterEdit(lo, hi - lo, 0);
   modified = 1;
   SyncTwinTextBox(*this);
+  return true;
 }
 
 namespace {
@@ -152,8 +155,10 @@ void c_Mytextbox::Paste(int x, int y, int width, int height) {
   String text = AsDocumentText(g_clipboard->GetText());
   if (text.empty()) return;
   PushUndoState();
-  DeleteSelection();
-  if (overwrite) {
+  // Over a selection the text takes the selection's place only, in either
+  // mode; the text after the selection stays.
+  const bool replacedSelection = DeleteSelection();
+  if (overwrite && !replacedSelection) {
     for (char16_t c : text) InsertChar(c);
   } else {
     InsertText(cursor, text);
@@ -257,10 +262,17 @@ void c_Mytextbox::TypeCharacter(int c, int x, int y, int width, int height) {
       ScrollToCursor(x, y, width, height);
       return;
     }
-    if (hasSelection) DeleteSelection();
+    // A character typed over a selection takes the selection's place and
+    // nothing more, also in overwrite mode.
+    const bool replacedSelection = hasSelection && DeleteSelection();
     int at = cursor;
-    const bool replaces = OverwritesAtCursor();
-    InsertChar(c);
+    const bool replaces = !replacedSelection && OverwritesAtCursor();
+    if (replaces) {
+      InsertChar(c);
+    } else {
+      InsertText(at, String(1, static_cast<char16_t>(c)));
+      ++cursor;
+    }
     // The index first, so that placing the cursor sees the new text.
     ReindexAfterEdit(at, replaces ? 1 : 0, 1);
     ScrollToCursor(x, y, width, height);

@@ -5,6 +5,7 @@
 #include "editor/find_replace.h"
 #include "editor/input.h"
 #include "editor/renumber.h"
+#include "platform/files.h"
 
 namespace editor {
 
@@ -15,7 +16,7 @@ c_Mytextbox* g_activeTextBox = nullptr;
 c_Mytextbox* g_mainProjectBox = nullptr;
 int g_mainProjectId = -1;
 int g_focusSheetId = 0;
-std::array<c_Mytextbox*, kTwinCapacity> g_twinFirst{}, g_twinSecond{};
+std::vector<c_Mytextbox*> g_twinFirst, g_twinSecond;
 int g_twinCount = 0;
 
 void ResetEditorGlobals() {
@@ -27,8 +28,8 @@ void ResetEditorGlobals() {
   g_mainProjectBox = nullptr;
   g_mainProjectId = -1;
   g_focusSheetId = 0;
-  g_twinFirst.fill(nullptr);
-  g_twinSecond.fill(nullptr);
+  g_twinFirst.clear();
+  g_twinSecond.clear();
   g_twinCount = 0;
   g_findText.clear();
   g_replaceText.clear();
@@ -45,7 +46,7 @@ namespace {
 void ForgetTwin(const c_Mytextbox& box) {
   const std::vector<c_Mytextbox*> others = TwinsOf(box);
   c_Mytextbox* heir = others.empty() ? nullptr : others.front();
-  for (int i = 0; i < kTwinCapacity; ++i) {
+  for (int i = 0; i < g_twinCount; ++i) {
     if (g_twinFirst[i] == &box) g_twinFirst[i] = heir;
     if (g_twinSecond[i] == &box) g_twinSecond[i] = heir;
     if (g_twinFirst[i] == g_twinSecond[i]) g_twinFirst[i] = g_twinSecond[i] = nullptr;
@@ -69,6 +70,10 @@ c_Sheet::~c_Sheet() {
     if (g_mainProjectBox == box) g_mainProjectBox = nullptr;
     ForgetTwin(*box);
   }
+}
+
+bool IsSameFile(const String& a, const String& b) {
+  return a == b || platform::SameFile(platform::NarrowToBytes(a), platform::NarrowToBytes(b));
 }
 
 c_Mytextbox* CurrentDocument() { return g_mainProjectBox ? g_mainProjectBox : g_activeTextBox; }
@@ -170,20 +175,24 @@ c_Mytextbox& c_Sheet::OpenDocument(const String& path) {
   c_Mytextbox* twin = nullptr;
   for (c_Sheet* s : g_sheetList)
     for (auto& d : s->documents)
-      if (d->path == path) twin = d.get();
+      if (IsSameFile(d->path, path)) twin = d.get();
   auto box = std::make_unique<c_Mytextbox>();
   box->Open(path);
   c_Mytextbox& ref = *box;
   documents.push_back(std::move(box));
   g_activeTextBox = &ref;
-  // A full table records no more pairs; the document opens all the same.
-  // The slot of a pair whose views were both closed is free again.
-  int slot = 0;
-  while (slot < g_twinCount && (g_twinFirst[slot] || g_twinSecond[slot])) ++slot;
-  if (twin && slot < kTwinCapacity) {
+  if (twin) {
+    // The slot of a pair whose views were both closed is free again; with
+    // none free the table grows.
+    int slot = 0;
+    while (slot < g_twinCount && (g_twinFirst[slot] || g_twinSecond[slot])) ++slot;
+    if (slot == g_twinCount) {
+      g_twinFirst.push_back(nullptr);
+      g_twinSecond.push_back(nullptr);
+      ++g_twinCount;
+    }
     g_twinFirst[slot] = twin;
     g_twinSecond[slot] = &ref;
-    if (slot == g_twinCount) ++g_twinCount;
     // The views show one text with one undo history: the open one's, with
     // its unsaved changes, which the file on disk does not hold yet.
     ref.cells = twin->cells;

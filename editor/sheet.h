@@ -9,8 +9,6 @@
 
 namespace editor {
 
-constexpr int kTwinCapacity = 10;
-
 class c_Sheet {
  public:
   c_Sheet() = default;
@@ -53,13 +51,19 @@ extern c_Mytextbox* g_activeTextBox;
 extern c_Mytextbox* g_mainProjectBox;
 extern int g_mainProjectId;
 extern int g_focusSheetId;
-extern std::array<c_Mytextbox*, kTwinCapacity> g_twinFirst, g_twinSecond;
+// Pairs of views of one file: pair i is (g_twinFirst[i], g_twinSecond[i])
+// for i < g_twinCount. The table grows with every pair, so however many
+// views a file has, each is linked to the others.
+extern std::vector<c_Mytextbox*> g_twinFirst, g_twinSecond;
 extern int g_twinCount;
 
 c_Mytextbox* CurrentDocument();
 // Path of CurrentDocument(), the empty text when there is none; fits the
 // compiler's document-path provider.
 String CurrentDocumentPath();
+// Two paths of one file however they are spelt ("./", links); paths of
+// files not on disk only when they are equal.
+bool IsSameFile(const String& a, const String& b);
 void SyncTwinTextBox(c_Mytextbox& box);
 // The other views of box's file: every document linked to it through the
 // twin pairs, directly or through another view.

@@ -109,7 +109,8 @@ class c_Mytextbox {
   void InsertLineBreak();
   void Backspace();
   void DeleteAtCursor();
-  void DeleteSelection();
+  // False when the selection was empty and nothing changed.
+  bool DeleteSelection();
   String GetSelectedText() const;
   void CopySelection();
   void Cut(int x, int y, int width, int height);

@@ -125,6 +125,69 @@ TEST_F(Editing, OverwriteNeverTakesALineBreak) {
   EXPECT_EQ(Text(), u"aXYZ\r\ncd");
 }
 
+// In overwrite mode a selection is replaced by what is typed or pasted and
+// nothing after it goes; a pasted line break is inserted as Enter inserts
+// it, with or without a selection. One undo step brings the text back.
+TEST_F(Editing, OverwriteOverASelectionReplacesOnlyTheSelection) {
+  struct Case {
+    const char* name;
+    String text;
+    int cursor, anchor;  // anchor -1: no selection
+    String typed;        // typed characters, else the clipboard is pasted
+    String pasted;
+    String want;
+    int wantCursor;
+  } cases[] = {
+      {"typed over a selection", u"FBCD", 2, 0, u"Z", u"", u"ZCD", 1},
+      {"typed over a selection made leftwards", u"abcdef", 1, 3, u"Z", u"", u"aZdef", 2},
+      {"typed over a selection that ends at a line's end", u"ab\r\ncd", 2, 1, u"Z", u"", u"aZ\r\ncd", 2},
+      {"typed over a selection across a line break", u"ab\r\ncd", 5, 1, u"Z", u"", u"aZd", 2},
+      {"typed twice over a selection", u"abcdef", 1, 4, u"XY", u"", u"aXYf", 3},
+      {"pasted over a selection", u"abcdef", 1, 3, u"", u"XY", u"aXYdef", 3},
+      {"pasted over a shorter selection", u"abcdef", 2, 1, u"", u"XYZ", u"aXYZcdef", 4},
+      {"pasted line break over a selection", u"abcdefXY", 4, 2, u"", u"AB\r\nCD", u"abAB\r\nCDefXY", 8},
+      {"pasted line break", u"abcdefXY", 2, -1, u"", u"AB\r\nCD", u"abAB\r\nCDXY", 8},
+      {"pasted lone LF", u"abcd", 0, -1, u"", u"x\ny", u"x\r\nycd", 4},
+      {"pasted at a line's end", u"ab\r\ncd", 2, -1, u"", u"X\nY", u"abX\r\nY\r\ncd", 6},
+      {"pasted without a selection overwrites", u"abcdef", 1, -1, u"", u"XY", u"aXYdef", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Set(c.text, c.cursor);
+    box.overwrite = 1;
+    if (c.anchor >= 0) box.anchor = c.anchor, box.selectionEnd = c.cursor;
+    if (c.typed.empty()) {
+      clipboard.text = c.pasted;
+      Press({kKeyCtrl, kKeyV});
+    } else {
+      Update({}, c.typed);
+    }
+    EXPECT_EQ(Text(), c.want);
+    EXPECT_EQ(box.cursor, c.wantCursor);
+    EXPECT_EQ(box.anchor, box.selectionEnd);
+    const std::vector<int> starts(box.lineStarts.begin(), box.lineStarts.begin() + box.lineCount);
+    box.RebuildLineIndex();
+    EXPECT_EQ(starts, std::vector<int>(box.lineStarts.begin(), box.lineStarts.begin() + box.lineCount));
+    // Each typed character is one undo step, a paste one.
+    for (size_t k = 0; k < std::max<size_t>(c.typed.size(), 1); ++k) Press({kKeyCtrl, kKeyZ});
+    EXPECT_EQ(Text(), c.text);
+  }
+  // Made as a user makes it: Insert, Shift+Right twice, a character.
+  Set(u"FBCD", 0);
+  box.overwrite = 0;
+  Press({kKeyInsert});
+  ASSERT_EQ(box.overwrite, 1);
+  Press({kKeyShift, kKeyRight});
+  Press({kKeyShift, kKeyRight});
+  Type(u"Z");
+  EXPECT_EQ(Text(), u"ZCD");
+  Type(u"Q");  // the selection is gone: overwriting goes on
+  EXPECT_EQ(Text(), u"ZQD");
+  Press({kKeyCtrl, kKeyZ});
+  Press({kKeyCtrl, kKeyZ});
+  EXPECT_EQ(Text(), u"FBCD");
+}
+
 // Backspace before the first character has nothing to remove: the text, the
 // modified mark and the undo ring stay as they were.
 TEST_F(Editing, BackspaceAtTheStartChangesNothing) {

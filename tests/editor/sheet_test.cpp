@@ -21,6 +21,15 @@ class Sheet : public EditorTest {
   void TearDown() override {
     sheet.documents.clear();
     EditorTest::TearDown();
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  // A fresh folder of this test's own, removed at its end.
+  std::string Folder() {
+    if (dir_.empty()) {
+      std::string pattern = (std::filesystem::temp_directory_path() / "vorlane_sheet_XXXXXX").string();
+      if (mkdtemp(pattern.data())) dir_ = pattern;
+    }
+    return dir_;
   }
   void ClickAt(int mx, int my) {
     g_input.mouseX = mx, g_input.mouseY = my;
@@ -39,6 +48,9 @@ class Sheet : public EditorTest {
   c_Mytextbox& Doc(int i) { return *sheet.documents[i]; }
 
   c_Sheet sheet;
+
+ private:
+  std::string dir_;
 };
 
 TEST_F(Sheet, OpeningMakesTheNewDocumentActive) {
@@ -262,9 +274,8 @@ TEST_F(Sheet, TwinViewsShareOneUndoHistory) {
 // The views of one file are saved together, and a view opened on a file
 // with unsaved changes shows those changes, not the older file on disk.
 TEST_F(Sheet, TwinViewsShowAndSaveOneText) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vorlane_twins_XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::string dir = pattern;
+  const std::string dir = Folder();
+  ASSERT_FALSE(dir.empty());
   const String path = platform::WidenBytes(dir + "/same.bas");
   ASSERT_TRUE(platform::WriteFileBytes(dir + "/same.bas", "10 Print 1"));
   c_Mytextbox& a = sheet.OpenDocument(path);
@@ -286,7 +297,28 @@ TEST_F(Sheet, TwinViewsShowAndSaveOneText) {
   Keys({kKeyCtrl, kKeyZ});
   Keys({kKeyCtrl, kKeyZ});
   EXPECT_EQ(b.GetText(), u"10 Print 1");
-  std::filesystem::remove_all(dir);
+}
+
+// A file is one file however its path is spelt: a view opened through
+// another spelling follows the open one and is saved with it.
+TEST_F(Sheet, AViewOfTheFileSpeltAnotherWayIsLinked) {
+  const std::string dir = Folder();
+  ASSERT_FALSE(dir.empty());
+  ASSERT_TRUE(platform::WriteFileBytes(dir + "/same.bas", "10 End"));
+  c_Mytextbox& a = sheet.OpenDocument(platform::WidenBytes(dir + "/same.bas"));
+  c_Mytextbox& b = sheet.OpenDocument(platform::WidenBytes(dir + "/./same.bas"));
+  g_focusSheetId = sheet.id;
+  Keys({}, u"'");
+  EXPECT_EQ(a.GetText(), u"'10 End");
+  EXPECT_EQ(b.undo, a.undo);
+  Keys({kKeyCtrl, kKeyS});
+  EXPECT_EQ(platform::LoadFileBytes(dir + "/same.bas").value_or(""), "'10 End");
+  EXPECT_EQ(a.modified, 0);
+  // Files that are not there yet are told apart by their paths alone.
+  c_Mytextbox& c = sheet.OpenDocument(platform::WidenBytes(dir + "/new.bas"));
+  sheet.OpenDocument(platform::WidenBytes(dir + "/other.bas"));
+  EXPECT_NE(c.undo, a.undo);
+  EXPECT_EQ(TwinsOf(c).size(), 0u);
 }
 
 // A file open in three tabs: the pairs chain, and every view follows.
@@ -327,7 +359,7 @@ TEST_F(Sheet, ThreeViewsOfOneFileAllFollow) {
 // a second view was opened and closed, the next one still follows.
 TEST_F(Sheet, ClosedPairsLeaveRoomForNewOnes) {
   c_Mytextbox& a = sheet.OpenDocument(u"/x/same.bas");
-  for (int i = 0; i < kTwinCapacity + 2; ++i) {
+  for (int i = 0; i < 12; ++i) {
     sheet.OpenDocument(u"/x/same.bas");
     ASSERT_TRUE(sheet.CloseActiveDocument());
   }
@@ -339,10 +371,10 @@ TEST_F(Sheet, ClosedPairsLeaveRoomForNewOnes) {
   EXPECT_EQ(g_twinCount, 1);
 }
 
-TEST_F(Sheet, ClosedTwinsAndAFullTableAreSafe) {
-  for (int i = 0; i < kTwinCapacity + 2; ++i) sheet.OpenDocument(u"/x/t.bas");
-  EXPECT_EQ(g_twinCount, kTwinCapacity);
-  EXPECT_EQ(sheet.documents.size(), static_cast<size_t>(kTwinCapacity + 2));
+TEST_F(Sheet, ClosedTwinsAreSafeAndEveryViewStaysLinked) {
+  constexpr int kViews = 12;
+  for (int i = 0; i < kViews; ++i) sheet.OpenDocument(u"/x/t.bas");
+  EXPECT_EQ(g_twinCount, kViews - 1);
   // Close the first view; typing in the second must not reach the closed one.
   sheet.activeDocumentId = Doc(0).documentId;
   ASSERT_TRUE(sheet.CloseActiveDocument());
@@ -351,14 +383,47 @@ TEST_F(Sheet, ClosedTwinsAndAFullTableAreSafe) {
   second.InsertChar('z');
   second.RebuildLineIndex();
   SyncTwinTextBox(second);
-  // The pairs chain the views opened while the table had room; the two
-  // opened after it was full are views of their own, with their own undo.
-  const size_t linked = kTwinCapacity - 1;
+  // However many views were opened, every one follows, with one undo.
   for (size_t k = 1; k < sheet.documents.size(); ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(Doc(static_cast<int>(k)).GetText(), k < linked + 1 ? u"z" : u"");
-    EXPECT_EQ(Doc(static_cast<int>(k)).undo == second.undo, k < linked + 1);
+    EXPECT_EQ(Doc(static_cast<int>(k)).GetText(), u"z");
+    EXPECT_EQ(Doc(static_cast<int>(k)).undo, second.undo);
   }
+}
+
+// Twelve views of one file on disk, each typing and saving in turn: every
+// view shows the text typed in all of them, each save writes it whole, and
+// after a save no view claims a change the file lacks.
+TEST_F(Sheet, TwelveViewsOfOneFileEditAndSaveInTurn) {
+  const std::string dir = Folder();
+  ASSERT_FALSE(dir.empty());
+  const String path = platform::WidenBytes(dir + "/many.bas");
+  ASSERT_TRUE(platform::WriteFileBytes(dir + "/many.bas", "10 End"));
+  constexpr int kViews = 12;
+  for (int i = 0; i < kViews; ++i) sheet.OpenDocument(path);
+  g_focusSheetId = sheet.id;
+  std::string typed;
+  for (int turn = 0; turn < 2 * kViews; ++turn) {
+    SCOPED_TRACE(turn);
+    // From the last view opened backwards, then from the first on.
+    const int view = turn < kViews ? kViews - 1 - turn : turn - kViews;
+    sheet.activeDocumentId = Doc(view).documentId;
+    const char letter = static_cast<char>('A' + turn);
+    Keys({kKeyHome});  // each view types at the text's start
+    Keys({}, String(1, static_cast<char16_t>(letter)));
+    typed.insert(typed.begin(), letter);
+    const String want = platform::WidenBytes(typed + "10 End");
+    for (int k = 0; k < kViews; ++k) {
+      EXPECT_EQ(Doc(k).GetText(), want) << "view " << k;
+      EXPECT_EQ(Doc(k).modified, 1) << "view " << k;
+    }
+    Keys({kKeyCtrl, kKeyS});
+    EXPECT_EQ(platform::LoadFileBytes(dir + "/many.bas").value_or(""), typed + "10 End");
+    for (int k = 0; k < kViews; ++k) EXPECT_EQ(Doc(k).modified, 0) << "view " << k;
+  }
+  // Undo in the last view takes back the character typed in the one before.
+  Keys({kKeyCtrl, kKeyZ});
+  EXPECT_EQ(Doc(0).GetText(), platform::WidenBytes(typed.substr(1) + "10 End"));
 }
 
 }  // namespace

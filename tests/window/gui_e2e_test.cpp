@@ -714,6 +714,30 @@ TEST_F(GuiProgram, OverwriteAtALinesEndKeepsTheLineBreaks) {
   ExpectCleanClose();
 }
 
+// Overwrite mode over a selection: a typed character and a pasted text
+// replace the selection and keep what follows it; a pasted line break is
+// inserted, without a selection too, and the characters after it go on
+// overwriting the rest of the line.
+TEST_F(GuiProgram, OverwriteOverASelectionKeepsTheTextAfterIt) {
+  const path doc = session_.ProjectFolder() / "select.msxproj";
+  StartWith(doc, JoinLines({"FBCD", "abcdef", "abcdefXY"}));
+  session_.Click(CellX(0), CellY(0));
+  session_.Key("Insert");
+  session_.Key("shift+Right", 2);  // "FB"
+  session_.Type("Z");
+  session_.Click(CellX(1), CellY(1));
+  session_.Key("shift+Right", 2);  // "bc"
+  session_.SetClipboard("XY");
+  session_.Key("ctrl+v");
+  session_.Click(CellX(2), CellY(2));
+  session_.SetClipboard("AB" + kCrLf + "CD");
+  session_.Key("ctrl+v");
+  session_.Key("ctrl+s");
+  const std::string expected = JoinLines({"ZCD", "aXYdef", "abAB", "CDXY"});
+  EXPECT_EQ(gui::WaitForFileBytes(doc, expected), expected);
+  ExpectCleanClose();
+}
+
 // Delete in the stack field adds nothing to it: after OK the settings keep
 // $D800 and F5 builds the ROM the command line builds with that stack
 // (its start-up code loads SP with it).
