@@ -1,0 +1,298 @@
+// An operand in parentheses means what it means without them: a page whose
+// operands stand in one or two pairs of parentheses generates the code of
+// the page written plainly, or the same refusal. Labels and targets are
+// names, so parentheses around one are refused in words that say so; and
+// pages written plainly generate the code they always have (a fixture of
+// hashes taken before operands were read through their parentheses).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "asm/instruction_tables.h"
+#include "core/compiler_state.h"
+#include "core/frontend.h"
+#include "core/globals.h"
+#include "core/text_helpers.h"
+#include "driver/batch_build.h"
+#include "driver/generator.h"
+
+using namespace core;
+
+namespace {
+
+const char16_t* const kDeclarations =
+    u"Dim A As Byte\r\nDim C As Byte\r\nDim N As Int\r\nDim M As Int\r\nDim F As Float\r\nDim G As Float\r\n"
+    u"Dim S As String\r\nDim T As String\r\nDim AB(5) As Byte\r\nDim AI(5) As Int\r\n"
+    u"Dim NAMES(10) As String\r\nDim CNT As Byte\r\nDim R As Byte At $E000\r\n";
+
+struct Page {
+  String code;      // without comment lines
+  String messages;  // the console's text
+  bool refused = false;
+};
+
+class EnclosedOperands : public CompilerStateTest {
+ protected:
+  static void SetUpTestSuite() {
+    CompilerStateTest::SetUpTestSuite();
+    assembler::LoadInstructionAndKeyTables();
+  }
+  // A label page: the declarations, then the statement on line 15.
+  static Page Generate(const String& statement) {
+    driver::ResetBuildState();
+    ConsoleClear();
+    g_target = 0;
+    g_optimizeAsm = false;
+    String source = String(kDeclarations) + u"Start:\r\n" + statement + u"\r\nDone: Goto Done\r\n";
+    Page page;
+    for (const String& line : SplitLines(driver::GenerateProgramAssembly(PreprocessSource(source))))
+      if (!StartsWith(Trim(line), u";")) page.code += line + u"\n";
+    page.messages = g_consoleText.text;
+    page.refused = g_compileErrorFlag;
+    return page;
+  }
+};
+
+String Wrapped(const String& operand, int pairs) {
+  String text = operand;
+  for (int i = 0; i < pairs; ++i) text = u"(" + text + u")";
+  return text;
+}
+
+// Sides of every class a condition tells apart: variables of each type, an
+// element, written numbers of each form, texts and expressions.
+const char16_t* const kSides[] = {u"A",   u"N",  u"F",   u"S",  u"AB(1)", u"AI(2)",  u"5",      u"300",
+                                  u"$10", u"1.5", u"-3", u"\"A\"", u"A+1", u"N*2", u"ABS(F)"};
+
+TEST_F(EnclosedOperands, ConditionsCompileAsTheirPlainForms) {
+  int compared = 0;
+  for (const char16_t* left : kSides) {
+    for (const char16_t* right : kSides) {
+      for (const char16_t* op : {u"=", u"<>", u"<", u">="}) {
+        const String plain = String(u"If ") + left + u" " + op + u" " + right + u" Then R = 1 Else R = 2";
+        const Page expected = Generate(plain);
+        for (const String& enclosed :
+             {String(u"If ") + Wrapped(left, 1) + u" " + op + u" " + right + u" Then R = 1 Else R = 2",
+              String(u"If ") + left + u" " + op + u" " + Wrapped(right, 2) + u" Then R = 1 Else R = 2",
+              String(u"If ") + Wrapped(left, 2) + op + Wrapped(right, 1) + u" Then R = 1 Else R = 2"}) {
+          SCOPED_TRACE(platform::NarrowToBytes(enclosed));
+          const Page got = Generate(enclosed);
+          EXPECT_EQ(got.refused, expected.refused) << platform::NarrowToBytes(got.messages);
+          if (expected.refused)
+            EXPECT_EQ(got.messages, expected.messages);
+          else
+            EXPECT_EQ(got.code, expected.code);
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(compared, 15 * 15 * 4 * 3);
+}
+
+TEST_F(EnclosedOperands, LoneOperandsLogicAndBracesCompileAsTheirPlainForms) {
+  for (const char16_t* side : kSides) {
+    const String s = side;
+    const struct {
+      String plain, enclosed;
+    } cases[] = {
+        {u"If " + s + u" Then R = 1", u"If (" + s + u") Then R = 1"},
+        {u"If " + s + u" Then R = 1", u"If ((" + s + u")) Then R = 1"},
+        {u"If " + s + u" = 5 And C > 2 Then R = 1", u"If (" + s + u") = 5 And C > (2) Then R = 1"},
+        {u"If {" + s + u" = 5 Or C > 2} And A < 9 Then R = 1", u"If {(" + s + u") = 5 Or (C) > 2} And A < (9) Then R = 1"},
+        {u"If " + s + u" Or C Then R = 1", u"If (" + s + u") Or ((C)) Then R = 1"},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(platform::NarrowToBytes(c.enclosed));
+      const Page expected = Generate(c.plain), got = Generate(c.enclosed);
+      EXPECT_EQ(got.refused, expected.refused) << platform::NarrowToBytes(got.messages);
+      EXPECT_EQ(expected.refused ? got.messages : got.code, expected.refused ? expected.messages : expected.code);
+    }
+  }
+}
+
+TEST_F(EnclosedOperands, StatementsCompileAsTheirPlainForms) {
+  const struct {
+    const char16_t *plain, *enclosed;
+  } cases[] = {
+      {u"Print A", u"Print (A)"},
+      {u"Print N;", u"Print ((N));"},
+      {u"Print S", u"Print (S)"},
+      {u"Print F,", u"Print (F),"},
+      {u"Print \"HI\"", u"Print (\"HI\")"},
+      {u"Print 5", u"Print (5)"},
+      {u"Print $10", u"Print ($10)"},
+      {u"Print 1.5", u"Print (1.5)"},
+      {u"Print A+1", u"Print (A+1)"},
+      {u"Print AB(1)", u"Print (AB(1))"},
+      {u"Dim X As Byte = 5", u"Dim X As Byte = (5)"},
+      {u"Dim X As Int = 300", u"Dim X As Int = (300)"},
+      {u"Dim X As Byte = $7", u"Dim X As Byte = ($7)"},
+      {u"Dim X As Byte = 9", u"Dim X As Byte = ((9))"},
+      {u"Dim X As Int = -5", u"Dim X As Int = (-5)"},
+      {u"Dim X As Float = -2.5", u"Dim X As Float = (-2.5)"},
+      {u"Dim X As String = \"AB\"", u"Dim X As String = (\"AB\")"},
+      {u"Dim X As Byte At $E001", u"Dim X As Byte At ($E001)"},
+      {u"Dim X As Int At 57346", u"Dim X As Int At ((57346))"},
+      {u"SetVDP 1,5", u"SetVDP (1),5"},
+      {u"SetVDP 9,5", u"SetVDP ((9)),(5)"},
+      {u"SetVDP 8,5", u"SetVDP (8),5"},
+      {u"SetVDP 25,7", u"SetVDP (25),7"},
+      {u"SetVDP A,5", u"SetVDP (A),5"},
+      {u"LoadData 0,\"A.DAT\",$C000", u"LoadData 0,(\"A.DAT\"),$C000"},
+      {u"LoadDataToVram 0,S,0", u"LoadDataToVram 0,(S),0"},
+      {u"SaveData 0,\"A.DAT\",$C000,10", u"SaveData 0,(\"A.DAT\"),$C000,10"},
+      {u"SaveDataFromVram 0,S,0,10", u"SaveDataFromVram 0,((S)),0,10"},
+      {u"For A = 1 To 9 Step 2\r\nNext A", u"For A = (1) To (9) Step (2)\r\nNext A"},
+      {u"A = GETKEY(KEYA)", u"A = GETKEY((KEYA))"},
+      {u"GetFiles 0,NAMES,CNT", u"GetFiles (0),NAMES,CNT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.enclosed));
+    const Page expected = Generate(c.plain), got = Generate(c.enclosed);
+    EXPECT_EQ(got.refused, expected.refused) << platform::NarrowToBytes(got.messages);
+    EXPECT_EQ(got.messages, expected.messages);
+    EXPECT_EQ(got.code, expected.code);
+  }
+}
+
+TEST_F(EnclosedOperands, NamesAndTargetsAreRefusedInWordsThatSaySo) {
+  const struct {
+    const char16_t *statement, *message;
+  } cases[] = {
+      {u"(A) = 5", u"A target is a variable name, written without parentheses: (A)"},
+      {u"ReadB (A)", u"A target is a variable name, written without parentheses: (A)"},
+      {u"GetPoint (A),10,10", u"A target is a variable name, written without parentheses: (A)"},
+      {u"GetTime (A),C,CNT", u"A target is a variable name, written without parentheses: (A)"},
+      {u"GetFiles 0,NAMES,(CNT)", u"A target is a variable name, written without parentheses: (CNT)"},
+      {u"Goto (Done)", u"A label is written without parentheses: (Done)"},
+      {u"Restore (Done)", u"A label is written without parentheses: (Done)"},
+      {u"GetAddressLine N,(Done)", u"A label is written without parentheses: (Done)"},
+      {u"SetPaletteFromLabel (Done)", u"A label is written without parentheses: (Done)"},
+      {u"StartInterrupt 0,(Done)", u"A label is written without parentheses: (Done)"},
+      {u"DrawAttrSprites (AB)", u"A variable name is written without parentheses: (AB)"},
+      {u"DataS (\"AB\")", u"Not a text in DATA: (\"AB\") (a text is written in quotes, without parentheses)"},
+      {u"DataS \"CD\",(\"AB\")", u"Not a text in DATA: (\"AB\") (a text is written in quotes, without parentheses)"},
+      {u"A = GETKEY(A)", u"GETKEY takes a key name such as KEYA or a written number, not A"},
+      {u"If A < > 5 Then R = 1", u"Syntax Error: < > holds a blank: it is written <> here: If A <> 5"},
+      {u"If A >  = 5 Then R = 1", u"Syntax Error: >  = holds a blank: it is written >= here: If A >= 5"},
+      {u"For A = 1 To 9 Step $2\r\nNext A", u"Step must be a number written in decimal, not $2"},
+      {u"Dim X As Byte = A", u"The initial value of X is a written number, such as 5, -2.5 or $FF: A"},
+      {u"Dim X As Int = 5+1", u"The initial value of X is a written number, such as 5, -2.5 or $FF: 5+1"},
+      // Without parentheses INT against STRING is refused; with them too.
+      {u"If N = (S) Then R = 1", u"Type mismatch"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.statement));
+    const Page page = Generate(c.statement);
+    EXPECT_TRUE(page.refused);
+    EXPECT_EQ(page.messages, String(c.message) + u" in 15\r\n");
+  }
+  // A comparator inside a text is no comparator.
+  EXPECT_FALSE(Generate(u"If S = \"< >\" Then R = 1").refused);
+  EXPECT_FALSE(Generate(u"DataS (AB)").refused);  // a text written without quotes, as it stands
+}
+
+// A text value keeps an "=" of its own, and a hexadecimal FLOAT value is
+// its value, not 0.
+TEST_F(EnclosedOperands, DimValuesAreStoredWhole) {
+  EXPECT_TRUE(Contains(Generate(u"Dim X As String = \"A=B\"").code, u"defb 'A=B', 0\n"));
+  EXPECT_EQ(Generate(u"Dim X As Float = $10").code, Generate(u"Dim X As Float = 16").code);
+}
+
+// A drive that takes more than one load is computed before the loop, which
+// then stays within reach of its relative jumps.
+TEST_F(EnclosedOperands, GetFilesTakesAnyDriveExpression) {
+  for (const char16_t* drive : {u"N + 0", u"F", u"A+1", u"ABS(F)"}) {
+    SCOPED_TRACE(platform::NarrowToBytes(drive));
+    const Page page = Generate(String(u"GetFiles ") + drive + u",NAMES,CNT");
+    EXPECT_FALSE(page.refused) << platform::NarrowToBytes(page.messages);
+  }
+}
+
+// ---- Pages written plainly ---------------------------------------------------
+
+uint64_t Fnv1a(const String& text) {
+  uint64_t h = 1469598103934665603ULL;
+  for (char16_t c : text) {
+    h ^= static_cast<uint64_t>(c);
+    h *= 1099511628211ULL;
+  }
+  return h;
+}
+
+// Every plain statement of the tables above, and more forms of each family.
+std::vector<String> PlainForms() {
+  std::vector<String> forms;
+  for (const char16_t* left : kSides)
+    for (const char16_t* right : kSides)
+      for (const char16_t* op : {u"=", u"<>", u"<", u">", u"<=", u">="})
+        forms.push_back(String(u"If ") + left + u" " + op + u" " + right + u" Then R = 1 Else R = 2");
+  for (const char16_t* side : kSides) {
+    const String s = side;
+    for (const String& form : {u"If " + s + u" Then R = 1", u"If " + s + u" = 5 And C > 2 Then R = 1",
+                               u"If {" + s + u" = 5 Or C > 2} And A < 9 Then R = 1", u"Print " + s,
+                               u"Print " + s + u";", u"Print " + s + u","})
+      forms.push_back(form);
+  }
+  for (const char16_t* form :
+       {u"Dim X As Byte = 5", u"Dim X As Byte = 300", u"Dim X As Byte = $7", u"Dim X As Byte = -5",
+        u"Dim X As Int = 300", u"Dim X As Int = $7FFF", u"Dim X As Int = -5", u"Dim X As Int =",
+        u"Dim X As Float = -2.5", u"Dim X As Float = 1", u"Dim X As String = \"AB\"", u"Dim X As String = \"\"",
+        u"Dim X As Byte At $E001", u"Dim X As Int At 57346", u"DataS \"AB\"\r\nReadS S", u"DataS AB,CD",
+        u"DataB 5,6\r\nReadB A", u"SetVDP 1,5", u"SetVDP 9,5", u"SetVDP 24,5", u"SetVDP A,5", u"SetVDP N,C",
+        u"LoadData 0,\"A.DAT\",$C000", u"LoadData 0,S,$C000", u"LoadDataToVram 0,\"A.DAT\",0",
+        u"SaveData 0,S,$C000,10", u"SaveDataFromVram 0,\"A.DAT\",0,10", u"For A = 1 To 9 Step 2\r\nNext A",
+        u"For N = 1 To M Step -1\r\nNext N", u"For F = 0 To 1 Step 0.25\r\nNext F", u"For A = 1 To $9\r\nNext A",
+        u"GetFiles 0,NAMES,CNT", u"GetFiles A,NAMES,CNT", u"GetFiles N,NAMES,CNT", u"GetFileName 1,NAMES,S",
+        u"A = GETKEY(KEYA)", u"N = GETKEY(64)", u"ReadB A", u"GetTime A,C,CNT", u"GetPoint A,10,10",
+        u"GetDate N,A,C,CNT", u"Goto Done", u"Gosub Done", u"Restore Done", u"GetAddressLine N,Done",
+        u"GetAddressVar N,S", u"Poke $C000,A", u"Locate A,C", u"Color 15,1,1", u"Sound 7,A", u"Vpoke 0,A",
+        u"Pset (10,10),A", u"Line (0,0)-(9,9),7,B", u"Circle (9,9),5,3", u"PutSprite 0,(100,50),15,0"})
+    forms.push_back(form);
+  return forms;
+}
+
+std::string FixturePath() { return std::string(VORLANE_TESTS_DIR) + "/driver/fixtures/plain_forms.txt"; }
+
+// VORLANE_WRITE_PLAIN_FORMS=1 writes the fixture from the code this build
+// generates, which is how it was taken.
+TEST_F(EnclosedOperands, PagesWrittenPlainlyGenerateTheCodeTheyAlwaysHave) {
+  const std::vector<String> forms = PlainForms();
+  if (std::getenv("VORLANE_WRITE_PLAIN_FORMS")) {
+    std::ofstream out(FixturePath(), std::ios::binary);
+    for (const String& form : forms) {
+      const Page page = Generate(form);
+      out << std::hex << Fnv1a(page.code + u"|" + page.messages) << "\t"
+          << platform::NarrowToBytes(ReplaceAll(form, u"\r\n", u" / ")) << "\n";
+    }
+    GTEST_SKIP() << "wrote " << FixturePath();
+  }
+  std::map<std::string, std::string> expected;
+  std::ifstream in(FixturePath(), std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    size_t tab = line.find('\t');
+    if (tab != std::string::npos) expected[line.substr(tab + 1)] = line.substr(0, tab);
+  }
+  ASSERT_FALSE(expected.empty()) << FixturePath();
+  int checked = 0;
+  for (const String& form : forms) {
+    const std::string key = platform::NarrowToBytes(ReplaceAll(form, u"\r\n", u" / "));
+    auto it = expected.find(key);
+    if (it == expected.end()) continue;  // a form the fixture predates
+    const Page page = Generate(form);
+    std::ostringstream hash;
+    hash << std::hex << Fnv1a(page.code + u"|" + page.messages);
+    EXPECT_EQ(hash.str(), it->second) << key << "\n" << platform::NarrowToBytes(page.messages);
+    ++checked;
+  }
+  EXPECT_GT(checked, 1400);
+}
+
+}  // namespace
