@@ -1,5 +1,6 @@
 #include "driver/build_outputs.h"
 
+#include "core/errors.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "platform/files.h"
@@ -93,7 +94,9 @@ String OutputClash(const std::vector<PlannedOutput>& outputs, const std::vector<
 }
 
 String GeneratedAssemblyHeader(const String& projectName) {
-  return platform::WidenBytes(kHeaderStart) + projectName + u": the next build replaces this file" + core::g_crlf;
+  // A line break in the name would end the comment.
+  return platform::WidenBytes(kHeaderStart) + core::VisibleText(projectName, false) +
+         u": the next build replaces this file" + core::g_crlf;
 }
 
 bool WrittenByABuild(const std::string& path) {
