@@ -316,12 +316,13 @@ bool KeepUnreadSettings(const std::string& path) {
   if (backup.empty()) {
     core::ConsolePrint(u"The settings file " + shown + u" could not be read at start and cannot be kept (" +
                        platform::WidenBytes(platform::LastWriteError()) + u"): the settings are not saved" +
-                       core::g_crlf);
+                       core::g_crlf + core::g_crlf);
     return false;
   }
   s_keepBeforeWriting = false;
   core::ConsolePrint(u"The settings file " + shown + u" could not be read at start: it is kept as " +
-                     platform::WidenBytes(backup) + u", and the settings are saved anew" + core::g_crlf);
+                     platform::WidenBytes(backup) + u", and the settings are saved anew" + core::g_crlf +
+                     core::g_crlf);
   return true;
 }
 

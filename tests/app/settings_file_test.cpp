@@ -481,7 +481,7 @@ TEST_F(SettingsFile, AFileThatCouldNotBeReadIsKeptBeforeItIsWrittenOver) {
     }
     const std::string unread = c.kept.substr(0, c.kept.rfind('.'));
     EXPECT_EQ(console, "The settings file " + unread + " could not be read at start: it is kept as " + c.kept +
-                           ", and the settings are saved anew\r\n");
+                           ", and the settings are saved anew\r\n\r\n");
     EXPECT_TRUE(c.same(c.kept));
     EXPECT_EQ(Read(platform::WidenBytes(path)), platform::NarrowToBytes(SettingsText()));
     if (std::string(c.name) == "UTF-16 with a backup beside it") {
@@ -511,7 +511,7 @@ TEST_F(SettingsFile, AnUnreadFileThatCannotBeKeptIsNotWrittenOver) {
   EXPECT_EQ(Read(platform::WidenBytes(path)), utf16);
   EXPECT_EQ(platform::NarrowToBytes(core::g_consoleText.text),
             "The settings file " + path + " could not be read at start and cannot be kept (File exists): "
-            "the settings are not saved\r\n");
+            "the settings are not saved\r\n\r\n");
   EXPECT_FALSE(fs::exists(path + ".1001"));
 }
 
