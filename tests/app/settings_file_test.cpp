@@ -25,6 +25,18 @@ class SettingsFile : public ShellStateTest {
     ResetState();
     LoadSettingsFile();
   }
+  // What reading the file as `use` says: on standard output and on the console.
+  struct Said {
+    std::string out, console;
+  };
+  Said LoadAfreshAs(SettingsUse use) {
+    ResetState();
+    core::ConsoleClear();
+    ::testing::internal::CaptureStdout();
+    LoadSettingsFile(use);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    return {out, platform::NarrowToBytes(core::g_consoleText.text)};
+  }
   void Load(const std::string& text) {
     fs::create_directories(fs::path(SettingsPath()).parent_path());
     std::ofstream(SettingsPath(), std::ios::binary) << text;
@@ -348,12 +360,7 @@ TEST_F(SettingsFile, ASettingsFileThatCannotBeReadIsNamedAndTheDefaultsStay) {
     fs::remove_all(path);
     c.make();
     for (SettingsUse use : {SettingsUse::Environment, SettingsUse::CommandLineBuild}) {
-      ResetState();
-      core::ConsoleClear();
-      ::testing::internal::CaptureStdout();
-      LoadSettingsFile(use);
-      std::string out = ::testing::internal::GetCapturedStdout();
-      std::string console = platform::NarrowToBytes(core::g_consoleText.text);
+      auto [out, console] = LoadAfreshAs(use);
       const std::string expected = line + c.says + ": the defaults are used";
       if (use == SettingsUse::Environment) {
         EXPECT_EQ(console, expected + "\r\n");
@@ -388,12 +395,7 @@ TEST_F(SettingsFile, ALineHoldingANulIsLeftOutAndTheOthersAreUsed) {
   for (SettingsUse use : {SettingsUse::CommandLineBuild, SettingsUse::Environment}) {
     SCOPED_TRACE(use == SettingsUse::Environment ? "environment" : "command line");
     std::ofstream(path, std::ios::binary) << text;
-    ResetState();
-    core::ConsoleClear();
-    ::testing::internal::CaptureStdout();
-    LoadSettingsFile(use);
-    std::string out = ::testing::internal::GetCapturedStdout();
-    std::string console = platform::NarrowToBytes(core::g_consoleText.text);
+    auto [out, console] = LoadAfreshAs(use);
     EXPECT_EQ(core::g_target, 1);
     if (use == SettingsUse::CommandLineBuild) {
       EXPECT_EQ(out, line + "\n");
