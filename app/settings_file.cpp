@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -339,15 +340,16 @@ void WriteSettingsFile() {
 
 namespace {
 
-// The text holds a NUL byte and no line without one.
-bool EveryLineHoldsANul(const std::string& bytes) {
+// The text holds NUL bytes, and no line without one is a setting
+// (key@value): UTF-16 without a byte-order mark, or no text at all.
+bool NothingOutsideNulLines(const std::string& bytes) {
   if (bytes.find('\0') == std::string::npos) return false;
   size_t start = 0;
   while (start < bytes.size()) {
     size_t end = bytes.find_first_of("\r\n", start);
     if (end == std::string::npos) end = bytes.size();
     std::string_view line(bytes.data() + start, end - start);
-    if (!line.empty() && line.find('\0') == std::string_view::npos) return false;
+    if (line.find('\0') == std::string_view::npos && line.find('@') != std::string_view::npos) return false;
     start = end + 1;
   }
   return true;
@@ -364,20 +366,23 @@ std::string UnreadableSettings(const std::string& path, std::string& bytes) {
   platform::LoadedFile file = platform::LoadFile(path);
   if (!file.ok()) return "cannot be read: " + platform::NarrowToBytes(platform::LoadErrorMessage(file.error, path));
   // One byte per character: UTF-16 text would give no key. A NUL byte
-  // costs only its line, unless every line holds one (UTF-16 without a
-  // byte-order mark).
+  // costs only its line, unless no other line is a setting.
   bool bom = file.bytes.size() >= 2 && ((file.bytes[0] == '\xFF' && file.bytes[1] == '\xFE') ||
                                         (file.bytes[0] == '\xFE' && file.bytes[1] == '\xFF'));
-  if (bom || EveryLineHoldsANul(file.bytes)) return "is in UTF-16 or holds NUL bytes, not one byte per character";
+  if (bom || NothingOutsideNulLines(file.bytes)) return "is in UTF-16 or holds NUL bytes, not one byte per character";
   bytes = std::move(file.bytes);
   return std::string();
 }
 
-// "line 3 holds a NUL byte and is", "lines 3 and 7 hold NUL bytes and are", ...
+// "line 3 holds a NUL byte and is", "lines 3 and 7 hold NUL bytes and are",
+// "lines 1, 2, ..., 10 and 5 more hold ..." (ten at most are named).
 String NulLinesText(const std::vector<int>& lines) {
+  constexpr size_t kNamed = 10;
+  const size_t named = std::min(lines.size(), kNamed);
   String list;
-  for (size_t i = 0; i < lines.size(); ++i)
+  for (size_t i = 0; i < named; ++i)
     list += (i == 0 ? u"" : i + 1 == lines.size() ? u" and " : u", ") + core::IntToText(lines[i]);
+  if (lines.size() > named) list += u" and " + core::IntToText(static_cast<long long>(lines.size() - named)) + u" more";
   return lines.size() == 1 ? u"line " + list + u" holds a NUL byte and is"
                            : u"lines " + list + u" hold NUL bytes and are";
 }

@@ -28,10 +28,11 @@ enum class SettingsUse { Environment, CommandLineBuild };
 constexpr size_t kMaxListedDocumentBytes = 4 * 1024 * 1024;
 constexpr size_t kMaxListedDocumentsBytes = 16 * 1024 * 1024;
 constexpr int kMaxListedDocuments = 64;
-// A file that cannot be read (UTF-16, NUL bytes on every line, a folder, a
-// FIFO, ...) is named and the defaults stay; the next WriteSettingsFile
-// first moves it to settings.dat.1 (.2, ...) and says so on the console.
-// Lines holding a NUL byte are named and left out; the others are used.
+// A file that cannot be read (UTF-16, NUL bytes with no setting on the
+// lines without one, a folder, a FIFO, ...) is named and the defaults stay;
+// the next WriteSettingsFile first moves it to settings.dat.1 (.2, ...) and
+// says so on the console. Otherwise lines holding a NUL byte are named and
+// left out, and the others are used.
 void LoadSettingsFile(SettingsUse use = SettingsUse::Environment);
 
 // The file's text for the current settings, and its reading.

@@ -349,6 +349,8 @@ TEST_F(SettingsFile, ASettingsFileThatCannotBeReadIsNamedAndTheDefaultsStay) {
        "is in UTF-16 or holds NUL bytes, not one byte per character"},
       {"UTF-16 without a byte-order mark", [&] { std::ofstream(path, std::ios::binary) << utf16be; },
        "is in UTF-16 or holds NUL bytes, not one byte per character"},
+      {"binary", [&] { std::ofstream(path, std::ios::binary) << "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\n\n"s; },
+       "is in UTF-16 or holds NUL bytes, not one byte per character"},
       {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "is a FIFO"},
       {"folder", [&] { fs::create_directories(path); }, "is a folder"},
       {"dangling link", [&] { fs::create_symlink(gone, path); }, "is a link to nothing (" + gone + ")"},
@@ -420,6 +422,13 @@ TEST_F(SettingsFile, ALineHoldingANulIsLeftOutAndTheOthersAreUsed) {
       EXPECT_NE(written.find(kept), std::string::npos) << kept;
     EXPECT_FALSE(fs::exists(path + ".1"));
   }
+  // Ten are named, the others counted.
+  std::string many = "theme@1\r\n";
+  for (int i = 0; i < 15; ++i) many += "history@\0\r\n"s;
+  std::ofstream(path, std::ios::binary) << many;
+  EXPECT_EQ(LoadAfreshAs(SettingsUse::CommandLineBuild).out,
+            "WARNING: the settings file " + path + " lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 and 5 more hold NUL bytes "
+            "and are ignored; the other lines are used\n");
 }
 
 // A settings file that could not be read is never written over: the first
