@@ -244,13 +244,17 @@ String SettingsText() {
     text += value;
     text += u"\r\n";
   };
+  // A path with a line break (or a NUL) cannot be read back: it would come
+  // back cut, as another path.
+  auto readable = [](const String& path) { return path.find_first_of(String(u"\r\n\0", 3)) == String::npos; };
   if (editor::c_Sheet* sheet = editor::g_editorSheets[0])
     for (auto& d : sheet->documents) {
+      if (!readable(d->path)) continue;
       line(u"fileproj", d->path);
       if (d.get() == editor::g_mainProjectBox) line(u"mainproj", d->path);
     }
   for (const String& path : g_recentFiles)
-    if (!path.empty()) line(u"history", path);
+    if (!path.empty() && readable(path)) line(u"history", path);
   auto columns = EmulatorColumns();
   for (int s = 0; s < kEmulatorConfigCount; ++s) {
     if (g_emulName[s].empty()) continue;

@@ -226,6 +226,26 @@ TEST_F(SettingsFile, PathsWithAtOrWideCharacters) {
   EXPECT_EQ(g_recentFiles[1], u"");
 }
 
+// A path with a line break would be read back cut, as another path: such
+// documents and recent files are left out of the file.
+TEST_F(SettingsFile, PathsWithLineBreaksAreLeftOut) {
+  fs::create_directories(dir_ / "a\nb");
+  const String broken = Write("a\nb/x.msxproj", "Start:\r\n"), plain = Write("y.msxproj", "Start:\r\n");
+  OpenDocumentFile(broken);
+  OpenDocumentFile(plain);
+  editor::g_mainProjectBox = Sheet().documents.front().get();
+  AddRecentFile(plain);
+  AddRecentFile(broken);
+  AddRecentFile(u"/x/c\rd.msxproj");
+  core::ConsoleClear();
+  Restart();
+  EXPECT_EQ(core::g_consoleText.text, u"");
+  ASSERT_EQ(Sheet().documents.size(), 1u);
+  EXPECT_EQ(Sheet().documents[0]->path, plain);
+  EXPECT_EQ(g_recentFiles[0], plain);
+  EXPECT_EQ(g_recentFiles[1], u"");
+}
+
 TEST_F(SettingsFile, MissingDocumentsAreSkipped) {
   String kept = Write("kept.msxproj", "");
   Load("fileproj@" + (dir_ / "gone.msxproj").string() + "\r\nmainproj@" + (dir_ / "gone.msxproj").string() +
