@@ -106,8 +106,9 @@ void DrawProgressBar() {
 }  // namespace
 
 void BuildAndRun() {
-  WriteSettingsFile();
+  // Cleared first: writing the settings may have something to say.
   core::ConsoleClear();
+  WriteSettingsFile();
   core::ConsolePrint(u"RUN..." + g_crlf + g_crlf);
   // A new build replaces any build of either kind still running.
   g_asmBuildState = 0;

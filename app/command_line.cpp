@@ -96,8 +96,9 @@ String ApplyCommandLineArgument(const String& argument) {
   String raw = RawValue(arg);
   String value = Unquote(raw);
   const String shown = ShowControlCharacters(arg);
-  // A path or a word cut at a NUL byte would name another file.
-  if (name == u"-FILEPROJ" || name == u"-EMULPATH" || name == u"-EMULCOMM")
+  // A path cut at a NUL byte would name another file. The emulator's
+  // values are kept as given: the build refuses only to start it.
+  if (name == u"-FILEPROJ")
     if (String nul = NulByteAt(raw, u"its value"); !nul.empty()) return name + u" holds " + nul + u": " + shown;
   if (name == u"-FILEPROJ") {
     g_cmdProjectFile = value;

@@ -7,9 +7,10 @@ namespace app {
 // -STACK); the value is everything after the first "=". Other text is
 // ignored, and so is a -TARGET that names no target (the target stays as
 // the settings or an earlier option left it). Returns what is wrong with a
-// known option's value (a NUL byte inside it, a stack address that is not a
-// number, emulator options with an unclosed quote), empty when it was
-// applied. The -EMULCOMM value keeps its quotes: the launch splits it into
+// known option's value (a NUL byte inside a -FILEPROJ, a stack address that
+// is not a number, emulator options with an unclosed quote), empty when it
+// was applied. A NUL byte in -EMULPATH or -EMULCOMM is kept: the build then
+// refuses to start the emulator. The -EMULCOMM value keeps its quotes: the launch splits it into
 // words as a shell would.
 String ApplyCommandLineArgument(const String& argument);
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -243,13 +244,17 @@ String SettingsText() {
     text += value;
     text += u"\r\n";
   };
+  // A path with a line break (or a NUL) cannot be read back: it would come
+  // back cut, as another path.
+  auto readable = [](const String& path) { return path.find_first_of(String(u"\r\n\0", 3)) == String::npos; };
   if (editor::c_Sheet* sheet = editor::g_editorSheets[0])
     for (auto& d : sheet->documents) {
+      if (!readable(d->path)) continue;
       line(u"fileproj", d->path);
       if (d.get() == editor::g_mainProjectBox) line(u"mainproj", d->path);
     }
   for (const String& path : g_recentFiles)
-    if (!path.empty()) line(u"history", path);
+    if (!path.empty() && readable(path)) line(u"history", path);
   auto columns = EmulatorColumns();
   for (int s = 0; s < kEmulatorConfigCount; ++s) {
     if (g_emulName[s].empty()) continue;
@@ -273,28 +278,86 @@ String SettingsText() {
 
 String SettingsStackProblem() { return s_stackProblem; }
 
-void ApplySettingsText(const String& text, SettingsUse use) {
+std::vector<int> ApplySettingsText(const String& text, SettingsUse use) {
   s_stackProblem.clear();
   SettingsReader reader(use);
+  std::vector<int> skipped;
+  int number = 0;
   for (const String& line : core::SplitLines(text)) {
-    // A NUL would be written back and make the whole file unreadable.
-    if (line.empty() || line.find(u'\0') != String::npos) continue;
+    ++number;
+    // A NUL cuts whatever it is read into; the line goes, the others stay.
+    if (line.find(u'\0') != String::npos) {
+      skipped.push_back(number);
+      continue;
+    }
+    if (line.empty()) continue;
     std::vector<String> parts = core::SplitText(line, u"@");
     if (parts.size() != 2) continue;
     reader.Apply(core::Trim(parts[0]), core::Trim(parts[1]));
   }
   reader.Finish();
+  return skipped;
 }
+
+namespace {
+
+// The settings file was there at start but could not be read: it is kept
+// before the window's settings take its place.
+bool s_keepBeforeWriting = false;
+
+// False when the unread file could not be kept, and so must not be written over.
+bool KeepUnreadSettings(const std::string& path) {
+  if (!s_keepBeforeWriting) return true;
+  // A link is followed: the file it leads to is what a write replaces.
+  const std::string entry = platform::FollowLinks(path);
+  struct stat st;
+  // Gone meanwhile, or a device, which holds nothing a write could replace.
+  if (entry.empty() || ::lstat(entry.c_str(), &st) != 0 || S_ISCHR(st.st_mode)) {
+    s_keepBeforeWriting = false;
+    return true;
+  }
+  const std::string backup = platform::MoveToNumberedBackup(entry);
+  const String shown = platform::WidenBytes(entry);
+  if (backup.empty()) {
+    core::ConsolePrint(u"The settings file " + shown + u" could not be read at start and cannot be kept (" +
+                       platform::WidenBytes(platform::LastWriteError()) + u"): the settings are not saved" +
+                       core::g_crlf + core::g_crlf);
+    return false;
+  }
+  s_keepBeforeWriting = false;
+  core::ConsolePrint(u"The settings file " + shown + u" could not be read at start: it is kept as " +
+                     platform::WidenBytes(backup) + u", and the settings are saved anew" + core::g_crlf +
+                     core::g_crlf);
+  return true;
+}
+
+}  // namespace
 
 void WriteSettingsFile() {
   std::string path = SettingsFilePath();
   if (path.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(platform::FolderOfPath(path), ec);
+  if (!KeepUnreadSettings(path)) return;
   platform::WriteFileBytes(path, platform::NarrowToBytes(SettingsText()));
 }
 
 namespace {
+
+// The text holds NUL bytes, and no line without one is a setting
+// (key@value): UTF-16 without a byte-order mark, or no text at all.
+bool NothingOutsideNulLines(const std::string& bytes) {
+  if (bytes.find('\0') == std::string::npos) return false;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string_view line(bytes.data() + start, end - start);
+    if (line.find('\0') == std::string_view::npos && line.find('@') != std::string_view::npos) return false;
+    start = end + 1;
+  }
+  return true;
+}
 
 // Why the settings file is not read, or "" when it is read or missing.
 std::string UnreadableSettings(const std::string& path, std::string& bytes) {
@@ -306,30 +369,48 @@ std::string UnreadableSettings(const std::string& path, std::string& bytes) {
   // Non-blocking and regular files only: a FIFO put there meanwhile is not waited for.
   platform::LoadedFile file = platform::LoadFile(path);
   if (!file.ok()) return "cannot be read: " + platform::NarrowToBytes(platform::LoadErrorMessage(file.error, path));
-  // One byte per character: UTF-16 text would give no key.
+  // One byte per character: UTF-16 text would give no key. A NUL byte
+  // costs only its line, unless no other line is a setting.
   bool bom = file.bytes.size() >= 2 && ((file.bytes[0] == '\xFF' && file.bytes[1] == '\xFE') ||
                                         (file.bytes[0] == '\xFE' && file.bytes[1] == '\xFF'));
-  if (bom || file.bytes.find('\0') != std::string::npos)
-    return "is in UTF-16 or holds NUL bytes, not one byte per character";
+  if (bom || NothingOutsideNulLines(file.bytes)) return "is in UTF-16 or holds NUL bytes, not one byte per character";
   bytes = std::move(file.bytes);
   return std::string();
+}
+
+// "line 3 holds a NUL byte and is", "lines 3 and 7 hold NUL bytes and are",
+// "lines 1, 2, ..., 10 and 5 more hold ..." (ten at most are named).
+String NulLinesText(const std::vector<int>& lines) {
+  constexpr size_t kNamed = 10;
+  const size_t named = std::min(lines.size(), kNamed);
+  String list;
+  for (size_t i = 0; i < named; ++i)
+    list += (i == 0 ? u"" : i + 1 == lines.size() ? u" and " : u", ") + core::IntToText(lines[i]);
+  if (lines.size() > named) list += u" and " + core::IntToText(static_cast<long long>(lines.size() - named)) + u" more";
+  return lines.size() == 1 ? u"line " + list + u" holds a NUL byte and is"
+                           : u"lines " + list + u" hold NUL bytes and are";
 }
 
 }  // namespace
 
 void LoadSettingsFile(SettingsUse use) {
   s_stackProblem.clear();
+  s_keepBeforeWriting = false;
   std::string path = SettingsFilePath();
   if (path.empty()) return;
-  std::string bytes;
-  if (std::string why = UnreadableSettings(path, bytes); !why.empty()) {
-    String line = u"WARNING: the settings file " + platform::WidenBytes(path) + u" " + platform::WidenBytes(why) +
-                  u": the defaults are used";
+  auto warn = [use](const String& line) {
     if (use == SettingsUse::CommandLineBuild) core::StandardOutputLine(line);
     else core::ConsolePrint(line + core::g_crlf);
+  };
+  const String named = u"WARNING: the settings file " + platform::WidenBytes(path) + u" ";
+  std::string bytes;
+  if (std::string why = UnreadableSettings(path, bytes); !why.empty()) {
+    warn(named + platform::WidenBytes(why) + u": the defaults are used");
+    s_keepBeforeWriting = true;
     return;
   }
-  ApplySettingsText(platform::WidenBytes(bytes), use);
+  std::vector<int> skipped = ApplySettingsText(platform::WidenBytes(bytes), use);
+  if (!skipped.empty()) warn(named + NulLinesText(skipped) + u" ignored; the other lines are used");
 }
 
 }  // namespace app

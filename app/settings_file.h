@@ -2,6 +2,7 @@
 // "settings.dat": the open documents, recent files, emulator configurations,
 // compiler switches, window size, layout, target and theme.
 #include <string>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -27,11 +28,18 @@ enum class SettingsUse { Environment, CommandLineBuild };
 constexpr size_t kMaxListedDocumentBytes = 4 * 1024 * 1024;
 constexpr size_t kMaxListedDocumentsBytes = 16 * 1024 * 1024;
 constexpr int kMaxListedDocuments = 64;
+// A file that cannot be read (UTF-16, NUL bytes with no setting on the
+// lines without one, a folder, a FIFO, ...) is named and the defaults stay;
+// the next WriteSettingsFile first moves it to settings.dat.1 (.2, ...) and
+// says so on the console. Otherwise lines holding a NUL byte are named and
+// left out, and the others are used.
 void LoadSettingsFile(SettingsUse use = SettingsUse::Environment);
 
 // The file's text for the current settings, and its reading.
 String SettingsText();
-void ApplySettingsText(const String& text, SettingsUse use = SettingsUse::Environment);
+// Applies every line; a line holding a NUL byte is left out. Returns the
+// numbers (from 1) of the lines left out so.
+std::vector<int> ApplySettingsText(const String& text, SettingsUse use = SettingsUse::Environment);
 // What was wrong with the stack address of the last reading (the address
 // stayed as it was); empty when nothing.
 String SettingsStackProblem();

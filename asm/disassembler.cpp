@@ -2,6 +2,7 @@
 
 #include "asm/asm_state.h"
 #include "asm/instruction_tables.h"
+#include "core/errors.h"
 #include "core/format.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
@@ -118,14 +119,17 @@ String DecodeLine(const Code& code, int& o) {
   return line + g_crlf;
 }
 
+// The path as a comment: a line break in it would end the comment.
+String PathComment(const String& path) { return u";" + core::VisibleText(path, false) + g_crlf; }
+
 String Header(const String& path, int start) {
-  return u";" + path + g_crlf + g_crlf + u";Disassembled: " + core::FormatDateTime() + g_crlf +
+  return PathComment(path) + g_crlf + u";Disassembled: " + core::FormatDateTime() + g_crlf +
          g_crlf + u";Start address: " + core::IntToText(start) + u" ($" + core::FormatHex4(start) +
          u")" + g_crlf + g_crlf;
 }
 
 String Refusal(const String& path, const String& message) {
-  return u";" + path + g_crlf + g_crlf + u";" + message + g_crlf;
+  return PathComment(path) + g_crlf + u";" + message + g_crlf;
 }
 
 }  // namespace

@@ -9,12 +9,40 @@ namespace {
 const String kLine = u";@@LINE ";
 const String kFile = u";@@FILE ";
 const String kEnd = u";@@END";
+// A path in a mark keeps the mark on one line: a line break of a folder's
+// name is written \n (\r), a backslash \\; the reader turns them back.
+String MarkPath(const String& path) {
+  if (path.find_first_of(u"\\\r\n") == String::npos) return path;
+  String out;
+  for (char16_t c : path) {
+    if (c == u'\\') out += u"\\\\";
+    else if (c == u'\r') out += u"\\r";
+    else if (c == u'\n') out += u"\\n";
+    else out.push_back(c);
+  }
+  return out;
+}
+
+String PathOfMark(const String& text) {
+  if (text.find(u'\\') == String::npos) return text;
+  String out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c == u'\\' && i + 1 < text.size()) {
+      char16_t next = text[++i];
+      c = next == u'r' ? u'\r' : next == u'n' ? u'\n' : next;
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
 }  // namespace
 
 String SourceLineMark(int line) { return kLine + IntToText(line) + u"\r\n"; }
 
 String SourceLineMark(int line, const String& path, int fileLine) {
-  return kLine + IntToText(line) + u"," + IntToText(fileLine) + u"," + path + u"\r\n";
+  return kLine + IntToText(line) + u"," + IntToText(fileLine) + u"," + MarkPath(path) + u"\r\n";
 }
 
 String UnmarkedText(const String& text) {
@@ -30,7 +58,7 @@ String UnmarkedText(const String& text) {
 }
 
 String MarkIncludedText(const String& path, const String& text) {
-  String out = kFile + path + u"\r\n" + UnmarkedText(text);
+  String out = kFile + MarkPath(path) + u"\r\n" + UnmarkedText(text);
   if (!text.empty() && text.back() != u'\n' && text.back() != u'\r') out += u"\r\n";
   return out + kEnd + u"\r\n";
 }
@@ -48,11 +76,11 @@ SourceMark ReadSourceMark(const String& raw) {
     size_t second = comma == String::npos ? String::npos : rest.find(u',', comma + 1);
     if (second != String::npos) {
       mark.fileLine = ReadDecimalPrefix(rest.substr(comma + 1));
-      mark.path = rest.substr(second + 1);
+      mark.path = PathOfMark(rest.substr(second + 1));
     }
   } else if (StartsWith(line, kFile)) {
     mark.kind = SourceMark::Kind::FileStart;
-    mark.path = line.substr(kFile.size());
+    mark.path = PathOfMark(line.substr(kFile.size()));
   } else if (line == kEnd) {
     mark.kind = SourceMark::Kind::FileEnd;
   }

@@ -260,6 +260,16 @@ namespace {
 // False when the emulator asked for could not be started.
 bool StartEmulator() {
   if (g_cmdEmulatorPath.empty()) return true;
+  // A name or word cut at a NUL byte would start another program, or the
+  // same one on other words.
+  for (auto [option, value] : {std::pair{u"-EMULPATH", &g_cmdEmulatorPath}, std::pair{u"-EMULCOMM", &g_cmdEmulatorCommand}}) {
+    size_t at = value->find(u'\0');
+    if (at == String::npos) continue;
+    StandardOutputLine(u"ERROR: the emulator is not started: " + String(option) + u"=" + VisibleText(*value, false) +
+                       u" holds a NUL byte at character " + IntToText(static_cast<long long>(at) + 1) +
+                       u" of its value");
+    return false;
+  }
   StandardOutputLine(u"LAUNCH EMULATOR... (" + g_cmdEmulatorPath + u")" + g_crlf);
   String note;
   CartridgeMapperOptions(g_cmdEmulatorPath, g_cmdEmulatorCommand, String(), &note);

@@ -1,5 +1,6 @@
 #include "driver/build_outputs.h"
 
+#include "core/errors.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "platform/files.h"
@@ -32,6 +33,26 @@ bool InsideFolder(const std::string& target, const std::string& folder) {
                               target[folder.size()] == '/');
 }
 
+// A file the program ships in its data folder, or reads there (given
+// relative to the folder): the tables, the interface images, the template
+// disks, and everything in the fonts and library folders. Folders of the
+// user's own in the data folder, and other names in it, are not.
+bool ShippedDataFile(const std::string& relative) {
+  if (relative.empty()) return true;  // the data folder itself
+  size_t slash = relative.find('/');
+  if (slash != std::string::npos) {
+    const std::string top = relative.substr(0, slash);
+    return top == "fonts" || top == "func";
+  }
+  for (const char* name : {"dataistr.dat", "datakeys.dat", "ch0.png", "ch1.png", "menu.png", "objs.png"})
+    if (relative == name) return true;
+  // default1.dsk, default2.dsk, ...: the template of a disk of that many pages.
+  const std::string start = "default", end = ".dsk";
+  return relative.size() > start.size() + end.size() && relative.compare(0, start.size(), start) == 0 &&
+         relative.compare(relative.size() - end.size(), end.size(), end) == 0 &&
+         relative.find_first_not_of("0123456789", start.size()) == relative.size() - end.size();
+}
+
 }  // namespace
 
 std::string BatchLogPath() {
@@ -54,9 +75,12 @@ String OutputClash(const std::vector<PlannedOutput>& outputs, const std::vector<
     if (platform::RefusedAsOutput(kind))
       return Named(outputs[i]) + LeadsTo(path, platform::FollowLinks(path)) + u" is " +
              platform::WidenBytes(platform::EntryKindName(kind));
-    // The runtime library and tables are read by every later build.
-    if (!platform::WrittenInPlace(kind) && InsideFolder(target, data))
-      return Named(outputs[i]) + LeadsTo(path, target) + u" is inside the data folder " + platform::WidenBytes(data);
+    // The runtime library and tables are read by every later build; a
+    // folder of the user's own in the data folder is the user's.
+    if (!platform::WrittenInPlace(kind) && InsideFolder(target, data) &&
+        ShippedDataFile(target.size() > data.size() ? target.substr(data.size() + 1) : std::string()))
+      return Named(outputs[i]) + LeadsTo(path, target) + u" is inside the data folder " + platform::WidenBytes(data) +
+             u", whose own files (tables, images, template disks, fonts, library) no build writes";
     for (const std::string& input : inputs) {
       if (!platform::SameFile(path, input)) continue;
       bool linked = platform::FollowLinks(path) != path || platform::WriteTarget(path) != platform::WriteTarget(input);
@@ -70,7 +94,9 @@ String OutputClash(const std::vector<PlannedOutput>& outputs, const std::vector<
 }
 
 String GeneratedAssemblyHeader(const String& projectName) {
-  return platform::WidenBytes(kHeaderStart) + projectName + u": the next build replaces this file" + core::g_crlf;
+  // A line break in the name would end the comment.
+  return platform::WidenBytes(kHeaderStart) + core::VisibleText(projectName, false) +
+         u": the next build replaces this file" + core::g_crlf;
 }
 
 bool WrittenByABuild(const std::string& path) {

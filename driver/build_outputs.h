@@ -20,8 +20,9 @@ struct PlannedOutput {
   String what;  // "the log", ...
 };
 // What is wrong with the outputs, naming both files: the first one that
-// is (or leads to) a kind no output is written to, lies in the data folder,
-// would be written over an input, or two that are one file. Empty when they
+// is (or leads to) a kind no output is written to, is a file the program
+// ships in its data folder (tables, images, template disks, fonts, the
+// library), would be written over an input, or two that are one file. Empty when they
 // may all be written.
 String OutputClash(const std::vector<PlannedOutput>& outputs, const std::vector<std::string>& inputs);
 

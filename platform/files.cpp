@@ -465,6 +465,23 @@ bool WriteNewFileBytes(const std::string& path, std::string_view bytes, bool& ex
   return done == 0 || WriteFailed(error);
 }
 
+std::string MoveToNumberedBackup(const std::string& path) {
+  for (int n = 1; n <= 1000; ++n) {
+    const std::string backup = path + "." + std::to_string(n);
+    int done = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, backup.c_str(), RENAME_NOREPLACE);
+    if (done != 0 && (errno == EINVAL || errno == ENOSYS)) {
+      // A file system that cannot refuse to replace: looked at first.
+      struct stat st;
+      if (::lstat(backup.c_str(), &st) == 0) continue;
+      done = ::rename(path.c_str(), backup.c_str());
+    }
+    if (done == 0) return backup;
+    if (errno != EEXIST) return WriteFailed(errno), std::string();
+  }
+  WriteFailed(EEXIST);
+  return std::string();
+}
+
 int FileModeBits(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return -1;

@@ -65,6 +65,11 @@ inline bool RefusedAsOutput(EntryKind kind) {
 // `exists` set, when the path is taken. The new file gets the permission
 // bits `mode` when it is not -1.
 bool WriteNewFileBytes(const std::string& path, std::string_view bytes, bool& exists, int mode = -1);
+// Moves the entry at the path (a file, a folder, a FIFO; not followed when
+// it is a link) to the first free name path.1, path.2, ... (at most
+// path.1000), never over an existing entry. The new name, or "" when it
+// could not be moved (LastWriteError says why).
+std::string MoveToNumberedBackup(const std::string& path);
 // The permission bits of the file (links followed); -1 when it cannot be read.
 int FileModeBits(const std::string& path);
 // Where a write to the path lands: its links followed and the result made

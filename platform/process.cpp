@@ -68,6 +68,11 @@ std::string LastStartError() { return s_lastStartError; }
 int StartDetached(const std::vector<std::string>& argv) {
   s_lastStartError.clear();
   if (argv.empty() || argv[0].empty()) return StartFailed(ENOENT);
+  for (const std::string& a : argv)
+    if (a.find('\0') != std::string::npos) {
+      s_lastStartError = "a NUL byte in the program's name or its arguments";
+      return -1;
+    }
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);

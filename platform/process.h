@@ -15,7 +15,8 @@ bool HasUnclosedQuote(const std::string& text);
 
 // Starts the program argv[0] (searched in PATH when it holds no "/") with
 // the arguments, detached: the caller does not wait and leaves no zombie.
-// 0 when it started, -1 when it could not be started.
+// 0 when it started, -1 when it could not be started (a text holding a NUL
+// byte, which would be cut there, is not started).
 int StartDetached(const std::vector<std::string>& argv);
 // Why the last StartDetached failed ("No such file or directory", ...).
 std::string LastStartError();

@@ -93,6 +93,44 @@ TEST_F(CommandLineBuild, AnEmulatorThatCannotStartIsReported) {
   EXPECT_NE(run.out.find("ERROR: the emulator could not be started"), std::string::npos) << run.out;
 }
 
+// A NUL byte in the emulator's name or options (an option file can hold
+// one) stops only the launch: the image is written, the ERROR names the
+// option, and the emulator never starts.
+TEST_F(CommandLineBuild, AnEmulatorOptionHoldingANulBuildsTheImageAndStartsNothing) {
+  using namespace std::string_literals;
+  const std::string launches = Path("launches.txt");
+  Write("emulator.sh", "#!/bin/sh\necho launch >> '" + launches + "'\n");
+  fs::permissions(Path("emulator.sh"), fs::perms::owner_all);
+  struct Case {
+    std::string emulator, message;
+  } cases[] = {
+      {"-EMULPATH=" + Path("emu\0lator.sh"s),
+       "ERROR: the emulator is not started: -EMULPATH=" + Path("emu\\x00lator.sh") +
+           " holds a NUL byte at character " + std::to_string(Path("emu").size() + 1) + " of its value\n"},
+      {"-EMULPATH=" + Path("emulator.sh") + "\r\n-EMULCOMM=-cart \"x\0y\""s,
+       "ERROR: the emulator is not started: -EMULCOMM=-cart \"x\\x00y\" holds a NUL byte at character 9 of its value\n"},
+      {"-EMULPATH=" + Path("emulator.sh") + "\r\n-EMULCOMM=-cart\0"s + "\r\n-EMULCOMM=-cart", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    fs::remove(Path("demo.rom"));
+    Write("options.txt", "-FILEPROJ=" + Path("demo.msxproj") + "\r\n-TARGET=ROM\r\n" + c.emulator + "\r\n");
+    ProgramRun run = Program({Path("options.txt")});
+    EXPECT_TRUE(fs::exists(Path("demo.rom"))) << run.out;
+    if (c.message.empty()) {  // a later option without the NUL starts it
+      EXPECT_EQ(run.code, 0) << run.out;
+      continue;
+    }
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.out.find("CREATE ROM... " + Path("demo.rom") + "\n\n" + c.message), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("LAUNCH EMULATOR"), std::string::npos) << run.out;
+  }
+  // Only the last case started it.
+  for (int i = 0; i < 6000 && Read("launches.txt") != "launch\n"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(Read("launches.txt"), "launch\n");
+}
+
 TEST_F(CommandLineBuild, MissingOrWrongProjectFilesFail) {
   ProgramRun missing = Build("gone.msxproj");
   EXPECT_NE(missing.code, 0);

@@ -588,24 +588,29 @@ TEST_F(BuildOutputs, AnOutputThatIsADeviceOrAFifoIsWrittenWhereItStands) {
   EXPECT_TRUE(fs::is_symlink(Path("log.txt")));
 }
 
-// The data folder is read by every build: no output lands in it, however
-// it is reached.
-TEST_F(BuildOutputs, NoOutputLandsInTheDataFolder) {
+// The data folder's own files are read by every build: no output replaces
+// one, however it is reached, nor lands among the fonts or the library. A
+// project in a folder of the user's own inside the data folder builds, and
+// so does one beside the shipped files under another name.
+TEST_F(BuildOutputs, NoOutputReplacesAFileOfTheDataFolder) {
   const std::string data = Path("data");
   fs::copy(platform::DataFolder(), data, fs::copy_options::recursive);
   const std::string saved = std::getenv("VORLANE_DATA") ? std::getenv("VORLANE_DATA") : "";
   ::setenv("VORLANE_DATA", data.c_str(), 1);
   const std::string library = data + "/func/msx/func_cls.asm";
-  const std::string kept = Read("data/func/msx/func_cls.asm");
+  const std::string kept = Read("data/func/msx/func_cls.asm"), disk = Read("data/default1.dsk");
   ASSERT_NE(kept, "<none>");
+  const std::string refused = ", whose own files (tables, images, template disks, fonts, library) no build writes";
   struct Case {
     const char* output;
     std::string link;
     std::string message;
   } cases[] = {
-      {"log.txt", library, "the log " + Path("log.txt") + " leads to " + library + ", which is inside the data folder " + data},
+      {"log.txt", library, "the log " + Path("log.txt") + " leads to " + library + ", which is inside the data folder " + data + refused},
       {"demo.rom", "data/func/msx/../msx/func_cls.asm", "the ROM image " + Path("demo.rom") + " leads to " + library},
       {"demo.rom", "data/func/msx/new.rom", "the ROM image " + Path("demo.rom") + " leads to " + data + "/func/msx/new.rom"},
+      {"demo.rom", "data/dataistr.dat", "the ROM image " + Path("demo.rom") + " leads to " + data + "/dataistr.dat"},
+      {"demo.rom", "data/default12.dsk", "the ROM image " + Path("demo.rom") + " leads to " + data + "/default12.dsk"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.link);
@@ -617,6 +622,33 @@ TEST_F(BuildOutputs, NoOutputLandsInTheDataFolder) {
     EXPECT_FALSE(fs::exists(data + "/func/msx/new.rom"));
     fs::remove(Path(c.output));
   }
+  // Projects inside the data folder: a disk named as a template is refused,
+  // everything else is written, and written again by the next build.
+  const std::string program = "Start:\r\n  Goto Start\r\n";
+  fs::create_directories(data + "/mine");
+  struct Inside {
+    std::string project, target, image;
+    bool builds;
+  } inside[] = {
+      {"data/mine/hello.msxproj", "ROM", "data/mine/hello.rom", true},
+      {"data/mine/default1.msxproj", "DSK", "data/mine/default1.dsk", true},
+      {"data/hello.msxproj", "DSK", "data/hello.dsk", true},
+      {"data/default1.msxproj", "DSK", "data/default1.dsk", false},
+  };
+  for (const Inside& c : inside) {
+    SCOPED_TRACE(c.project);
+    Write(c.project, program);
+    for (int build = 1; build <= 2; ++build) {
+      ProgramRun run = Run(c.project, c.target);
+      EXPECT_EQ(run.code, c.builds ? 0 : 1) << run.out;
+      if (c.builds) {
+        EXPECT_NE(Read(c.image), "<none>");
+      } else {
+        EXPECT_OUTPUT_HAS(run, "ERROR: nothing is written: the disk image " + Path(c.image) + " is inside the data folder");
+      }
+    }
+  }
+  EXPECT_EQ(Read("data/default1.dsk"), disk);
   ::setenv("VORLANE_DATA", saved.c_str(), 1);
 }
 

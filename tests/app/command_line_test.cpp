@@ -52,8 +52,8 @@ TEST_F(CommandLine, Target) {
 }
 
 // A NUL byte (an option file can hold one) or another control character in
-// an argument: the message says where it is and shows it as \xNN; a path or
-// word cut at a NUL is never used.
+// an argument: the message says where it is and shows it as \xNN; a project
+// path cut at a NUL is never used, and the emulator's values are kept whole.
 TEST_F(CommandLine, NulAndControlBytesAreShownAndPlaced) {
   using namespace std::string_literals;
   struct Case {
@@ -63,9 +63,9 @@ TEST_F(CommandLine, NulAndControlBytesAreShownAndPlaced) {
   } cases[] = {
       {u"-FILEPROJ=ab\0c.msxproj"s,
        u"-FILEPROJ holds a NUL byte at character 3 of its value: -FILEPROJ=ab\\x00c.msxproj", u""},
-      {u"-EMULPATH=\"open\0msx\""s, u"-EMULPATH holds a NUL byte at character 6 of its value: -EMULPATH=\"open\\x00msx\"",
-       u""},
-      {u"-EMULCOMM=-cart\0x"s, u"-EMULCOMM holds a NUL byte at character 6 of its value: -EMULCOMM=-cart\\x00x", u""},
+      // The emulator's values are kept as given; the build refuses the launch.
+      {u"-EMULPATH=\"open\0msx\""s, u"", u""},
+      {u"-EMULCOMM=-cart\0x"s, u"", u""},
       {u"-STACK=$D8\0"s + u"00", u"the stack address is not a number from 0 to 65535 ($0000 to $FFFF) (a NUL byte at character 4 of the value): -STACK=$D8\\x0000", u""},
       {u"-TARGET=RO\0M"s, u"",
        u"unknown target RO\\x00M (a NUL byte at character 3 of the value) is ignored (ROM, DSK or DISK); the build uses "
@@ -96,6 +96,8 @@ TEST_F(CommandLine, NulAndControlBytesAreShownAndPlaced) {
       EXPECT_EQ(g_cmdEmulatorCommand, u"kept");
       EXPECT_EQ(g_stackAddress, 0xD800);
     }
+    if (c.arg == u"-EMULPATH=\"open\0msx\""s) EXPECT_EQ(g_cmdEmulatorPath, u"open\0msx"s);
+    if (c.arg == u"-EMULCOMM=-cart\0x"s) EXPECT_EQ(g_cmdEmulatorCommand, u"-cart\0x"s);
     for (const String& message : {error, app::IgnoredArgumentWarning(c.arg)})
       for (char16_t ch : message) EXPECT_TRUE(ch >= 32 && ch != 127) << platform::NarrowToBytes(message);
   }

@@ -21,8 +21,8 @@ TEST_F(FuzzFindings, FractionsEqualAsWrittenReadBackTheSame) {
   EXPECT_EQ(Read(platform::WidenBytes(SettingsPath())), written);
 }
 
-// The file reader refuses a file holding a NUL, so a value holding one must
-// never be written: every other setting would be lost on the next start.
+// The file reader leaves out a line holding a NUL, so a value holding one
+// is not taken and never written back.
 TEST_F(FuzzFindings, ValuesHoldingANulAreNotTakenSoTheFileStaysReadable) {
   app::ApplySettingsText(String(u"history@/a\0b\r\nhistory@/c\r\nemulname@x\0\r\ntheme@1\r\n", 48));
   app::WriteSettingsFile();

@@ -15,6 +15,7 @@ namespace settings_test {
 namespace {
 
 using namespace app;
+using namespace std::string_literals;
 
 class SettingsFile : public ShellStateTest {
  protected:
@@ -23,6 +24,18 @@ class SettingsFile : public ShellStateTest {
     WriteSettingsFile();
     ResetState();
     LoadSettingsFile();
+  }
+  // What reading the file as `use` says: on standard output and on the console.
+  struct Said {
+    std::string out, console;
+  };
+  Said LoadAfreshAs(SettingsUse use) {
+    ResetState();
+    core::ConsoleClear();
+    ::testing::internal::CaptureStdout();
+    LoadSettingsFile(use);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    return {out, platform::NarrowToBytes(core::g_consoleText.text)};
   }
   void Load(const std::string& text) {
     fs::create_directories(fs::path(SettingsPath()).parent_path());
@@ -213,6 +226,26 @@ TEST_F(SettingsFile, PathsWithAtOrWideCharacters) {
   EXPECT_EQ(g_recentFiles[1], u"");
 }
 
+// A path with a line break would be read back cut, as another path: such
+// documents and recent files are left out of the file.
+TEST_F(SettingsFile, PathsWithLineBreaksAreLeftOut) {
+  fs::create_directories(dir_ / "a\nb");
+  const String broken = Write("a\nb/x.msxproj", "Start:\r\n"), plain = Write("y.msxproj", "Start:\r\n");
+  OpenDocumentFile(broken);
+  OpenDocumentFile(plain);
+  editor::g_mainProjectBox = Sheet().documents.front().get();
+  AddRecentFile(plain);
+  AddRecentFile(broken);
+  AddRecentFile(u"/x/c\rd.msxproj");
+  core::ConsoleClear();
+  Restart();
+  EXPECT_EQ(core::g_consoleText.text, u"");
+  ASSERT_EQ(Sheet().documents.size(), 1u);
+  EXPECT_EQ(Sheet().documents[0]->path, plain);
+  EXPECT_EQ(g_recentFiles[0], plain);
+  EXPECT_EQ(g_recentFiles[1], u"");
+}
+
 TEST_F(SettingsFile, MissingDocumentsAreSkipped) {
   String kept = Write("kept.msxproj", "");
   Load("fileproj@" + (dir_ / "gone.msxproj").string() + "\r\nmainproj@" + (dir_ / "gone.msxproj").string() +
@@ -234,12 +267,15 @@ TEST_F(SettingsFile, WithoutAWindowDocumentsAreSkipped) {
   EXPECT_EQ(Read(platform::WidenBytes(SettingsPath())).rfind("history@/x/h.msxproj\r\nemulname@", 0), 0u);
 }
 
-TEST_F(SettingsFile, UnreadableOrUnwritableFileChangesNothing) {
+// A folder where the file belongs gives the defaults and is moved aside,
+// not lost, when the settings are written.
+TEST_F(SettingsFile, AFolderWhereTheFileBelongsIsKeptAndTheDefaultsStay) {
   fs::create_directories(SettingsPath());  // a folder where the file belongs
   LoadSettingsFile();
   WriteSettingsFile();
   EXPECT_EQ(g_windowWidth, 1366);
-  EXPECT_TRUE(fs::is_directory(SettingsPath()));
+  EXPECT_TRUE(fs::is_directory(SettingsPath() + ".1"));
+  EXPECT_TRUE(fs::is_regular_file(SettingsPath()));
 }
 
 // Listed documents are reopened one at a time within bounds: a missing,
@@ -319,14 +355,21 @@ TEST_F(SettingsFile, ACommandLineBuildReadsOnlyWhatItUses) {
 TEST_F(SettingsFile, ASettingsFileThatCannotBeReadIsNamedAndTheDefaultsStay) {
   const std::string path = SettingsPath();
   const std::string gone = (dir_ / "gone.dat").string();
-  std::string utf16 = "\xFF\xFE";
-  for (char c : std::string("winwidth@640\r\ntarget@1\r\n")) utf16 += std::string{c, '\0'};
+  std::string utf16 = "\xFF\xFE", utf16be;
+  for (char c : std::string("winwidth@640\r\ntarget@1\r\n")) {
+    utf16 += std::string{c, '\0'};
+    utf16be += std::string{'\0', c};
+  }
   struct Case {
     const char* name;
     std::function<void()> make;
     std::string says;
   } cases[] = {
       {"UTF-16", [&] { std::ofstream(path, std::ios::binary) << utf16; },
+       "is in UTF-16 or holds NUL bytes, not one byte per character"},
+      {"UTF-16 without a byte-order mark", [&] { std::ofstream(path, std::ios::binary) << utf16be; },
+       "is in UTF-16 or holds NUL bytes, not one byte per character"},
+      {"binary", [&] { std::ofstream(path, std::ios::binary) << "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\n\n"s; },
        "is in UTF-16 or holds NUL bytes, not one byte per character"},
       {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "is a FIFO"},
       {"folder", [&] { fs::create_directories(path); }, "is a folder"},
@@ -339,12 +382,7 @@ TEST_F(SettingsFile, ASettingsFileThatCannotBeReadIsNamedAndTheDefaultsStay) {
     fs::remove_all(path);
     c.make();
     for (SettingsUse use : {SettingsUse::Environment, SettingsUse::CommandLineBuild}) {
-      ResetState();
-      core::ConsoleClear();
-      ::testing::internal::CaptureStdout();
-      LoadSettingsFile(use);
-      std::string out = ::testing::internal::GetCapturedStdout();
-      std::string console = platform::NarrowToBytes(core::g_consoleText.text);
+      auto [out, console] = LoadAfreshAs(use);
       const std::string expected = line + c.says + ": the defaults are used";
       if (use == SettingsUse::Environment) {
         EXPECT_EQ(console, expected + "\r\n");
@@ -363,6 +401,149 @@ TEST_F(SettingsFile, ASettingsFileThatCannotBeReadIsNamedAndTheDefaultsStay) {
   ::testing::internal::CaptureStdout();
   LoadSettingsFile(SettingsUse::CommandLineBuild);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+// A line holding a NUL byte is left out and named; every other line is
+// used, by a command-line build and by the environment, and the file the
+// environment writes back keeps them.
+TEST_F(SettingsFile, ALineHoldingANulIsLeftOutAndTheOthersAreUsed) {
+  const std::string path = SettingsPath();
+  fs::create_directories(fs::path(path).parent_path());
+  const std::string text =
+      "target@1\r\nemulname@Mine\r\nemulpath@/opt/mine\r\nemulrom1@-cart\r\nnextemul@\r\nhistory@/a\0b\r\n"
+      "history@/c\r\nwinwidth@9\0\r\ntheme@1\r\n"s;
+  const std::string line = "WARNING: the settings file " + path + " lines 6 and 8 hold NUL bytes and are ignored; "
+                           "the other lines are used";
+  for (SettingsUse use : {SettingsUse::CommandLineBuild, SettingsUse::Environment}) {
+    SCOPED_TRACE(use == SettingsUse::Environment ? "environment" : "command line");
+    std::ofstream(path, std::ios::binary) << text;
+    auto [out, console] = LoadAfreshAs(use);
+    EXPECT_EQ(core::g_target, 1);
+    if (use == SettingsUse::CommandLineBuild) {
+      EXPECT_EQ(out, line + "\n");
+      EXPECT_EQ(console, "");
+      continue;
+    }
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(console, line + "\r\n");
+    EXPECT_EQ(g_emulName[0], u"Mine");
+    EXPECT_EQ(g_emulRomOptions1[0], u"-cart");
+    EXPECT_EQ(g_recentFiles[0], u"/c");
+    EXPECT_EQ(g_theme, 1);
+    EXPECT_EQ(g_windowWidth, 1366);
+    // Written back: the same settings, without the lines left out.
+    core::ConsoleClear();
+    WriteSettingsFile();
+    EXPECT_EQ(core::g_consoleText.text, u"");
+    const std::string written = Read(platform::WidenBytes(path));
+    EXPECT_EQ(written, platform::NarrowToBytes(SettingsText()));
+    EXPECT_EQ(written.find('\0'), std::string::npos);
+    for (const char* kept : {"emulname@Mine\r\nemulpath@/opt/mine\r\n", "history@/c\r\n", "target@1\r\n", "theme@1\r\n"})
+      EXPECT_NE(written.find(kept), std::string::npos) << kept;
+    EXPECT_FALSE(fs::exists(path + ".1"));
+  }
+  // Ten are named, the others counted.
+  std::string many = "theme@1\r\n";
+  for (int i = 0; i < 15; ++i) many += "history@\0\r\n"s;
+  std::ofstream(path, std::ios::binary) << many;
+  EXPECT_EQ(LoadAfreshAs(SettingsUse::CommandLineBuild).out,
+            "WARNING: the settings file " + path + " lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 and 5 more hold NUL bytes "
+            "and are ignored; the other lines are used\n");
+}
+
+// A settings file that could not be read is never written over: the first
+// write moves it to the first free numbered name beside it and says so on
+// the console; what a link leads to is kept beside itself. A device holds
+// nothing to keep, and a later write keeps nothing more.
+TEST_F(SettingsFile, AFileThatCouldNotBeReadIsKeptBeforeItIsWrittenOver) {
+  const std::string path = SettingsPath();
+  const fs::path folder = fs::path(path).parent_path();
+  const std::string elsewhere = (dir_ / "elsewhere.dat").string();
+  const std::string utf16 = "\xFF\xFEt\0a\0r\0g\0e\0t\0@\0\x31\0"s;
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::string kept;                              // where the old entry goes, "" for nowhere
+    std::function<bool(const std::string&)> same;  // the kept entry is the old one
+  } cases[] = {
+      {"UTF-16", [&] { std::ofstream(path, std::ios::binary) << utf16; }, path + ".1",
+       [&](const std::string& at) { return Read(platform::WidenBytes(at)) == utf16; }},
+      {"UTF-16 with a backup beside it",
+       [&] {
+         std::ofstream(path, std::ios::binary) << utf16;
+         std::ofstream(path + ".1") << "older";
+         fs::create_directories(path + ".2");
+       },
+       path + ".3", [&](const std::string& at) { return Read(platform::WidenBytes(at)) == utf16; }},
+      {"folder",
+       [&] {
+         fs::create_directories(path);
+         std::ofstream(path + "/inside") << "mine";
+       },
+       path + ".1", [&](const std::string& at) { return Read(platform::WidenBytes(at + "/inside")) == "mine"; }},
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, path + ".1",
+       [&](const std::string& at) { return fs::is_fifo(at); }},
+      {"link to UTF-16",
+       [&] {
+         std::ofstream(elsewhere, std::ios::binary) << utf16;
+         fs::create_symlink(elsewhere, path);
+       },
+       elsewhere + ".1", [&](const std::string& at) { return Read(platform::WidenBytes(at)) == utf16; }},
+      {"link to a device", [&] { fs::create_symlink("/dev/null", path); }, "", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    fs::remove(elsewhere);
+    fs::remove(elsewhere + ".1");
+    fs::create_directories(folder);
+    c.make();
+    ResetState();
+    LoadSettingsFile();
+    g_theme = 1;
+    core::ConsoleClear();
+    WriteSettingsFile();
+    std::string console = platform::NarrowToBytes(core::g_consoleText.text);
+    if (c.kept.empty()) {
+      EXPECT_EQ(console, "");
+      EXPECT_TRUE(fs::is_symlink(path));
+      EXPECT_FALSE(fs::exists(path + ".1"));
+      continue;
+    }
+    const std::string unread = c.kept.substr(0, c.kept.rfind('.'));
+    EXPECT_EQ(console, "The settings file " + unread + " could not be read at start: it is kept as " + c.kept +
+                           ", and the settings are saved anew\r\n\r\n");
+    EXPECT_TRUE(c.same(c.kept));
+    EXPECT_EQ(Read(platform::WidenBytes(path)), platform::NarrowToBytes(SettingsText()));
+    if (std::string(c.name) == "UTF-16 with a backup beside it") {
+      EXPECT_EQ(Read(platform::WidenBytes(path + ".1")), "older");
+      EXPECT_TRUE(fs::is_directory(path + ".2"));
+    }
+    // The file now read is written over without another backup.
+    core::ConsoleClear();
+    WriteSettingsFile();
+    EXPECT_EQ(core::g_consoleText.text, u"");
+    EXPECT_FALSE(fs::exists(c.kept.substr(0, c.kept.rfind('.')) + ".4"));
+    EXPECT_TRUE(c.same(c.kept));
+  }
+}
+
+// One that cannot be moved aside (every numbered name is taken) is not
+// written over either.
+TEST_F(SettingsFile, AnUnreadFileThatCannotBeKeptIsNotWrittenOver) {
+  const std::string path = SettingsPath();
+  fs::create_directories(fs::path(path).parent_path());
+  const std::string utf16 = "\xFF\xFEx\0"s;
+  std::ofstream(path, std::ios::binary) << utf16;
+  for (int n = 1; n <= 1000; ++n) std::ofstream(path + "." + std::to_string(n));
+  LoadSettingsFile();
+  core::ConsoleClear();
+  WriteSettingsFile();
+  EXPECT_EQ(Read(platform::WidenBytes(path)), utf16);
+  EXPECT_EQ(platform::NarrowToBytes(core::g_consoleText.text),
+            "The settings file " + path + " could not be read at start and cannot be kept (File exists): "
+            "the settings are not saved\r\n\r\n");
+  EXPECT_FALSE(fs::exists(path + ".1001"));
 }
 
 // The settings go into a link to a device, or a FIFO someone reads, where

@@ -182,6 +182,16 @@ TEST_F(DisassemblerTest, BackslashSeparatorsAreAccepted) {
   EXPECT_EQ(lines[6], u"LAB4000: NOP");
 }
 
+// A line break in the file's name would end the header's comment: the
+// header shows it as \x0A, so the text still assembles.
+TEST_F(DisassemblerTest, TheHeaderKeepsALineBreakOfThePathInItsComment) {
+  Disassemble(std::string(1, '\0'), "a\nb.bin");
+  std::vector<String> lines = core::SplitLines(DisassembleBinaryFile(PathOf("a\nb.bin")));
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], u";" + PathOf("a\\x0Ab.bin"));
+  EXPECT_EQ(lines[6], u"LAB4000: NOP");
+}
+
 // ---- Round trips through pasmo ----------------------------------------------
 
 // The disassembly as a pasmo source: pasmo needs the origin.

@@ -224,3 +224,23 @@ TEST(StripEnclosingChar, EachEndAtMostOnce) {
   EXPECT_EQ(StripEnclosingChar(u"abc", u"ab"), u"abc");
   EXPECT_EQ(StripEnclosingChar(u"", u","), u"");
 }
+
+// A path in a mark stays on the mark's line whatever it holds, and reads
+// back as it was: line breaks, backslashes and a backslash before an "n".
+TEST(SourceMarks, PathsReadBackFromOneLine) {
+  for (const String& path : {String(u"/p/a\nb/sub.asm"), String(u"/p/a\r\nb/x.asm"), String(u"/p/a\\nb/x.asm"),
+                             String(u"/p/a\\\\b\\"), String(u"/p/plain.asm")}) {
+    SCOPED_TRACE(platform::NarrowToBytes(path));
+    const String line = core::SourceLineMark(7, path, 3);
+    EXPECT_EQ(line.find_first_of(u"\r\n"), line.size() - 2);
+    core::SourceMark mark = core::ReadSourceMark(line);
+    EXPECT_EQ(mark.kind, core::SourceMark::Kind::Line);
+    EXPECT_EQ(mark.line, 7);
+    EXPECT_EQ(mark.fileLine, 3);
+    EXPECT_EQ(mark.path, path);
+    const String file = core::MarkIncludedText(path, u"nop\r\n");
+    const String first = file.substr(0, file.find(u"\r\n"));
+    EXPECT_EQ(core::ReadSourceMark(first).path, path);
+    EXPECT_EQ(file.substr(first.size()), u"\r\nnop\r\n;@@END\r\n");
+  }
+}

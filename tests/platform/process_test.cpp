@@ -47,4 +47,10 @@ TEST(Process, StartsAProgramWithItsArgumentsAsTheyAre) {
 TEST(Process, AProgramThatCannotStartGivesMinusOne) {
   EXPECT_EQ(platform::StartDetached({"/nonexistent/emulator", "x"}), -1);
   EXPECT_EQ(platform::StartDetached({}), -1);
+  // A text holding a NUL would be cut there: another program, or other words.
+  using namespace std::string_literals;
+  for (const std::vector<std::string>& argv : {std::vector{"/bin/true\0x"s}, std::vector{"/bin/true"s, "-cart\0x"s}}) {
+    EXPECT_EQ(platform::StartDetached(argv), -1);
+    EXPECT_EQ(platform::LastStartError(), "a NUL byte in the program's name or its arguments");
+  }
 }

@@ -283,6 +283,76 @@ TEST_F(GuiProgram, F5BuildsTheSameImagesAsTheCommandLine) {
   ExpectCleanClose();
 }
 
+// A settings line holding a NUL byte costs only that line: the command
+// line and the window build the disk the settings ask for, the window
+// launches the settings' emulator, names the line on its console, and F5
+// writes the settings back whole, without the NUL.
+TEST_F(GuiProgram, ASettingsLineHoldingANulCostsOnlyThatLine) {
+  const path project = PagesProjectWithStandIn();
+  gui::Settings settings;
+  settings.emulators = {StandIn(session_)};
+  settings.target = 1;
+  const std::string text = gui::SettingsText(settings) + std::string("history@/x\0y\r\n", 14);
+  session_.WriteFile(session_.SettingsPath(), text);
+  std::string output;
+  const path copy = session_.Root() / "batch";
+  CopyPagesExample(copy);
+  EXPECT_EQ(gui::RunTool({(gui::BuildDir() / "vorlane").string(), "-FILEPROJ=" + (copy / "demo.msxproj").string()},
+                         &output, 60, session_.ProgramEnvironment()),
+            0)
+      << output;
+  const std::string warning = "WARNING: the settings file " + session_.SettingsPath().string() +
+                              " line " + std::to_string(std::count(text.begin(), text.end(), '\n')) +
+                              " holds a NUL byte and is ignored; the other lines are used";
+  EXPECT_NE(output.find(warning + "\n"), std::string::npos) << output;
+  EXPECT_TRUE(gui::fs::exists(copy / "demo.dsk")) << output;
+
+  Start({project.string()});
+  MouseAside(session_);
+  const path shot = session_.Screenshot("settings-nul-line");
+  ASSERT_FALSE(shot.empty());
+  const std::string console = gui::ReadFile(path(shot).replace_extension(".txt"));
+  EXPECT_NE(console.find(warning), std::string::npos) << console;
+  auto launches = BuildAndRun(1);
+  ASSERT_EQ(launches.size(), 1u) << session_.Program().Output();
+  EXPECT_EQ(launches[0], std::vector<std::string>{(session_.ProjectFolder() / "demo.dsk").string()});
+  const std::string written = gui::ReadFile(session_.SettingsPath());
+  EXPECT_EQ(written.find('\0'), std::string::npos);
+  for (const std::string& line : {"emulname@stand-in\r\n", "target@1\r\n", "winwidth@1024\r\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line << " not in:\n" << written;
+  EXPECT_FALSE(gui::fs::exists(session_.SettingsPath().string() + ".1"));
+  ExpectCleanClose();
+}
+
+// A settings file the window cannot read (UTF-16) is moved aside, not
+// written over, when F5 saves the settings; the console says where it went.
+TEST_F(GuiProgram, AnUnreadableSettingsFileIsKeptWhenF5SavesTheSettings) {
+  const path doc = session_.ProjectFolder() / "bad.msxproj";
+  session_.WriteFile(doc, "Start:" + kCrLf + "  Bogus" + kCrLf);  // builds nothing, starts nothing
+  std::string utf16 = "\xFF\xFE";
+  for (char c : gui::SettingsText({})) utf16 += std::string{c, '\0'};
+  session_.WriteFile(session_.SettingsPath(), utf16);
+  Start({doc.string()});
+  ClickEditor(session_);
+  session_.Key("F5");
+  const std::string kept = session_.SettingsPath().string() + ".1";
+  EXPECT_EQ(gui::WaitForFileBytes(kept, utf16), utf16);
+  MouseAside(session_);
+  const path shot = session_.Screenshot("settings-kept");
+  ASSERT_FALSE(shot.empty());
+  const std::string console = gui::ReadFile(path(shot).replace_extension(".txt"));
+  EXPECT_NE(console.find("The settings file " + session_.SettingsPath().string() +
+                         " could not be read at start: it is kept as " + kept + ", and the settings are saved anew"),
+            std::string::npos)
+      << console;
+  const std::string written = gui::ReadFile(session_.SettingsPath());
+  EXPECT_EQ(written.rfind("fileproj@" + doc.string() + "\r\n", 0), 0u) << written;
+  EXPECT_NE(written.find("emulname@openMSX C-BIOS\r\n"), std::string::npos) << written;
+  ExpectCleanClose();
+  EXPECT_EQ(gui::ReadFile(kept), utf16);
+  EXPECT_FALSE(gui::fs::exists(session_.SettingsPath().string() + ".2"));
+}
+
 // FIND & REPLACE (Ctrl+F, the inputs, "Replace") and RENUM LINES (Project
 // menu) change the document as they should; Ctrl+S saves the result.
 TEST_F(GuiProgram, FindReplaceAndRenumberChangeTheDocument) {
