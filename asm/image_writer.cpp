@@ -25,12 +25,16 @@ class Writer {
   String WriteRom(const String& documentPath);
 
  private:
+  // Why the old image is not updated in place: damaged (it gives none of
+  // its files), laid out differently from the template disk, or holding other
+  // page files than the build's (the text is empty for those).
+  struct OldImage {
+    std::string bytes, damage, layout;
+  };
   // The new image `disk` (from the template) takes the old image's files;
   // the old image is kept under a backup name that was free. False, with
   // the failure printed, when nothing may be written.
-  // A damaged old image (`damage` says how) gives none of its files.
-  bool StartAgain(const std::string& path, const std::string& old, const std::string& damage, std::string& disk,
-                  const std::string& templatePath);
+  bool StartAgain(const std::string& path, const OldImage& old, std::string& disk, const std::string& templatePath);
   void PrintLine(const std::string& text) { style_.print(platform::WidenBytes(text)); }
   String Fail(const std::string& message) {
     PrintLine("ERROR: " + message + "\r\n");
@@ -49,10 +53,13 @@ void PutWord(std::string& disk, size_t at, int value) {
 }
 
 
-// One of the first `count` page files of the loader: "PAGEnn  BIN".
+// The loader's page file k: "PAGEnn  BIN".
+std::string PageFileName(int k) { return "PAGE" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "  BIN"; }
+
+// One of the first `count` page files.
 bool IsPageFileName(const std::string& name11, int count) {
   for (int k = 0; k < count; ++k)
-    if (name11 == "PAGE" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "  BIN") return true;
+    if (name11 == PageFileName(k)) return true;
   return false;
 }
 
@@ -79,13 +86,13 @@ String Writer::WriteDiskOnce(const std::string& path, bool& changed) {
   std::string templatePath = DiskTemplatePath(core::g_extraPageCount);
   platform::LoadedFile templ = platform::LoadFile(templatePath);
   // An existing image is its own template, so a disk prepared by the user
-  // keeps its other files, unless it is damaged (its layout not the
-  // template's among others) or its page files do not match the build: then
-  // the new image starts from the template (taking over the old image's
-  // other files when they can be read).
-  std::optional<std::string> disk, old;
+  // keeps its other files, unless it is damaged, laid out differently from the
+  // template (the pages have their places in that layout) or its page files
+  // do not match the build: then the new image starts from the template,
+  // taking over the old image's other files unless it is damaged.
+  std::optional<std::string> disk;
+  std::optional<OldImage> old;
   std::optional<platform::FileState> state;
-  std::string damage;
   // A FIFO or device named as the image holds no disk to update.
   if (platform::GetPathType(path) != platform::PathType::Missing &&
       !platform::WrittenInPlace(platform::KindOfWriteTarget(path))) {
@@ -98,9 +105,18 @@ String Writer::WriteDiskOnce(const std::string& path, bool& changed) {
       changed = true;
       return String();
     }
-    if (!CheckDisk(existing.bytes, damage, templ.ok() ? templ.bytes : std::string())) old = std::move(existing.bytes);
-    else if (DiskPageFileCount(existing.bytes) == pages) disk = std::move(existing.bytes);
-    else old = std::move(existing.bytes);
+    std::string damage, layout = templ.ok() ? LayoutDifference(existing.bytes, templ.bytes) : std::string();
+    bool bootSector = CheckBootSector(existing.bytes, damage);
+    if (!bootSector || !CheckDisk(existing.bytes, damage)) {
+      // Read by a layout the template does not have: the boot sector may be
+      // what is wrong.
+      if (bootSector && !layout.empty()) damage += "; " + layout;
+      old = OldImage{std::move(existing.bytes), damage, std::string()};
+    } else if (layout.empty() && DiskPageFileCount(existing.bytes) == pages) {
+      disk = std::move(existing.bytes);
+    } else {
+      old = OldImage{std::move(existing.bytes), std::string(), layout};
+    }
   }
   if (disk) {
     templatePath = path;
@@ -110,7 +126,7 @@ String Writer::WriteDiskOnce(const std::string& path, bool& changed) {
   }
   std::string problem;
   if (!BuildDiskImage(*disk, core::g_extraPageCount, problem)) return Fail("the disk image " + templatePath + ": " + problem);
-  if (old && !StartAgain(path, *old, damage, *disk, templatePath)) return String();
+  if (old && !StartAgain(path, *old, *disk, templatePath)) return String();
   if (!announced_) PrintLine("CREATE DISK... " + path + "\r\n\r\n");
   announced_ = true;
   if (!platform::ReplaceFileBytesIfUnchanged(path, *disk, state, changed)) {
@@ -120,19 +136,19 @@ String Writer::WriteDiskOnce(const std::string& path, bool& changed) {
   return platform::WidenBytes(path);
 }
 
-bool Writer::StartAgain(const std::string& path, const std::string& old, const std::string& damage, std::string& disk,
+bool Writer::StartAgain(const std::string& path, const OldImage& old, std::string& disk,
                         const std::string& templatePath) {
   // The template's own files (the loader) are the new build's; every other
   // file and folder of the old image moves over as it was.
   std::vector<std::string> templateNames = RootNames(disk);
-  int oldPages = DiskPageFileCount(old);
+  int oldPages = DiskPageFileCount(old.bytes);
   auto carried = [&](const std::string& name) {
     return !IsPageFileName(name, oldPages) && std::find(templateNames.begin(), templateNames.end(), name) == templateNames.end();
   };
   std::vector<DiskEntry> entries;
-  std::string problem = damage, kept;
+  std::string problem = old.damage, kept;
   // Nothing is taken from a damaged image: what it holds may be anything.
-  bool read = damage.empty() && ReadDiskEntries(old, carried, entries, problem);
+  bool read = old.damage.empty() && ReadDiskEntries(old.bytes, carried, entries, problem);
   if (read && !AddDiskEntries(disk, entries, problem)) {
     Fail("the new disk image cannot hold the files of " + path + ": " + problem +
          "; nothing was written, the old image is as it was");
@@ -145,7 +161,7 @@ bool Writer::StartAgain(const std::string& path, const std::string& old, const s
   for (int n = 1; n <= 1000 && backup.empty(); ++n) {
     std::string candidate = path + ".bak" + (n == 1 ? std::string() : std::to_string(n));
     bool exists = false;
-    if (platform::WriteNewFileBytes(candidate, old, exists, mode)) backup = candidate;
+    if (platform::WriteNewFileBytes(candidate, old.bytes, exists, mode)) backup = candidate;
     else if (!exists) {
       Fail("cannot create the file " + candidate + ": " + platform::LastWriteError());
       return false;
@@ -156,11 +172,12 @@ bool Writer::StartAgain(const std::string& path, const std::string& old, const s
     return false;
   }
   for (const DiskEntry& entry : entries) kept += (kept.empty() ? "" : ", ") + entry.Name();
-  std::string why = !damage.empty() ? " is damaged (" + damage + ")"
-                                    : " holds " + std::to_string(oldPages) + " page files, the build has " +
-                                          std::to_string(core::g_extraPageCount + 1);
+  std::string why = !old.damage.empty() ? " is damaged (" + old.damage + ")"
+                    : !old.layout.empty() ? " is laid out differently from the template disk (" + old.layout + ")"
+                                          : " holds " + std::to_string(oldPages) + " page files, the build has " +
+                                                std::to_string(core::g_extraPageCount + 1);
   PrintLine("The existing disk image " + path + why + ": it starts again from " + templatePath +
-            (!damage.empty() ? std::string()
+            (!old.damage.empty() ? std::string()
              : !read         ? "; its other files cannot be read (" + problem + ")"
              : kept.empty()  ? std::string()
                              : "; its other files move over (" + kept + ")") +
@@ -192,13 +209,10 @@ std::string ImagePathBesideProject(const String& projectPath, const char* extens
 }
 
 int DiskPageFileCount(const std::string& disk) {
+  std::vector<std::string> slots = RootSlots(disk);
   int count = 0;
-  for (;; ++count) {
-    size_t at = kDiskDirectoryOffset + 32 * static_cast<size_t>(count + 1);
-    if (at + 11 > disk.size()) break;
-    std::string name = "PAGE" + std::string(count < 10 ? "0" : "") + std::to_string(count) + "  BIN";
-    if (name.size() != 11 || disk.compare(at, 11, name) != 0) break;
-  }
+  for (size_t slot = 1; slot < slots.size(); ++slot, ++count)
+    if (slots[slot] != PageFileName(count)) break;
   return count;
 }
 
