@@ -129,10 +129,18 @@ String Writer::WriteDiskOnce(const std::string& path, bool& changed) {
   if (old && !StartAgain(path, *old, *disk, templatePath)) return String();
   if (!announced_) PrintLine("CREATE DISK... " + path + "\r\n\r\n");
   announced_ = true;
-  if (!platform::ReplaceFileBytesIfUnchanged(path, *disk, state, changed)) {
+  std::vector<platform::FileHolder> writers;
+  if (!platform::ReplaceFileBytesIfUnchanged(path, *disk, state, changed, &writers)) {
     if (changed) return String();
     return Fail("cannot create the file " + path + ": " + platform::LastWriteError());
   }
+  // An emulator with the disk inserted, say: the build cannot wait for it,
+  // and the user must know where its writes go.
+  for (const platform::FileHolder& writer : writers)
+    PrintLine("Warning: " + ReadableBytes(writer.name) + " (pid " + std::to_string(writer.pid) +
+              ") still has the disk image " + path +
+              " open for writing: what it writes from now on goes into the old file and never reaches the new image; "
+              "let it take the disk again (eject and insert it, or restart it)\r\n\r\n");
   return platform::WidenBytes(path);
 }
 

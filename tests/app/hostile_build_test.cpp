@@ -590,6 +590,68 @@ TEST_F(HostileBuild, ADiskOfAnotherLayoutGivesItsFilesToTheNewImage) {
   }
 }
 
+// A shell that holds a file open, as an emulator holds the disk inserted in
+// it, until its standard input closes.
+class Holder {
+ public:
+  Holder(const std::string& file, const char* redirection) {
+    int ready[2], input[2];
+    if (::pipe(ready) != 0 || ::pipe(input) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(input[0], 0);
+      ::dup2(ready[1], 1);
+      for (int fd : {ready[0], ready[1], input[0], input[1]}) ::close(fd);
+      const std::string script = std::string("exec 3") + redirection + "\"$0\" && echo ready && read line";
+      ::execlp("sh", "sh", "-c", script.c_str(), file.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(ready[1]);
+    ::close(input[0]);
+    release_ = input[1];
+    char line[8] = {};
+    opened_ = ::read(ready[0], line, sizeof line) > 0;
+    ::close(ready[0]);
+  }
+  ~Holder() {
+    if (release_ >= 0) ::close(release_);
+    int status = 0;
+    if (pid_ > 0) ::waitpid(pid_, &status, 0);
+  }
+  bool opened() const { return opened_; }
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  bool opened_ = false;
+};
+
+// A program that still has the image open for writing when the build
+// replaces it writes into the old file from then on: the build goes on and
+// names it. One that only reads it is not named.
+TEST_F(HostileBuild, AProgramStillWritingTheImageIsNamed) {
+  Write("one.msxproj", "Start:\r\nGoto Start\r\n");
+  struct Case {
+    const char* redirection;
+    bool named;
+  } cases[] = {{"<>", true}, {">>", true}, {"<", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.redirection);
+    ASSERT_EQ(Build("one.msxproj", {"-TARGET=DSK"}).code, 0);
+    Holder holder(Path("one.dsk"), c.redirection);
+    ASSERT_TRUE(holder.opened());
+    ProgramRun run = Build("one.msxproj", {"-TARGET=DSK"});
+    EXPECT_EQ(run.code, 0) << run.out;
+    const std::string warning = "Warning: sh (pid " + std::to_string(holder.pid()) + ") still has the disk image " +
+                                Path("one.dsk") +
+                                " open for writing: what it writes from now on goes into the old file and never "
+                                "reaches the new image";
+    EXPECT_EQ(run.out.find(warning) != std::string::npos, c.named) << run.out;
+    EXPECT_OUTPUT_HAS(run, "CREATE DISK... " + Path("one.dsk") + "\n");
+  }
+}
+
 std::function<void()> s_whileReplacing;
 void WhileReplacing() {
   if (s_whileReplacing) s_whileReplacing();
