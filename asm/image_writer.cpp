@@ -7,6 +7,7 @@
 #include "asm/asm_state.h"
 #include "asm/image_writer_disk.h"
 #include "core/console.h"
+#include "core/errors.h"
 #include "core/globals.h"
 #include "core/text_helpers.h"
 #include "platform/files.h"
@@ -47,6 +48,9 @@ class Writer {
 
 void PrintOnStandardOutput(const String& text) { core::StandardOutputLine(text); }
 
+// A path in a message: its control bytes, line ends too, shown escaped.
+std::string Shown(const std::string& path) { return core::OneLineBytes(path); }
+
 void PutWord(std::string& disk, size_t at, int value) {
   disk[at] = static_cast<char>(value & 255);
   disk[at + 1] = static_cast<char>((value >> 8) & 255);
@@ -74,10 +78,10 @@ String Writer::WriteDisk(const String& documentPath) {
     String written = WriteDiskOnce(path, changed);
     if (!changed) return written;
     if (attempt < kAttempts)
-      PrintLine("The disk image " + path + " was changed by another program while the build wrote it: the build " +
+      PrintLine("The disk image " + Shown(path) + " was changed by another program while the build wrote it: the build " +
                 "writes its pages into the changed image\r\n");
   }
-  return Fail("the disk image " + path + " was changed by another program each of " + std::to_string(kAttempts) +
+  return Fail("the disk image " + Shown(path) + " was changed by another program each of " + std::to_string(kAttempts) +
               " times the build wrote it; the build wrote nothing over it: build again once that program is done");
 }
 
@@ -125,20 +129,20 @@ String Writer::WriteDiskOnce(const std::string& path, bool& changed) {
     disk = std::move(templ.bytes);
   }
   std::string problem;
-  if (!BuildDiskImage(*disk, core::g_extraPageCount, problem)) return Fail("the disk image " + templatePath + ": " + problem);
+  if (!BuildDiskImage(*disk, core::g_extraPageCount, problem)) return Fail("the disk image " + Shown(templatePath) + ": " + problem);
   if (old && !StartAgain(path, *old, *disk, templatePath)) return String();
-  if (!announced_) PrintLine("CREATE DISK... " + path + "\r\n\r\n");
+  if (!announced_) PrintLine("CREATE DISK... " + Shown(path) + "\r\n\r\n");
   announced_ = true;
   std::vector<platform::FileHolder> writers;
   if (!platform::ReplaceFileBytesIfUnchanged(path, *disk, state, changed, &writers)) {
     if (changed) return String();
-    return Fail("cannot create the file " + path + ": " + platform::LastWriteError());
+    return Fail("cannot create the file " + Shown(path) + ": " + platform::LastWriteError());
   }
   // An emulator with the disk inserted, say: the build cannot wait for it,
   // and the user must know where its writes go.
   for (const platform::FileHolder& writer : writers)
-    PrintLine("Warning: " + ReadableBytes(writer.name) + " (pid " + std::to_string(writer.pid) +
-              ") still has the disk image " + path +
+    PrintLine("Warning: " + Shown(writer.name) + " (pid " + std::to_string(writer.pid) +
+              ") still has the disk image " + Shown(path) +
               " open for writing: what it writes from now on goes into the old file and never reaches the new image; "
               "let it take the disk again (eject and insert it, or restart it)\r\n\r\n");
   return platform::WidenBytes(path);
@@ -158,7 +162,7 @@ bool Writer::StartAgain(const std::string& path, const OldImage& old, std::strin
   // Nothing is taken from a damaged image: what it holds may be anything.
   bool read = old.damage.empty() && ReadDiskEntries(old.bytes, carried, entries, problem);
   if (read && !AddDiskEntries(disk, entries, problem)) {
-    Fail("the new disk image cannot hold the files of " + path + ": " + problem +
+    Fail("the new disk image cannot hold the files of " + Shown(path) + ": " + problem +
          "; nothing was written, the old image is as it was");
     return false;
   }
@@ -171,12 +175,12 @@ bool Writer::StartAgain(const std::string& path, const OldImage& old, std::strin
     bool exists = false;
     if (platform::WriteNewFileBytes(candidate, old.bytes, exists, mode)) backup = candidate;
     else if (!exists) {
-      Fail("cannot create the file " + candidate + ": " + platform::LastWriteError());
+      Fail("cannot create the file " + Shown(candidate) + ": " + platform::LastWriteError());
       return false;
     }
   }
   if (backup.empty()) {
-    Fail("no free backup name for " + path + " (" + path + ".bak ... .bak1000 exist)");
+    Fail("no free backup name for " + Shown(path) + " (" + Shown(path) + ".bak ... .bak1000 exist)");
     return false;
   }
   for (const DiskEntry& entry : entries) kept += (kept.empty() ? "" : ", ") + entry.Name();
@@ -184,23 +188,23 @@ bool Writer::StartAgain(const std::string& path, const OldImage& old, std::strin
                     : !old.layout.empty() ? " is laid out differently from the template disk (" + old.layout + ")"
                                           : " holds " + std::to_string(oldPages) + " page files, the build has " +
                                                 std::to_string(core::g_extraPageCount + 1);
-  PrintLine("The existing disk image " + path + why + ": it starts again from " + templatePath +
+  PrintLine("The existing disk image " + Shown(path) + why + ": it starts again from " + Shown(templatePath) +
             (!old.damage.empty() ? std::string()
              : !read         ? "; its other files cannot be read (" + problem + ")"
              : kept.empty()  ? std::string()
                              : "; its other files move over (" + kept + ")") +
-            "; the old image is kept as " + backup + "\r\n");
+            "; the old image is kept as " + Shown(backup) + "\r\n");
   return true;
 }
 
 String Writer::WriteRom(const String& documentPath) {
   std::string path = ImagePathBesideProject(documentPath, ".rom");
-  PrintLine("CREATE ROM... " + path + "\r\n\r\n");
+  PrintLine("CREATE ROM... " + Shown(path) + "\r\n\r\n");
   std::string rom(static_cast<size_t>(RomImageSize(core::g_currentPage, style_.singlePageRomSize)), '\0');
   for (size_t r = 0; r < rom.size() && kPageSize + r < g_memoryImage.size(); ++r)
     rom[r] = static_cast<char>(g_memoryImage[kPageSize + r] & 255);
   if (!platform::WriteFileBytes(path, rom))
-    return Fail("cannot create the file " + path + ": " + platform::LastWriteError());
+    return Fail("cannot create the file " + Shown(path) + ": " + platform::LastWriteError());
   return platform::WidenBytes(path);
 }
 

@@ -652,6 +652,51 @@ TEST_F(HostileBuild, AProgramStillWritingTheImageIsNamed) {
   }
 }
 
+// A path or an argument holding control bytes is shown with them escaped in
+// every message, on standard output and in the log; a path in UTF-8 is
+// printed as it is.
+TEST_F(HostileBuild, ControlBytesOfPathsAndArgumentsNeverReachTheTerminal) {
+  const std::string esc = "e\x1B[31m\xE2\x82\xAC", euro = "prix \xE2\x82\xAC";
+  const std::string escShown = "e\\x1B[31m\xE2\x82\xAC";
+  for (const std::string& folder : {esc, euro}) {
+    fs::create_directory(Path(folder));
+    Write(folder + "/p.msxproj", "Start:\r\nGoto Start\r\n");
+  }
+  Write(esc + "/p.dsk", std::string(1000, '\0'));  // damaged
+  const std::string escFolder = Path(escShown);
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int code;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a missing project", {"-FILEPROJ=" + Path(esc) + "/gone\x1B[2J.msxproj", "-TARGET=ROM"}, 1,
+       {"ERROR: project file not found: " + escFolder + "/gone\\x1B[2J.msxproj\n"}},
+      {"not a project", {"-FILEPROJ=" + Path(esc) + "/p.dsk", "-TARGET=ROM"}, 1,
+       {"ERROR: not a project file (.msxproj): " + escFolder + "/p.dsk\n"}},
+      {"a ROM", {"-FILEPROJ=" + Path(esc) + "/p.msxproj", "-TARGET=ROM"}, 0,
+       {"CREATE ROM... " + escFolder + "/p.rom\n"}},
+      {"a damaged disk", {"-FILEPROJ=" + Path(esc) + "/p.msxproj", "-TARGET=DSK"}, 0,
+       {"The existing disk image " + escFolder + "/p.dsk is damaged (", "the old image is kept as " + escFolder + "/p.dsk.bak\n",
+        "CREATE DISK... " + escFolder + "/p.dsk\n"}},
+      {"an emulator", {"-FILEPROJ=" + Path(esc) + "/p.msxproj", "-TARGET=ROM", "-EMULPATH=" + Path("no\x1B[5mthing")}, 1,
+       {"LAUNCH EMULATOR... (" + Path("no\\x1B[5mthing") + ")\n",
+        "ERROR: the emulator could not be started (" + Path("no\\x1B[5mthing") + "): "}},
+      // Ordinary paths, byte for byte.
+      {"UTF-8", {"-FILEPROJ=" + Path(euro) + "/p.msxproj", "-TARGET=DSK"}, 0, {"CREATE DISK... " + Path(euro) + "/p.dsk\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run = Program(c.args);
+    EXPECT_EQ(run.code, c.code) << run.out;
+    for (const std::string& line : c.lines) EXPECT_OUTPUT_HAS(run, line);
+    EXPECT_EQ(run.out.find('\x1B'), std::string::npos) << run.out;
+    for (const std::string& folder : {esc, euro})
+      if (fs::exists(Path(folder + "/log.txt")))
+        EXPECT_EQ(Read(folder + "/log.txt").find('\x1B'), std::string::npos) << Read(folder + "/log.txt");
+  }
+}
+
 std::function<void()> s_whileReplacing;
 void WhileReplacing() {
   if (s_whileReplacing) s_whileReplacing();
