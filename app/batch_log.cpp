@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "core/errors.h"
 #include "core/globals.h"
 #include "driver/batch_build.h"
 #include "driver/build_outputs.h"
@@ -19,7 +20,7 @@ int WriteBatchLogFile() {
   if (result == driver::BatchResult::NoProject) return 1;
   std::string logPath = driver::BatchLogPath();
   if (!platform::WriteFileBytes(logPath, platform::NarrowToBytes(core::g_batchLog))) {
-    std::cout << "ERROR: cannot write " << logPath << ": " << platform::LastWriteError() << std::endl;
+    std::cout << "ERROR: cannot write " << core::OneLineBytes(logPath) << ": " << platform::LastWriteError() << std::endl;
     return 1;
   }
   return result == driver::BatchResult::Built ? 0 : 1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "core/errors.h"
 #ifdef VORLANE_HAVE_WINDOW
 #include "app/window_main.h"
 #endif
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     return app::RunProgram(args);
 #endif
   } catch (const std::exception& e) {
-    std::cout << "ERROR: internal error: " << e.what() << std::endl;
+    std::cout << "ERROR: internal error: " << core::OneLineBytes(e.what()) << std::endl;
     return -1;
   }
 }

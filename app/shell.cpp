@@ -21,6 +21,7 @@
 #include "app/toolbar.h"
 #include "app/ui_state.h"
 #include "core/console.h"
+#include "core/errors.h"
 #include "core/project_paths.h"
 #include "editor/find_replace.h"
 #include "editor/input.h"
@@ -43,7 +44,8 @@ constexpr int kKeyLeftButton = 1;
 // over after the function keys, as the routing order asks.
 double g_pointerX = 0, g_pointerY = 0, g_pointerWheel = 0;
 
-void PrintError(const std::string& message) { std::cout << "ERROR: " << message << std::endl; }
+// The message may name a path of the data folder.
+void PrintError(const std::string& message) { std::cout << "ERROR: " << core::OneLineBytes(message) << std::endl; }
 
 void UpdateMouse() {
   editor::InputState& in = editor::g_input;

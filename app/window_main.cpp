@@ -20,6 +20,7 @@
 #include "app/shell.h"
 #include "app/startup.h"
 #include "core/console.h"
+#include "core/errors.h"
 #include "editor/input.h"
 #include "platform/files.h"
 #include "platform/window/window.h"
@@ -169,9 +170,9 @@ class GlfwProgramWindow : public ProgramWindow {
     const std::string console = screenshotFolder_ + "/console-" + std::to_string(screenshots_) + ".txt";
     platform::WriteFileBytes(console, platform::NarrowToBytes(core::g_consoleText.text));
     if (stbi_write_png(path.c_str(), window_.Width(), window_.Height(), 4, pixels.data(), window_.Width() * 4))
-      std::cout << "screenshot " << path << std::endl;
+      std::cout << "screenshot " << core::OneLineBytes(path) << std::endl;
     else
-      std::cout << "ERROR: cannot write " << path << std::endl;
+      std::cout << "ERROR: cannot write " << core::OneLineBytes(path) << std::endl;
   }
 
   platform::Window window_;

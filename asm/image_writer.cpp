@@ -7,6 +7,7 @@
 #include "asm/asm_state.h"
 #include "asm/image_writer_disk.h"
 #include "core/console.h"
+#include "core/errors.h"
 #include "core/globals.h"
 #include "core/text_helpers.h"
 #include "platform/files.h"
@@ -25,12 +26,16 @@ class Writer {
   String WriteRom(const String& documentPath);
 
  private:
+  // Why the old image is not updated in place: damaged (it gives none of
+  // its files), laid out differently from the template disk, or holding other
+  // page files than the build's (the text is empty for those).
+  struct OldImage {
+    std::string bytes, damage, layout;
+  };
   // The new image `disk` (from the template) takes the old image's files;
   // the old image is kept under a backup name that was free. False, with
   // the failure printed, when nothing may be written.
-  // A damaged old image (`damage` says how) gives none of its files.
-  bool StartAgain(const std::string& path, const std::string& old, const std::string& damage, std::string& disk,
-                  const std::string& templatePath);
+  bool StartAgain(const std::string& path, const OldImage& old, std::string& disk, const std::string& templatePath);
   void PrintLine(const std::string& text) { style_.print(platform::WidenBytes(text)); }
   String Fail(const std::string& message) {
     PrintLine("ERROR: " + message + "\r\n");
@@ -43,16 +48,22 @@ class Writer {
 
 void PrintOnStandardOutput(const String& text) { core::StandardOutputLine(text); }
 
+// A path in a message: its control bytes, line ends too, shown escaped.
+std::string Shown(const std::string& path) { return core::OneLineBytes(path); }
+
 void PutWord(std::string& disk, size_t at, int value) {
   disk[at] = static_cast<char>(value & 255);
   disk[at + 1] = static_cast<char>((value >> 8) & 255);
 }
 
 
-// One of the first `count` page files of the loader: "PAGEnn  BIN".
+// The loader's page file k: "PAGEnn  BIN".
+std::string PageFileName(int k) { return "PAGE" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "  BIN"; }
+
+// One of the first `count` page files.
 bool IsPageFileName(const std::string& name11, int count) {
   for (int k = 0; k < count; ++k)
-    if (name11 == "PAGE" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "  BIN") return true;
+    if (name11 == PageFileName(k)) return true;
   return false;
 }
 
@@ -67,10 +78,10 @@ String Writer::WriteDisk(const String& documentPath) {
     String written = WriteDiskOnce(path, changed);
     if (!changed) return written;
     if (attempt < kAttempts)
-      PrintLine("The disk image " + path + " was changed by another program while the build wrote it: the build " +
+      PrintLine("The disk image " + Shown(path) + " was changed by another program while the build wrote it: the build " +
                 "writes its pages into the changed image\r\n");
   }
-  return Fail("the disk image " + path + " was changed by another program each of " + std::to_string(kAttempts) +
+  return Fail("the disk image " + Shown(path) + " was changed by another program each of " + std::to_string(kAttempts) +
               " times the build wrote it; the build wrote nothing over it: build again once that program is done");
 }
 
@@ -79,13 +90,13 @@ String Writer::WriteDiskOnce(const std::string& path, bool& changed) {
   std::string templatePath = DiskTemplatePath(core::g_extraPageCount);
   platform::LoadedFile templ = platform::LoadFile(templatePath);
   // An existing image is its own template, so a disk prepared by the user
-  // keeps its other files, unless it is damaged (its layout not the
-  // template's among others) or its page files do not match the build: then
-  // the new image starts from the template (taking over the old image's
-  // other files when they can be read).
-  std::optional<std::string> disk, old;
+  // keeps its other files, unless it is damaged, laid out differently from the
+  // template (the pages have their places in that layout) or its page files
+  // do not match the build: then the new image starts from the template,
+  // taking over the old image's other files unless it is damaged.
+  std::optional<std::string> disk;
+  std::optional<OldImage> old;
   std::optional<platform::FileState> state;
-  std::string damage;
   // A FIFO or device named as the image holds no disk to update.
   if (platform::GetPathType(path) != platform::PathType::Missing &&
       !platform::WrittenInPlace(platform::KindOfWriteTarget(path))) {
@@ -98,9 +109,18 @@ String Writer::WriteDiskOnce(const std::string& path, bool& changed) {
       changed = true;
       return String();
     }
-    if (!CheckDisk(existing.bytes, damage, templ.ok() ? templ.bytes : std::string())) old = std::move(existing.bytes);
-    else if (DiskPageFileCount(existing.bytes) == pages) disk = std::move(existing.bytes);
-    else old = std::move(existing.bytes);
+    std::string damage, layout = templ.ok() ? LayoutDifference(existing.bytes, templ.bytes) : std::string();
+    bool bootSector = CheckBootSector(existing.bytes, damage);
+    if (!bootSector || !CheckDisk(existing.bytes, damage)) {
+      // Read by a layout the template does not have: the boot sector may be
+      // what is wrong.
+      if (bootSector && !layout.empty()) damage += "; " + layout;
+      old = OldImage{std::move(existing.bytes), damage, std::string()};
+    } else if (layout.empty() && DiskPageFileCount(existing.bytes) == pages) {
+      disk = std::move(existing.bytes);
+    } else {
+      old = OldImage{std::move(existing.bytes), std::string(), layout};
+    }
   }
   if (disk) {
     templatePath = path;
@@ -109,32 +129,40 @@ String Writer::WriteDiskOnce(const std::string& path, bool& changed) {
     disk = std::move(templ.bytes);
   }
   std::string problem;
-  if (!BuildDiskImage(*disk, core::g_extraPageCount, problem)) return Fail("the disk image " + templatePath + ": " + problem);
-  if (old && !StartAgain(path, *old, damage, *disk, templatePath)) return String();
-  if (!announced_) PrintLine("CREATE DISK... " + path + "\r\n\r\n");
+  if (!BuildDiskImage(*disk, core::g_extraPageCount, problem)) return Fail("the disk image " + Shown(templatePath) + ": " + problem);
+  if (old && !StartAgain(path, *old, *disk, templatePath)) return String();
+  if (!announced_) PrintLine("CREATE DISK... " + Shown(path) + "\r\n\r\n");
   announced_ = true;
-  if (!platform::ReplaceFileBytesIfUnchanged(path, *disk, state, changed)) {
+  std::vector<platform::FileHolder> writers;
+  if (!platform::ReplaceFileBytesIfUnchanged(path, *disk, state, changed, &writers)) {
     if (changed) return String();
-    return Fail("cannot create the file " + path + ": " + platform::LastWriteError());
+    return Fail("cannot create the file " + Shown(path) + ": " + platform::LastWriteError());
   }
+  // An emulator with the disk inserted, say: the build cannot wait for it,
+  // and the user must know where its writes go.
+  for (const platform::FileHolder& writer : writers)
+    PrintLine("Warning: " + Shown(writer.name) + " (pid " + std::to_string(writer.pid) +
+              ") still has the disk image " + Shown(path) +
+              " open for writing: what it writes from now on goes into the old file and never reaches the new image; "
+              "let it take the disk again (eject and insert it, or restart it)\r\n\r\n");
   return platform::WidenBytes(path);
 }
 
-bool Writer::StartAgain(const std::string& path, const std::string& old, const std::string& damage, std::string& disk,
+bool Writer::StartAgain(const std::string& path, const OldImage& old, std::string& disk,
                         const std::string& templatePath) {
   // The template's own files (the loader) are the new build's; every other
   // file and folder of the old image moves over as it was.
   std::vector<std::string> templateNames = RootNames(disk);
-  int oldPages = DiskPageFileCount(old);
+  int oldPages = DiskPageFileCount(old.bytes);
   auto carried = [&](const std::string& name) {
     return !IsPageFileName(name, oldPages) && std::find(templateNames.begin(), templateNames.end(), name) == templateNames.end();
   };
   std::vector<DiskEntry> entries;
-  std::string problem = damage, kept;
+  std::string problem = old.damage, kept;
   // Nothing is taken from a damaged image: what it holds may be anything.
-  bool read = damage.empty() && ReadDiskEntries(old, carried, entries, problem);
+  bool read = old.damage.empty() && ReadDiskEntries(old.bytes, carried, entries, problem);
   if (read && !AddDiskEntries(disk, entries, problem)) {
-    Fail("the new disk image cannot hold the files of " + path + ": " + problem +
+    Fail("the new disk image cannot hold the files of " + Shown(path) + ": " + problem +
          "; nothing was written, the old image is as it was");
     return false;
   }
@@ -145,37 +173,38 @@ bool Writer::StartAgain(const std::string& path, const std::string& old, const s
   for (int n = 1; n <= 1000 && backup.empty(); ++n) {
     std::string candidate = path + ".bak" + (n == 1 ? std::string() : std::to_string(n));
     bool exists = false;
-    if (platform::WriteNewFileBytes(candidate, old, exists, mode)) backup = candidate;
+    if (platform::WriteNewFileBytes(candidate, old.bytes, exists, mode)) backup = candidate;
     else if (!exists) {
-      Fail("cannot create the file " + candidate + ": " + platform::LastWriteError());
+      Fail("cannot create the file " + Shown(candidate) + ": " + platform::LastWriteError());
       return false;
     }
   }
   if (backup.empty()) {
-    Fail("no free backup name for " + path + " (" + path + ".bak ... .bak1000 exist)");
+    Fail("no free backup name for " + Shown(path) + " (" + Shown(path) + ".bak ... .bak1000 exist)");
     return false;
   }
   for (const DiskEntry& entry : entries) kept += (kept.empty() ? "" : ", ") + entry.Name();
-  std::string why = !damage.empty() ? " is damaged (" + damage + ")"
-                                    : " holds " + std::to_string(oldPages) + " page files, the build has " +
-                                          std::to_string(core::g_extraPageCount + 1);
-  PrintLine("The existing disk image " + path + why + ": it starts again from " + templatePath +
-            (!damage.empty() ? std::string()
+  std::string why = !old.damage.empty() ? " is damaged (" + old.damage + ")"
+                    : !old.layout.empty() ? " is laid out differently from the template disk (" + old.layout + ")"
+                                          : " holds " + std::to_string(oldPages) + " page files, the build has " +
+                                                std::to_string(core::g_extraPageCount + 1);
+  PrintLine("The existing disk image " + Shown(path) + why + ": it starts again from " + Shown(templatePath) +
+            (!old.damage.empty() ? std::string()
              : !read         ? "; its other files cannot be read (" + problem + ")"
              : kept.empty()  ? std::string()
                              : "; its other files move over (" + kept + ")") +
-            "; the old image is kept as " + backup + "\r\n");
+            "; the old image is kept as " + Shown(backup) + "\r\n");
   return true;
 }
 
 String Writer::WriteRom(const String& documentPath) {
   std::string path = ImagePathBesideProject(documentPath, ".rom");
-  PrintLine("CREATE ROM... " + path + "\r\n\r\n");
+  PrintLine("CREATE ROM... " + Shown(path) + "\r\n\r\n");
   std::string rom(static_cast<size_t>(RomImageSize(core::g_currentPage, style_.singlePageRomSize)), '\0');
   for (size_t r = 0; r < rom.size() && kPageSize + r < g_memoryImage.size(); ++r)
     rom[r] = static_cast<char>(g_memoryImage[kPageSize + r] & 255);
   if (!platform::WriteFileBytes(path, rom))
-    return Fail("cannot create the file " + path + ": " + platform::LastWriteError());
+    return Fail("cannot create the file " + Shown(path) + ": " + platform::LastWriteError());
   return platform::WidenBytes(path);
 }
 
@@ -192,13 +221,10 @@ std::string ImagePathBesideProject(const String& projectPath, const char* extens
 }
 
 int DiskPageFileCount(const std::string& disk) {
+  std::vector<std::string> slots = RootSlots(disk);
   int count = 0;
-  for (;; ++count) {
-    size_t at = kDiskDirectoryOffset + 32 * static_cast<size_t>(count + 1);
-    if (at + 11 > disk.size()) break;
-    std::string name = "PAGE" + std::string(count < 10 ? "0" : "") + std::to_string(count) + "  BIN";
-    if (name.size() != 11 || disk.compare(at, 11, name) != 0) break;
-  }
+  for (size_t slot = 1; slot < slots.size(); ++slot, ++count)
+    if (slots[slot] != PageFileName(count)) break;
   return count;
 }
 

@@ -7,10 +7,9 @@
 
 namespace assembler {
 
-// Offsets of the template disks: page k's BLOAD file and its directory size.
+// Offsets of the template disks: page k's BLOAD file.
 constexpr int kDiskPageFileOffset = 0x2000;
 constexpr int kDiskPageFileRoom = 0x4400;
-constexpr int kDiskDirectoryOffset = 0xE00;
 constexpr int kBloadHeaderSize = 7;
 
 // What sets the editor's writer apart from the command line's: the ROM size

@@ -25,6 +25,8 @@ struct Fat12 {
   size_t rootOffset = 0, rootEntries = 0, dataOffset = 0;
   int clusters = 0;  // data clusters, numbered 2 .. clusters + 1
 
+  // The layout the boot sector gives, when it describes a FAT12 disk within
+  // the image's length.
   bool Parse(const std::string& d, std::string& problem) {
     if (d.size() < 512) return Fail(problem, "shorter than a boot sector");
     bytesPerSector = Word(d, 11);
@@ -32,14 +34,14 @@ struct Fat12 {
     fats = Byte(d, 16);
     rootEntries = Word(d, 17);
     size_t sectors = Word(d, 19) ? Word(d, 19) : Long(d, 32);
-    if (bytesPerSector < 128 || bytesPerSector > 4096 || (bytesPerSector & (bytesPerSector - 1)) || perCluster == 0 ||
-        (perCluster & (perCluster - 1)) || reserved == 0 || fats == 0 || perFat == 0 || rootEntries == 0)
+    if (bytesPerSector != 512 || perCluster == 0 || (perCluster & (perCluster - 1)) || reserved == 0 ||
+        (fats != 1 && fats != 2) || perFat == 0 || rootEntries == 0 || rootEntries % (512 / kEntry) != 0)
       return Fail(problem, "no FAT boot sector");
     clusterBytes = perCluster * bytesPerSector;
     fatOffset = reserved * bytesPerSector;
     fatBytes = perFat * bytesPerSector;
     rootOffset = fatOffset + fats * fatBytes;
-    dataOffset = rootOffset + (rootEntries * kEntry + bytesPerSector - 1) / bytesPerSector * bytesPerSector;
+    dataOffset = rootOffset + rootEntries * kEntry;
     size_t end = sectors * bytesPerSector;
     if (end > d.size() || dataOffset >= end) return Fail(problem, "the boot sector names more sectors than the image has");
     size_t count = (end - dataOffset) / clusterBytes;
@@ -269,9 +271,9 @@ std::string AttributeText(unsigned attributes) {
 
 uint32_t TotalSectors(const std::string& d) { return Word(d, 19) ? Word(d, 19) : Long(d, 32); }
 
-// The boot sector gives the reference's layout; else the first field that
-// differs.
-bool SameLayout(const std::string& disk, const std::string& reference, std::string& problem) {
+}  // namespace
+
+std::string LayoutDifference(const std::string& disk, const std::string& reference) {
   struct Field {
     const char* name;
     uint32_t (*read)(const std::string&);
@@ -291,17 +293,15 @@ bool SameLayout(const std::string& disk, const std::string& reference, std::stri
     std::snprintf(text, sizeof text, hex ? "$%02X" : "%u", static_cast<unsigned>(v));
     return std::string(text);
   };
+  if (disk.size() < 512 || reference.size() < 512) return std::string();
   for (const Field& field : fields) {
     uint32_t is = field.read(disk), should = field.read(reference);
-    if (is == should) continue;
-    problem = std::string("its boot sector gives ") + field.name + " " + shown(is, field.hex) +
-              " where the template disk has " + shown(should, field.hex);
-    return false;
+    if (is != should)
+      return std::string("its boot sector gives ") + field.name + " " + shown(is, field.hex) +
+             " where the template disk has " + shown(should, field.hex);
   }
-  return true;
+  return std::string();
 }
-
-}  // namespace
 
 std::string DiskEntry::Name() const {
   const std::string& slot = slots.back();
@@ -338,6 +338,15 @@ bool ReadDiskEntries(const std::string& disk, const std::function<bool(const std
                               problem);
 }
 
+std::vector<std::string> RootSlots(const std::string& disk) {
+  std::vector<std::string> slots;
+  std::string problem;
+  Fat12 fat;
+  if (!fat.Parse(disk, problem)) return slots;
+  for (size_t i = 0; i < fat.rootEntries; ++i) slots.push_back(disk.substr(fat.rootOffset + i * kEntry, 11));
+  return slots;
+}
+
 std::vector<std::string> RootNames(const std::string& disk) {
   std::vector<std::string> names;
   std::string problem;
@@ -364,10 +373,20 @@ bool AddDiskEntries(std::string& disk, const std::vector<DiskEntry>& entries, st
   return true;
 }
 
-bool CheckDisk(const std::string& disk, std::string& problem, const std::string& reference) {
+bool CheckBootSector(const std::string& disk, std::string& problem) {
   Fat12 fat;
   if (!fat.Parse(disk, problem)) return false;
-  if (reference.size() >= 512 && !SameLayout(disk, reference, problem)) return false;
+  unsigned media = Byte(disk, 21);
+  if (media == 0xF0 || media >= 0xF8) return true;
+  char text[64];
+  std::snprintf(text, sizeof text, "its boot sector's media byte $%02X is no disk's", media);
+  problem = text;
+  return false;
+}
+
+bool CheckDisk(const std::string& disk, std::string& problem) {
+  Fat12 fat;
+  if (!CheckBootSector(disk, problem) || !fat.Parse(disk, problem)) return false;
   if (Byte(disk, fat.fatOffset) != Byte(disk, 21)) return Fat12::Fail(problem, "the FAT does not start with the disk's media byte");
   for (size_t f = 1; f < fat.fats; ++f)
     if (disk.compare(fat.fatOffset + f * fat.fatBytes, fat.fatBytes, disk, fat.fatOffset, fat.fatBytes) != 0)

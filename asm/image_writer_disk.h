@@ -1,6 +1,6 @@
 #pragma once
-// The files of a FAT12 disk image (a 720 KB MSX-DOS disk) that a new image
-// of the build carries over from the old one.
+// The files of a FAT12 disk image (a 720 KB MSX-DOS disk, or one of another
+// layout) that a new image of the build carries over from the old one.
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,15 +36,24 @@ std::vector<std::string> RootNames(const std::string& disk);
 // not fit.
 bool AddDiskEntries(std::string& disk, const std::vector<DiskEntry>& entries, std::string& problem);
 
-// Whether a build may write into the image: a sound FAT12 disk (its boot
-// sector, its length, its FATs alike and naming only its clusters, every
-// file's and folder's chain in the disk, without a loop, long enough for the
-// file and shared with no other, no entry in use past the root directory's
-// end, no control byte in a name). With a `reference` image (the template
-// disk), the boot sector must also give its layout: the same sector size,
-// sectors per cluster, reserved sectors, FAT count and size, root entries,
-// total sectors and media byte. The problem, naming the field, when it is not.
-bool CheckDisk(const std::string& disk, std::string& problem, const std::string& reference = std::string());
+// Whether the image is a sound FAT12 disk by its own boot sector (a layout
+// of 512-byte sectors within the image's length, its media byte at the
+// FAT's start, its FATs alike and naming only its clusters, every file's and
+// folder's chain in the disk, without a loop, long enough for the file and
+// shared with no other, no entry in use past the root directory's end, no
+// control byte in a name). The problem, naming the field, when it is not.
+bool CheckDisk(const std::string& disk, std::string& problem);
+// The first part of that check: the boot sector gives a FAT12 layout within
+// the image's length and a disk's media byte.
+bool CheckBootSector(const std::string& disk, std::string& problem);
+// Empty when the boot sector gives the reference's (the template disk's)
+// layout: its sector size, sectors per cluster, reserved sectors, FAT count
+// and size, root entries, total sectors and media byte; else the first field
+// that differs.
+std::string LayoutDifference(const std::string& disk, const std::string& reference);
+// The 11-byte names of the root directory's slots in order, unused ones
+// included; none when the boot sector gives no FAT12 layout.
+std::vector<std::string> RootSlots(const std::string& disk);
 
 // A file of the root to write: its directory slot (entry number), its bytes,
 // and the disk offset it goes to when all of that room is free.

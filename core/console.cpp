@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/errors.h"
 #include "core/globals.h"
 
 namespace core {
@@ -19,7 +20,9 @@ int CountCrLf(const String& text) {
   return n;
 }
 
-int ConsolePrint(const String& text) {
+int ConsolePrint(const String& message) {
+  // A path or an argument in a message may hold control bytes.
+  const String text = VisibleText(message);
   // Only the appended text can add pairs, plus one across the seam.
   bool seam = !g_consoleText.text.empty() && g_consoleText.text.back() == u'\r' &&
               !text.empty() && text.front() == u'\n';
@@ -48,8 +51,10 @@ static std::string TerminalLines(const std::string& bytes) {
   return out;
 }
 
-void StandardOutputLine(const String& text) {
-  std::string bytes = TerminalLines(platform::NarrowToBytes(text));
+void StandardOutputLine(const String& message) {
+  // Nothing in a message acts on the terminal, nor reaches the log raw.
+  const String text = VisibleText(message);
+  std::string bytes = TerminalLines(platform::ToPrintable(text));
   std::fputs(bytes.c_str(), stdout);
   std::fflush(stdout);
   if (!g_batchMode) return;

@@ -14,11 +14,13 @@ struct ConsoleText {
 
 extern ConsoleText g_consoleText;
 
-// Appends the text unchanged, asks for a scroll to the end and recounts the lines.
+// Appends the text with its control bytes but line ends and tabs shown as
+// \x1B and the like, asks for a scroll to the end and recounts the lines.
 int ConsolePrint(const String& text);
 void ConsoleClear();
 // One message on standard output with LF line ends, ended by a line end and
-// at most one blank line. In a command-line build the text also goes to the
+// at most one blank line; control bytes but line ends and tabs are shown as
+// \x1B and the like. In a command-line build the text also goes to the
 // build's log (g_batchLog) with its CR LF line ends.
 void StandardOutputLine(const String& text);
 

@@ -43,7 +43,8 @@ constexpr int kMaxPageLength = 16384;
 // Why the path cannot be built; empty when it is a project file.
 String ProjectFileProblem(const std::string& path) {
   if (path.empty()) return u"no project file given (-FILEPROJ=file.msxproj)";
-  String text = platform::WidenBytes(path);
+  // The argument as given, on one line whatever it holds.
+  String text = VisibleText(platform::WidenBytes(path), false);
   if (platform::GetPathType(path) != platform::PathType::File) return u"project file not found: " + text;
   if (ToUpper(FromAscii(platform::ExtensionOfPath(path))) != u"MSXPROJ")
     return u"not a project file (.msxproj): " + text;
@@ -270,12 +271,13 @@ bool StartEmulator() {
                        u" of its value");
     return false;
   }
-  StandardOutputLine(u"LAUNCH EMULATOR... (" + g_cmdEmulatorPath + u")" + g_crlf);
+  const String shown = VisibleText(g_cmdEmulatorPath, false);
+  StandardOutputLine(u"LAUNCH EMULATOR... (" + shown + u")" + g_crlf);
   String note;
   CartridgeMapperOptions(g_cmdEmulatorPath, g_cmdEmulatorCommand, String(), &note);
   if (!note.empty()) StandardOutputLine(note);
   if (RunCommand(g_cmdEmulatorPath, g_cmdEmulatorCommand, g_outputImagePath) == 0) return true;
-  StandardOutputLine(u"ERROR: the emulator could not be started (" + g_cmdEmulatorPath + u")" +
+  StandardOutputLine(u"ERROR: the emulator could not be started (" + shown + u")" +
                      StartErrorText());
   return false;
 }

@@ -602,26 +602,57 @@ std::optional<FileState> StateOfFile(const std::string& path) {
 
 namespace {
 
-// Whether another process holds the file open, found through /proc (only
-// the processes that may be seen).
-bool AnotherProgramHolds(const std::string& path) {
+// Whether the /proc fdinfo file gives an open file description that writes.
+bool OpenForWriting(const fs::path& fdinfo) {
+  FILE* info = std::fopen(fdinfo.c_str(), "r");
+  if (!info) return false;
+  char line[128];
+  unsigned long flags = 0;
+  bool found = false;
+  while (!found && std::fgets(line, sizeof line, info)) found = std::sscanf(line, "flags: %lo", &flags) == 1;
+  std::fclose(info);
+  return found && ((flags & O_ACCMODE) == O_WRONLY || (flags & O_ACCMODE) == O_RDWR);
+}
+
+std::string ProgramName(const fs::path& process) {
+  std::string name;
+  if (FILE* comm = std::fopen((process / "comm").c_str(), "r")) {
+    char line[64] = {};
+    if (std::fgets(line, sizeof line, comm)) name = line;
+    std::fclose(comm);
+  }
+  while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+  return name.empty() ? std::string("a program") : name;
+}
+
+// The other processes holding the file open, found through /proc (only the
+// processes that may be seen); with `writersOnly`, those whose descriptor
+// writes. At most one entry per process.
+std::vector<FileHolder> ProgramsHolding(const std::string& path, bool writersOnly) {
+  std::vector<FileHolder> holders;
   struct stat target;
-  if (::stat(path.c_str(), &target) != 0) return false;
+  if (::stat(path.c_str(), &target) != 0) return holders;
   std::error_code ec;
   const std::string self = std::to_string(::getpid());
   for (const auto& process : fs::directory_iterator("/proc", ec)) {
     const std::string pid = process.path().filename().string();
-    if (pid == self || !std::all_of(pid.begin(), pid.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    if (pid == self || pid.empty() ||
+        !std::all_of(pid.begin(), pid.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
       continue;
     std::error_code fdError;
     for (const auto& fd : fs::directory_iterator(process.path() / "fd", fdError)) {
       struct stat held;
-      if (::stat(fd.path().c_str(), &held) == 0 && held.st_dev == target.st_dev && held.st_ino == target.st_ino)
-        return true;
+      if (::stat(fd.path().c_str(), &held) != 0 || held.st_dev != target.st_dev || held.st_ino != target.st_ino ||
+          (writersOnly && !OpenForWriting(process.path() / "fdinfo" / fd.path().filename())))
+        continue;
+      holders.push_back({ProgramName(process.path()), std::stol(pid)});
+      break;
     }
   }
-  return false;
+  return holders;
 }
+
+bool AnotherProgramHolds(const std::string& path) { return !ProgramsHolding(path, false).empty(); }
 
 // A program that writes into the file without a lock (mtools does so) may
 // still be on its way while it holds the file open: its change would land
@@ -636,8 +667,10 @@ void WaitWhileAnotherProgramHolds(const std::string& path) {
 }  // namespace
 
 bool ReplaceFileBytesIfUnchanged(const std::string& linkedPath, std::string_view bytes,
-                                 const std::optional<FileState>& expected, bool& changed) {
+                                 const std::optional<FileState>& expected, bool& changed,
+                                 std::vector<FileHolder>* writersLeft) {
   changed = false;
+  if (writersLeft) writersLeft->clear();
   std::string path = FollowLinks(linkedPath);
   if (path.empty()) return WriteFailed(ELOOP);
   // A FIFO or device takes the bytes where it stands: no file to keep.
@@ -648,6 +681,9 @@ bool ReplaceFileBytesIfUnchanged(const std::string& linkedPath, std::string_view
   if (fd < 0) return WriteFailed(errno);
   if (s_beforeReplace) s_beforeReplace();
   if (expected) WaitWhileAnotherProgramHolds(path);
+  // Whoever may still write into the old file writes where no one reads.
+  std::vector<FileHolder> writers;
+  if (expected && writersLeft) writers = ProgramsHolding(path, true);
   // The last moment to see another writer's change; one made after it and
   // before the rename cannot be told apart from one made just after.
   int done = -1, error = 0;
@@ -668,7 +704,9 @@ bool ReplaceFileBytesIfUnchanged(const std::string& linkedPath, std::string_view
     s_lastWriteError = "changed by another program meanwhile";
     return false;
   }
-  return done == 0 || WriteFailed(error);
+  if (done != 0) return WriteFailed(error);
+  if (writersLeft) writersLeft->swap(writers);
+  return true;
 }
 
 }  // namespace platform

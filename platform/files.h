@@ -143,7 +143,18 @@ uint64_t HashOfBytes(std::string_view bytes);
 // that holds the file open, as mtools does while it writes, gets up to two
 // seconds to finish first). Otherwise nothing is replaced, the result is
 // false and `changed` is set.
+// A program that holds a file open: its name (as ps shows it) and its
+// process id.
+struct FileHolder {
+  std::string name;
+  long pid = 0;
+  bool operator==(const FileHolder&) const = default;
+};
+// With `writersLeft`, a successful replace lists the other programs that
+// still held the old file open for writing: what they write from then on
+// goes into the old file, not into the new one.
 bool ReplaceFileBytesIfUnchanged(const std::string& path, std::string_view bytes,
-                                 const std::optional<FileState>& expected, bool& changed);
+                                 const std::optional<FileState>& expected, bool& changed,
+                                 std::vector<FileHolder>* writersLeft = nullptr);
 
 }  // namespace platform

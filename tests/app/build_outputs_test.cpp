@@ -286,23 +286,35 @@ TEST_F(BuildOutputs, ADamagedDiskIsSetAsideAndTheBuildStartsFromTheTemplate) {
   struct Case {
     const char* name;
     std::string disk, problem;
+    const char* why = " is damaged (";
   } cases[] = {
       {"cut short", good.substr(0, 30000), "the boot sector names more sectors than the image has"},
       {"boot sector zeroed", with(0, std::string(512, '\0')), "no FAT boot sector"},
       {"the FAT copies differ", with(fat + fatBytes + 40, "\x77"), "the copies of the FAT differ"},
       {"media byte", with(fat, "\x12") , "the FAT does not start with the disk's media byte"},
+      {"no disk's media byte", with(0x15, "\x12"), "its boot sector's media byte $12 is no disk's"},
       // PAGE00.BIN's first cluster (3) leads to cluster 2: AUTOEXEC.BAS's.
       {"a cluster of two files", chained(3, 2), "clusters shared by several files (PAGE00.BIN)"},
       {"a cluster past the disk", chained(3, 0xF00), "the FAT names clusters the disk does not have"},
       {"a file longer than its clusters", with(root + 32 + 28, std::string("\x00\x00\x01\x00", 4)),
        "PAGE00.BIN is longer than its clusters"},
-      // A boot sector that is sound FAT12 but not the template's layout: the
-      // pages would go where the real layout keeps other files.
-      {"more root entries", with(0x12, "\x02"), "its boot sector gives root directory entries 624 where the template disk has 112"},
-      {"one FAT", with(0x10, "\x01"), "its boot sector gives FAT count 1 where the template disk has 2"},
-      {"four sectors a cluster", with(0x0D, "\x04"), "its boot sector gives sectors per cluster 4 where the template disk has 2"},
-      {"another media byte", with(0x15, "\xF8"), "its boot sector gives media byte $F8 where the template disk has $F9"},
-      {"fewer sectors", with(0x13, std::string("\xD0\x02", 2)), "its boot sector gives total sectors 720 where the template disk has 1440"},
+      // A boot sector that is not the template's layout: the image is read by
+      // its own layout, which here does not describe what it holds.
+      {"more root entries", with(0x12, "\x02"),
+       "root directory entry 112 (10 CLEAR 20) lies past the directory's end; its boot sector gives root directory "
+       "entries 624 where the template disk has 112"},
+      {"one FAT", with(0x10, "\x01"),
+       "root directory entry 48 (AUTOEXECBAS) lies past the directory's end; its boot sector gives FAT count 1 where "
+       "the template disk has 2"},
+      {"another media byte", with(0x15, "\xF8"),
+       "the FAT does not start with the disk's media byte; its boot sector gives media byte $F8 where the template "
+       "disk has $F9"},
+      // Sound by its own layout: not damaged, and its files (none here but
+      // the build's) would move over.
+      {"four sectors a cluster", with(0x0D, "\x04"), "its boot sector gives sectors per cluster 4 where the template disk has 2",
+       " is laid out differently from the template disk ("},
+      {"fewer sectors", with(0x13, std::string("\xD0\x02", 2)),
+       "its boot sector gives total sectors 720 where the template disk has 1440", " is laid out differently from the template disk ("},
       // The whole root directory counts, and bytes from it are shown whole.
       {"an entry past the end", with(root + 5 * 32, "GHOST   TXT"), "root directory entry 5 (GHOST   TXT) lies past the directory's end"},
       {"a NUL in a name", with(root + 32 + 2, std::string("\0\x1B", 2)),
@@ -315,8 +327,7 @@ TEST_F(BuildOutputs, ADamagedDiskIsSetAsideAndTheBuildStartsFromTheTemplate) {
     fs::permissions(Path("p.dsk"), fs::perms::owner_read | fs::perms::owner_write);
     ProgramRun run = Run("p.msxproj", "DSK");
     ASSERT_EQ(run.code, 0) << run.out;
-    EXPECT_OUTPUT_HAS(run, "The existing disk image " + Path("p.dsk") + " is damaged (" + c.problem +
-                               "): it starts again from ");
+    EXPECT_OUTPUT_HAS(run, "The existing disk image " + Path("p.dsk") + c.why + c.problem + "): it starts again from ");
     EXPECT_OUTPUT_HAS(run, "; the old image is kept as " + Path("p.dsk.bak") + "\n");
     EXPECT_EQ(run.out.find_first_of(std::string("\0\x1B", 2)), std::string::npos) << "raw bytes in the output";
     EXPECT_TRUE(Read("p.dsk.bak") == c.disk);

@@ -202,6 +202,27 @@ TEST_F(EditorBuild, ModifiedDocumentsAreSavedAndTheMainProjectIsBuilt) {
                            " could not be saved; the build does not start.\r\n");
 }
 
+// The console shows a path's control bytes escaped, as standard output does:
+// a project in a folder whose name holds ESC, on both targets.
+TEST_F(EditorBuild, ControlBytesOfPathsAreShownEscaped) {
+  const std::string folder = "e\x1B[31m";
+  fs::create_directory(Path(folder));
+  Write(folder + "/p.msxproj", "Start:\r\nGoto Start\r\n");
+  for (int target : {0, 1}) {
+    SCOPED_TRACE(target);
+    core::g_target = target;
+    Open(folder + "/p.msxproj");
+    app::BuildAndRun();
+    Steps();
+    const std::string console = Console();
+    EXPECT_NE(console.find(std::string("CREATE ") + (target ? "DISK" : "ROM") + "... " + Path("e\\x1B[31m") + "/p." +
+                           (target ? "dsk" : "rom") + kCrLf2),
+              std::string::npos)
+        << console;
+    EXPECT_EQ(console.find('\x1B'), std::string::npos) << console;
+  }
+}
+
 TEST_F(EditorBuild, FailuresStopBeforeTheImageAndTheEmulator) {
   struct Case {
     const char* name;

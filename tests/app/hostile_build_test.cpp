@@ -437,8 +437,8 @@ TEST_F(HostileBuild, ImportedPagesAndCyclesAreNamed) {
                                ", which is already page 0 of the build");
 }
 
-// A boot sector that does not give the template's layout would put the pages
-// where the real layout keeps the user's files: the image is damaged, kept
+// A boot sector changed on an image of the template's layout reads it by a
+// layout that does not describe what it holds: the image is damaged, kept
 // byte for byte as a backup, and the build starts from the template.
 TEST_F(HostileBuild, AChangedBootSectorIsDamageAndTheUsersFilesStayInTheBackup) {
   if (!MtoolsInstalled()) GTEST_SKIP() << "mtools missing";
@@ -451,8 +451,12 @@ TEST_F(HostileBuild, AChangedBootSectorIsDamageAndTheUsersFilesStayInTheBackup) 
     char value, was;
     std::string problem;
   } cases[] = {
-      {"BIG.DAT", big, 0x12, 0x02, 0x00, "root directory entries 624 where the template disk has 112"},
-      {"USER.TXT", "my own notes\r\n", 0x10, 0x01, 0x02, "FAT count 1 where the template disk has 2"},
+      {"BIG.DAT", big, 0x12, 0x02, 0x00,
+       "root directory entry 112 (10 CLEAR 20) lies past the directory's end; its boot sector gives root directory "
+       "entries 624 where the template disk has 112"},
+      {"USER.TXT", "my own notes\r\n", 0x10, 0x01, 0x02,
+       "root directory entry 48 (AUTOEXECBAS) lies past the directory's end; its boot sector gives FAT count 1 where "
+       "the template disk has 2"},
   };
   const std::string image = "-i '" + Path("one.dsk") + "' ";
   for (const Case& c : cases) {
@@ -471,8 +475,8 @@ TEST_F(HostileBuild, AChangedBootSectorIsDamageAndTheUsersFilesStayInTheBackup) 
     Write("one.msxproj", "Dim A As Byte\r\nStart:\r\nA = A + 1\r\nPrint A\r\nGoto Start\r\n");
     ProgramRun run = Build("one.msxproj", {"-TARGET=DSK"});
     EXPECT_EQ(run.code, 0) << run.out;
-    EXPECT_OUTPUT_HAS(run, "The existing disk image " + Path("one.dsk") + " is damaged (its boot sector gives " +
-                               c.problem + "): it starts again from ");
+    EXPECT_OUTPUT_HAS(run, "The existing disk image " + Path("one.dsk") + " is damaged (" + c.problem +
+                               "): it starts again from ");
     EXPECT_OUTPUT_HAS(run, "; the old image is kept as " + Path("one.dsk.bak") + "\n");
     EXPECT_TRUE(Read("one.dsk.bak") == damaged) << "the backup is not the image as it was";
     ASSERT_EQ(Mtools("mdir -b " + image + "::", out), 0) << out;
@@ -514,6 +518,183 @@ TEST_F(HostileBuild, AnImageTooLargeForADiskIsRefusedUnread) {
   EXPECT_NE(Read("out.txt").find("ERROR: File too large (" + Path("one.dsk") + ")"), std::string::npos)
       << Read("out.txt");
   EXPECT_EQ(fs::file_size(Path("one.dsk")), static_cast<uintmax_t>(kImageKb) * 1024);
+}
+
+// A sound disk of another layout than the template's (formatted for another
+// drive, or with more root entries) is no damage: it is read by its own
+// layout and its files move into the new image made from the template.
+// Files the new image has no room for stop the build, and nothing is written.
+TEST_F(HostileBuild, ADiskOfAnotherLayoutGivesItsFilesToTheNewImage) {
+  if (!MtoolsInstalled()) GTEST_SKIP() << "mtools missing";
+  std::string data;
+  for (int i = 0; i < 5000; ++i) data += static_cast<char>(i * 7 + i / 256);
+  Write("USER.TXT", "my own notes\r\n");
+  Write("my notes.txt", "notes\r\n");
+  Write("DATA.BIN", data);
+  struct Case {
+    const char* format;
+    std::string big;      // a file that does not fit the template disk, if any
+    std::string layout;   // the first field of the boot sector that differs
+  } cases[] = {
+      {"-f 360", "", "FAT size in sectors 2 where the template disk has 3"},
+      {"-f 720 -r 14", "", "root directory entries 224 where the template disk has 112"},
+      {"-f 1440", "", "sectors per cluster 1 where the template disk has 2"},
+      {"-f 1440", std::string(800000, 'b'), ""},
+  };
+  const std::string image = "-i '" + Path("one.dsk") + "' ";
+  Write("one.msxproj", "Start:\r\nGoto Start\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.format) + (c.big.empty() ? "" : " with a big file"));
+    for (const char* name : {"one.dsk", "one.dsk.bak"}) fs::remove(Path(name));
+    fs::remove_all(Path("back"));
+    std::string out;
+    ASSERT_EQ(Mtools("mformat -C " + image + c.format + " ::", out), 0) << out;
+    ASSERT_EQ(Mtools("mcopy " + image + "'" + Path("USER.TXT") + "' '" + Path("my notes.txt") + "' ::", out), 0) << out;
+    ASSERT_EQ(Mtools("mmd " + image + "::SAVES", out), 0) << out;
+    ASSERT_EQ(Mtools("mcopy " + image + "'" + Path("DATA.BIN") + "' ::SAVES", out), 0) << out;
+    if (!c.big.empty()) {
+      Write("BIG.DAT", c.big);
+      ASSERT_EQ(Mtools("mcopy " + image + "'" + Path("BIG.DAT") + "' ::", out), 0) << out;
+    }
+    const std::string before = Read("one.dsk");
+    ProgramRun run = Build("one.msxproj", {"-TARGET=DSK"});
+    if (!c.big.empty()) {
+      EXPECT_EQ(run.code, 1) << run.out;
+      EXPECT_OUTPUT_HAS(run, "ERROR: the new disk image cannot hold the files of " + Path("one.dsk") +
+                                 ": no room for BIG.DAT; nothing was written, the old image is as it was");
+      EXPECT_TRUE(Read("one.dsk") == before) << "the image changed";
+      EXPECT_FALSE(fs::exists(Path("one.dsk.bak")));
+      continue;
+    }
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_OUTPUT_HAS(run, "The existing disk image " + Path("one.dsk") +
+                               " is laid out differently from the template disk (its boot sector gives " + c.layout +
+                               "): it starts again from ");
+    EXPECT_OUTPUT_HAS(run, "; its other files move over (USER.TXT, MYNOTE~1.TXT, SAVES); the old image is kept as " +
+                               Path("one.dsk.bak") + "\n");
+    EXPECT_TRUE(Read("one.dsk.bak") == before) << "the backup is not the image as it was";
+    EXPECT_EQ(Read("one.dsk").size(), 737280u);
+    ASSERT_EQ(Mtools("mdir -b " + image + "::", out), 0) << out;
+    EXPECT_EQ(out, "::/AUTOEXEC.BAS\n::/PAGE00.BIN\n::/USER.TXT\n::/my notes.txt\n::/SAVES/\n");
+    fs::create_directory(Path("back"));
+    ASSERT_EQ(Mtools("mcopy " + image + "::USER.TXT '::my notes.txt' ::SAVES/DATA.BIN '" + Path("back") + "'", out), 0)
+        << out;
+    EXPECT_EQ(Read("back/USER.TXT"), "my own notes\r\n");
+    EXPECT_EQ(Read("back/my notes.txt"), "notes\r\n");
+    EXPECT_TRUE(Read("back/DATA.BIN") == data);
+    // The next build finds the template's layout and updates the image in place.
+    ProgramRun again = Build("one.msxproj", {"-TARGET=DSK"});
+    EXPECT_EQ(again.code, 0) << again.out;
+    EXPECT_EQ(again.out.find("The existing disk image"), std::string::npos) << again.out;
+    EXPECT_FALSE(fs::exists(Path("one.dsk.bak2")));
+  }
+}
+
+// A shell that holds a file open, as an emulator holds the disk inserted in
+// it, until its standard input closes.
+class Holder {
+ public:
+  Holder(const std::string& file, const char* redirection) {
+    int ready[2], input[2];
+    if (::pipe(ready) != 0 || ::pipe(input) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(input[0], 0);
+      ::dup2(ready[1], 1);
+      for (int fd : {ready[0], ready[1], input[0], input[1]}) ::close(fd);
+      const std::string script = std::string("exec 3") + redirection + "\"$0\" && echo ready && read line";
+      ::execlp("sh", "sh", "-c", script.c_str(), file.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(ready[1]);
+    ::close(input[0]);
+    release_ = input[1];
+    char line[8] = {};
+    opened_ = ::read(ready[0], line, sizeof line) > 0;
+    ::close(ready[0]);
+  }
+  ~Holder() {
+    if (release_ >= 0) ::close(release_);
+    int status = 0;
+    if (pid_ > 0) ::waitpid(pid_, &status, 0);
+  }
+  bool opened() const { return opened_; }
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  bool opened_ = false;
+};
+
+// A program that still has the image open for writing when the build
+// replaces it writes into the old file from then on: the build goes on and
+// names it. One that only reads it is not named.
+TEST_F(HostileBuild, AProgramStillWritingTheImageIsNamed) {
+  Write("one.msxproj", "Start:\r\nGoto Start\r\n");
+  struct Case {
+    const char* redirection;
+    bool named;
+  } cases[] = {{"<>", true}, {">>", true}, {"<", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.redirection);
+    ASSERT_EQ(Build("one.msxproj", {"-TARGET=DSK"}).code, 0);
+    Holder holder(Path("one.dsk"), c.redirection);
+    ASSERT_TRUE(holder.opened());
+    ProgramRun run = Build("one.msxproj", {"-TARGET=DSK"});
+    EXPECT_EQ(run.code, 0) << run.out;
+    const std::string warning = "Warning: sh (pid " + std::to_string(holder.pid()) + ") still has the disk image " +
+                                Path("one.dsk") +
+                                " open for writing: what it writes from now on goes into the old file and never "
+                                "reaches the new image";
+    EXPECT_EQ(run.out.find(warning) != std::string::npos, c.named) << run.out;
+    EXPECT_OUTPUT_HAS(run, "CREATE DISK... " + Path("one.dsk") + "\n");
+  }
+}
+
+// A path or an argument holding control bytes is shown with them escaped in
+// every message, on standard output and in the log; a path in UTF-8 is
+// printed as it is.
+TEST_F(HostileBuild, ControlBytesOfPathsAndArgumentsNeverReachTheTerminal) {
+  const std::string esc = "e\x1B[31m\xE2\x82\xAC", euro = "prix \xE2\x82\xAC";
+  const std::string escShown = "e\\x1B[31m\xE2\x82\xAC";
+  for (const std::string& folder : {esc, euro}) {
+    fs::create_directory(Path(folder));
+    Write(folder + "/p.msxproj", "Start:\r\nGoto Start\r\n");
+  }
+  Write(esc + "/p.dsk", std::string(1000, '\0'));  // damaged
+  const std::string escFolder = Path(escShown);
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int code;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a missing project", {"-FILEPROJ=" + Path(esc) + "/gone\x1B[2J.msxproj", "-TARGET=ROM"}, 1,
+       {"ERROR: project file not found: " + escFolder + "/gone\\x1B[2J.msxproj\n"}},
+      {"not a project", {"-FILEPROJ=" + Path(esc) + "/p.dsk", "-TARGET=ROM"}, 1,
+       {"ERROR: not a project file (.msxproj): " + escFolder + "/p.dsk\n"}},
+      {"a ROM", {"-FILEPROJ=" + Path(esc) + "/p.msxproj", "-TARGET=ROM"}, 0,
+       {"CREATE ROM... " + escFolder + "/p.rom\n"}},
+      {"a damaged disk", {"-FILEPROJ=" + Path(esc) + "/p.msxproj", "-TARGET=DSK"}, 0,
+       {"The existing disk image " + escFolder + "/p.dsk is damaged (", "the old image is kept as " + escFolder + "/p.dsk.bak\n",
+        "CREATE DISK... " + escFolder + "/p.dsk\n"}},
+      {"an emulator", {"-FILEPROJ=" + Path(esc) + "/p.msxproj", "-TARGET=ROM", "-EMULPATH=" + Path("no\x1B[5mthing")}, 1,
+       {"LAUNCH EMULATOR... (" + Path("no\\x1B[5mthing") + ")\n",
+        "ERROR: the emulator could not be started (" + Path("no\\x1B[5mthing") + "): "}},
+      // Ordinary paths, byte for byte.
+      {"UTF-8", {"-FILEPROJ=" + Path(euro) + "/p.msxproj", "-TARGET=DSK"}, 0, {"CREATE DISK... " + Path(euro) + "/p.dsk\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run = Program(c.args);
+    EXPECT_EQ(run.code, c.code) << run.out;
+    for (const std::string& line : c.lines) EXPECT_OUTPUT_HAS(run, line);
+    EXPECT_EQ(run.out.find('\x1B'), std::string::npos) << run.out;
+    for (const std::string& folder : {esc, euro})
+      if (fs::exists(Path(folder + "/log.txt")))
+        EXPECT_EQ(Read(folder + "/log.txt").find('\x1B'), std::string::npos) << Read(folder + "/log.txt");
+  }
 }
 
 std::function<void()> s_whileReplacing;

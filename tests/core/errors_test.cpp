@@ -47,3 +47,49 @@ TEST(Console, CountsCrLfPairsAcrossPrints) {
   EXPECT_EQ(g_consoleText.lineCount, CountCrLf(g_consoleText.text));
   EXPECT_EQ(g_consoleText.vThumbPos, 100000);
 }
+
+// What a message shows of a path or an argument: nothing acts on the
+// terminal, and a path in UTF-8 stays as it is, though bytes of its
+// characters lie where the C1 controls do (the euro sign is E2 82 AC).
+TEST(VisibleText, ControlBytesAreShownAndUtf8StaysWhole) {
+  struct Case {
+    std::string bytes, oneLine, keepingLineEnds;
+  } cases[] = {
+      {"/home/me/game.msxproj", "/home/me/game.msxproj", "/home/me/game.msxproj"},
+      {"a\x1B[31mb", "a\\x1B[31mb", "a\\x1B[31mb"},
+      {std::string("a\0b", 3), "a\\x00b", "a\\x00b"},
+      {"a\r\nb\tc", "a\\x0D\\x0Ab\\x09c", "a\r\nb\tc"},
+      {"del\x7F", "del\\x7F", "del\\x7F"},
+      {"/prix/\xE2\x82\xAC/caf\xC3\xA9", "/prix/\xE2\x82\xAC/caf\xC3\xA9", "/prix/\xE2\x82\xAC/caf\xC3\xA9"},
+      {"\xF0\x9F\x8E\xAE.dsk", "\xF0\x9F\x8E\xAE.dsk", "\xF0\x9F\x8E\xAE.dsk"},
+      // A C1 control, alone or in UTF-8, and a sequence cut short.
+      {"x\x9B" "31m", "x\\x9B31m", "x\\x9B31m"},
+      {"x\xC2\x9B" "31m", "x\\xC2\\x9B31m", "x\\xC2\\x9B31m"},
+      {"end\xE2\x82", "end\xE2\\x82", "end\xE2\\x82"},
+      // Latin-1 letters of an 8-bit text stay.
+      {"caf\xE9", "caf\xE9", "caf\xE9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.oneLine);
+    const String text = platform::WidenBytes(c.bytes);
+    EXPECT_EQ(platform::NarrowToBytes(VisibleText(text, false)), c.oneLine);
+    EXPECT_EQ(OneLineBytes(c.bytes), c.oneLine);
+    EXPECT_EQ(platform::NarrowToBytes(VisibleText(text)), c.keepingLineEnds);
+    // Shown once or twice, the same.
+    EXPECT_EQ(VisibleText(VisibleText(text)), VisibleText(text));
+  }
+}
+
+// Every message reaches the console and standard output with its control
+// bytes shown, whoever wrote it.
+TEST(Console, MessagesShowTheirControlBytes) {
+  ConsoleClear();
+  ConsolePrint(u"CREATE DISK... /tmp/a\x1B[2Jb/p.dsk\r\n\r\n");
+  EXPECT_EQ(g_consoleText.text, u"CREATE DISK... /tmp/a\\x1B[2Jb/p.dsk\r\n\r\n");
+  EXPECT_EQ(g_consoleText.lineCount, 2);
+  ConsoleClear();
+  ::testing::internal::CaptureStdout();
+  StandardOutputLine(u"ERROR: project file not found: /tmp/\x07x\x1B]0;t\x07.msxproj");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "ERROR: project file not found: /tmp/\\x07x\\x1B]0;t\\x07.msxproj\n");
+}

@@ -157,14 +157,14 @@ TEST_F(FileWriter, AGuardedReplaceKeepsAChangeMadeMeanwhile) {
   // Like an emulator with the disk inserted: holds it open all along and
   // writes nothing; let go once the replace is over.
   int release = -1;
-  auto keepsItOpen = [&] {
+  auto keepsItOpen = [&](int mode) {
     int ready[2], done[2];
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(done), 0);
     writer = ::fork();
     if (writer == 0) {
       ::close(done[1]);
-      int fd = ::open(file.c_str(), O_RDWR);
+      int fd = ::open(file.c_str(), mode);
       char opened = 1;
       if (fd < 0 || ::write(ready[1], &opened, 1) != 1) ::_exit(1);
       ::_exit(::read(done[0], &opened, 1) == 0 ? 0 : 1);
@@ -182,11 +182,14 @@ TEST_F(FileWriter, AGuardedReplaceKeepsAChangeMadeMeanwhile) {
     std::function<void()> meanwhile;
     bool changed;
     std::string after;
+    bool writerLeft = false;  // the program started meanwhile still writes into the old file
   } cases[] = {
       {"nothing happened", true, [] {}, false, "new"},
       {"bytes changed, size and time kept", true, sameSizeAndTime, true, "Xld"},
       {"a writer that holds it open writes later", true, slowWriter, true, "Yld"},
-      {"a program that keeps it open writes nothing", true, keepsItOpen, false, "new"},
+      {"a program that keeps it open writes nothing", true, [&] { keepsItOpen(O_RDWR); }, false, "new", true},
+      {"a program that keeps it open to write only", true, [&] { keepsItOpen(O_WRONLY); }, false, "new", true},
+      {"a program that keeps it open to read", true, [&] { keepsItOpen(O_RDONLY); }, false, "new"},
       {"another file put in its place", true, [&] { Write("store/other", "old", fs::perms::owner_all); fs::rename(Path("store/other"), file); }, true, "old"},
       {"still no file", false, [] {}, false, "new"},
       {"a file made meanwhile", false, [&] { Write("store/image.dsk", "theirs", fs::perms::owner_all); }, true, "theirs"},
@@ -200,8 +203,16 @@ TEST_F(FileWriter, AGuardedReplaceKeepsAChangeMadeMeanwhile) {
     s_meanwhile = c.meanwhile;
     platform::SetBeforeReplaceHook(Meanwhile);
     bool changed = true;
-    bool written = platform::ReplaceFileBytesIfUnchanged(file, "new", state, changed);
+    std::vector<platform::FileHolder> writers{{"stale", 1}};
+    bool written = platform::ReplaceFileBytesIfUnchanged(file, "new", state, changed, &writers);
     platform::SetBeforeReplaceHook(nullptr);
+    const pid_t started = writer;
+    std::vector<long> writerPids;
+    for (const platform::FileHolder& holder : writers) {
+      EXPECT_FALSE(holder.name.empty());
+      writerPids.push_back(holder.pid);
+    }
+    EXPECT_EQ(writerPids, c.writerLeft ? std::vector<long>{started} : std::vector<long>{});
     if (release >= 0) {
       ::close(release);
       release = -1;
