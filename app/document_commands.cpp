@@ -34,7 +34,7 @@ bool SaveDocument(editor::c_Mytextbox& box) { return box.SaveFile(box.path); }
 
 // The same file however either path is spelt: relative, with "./", through a link.
 bool ShowsFile(const editor::c_Mytextbox& box, const String& path) {
-  return box.path == path || platform::SameFile(Bytes(box.path), Bytes(path));
+  return editor::IsSameFile(box.path, path);
 }
 
 bool IsOpen(const String& path) {

@@ -59,6 +59,13 @@ class EnclosedOperands : public CompilerStateTest {
   }
 };
 
+// The enclosed form is refused as the plain one is, or generates its code.
+void ExpectAsPlain(const Page& plain, const Page& enclosed) {
+  EXPECT_EQ(enclosed.refused, plain.refused) << platform::NarrowToBytes(enclosed.messages);
+  EXPECT_EQ(enclosed.messages, plain.messages);
+  EXPECT_EQ(enclosed.code, plain.code);
+}
+
 String Wrapped(const String& operand, int pairs) {
   String text = operand;
   for (int i = 0; i < pairs; ++i) text = u"(" + text + u")";
@@ -82,12 +89,7 @@ TEST_F(EnclosedOperands, ConditionsCompileAsTheirPlainForms) {
               String(u"If ") + left + u" " + op + u" " + Wrapped(right, 2) + u" Then R = 1 Else R = 2",
               String(u"If ") + Wrapped(left, 2) + op + Wrapped(right, 1) + u" Then R = 1 Else R = 2"}) {
           SCOPED_TRACE(platform::NarrowToBytes(enclosed));
-          const Page got = Generate(enclosed);
-          EXPECT_EQ(got.refused, expected.refused) << platform::NarrowToBytes(got.messages);
-          if (expected.refused)
-            EXPECT_EQ(got.messages, expected.messages);
-          else
-            EXPECT_EQ(got.code, expected.code);
+          ExpectAsPlain(expected, Generate(enclosed));
           ++compared;
         }
       }
@@ -110,9 +112,7 @@ TEST_F(EnclosedOperands, LoneOperandsLogicAndBracesCompileAsTheirPlainForms) {
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(platform::NarrowToBytes(c.enclosed));
-      const Page expected = Generate(c.plain), got = Generate(c.enclosed);
-      EXPECT_EQ(got.refused, expected.refused) << platform::NarrowToBytes(got.messages);
-      EXPECT_EQ(expected.refused ? got.messages : got.code, expected.refused ? expected.messages : expected.code);
+      ExpectAsPlain(Generate(c.plain), Generate(c.enclosed));
     }
   }
 }
@@ -155,10 +155,7 @@ TEST_F(EnclosedOperands, StatementsCompileAsTheirPlainForms) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(platform::NarrowToBytes(c.enclosed));
-    const Page expected = Generate(c.plain), got = Generate(c.enclosed);
-    EXPECT_EQ(got.refused, expected.refused) << platform::NarrowToBytes(got.messages);
-    EXPECT_EQ(got.messages, expected.messages);
-    EXPECT_EQ(got.code, expected.code);
+    ExpectAsPlain(Generate(c.plain), Generate(c.enclosed));
   }
 }
 
