@@ -181,6 +181,18 @@ String ConditionNotationMessage(const String& condition) {
              fixed;
     }
   }
+  // Parentheses belong to the values compared; comparisons group with braces.
+  int depth = 0;
+  bool inText = false;
+  for (char16_t c : condition) {
+    if (c == u'"') inText = !inText;
+    if (inText) continue;
+    if (c == u'(') ++depth;
+    if (c == u')') --depth;
+    if (depth > 0 && (c == u'<' || c == u'>' || c == u'='))
+      return syntax + u"a comparison stands in parentheses: comparisons are grouped with braces, as in If {A > 1} Or "
+                      u"{B > 2}";
+  }
   // Not is no word of a condition: the opposite comparison is written.
   String upper = core::ToUpper(condition);
   bool inQuote = false;
