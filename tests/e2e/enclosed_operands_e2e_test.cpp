@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "e2e/program_support.h"
+#include "tests/comparison_truth.h"
 
 namespace {
 
@@ -37,15 +38,6 @@ const std::pair<const Side*, const Side*> kPairs[] = {
     {&kF, &kTwoQ},    {&kS, &kT},     {&kS, &kAcText}, {&kElement, &kD}, {&kE, &kP},
 };
 
-bool Holds(const std::string& op, const Value& l, const Value& r) {
-  if (op == "=") return l == r;
-  if (op == "<>") return l != r;
-  if (op == "<") return l < r;
-  if (op == ">") return l > r;
-  if (op == "<=") return l <= r;
-  return l >= r;
-}
-
 struct Condition {
   std::string text;
   std::function<bool(int run)> truth;
@@ -55,7 +47,7 @@ std::vector<Condition> Conditions() {
   std::vector<Condition> conditions;
   for (const auto& [left, right] : kPairs) {
     for (const std::string op : {"=", "<>", "<", ">", "<=", ">="}) {
-      auto truth = [left, right, op](int run) { return Holds(op, left->values[run], right->values[run]); };
+      auto truth = [left, right, op](int run) { return comparison_truth::Holds(op, left->values[run], right->values[run]); };
       conditions.push_back({"(" + left->text + ") " + op + " " + right->text, truth});
       conditions.push_back({"((" + left->text + "))" + op + "(" + right->text + ")", truth});
     }

@@ -10,6 +10,7 @@
 #include "statements/compare.h"
 #include "statements/if_else.h"
 #include "statements/statement_state.h"
+#include "tests/comparison_truth.h"
 #include "tests/runtime/generated_code.h"
 
 namespace runtime_bench {
@@ -22,15 +23,7 @@ constexpr uint16_t kFlagCell = 0x9FF0;
 
 const char* const kOps[] = {"=", "<>", "<", ">", "<=", ">="};
 
-template <typename T>
-bool Holds(const std::string& op, const T& l, const T& r) {
-  if (op == "=") return l == r;
-  if (op == "<>") return l != r;
-  if (op == "<") return l < r;
-  if (op == ">") return l > r;
-  if (op == "<=") return l <= r;
-  return l >= r;
-}
+using comparison_truth::Holds;
 
 class CompareExecTest : public GeneratedCodeTest {
  protected:

@@ -16,10 +16,13 @@
 #include "asm/optimiser.h"
 #include "statements/if_else.h"
 #include "statements/statement_state.h"
+#include "tests/comparison_truth.h"
 #include "tests/runtime/generated_code.h"
 
 namespace runtime_bench {
 namespace {
+
+using comparison_truth::Holds;
 
 constexpr uint16_t kFlagCell = 0x9FF0;  // set only inside the IF block, outside the scratch cells
 constexpr int kElements = 4;            // elements 0..3 of each array are used
@@ -220,16 +223,6 @@ class Generator {
   }
 
  private:
-  template <typename T>
-  static bool Holds(const std::string& op, const T& l, const T& r) {
-    if (op == "=") return l == r;
-    if (op == "<>") return l != r;
-    if (op == "<") return l < r;
-    if (op == ">") return l > r;
-    if (op == "<=") return l <= r;
-    return l >= r;
-  }
-
   std::mt19937 rng_;
   int comparisons_ = 0;
 };
