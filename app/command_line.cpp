@@ -96,11 +96,10 @@ String ApplyCommandLineArgument(const String& argument) {
   String raw = RawValue(arg);
   String value = Unquote(raw);
   const String shown = ShowControlCharacters(arg);
-  // A path cut at a NUL byte would name another file. The emulator's
-  // values are kept as given: the build refuses only to start it.
-  if (name == u"-FILEPROJ")
-    if (String nul = NulByteAt(raw, u"its value"); !nul.empty()) return name + u" holds " + nul + u": " + shown;
   if (name == u"-FILEPROJ") {
+    // A path cut at a NUL byte would name another file. The emulator's
+    // values are kept as given: the build refuses only to start it.
+    if (String nul = NulByteAt(raw, u"its value"); !nul.empty()) return name + u" holds " + nul + u": " + shown;
     g_cmdProjectFile = value;
   } else if (name == u"-TARGET") {
     // Another word leaves the target as it is; IgnoredArgumentWarning says so.

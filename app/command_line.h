@@ -10,8 +10,8 @@ namespace app {
 // known option's value (a NUL byte inside a -FILEPROJ, a stack address that
 // is not a number, emulator options with an unclosed quote), empty when it
 // was applied. A NUL byte in -EMULPATH or -EMULCOMM is kept: the build then
-// refuses to start the emulator. The -EMULCOMM value keeps its quotes: the launch splits it into
-// words as a shell would.
+// refuses to start the emulator. The -EMULCOMM value keeps its quotes: the
+// launch splits it into words as a shell would.
 String ApplyCommandLineArgument(const String& argument);
 
 // A warning for an argument that is ignored: no option this program knows

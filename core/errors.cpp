@@ -108,12 +108,16 @@ String WordOperatorMessage(const String& t) {
 
 }  // namespace
 
+bool IsDeclaredNameInParentheses(const String& operand) {
+  const String inside = WithoutEnclosingParentheses(operand);
+  return inside != Trim(operand) && IsVariableDeclared(inside);
+}
+
 String NotDeclaredMessage(const String& operand) {
   const String t = Trim(operand);
   if (String word = WordOperatorMessage(t); !word.empty()) return word;
   // Only values are read through parentheses; what is written to is named.
-  if (const String inside = WithoutEnclosingParentheses(t); inside != t && IsVariableDeclared(inside))
-    return u"A target is a variable name, written without parentheses: " + t;
+  if (IsDeclaredNameInParentheses(t)) return u"A target is a variable name, written without parentheses: " + t;
   String hint = NotationHint(t);
   if (!hint.empty()) return u"Variable not declared: " + t + u" (" + hint + u")";
   if (IsNameText(t)) return u"Variable not declared: " + t;

@@ -18,6 +18,9 @@ void ReportWarning(const String& message);
 // "Variable not declared: NAME", with what this language writes instead
 // when the text is another BASIC's notation (&HFF, 1.5!, A$).
 String NotDeclaredMessage(const String& operand);
+// A declared variable written in parentheses, as a target or a variable a
+// statement names never is; NotDeclaredMessage then says so.
+bool IsDeclaredNameInParentheses(const String& operand);
 int ReportNotDeclared(const String& operand);
 // The message as the user may see it: no internal tokens or marker characters.
 String CleanMessage(const String& message);

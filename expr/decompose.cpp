@@ -70,7 +70,7 @@ void ParseExpressionIntoSteps(const String& text) {
   g_stepText.clear();
   auto parts = core::SplitAtLastAssign(text);
   // A group around the whole side means what the side alone means.
-  String target = core::Trim(parts[0]), expression = WithoutEnclosingParentheses(parts[1]);
+  String target = core::Trim(parts[0]), expression = core::WithoutEnclosingParentheses(parts[1]);
   ResetScannerState();
   if (!ScanExpression(expression) || !TranslateTokens()) return;
   ClearConstantAliases();

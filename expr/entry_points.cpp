@@ -15,7 +15,6 @@
 #include "expr/builtin_functions.h"
 #include "expr/codegen_helpers.h"
 #include "expr/decompose.h"
-#include "expr/expr_scanner.h"
 #include "expr/expr_state.h"
 #include "expr/literals.h"
 #include "expr/move_step.h"
@@ -160,7 +159,7 @@ String CompileAssignment(const String& text) {
 
 String CompileExpressionToA(const String& expression) {
   core::g_exprClobbersHL = false;
-  String e = DecimalOfHex(WithoutEnclosingParentheses(expression));
+  String e = DecimalOfHex(core::WithoutEnclosingParentheses(expression));
   if (e.empty()) {
     core::ReportError(1);
     return String();
@@ -184,7 +183,7 @@ String CompileExpressionToA(const String& expression) {
 }
 
 String CompileExpressionToHL(const String& expression) {
-  String e = DecimalOfHex(WithoutEnclosingParentheses(expression));
+  String e = DecimalOfHex(core::WithoutEnclosingParentheses(expression));
   if (e.empty()) {
     core::ReportError(1);
     return String();

@@ -3,7 +3,6 @@
 // token array, with built-in calls and element reads as postfix codes,
 // two-dimensional indexes made linear, unary minus made binary and
 // hexadecimal literals made decimal.
-#include "core/text_helpers.h"
 #include "platform/text.h"
 
 namespace expr {
@@ -11,8 +10,5 @@ namespace expr {
 // Fills the token array from a trimmed expression. False after an error has
 // been reported; the tokens are then incomplete.
 bool ScanExpression(const String& expression);
-using core::ClosingParenthesis;
-using core::g_parenthesisScanSteps;
-using core::WithoutEnclosingParentheses;
 
 }  // namespace expr

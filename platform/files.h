@@ -137,12 +137,6 @@ struct FileState {
 // none, or it cannot be read.
 std::optional<FileState> StateOfFile(const std::string& path);
 uint64_t HashOfBytes(std::string_view bytes);
-// Like WriteFileBytes, but the new file takes the path's place only when the
-// file there is still in the state `expected` (nullopt: there is still no
-// file), checked once the new bytes are on disk, just before (a program
-// that holds the file open, as mtools does while it writes, gets up to two
-// seconds to finish first). Otherwise nothing is replaced, the result is
-// false and `changed` is set.
 // A program that holds a file open: its name (as ps shows it) and its
 // process id.
 struct FileHolder {
@@ -150,7 +144,12 @@ struct FileHolder {
   long pid = 0;
   bool operator==(const FileHolder&) const = default;
 };
-// With `writersLeft`, a successful replace lists the other programs that
+// Like WriteFileBytes, but the new file takes the path's place only when the
+// file there is still in the state `expected` (nullopt: there is still no
+// file), checked once the new bytes are on disk, just before (a program
+// that holds the file open, as mtools does while it writes, gets up to two
+// seconds to finish first). Otherwise nothing is replaced, the result is
+// false and `changed` is set. With `writersLeft`, a successful replace lists the other programs that
 // still held the old file open for writing: what they write from then on
 // goes into the old file, not into the new one.
 bool ReplaceFileBytesIfUnchanged(const std::string& path, std::string_view bytes,

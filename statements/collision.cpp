@@ -11,7 +11,6 @@
 #include "core/scanner.h"
 #include "core/type_codes.h"
 #include "core/text_helpers.h"
-#include "expr/expr_scanner.h"
 #include "expr/literals.h"
 #include "statements/graphics_args.h"
 
@@ -92,7 +91,7 @@ String CompileGetCollisionStatement(const String& line) {
   int resultType = 0, commonType = 0;
   String commonName;  // the operand that set the common type
   for (size_t i = 0; i < kOperandCount; ++i) {
-    String name = expr::WithoutEnclosingParentheses(parts[i]);
+    String name = core::WithoutEnclosingParentheses(parts[i]);
     int index = core::FindVariableIndex(name);
     if (index >= 0) {
       int type = core::g_varTypes[static_cast<size_t>(index)];
@@ -144,7 +143,7 @@ String CompileGetCollisionStatement(const String& line) {
   const long long most = commonType == core::kIntType ? 65535 : 255;
   for (size_t i = 0; i < kOperandCount; ++i) {
     if (ops[i].variable || LiteralValue(ops[i].text) <= (i == 0 ? 65535 : most)) continue;
-    core::ReportErrorText(u"Value out of range: " + expr::WithoutEnclosingParentheses(parts[i]));
+    core::ReportErrorText(u"Value out of range: " + core::WithoutEnclosingParentheses(parts[i]));
     return String();
   }
   String test = expr::NewUniqueLabel();

@@ -13,7 +13,6 @@
 #include "core/text_helpers.h"
 #include "core/type_codes.h"
 #include "expr/entry_points.h"
-#include "expr/expr_scanner.h"
 #include "expr/step_types.h"
 #include "statements/compare.h"
 #include "statements/conditions.h"
@@ -136,7 +135,7 @@ bool IsStringSide(const String& side, int trialType) {
 // NAME(index) alone: a side such as IA(0)+0.5 only starts with an element,
 // and its type is that of its whole expression.
 bool IsOneElement(const String& side) {
-  return core::IsArrayAccess(side) && expr::ClosingParenthesis(side, side.find(u'(')) + 1 == side.size();
+  return core::IsArrayAccess(side) && core::ClosingParenthesis(side, side.find(u'(')) + 1 == side.size();
 }
 
 SideClass Classify(const String& side, int trialType) {
@@ -192,8 +191,8 @@ struct Step {
 
 bool BuildStep(String left, const String& op, String right, Step& step) {
   // A side is classified by its text: (A) is read as A, ("X") as "X".
-  left = expr::WithoutEnclosingParentheses(left);
-  right = expr::WithoutEnclosingParentheses(right);
+  left = core::WithoutEnclosingParentheses(left);
+  right = core::WithoutEnclosingParentheses(right);
   if (left.empty() || right.empty()) {
     core::ReportError(1);
     return false;

@@ -12,7 +12,6 @@
 #include "core/text_helpers.h"
 #include "core/type_codes.h"
 #include "expr/entry_points.h"
-#include "expr/expr_scanner.h"
 #include "expr/literals.h"
 #include "statements/statement_state.h"
 #include "statements/statement_text.h"
@@ -223,7 +222,7 @@ String CompileForStatement(const String& line) {
   // A group around the whole end or step means the value itself: "(10)" is
   // the written number 10.
   String variable = core::Trim(pieces[0]), start = core::Trim(pieces[1]),
-         end = expr::WithoutEnclosingParentheses(pieces[2]);
+         end = core::WithoutEnclosingParentheses(pieces[2]);
   if (core::FindVariableIndex(variable) < 0) {
     core::ReportNotDeclared(variable);
     return String();
@@ -232,7 +231,7 @@ String CompileForStatement(const String& line) {
   expr::CompileAssignment(variable + u"=" + start);
   expr::CompileAssignment(variable + u"=" + end);
   if (core::g_compileErrorFlag) return String();
-  String step = pieces.size() > 3 ? expr::WithoutEnclosingParentheses(pieces[3]) : String(u"1");
+  String step = pieces.size() > 3 ? core::WithoutEnclosingParentheses(pieces[3]) : String(u"1");
   if (core::StartsWith(step, u"+")) step = core::Trim(step.substr(1));  // NEXT writes the sign
   if (!CheckStep(step) || !CheckRoomForLoop()) return String();
   if (!CheckWholeLoopValues(core::LookupOperandType(variable), step, WithHexEnd(end))) return String();

@@ -8,7 +8,6 @@
 #include "core/type_codes.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
-#include "expr/expr_scanner.h"
 
 namespace statements {
 
@@ -110,7 +109,7 @@ String ValueToAKeeping(const String& operand, bool keepDE) {
 }
 
 bool IsSingleLoadOperand(const String& operand) {
-  String e = expr::WithoutEnclosingParentheses(operand);
+  String e = core::WithoutEnclosingParentheses(operand);
   if (core::StartsWith(e, u"$")) return true;
   int type = core::LookupOperandType(e);
   return type == core::kByteType || type == core::kIntType || type == core::kNumericLiteralType;

@@ -11,7 +11,6 @@
 #include "core/normalise.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
-#include "expr/expr_scanner.h"
 #include "statements/compound_if.h"
 #include "statements/conditions.h"
 #include "statements/statement_state.h"
@@ -147,11 +146,43 @@ String FastPath(const String& condition, const String& label) {
     if (!core::Contains(condition, *m.mark)) continue;
     std::vector<String> sides = core::SplitText(core::Trim(condition), *m.mark);
     sides.resize(std::max<size_t>(sides.size(), 2));
-    String code = FastCase(m.op, Classify(expr::WithoutEnclosingParentheses(sides[0])),
-                           Classify(expr::WithoutEnclosingParentheses(sides[1])), label);
+    String code = FastCase(m.op, Classify(core::WithoutEnclosingParentheses(sides[0])),
+                           Classify(core::WithoutEnclosingParentheses(sides[1])), label);
     if (!code.empty()) return code;
   }
   return u"";
+}
+
+// "< > holds a blank: ..." for a comparator of two characters written with
+// blanks inside, outside texts; the empty text when there is none.
+String SpacedComparatorMessage(const String& condition) {
+  bool quoted = false;
+  for (size_t at = 0; at + 1 < condition.size(); ++at) {
+    const char16_t c = condition[at];
+    if (c == u'"') quoted = !quoted;
+    if (quoted || (c != u'<' && c != u'>' && c != u'=') || condition[at + 1] != u' ') continue;
+    const size_t next = condition.find_first_not_of(u' ', at + 1);
+    if (next == String::npos) break;
+    const String op{c, condition[next]};
+    if (op != u"<>" && op != u"<=" && op != u">=" && op != u"=<" && op != u"=>") continue;
+    return condition.substr(at, next + 1 - at) + u" holds a blank: it is written " + op + u" here: If " +
+           core::Trim(condition.substr(0, at)) + u" " + op + u" " + core::Trim(condition.substr(next + 1));
+  }
+  return String();
+}
+
+// Parentheses belong to the values compared; comparisons group with braces.
+bool HasComparisonInParentheses(const String& condition) {
+  int depth = 0;
+  bool quoted = false;
+  for (char16_t c : condition) {
+    if (c == u'"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == u'(') ++depth;
+    if (c == u')') --depth;
+    if (depth > 0 && (c == u'<' || c == u'>' || c == u'=')) return true;
+  }
+  return false;
 }
 
 // Another language's way of writing a condition, and what is written here
@@ -169,30 +200,10 @@ String ConditionNotationMessage(const String& condition) {
     while (core::Contains(fixed, u"  ")) fixed = core::ReplaceAll(fixed, u"  ", u" ");
     return syntax + n.found + u" is written " + core::Trim(n.written) + u" here: If " + fixed;
   }
-  // A comparator of two characters is written without a blank inside.
-  for (const char16_t* op : {u"<>", u"<=", u">=", u"=<", u"=>"}) {
-    const String spaced = String(1, op[0]) + u" ";
-    for (size_t at = 0; (at = condition.find(spaced, at)) != String::npos; ++at) {
-      size_t next = condition.find_first_not_of(u' ', at + 1);
-      const bool quoted = std::count(condition.begin(), condition.begin() + static_cast<long>(at), u'"') % 2 != 0;
-      if (next == String::npos || condition[next] != op[1] || quoted) continue;
-      String fixed = core::Trim(condition.substr(0, at)) + u" " + op + u" " + core::Trim(condition.substr(next + 1));
-      return syntax + condition.substr(at, next + 1 - at) + u" holds a blank: it is written " + op + u" here: If " +
-             fixed;
-    }
-  }
-  // Parentheses belong to the values compared; comparisons group with braces.
-  int depth = 0;
-  bool inText = false;
-  for (char16_t c : condition) {
-    if (c == u'"') inText = !inText;
-    if (inText) continue;
-    if (c == u'(') ++depth;
-    if (c == u')') --depth;
-    if (depth > 0 && (c == u'<' || c == u'>' || c == u'='))
-      return syntax + u"a comparison stands in parentheses: comparisons are grouped with braces, as in If {A > 1} Or "
-                      u"{B > 2}";
-  }
+  if (String message = SpacedComparatorMessage(condition); !message.empty()) return syntax + message;
+  if (HasComparisonInParentheses(condition))
+    return syntax + u"a comparison stands in parentheses: comparisons are grouped with braces, as in If {A > 1} Or "
+                    u"{B > 2}";
   // Not is no word of a condition: the opposite comparison is written.
   String upper = core::ToUpper(condition);
   bool inQuote = false;

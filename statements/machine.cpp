@@ -12,7 +12,6 @@
 #include "core/source_marks.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
-#include "expr/expr_scanner.h"
 #include "statements/system_frame.h"
 
 namespace statements {
@@ -68,7 +67,7 @@ namespace {
 // The sound chip has registers 0 to 15 and reads the low four bits of the
 // number; 14 and 15 are its joystick ports.
 void WarnOfNonSoundRegister(const String& operand) {
-  std::optional<long long> n = LiteralNumber(expr::WithoutEnclosingParentheses(operand));
+  std::optional<long long> n = LiteralNumber(core::WithoutEnclosingParentheses(operand));
   if (!n || *n < 14 || *n > 255) return;
   String number = core::IntToText(*n);
   if (*n < 16)

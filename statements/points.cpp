@@ -10,7 +10,6 @@
 #include "core/type_codes.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
-#include "expr/expr_scanner.h"
 #include "statements/graphics_args.h"
 #include "statements/system_frame.h"
 
@@ -94,7 +93,7 @@ String CompileGetPointStatement(const String& line) {
   String name = core::Trim(parts[0]);
   bool inTable = false;
   int type = TargetType(name, inTable);
-  if (type == 0 && core::WithoutEnclosingParentheses(name) != name) {
+  if (type == 0 && core::IsDeclaredNameInParentheses(name)) {
     core::ReportNotDeclared(name);  // says that a target is named without parentheses
     return String();
   }
@@ -131,7 +130,7 @@ String CompileCircleStatement(const String& line) {
   IgnoreSurplusParts(*parts, 4, u"Circle");
   const std::vector<String>& p = *parts;
   // The routine draws radii 0 to 16383 and nothing for any other value.
-  String radius = expr::WithoutEnclosingParentheses(p[2]);
+  String radius = core::WithoutEnclosingParentheses(p[2]);
   bool negative = core::StartsWith(radius, u"-");
   std::optional<long long> written = LiteralNumber(negative ? radius.substr(1) : radius);
   if (written && (negative ? *written > 0 : *written > 16383))

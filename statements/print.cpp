@@ -14,7 +14,6 @@
 #include "expr/decompose.h"
 #include "expr/codegen_helpers.h"
 #include "expr/entry_points.h"
-#include "expr/expr_scanner.h"
 #include "expr/literals.h"
 #include "statements/conditions.h"
 
@@ -174,7 +173,7 @@ String CompilePrintStatement(const String& line) {
   String item = core::Trim(core::RightText(line, static_cast<long>(line.size() - kToken.size())));
   int mode = TakeSeparator(item);
   // The item is classified by its text: (A) prints as A, ("HI") as "HI".
-  item = expr::WithoutEnclosingParentheses(item);
+  item = core::WithoutEnclosingParentheses(item);
   // PRINT alone ends the line, as in MSX-BASIC.
   if (item.empty()) return EmitPrintSeparator(mode) + core::g_crlf;
   size_t semicolon = item.rfind(u';');

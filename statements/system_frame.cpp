@@ -9,7 +9,6 @@
 #include "core/asm_lines.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
-#include "expr/expr_scanner.h"
 
 namespace statements {
 
@@ -46,8 +45,7 @@ std::optional<String> FindVariableLabel(const String& operand) {
       return core::g_varAsmNames[static_cast<size_t>(i)];
   }
   // A declared name in parentheses gets the message that targets are named.
-  const String inside = expr::WithoutEnclosingParentheses(name);
-  if (inside != name && core::IsVariableDeclared(inside))
+  if (core::IsDeclaredNameInParentheses(name))
     core::ReportNotDeclared(name);
   else
     core::ReportError(1);
@@ -65,7 +63,7 @@ std::optional<int> PageByte(int page) {
 }
 
 String WithoutOuterParentheses(const String& part) {
-  return core::StartsWith(part, u"(") ? expr::WithoutEnclosingParentheses(part) : part;
+  return core::StartsWith(part, u"(") ? core::WithoutEnclosingParentheses(part) : part;
 }
 
 std::optional<String> QuotedFileName(const String& operand) {
@@ -102,7 +100,7 @@ std::optional<long long> LiteralNumber(const String& operand) {
 }
 
 std::optional<int> WrittenNumber(const String& operand, const String& statement) {
-  String text = expr::WithoutEnclosingParentheses(operand);
+  String text = core::WithoutEnclosingParentheses(operand);
   bool negative = core::StartsWith(text, u"-");
   std::optional<long long> value = LiteralNumber(negative ? text.substr(1) : text);
   if (!value) {
@@ -115,7 +113,7 @@ std::optional<int> WrittenNumber(const String& operand, const String& statement)
 
 std::optional<String> RecordNumberToA(const String& number, int count, const String& rangeMessage,
                                       const String& skip) {
-  std::optional<long long> literal = LiteralNumber(expr::WithoutEnclosingParentheses(number));
+  std::optional<long long> literal = LiteralNumber(core::WithoutEnclosingParentheses(number));
   if (literal && *literal >= count) {
     core::ReportErrorText(rangeMessage);
     return std::nullopt;

@@ -58,12 +58,12 @@ std::optional<String> FindVariableLabel(const String& operand);
 // nothing for any other target.
 std::optional<int> PageByte(int page);
 
-// A part that must be written "name" (untrimmed): the name, or "Syntax Error"
-// and nothing.
 // A part that starts with "(" without the parentheses that enclose it
 // whole; any other part as it is, blanks and all: a blank before a quoted
 // name keeps it from being one.
 String WithoutOuterParentheses(const String& part);
+// A part that must be written "name" (untrimmed, or in parentheses): the
+// name, or "Syntax Error" and nothing.
 std::optional<String> QuotedFileName(const String& part);
 
 // The value of an operand written as a number ("12" or "$0C", blanks around

@@ -11,7 +11,6 @@
 #include "core/type_codes.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
-#include "expr/expr_scanner.h"
 #include "expr/literals.h"
 #include "statements/graphics_args.h"
 
@@ -38,7 +37,7 @@ std::optional<std::vector<String>> TwoValues(const String& line, const String& t
 // The value of a register number written as a number, or nothing for a
 // variable or an expression (known only when the program runs).
 std::optional<long> WrittenNumber(const String& operand) {
-  String t = expr::WithoutEnclosingParentheses(operand);
+  String t = core::WithoutEnclosingParentheses(operand);
   if (core::StartsWith(t, u"$") && t.size() > 1) return core::HexTextToInt(t.substr(1));
   if (!t.empty() && core::IsAllDigits(t)) return core::ReadDecimalPrefix(t);
   if (core::LookupOperandType(t) == core::kNumericLiteralType) return -1;  // signed or a fraction

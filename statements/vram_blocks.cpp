@@ -11,7 +11,6 @@
 #include "core/text_helpers.h"
 #include "expr/codegen_helpers.h"
 #include "expr/entry_points.h"
-#include "expr/expr_scanner.h"
 #include "expr/literals.h"
 #include "statements/data.h"
 #include "statements/graphics_args.h"
@@ -112,7 +111,7 @@ namespace {
 // a variable (a STRING, whose bytes end with its 0); nothing after a
 // reported error.
 std::optional<String> DrawTextSource(const String& operand, String& code) {
-  String text = expr::WithoutEnclosingParentheses(operand);
+  String text = core::WithoutEnclosingParentheses(operand);
   if (text.size() >= 2 && text.front() == u'"' && text.back() == u'"') {
     String skip = expr::NewUniqueLabel(), data = expr::NewUniqueLabel();
     code += Lines({u"jp " + skip, data + u":", expr::DefbTextLine(core::Unquote(text), u", "), skip + u":"});

@@ -1,8 +1,9 @@
 // Operands in parentheses on an emulated MSX2: conditions whose sides stand
 // in one or two pairs of parentheses decide as written plainly, for every
 // comparator and three settings of the values (less, equal, greater); Print
-// shows the operand's value, Dim stores its value at its address, and
-// SetVDP writes the register it names.
+// shows the operand's value, Dim stores its value at its address (a FLOAT
+// written in hexadecimal and a text holding "=" whole too), and SetVDP
+// writes the register it names.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -128,6 +129,8 @@ TEST(EnclosedOperandsOnMsx, PrintDimAndSetVdpTakeTheValue) {
                                    "Dim X6 As Float = (-2.5)",
                                    "Dim X7 As String = (\"AB\")",
                                    "Dim X8 As Byte At ($E000)",
+                                   "Dim X9 As Float = $10",
+                                   "Dim T1 As String = \"A=B\"",
                                    "Start:",
                                    "  A = 7: N = 300: F = 1.5: S = \"HI\"",
                                    "  X8 = 42",
@@ -145,6 +148,8 @@ TEST(EnclosedOperandsOnMsx, PrintDimAndSetVdpTakeTheValue) {
                                    "  Print X5",
                                    "  Print X6",
                                    "  Print X7",
+                                   "  Print X9",
+                                   "  Print T1",
                                    "  SetVDP (20),100",
                                    "Fin: Goto Fin",
                                }));
@@ -154,7 +159,7 @@ TEST(EnclosedOperandsOnMsx, PrintDimAndSetVdpTakeTheValue) {
   ASSERT_EQ(folder.Run("--machine C-BIOS_MSX2 --tcl '" + folder.File("vdp.tcl") + "'", "8 57344 1", output), 0)
       << output;
   const std::string shown = e2e::ScreenRows(output);
-  EXPECT_NE(shown.find("\n7\n300\nHI\nHO\n5\n16\n1.5\n5\n300\n7\n9\n-5\n-2.5\nAB\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\n7\n300\nHI\nHO\n5\n16\n1.5\n5\n300\n7\n9\n-5\n-2.5\nAB\n16\nA=B\n"), std::string::npos) << shown;
   EXPECT_EQ(e2e::OutputValues(output, "peek", 16), std::vector<int>{42}) << "X8 lies at $E000";
   EXPECT_EQ(e2e::OutputValues(output, "vdp19"), std::vector<int>{100}) << output;
 }

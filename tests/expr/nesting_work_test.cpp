@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/scanner.h"
+#include "core/text_helpers.h"
 #include "decomp_fixture.h"
 #include "expr/decompose.h"
-#include "expr/expr_scanner.h"
 
 namespace {
 
@@ -20,17 +20,17 @@ TEST_F(NestingWork, EnclosingPairsComeOffInOnePass) {
   for (int depth : {1, 99, 1000, 20000, 80000}) {
     for (const String& inside : {String(u"A+B"), String(u" ( A+B ) ")}) {
       String text = Nested(depth, inside);
-      long long before = expr::g_parenthesisScanSteps;
-      EXPECT_EQ(expr::WithoutEnclosingParentheses(text), u"A+B") << depth;
-      EXPECT_LE(expr::g_parenthesisScanSteps - before, 2 * static_cast<long long>(text.size())) << depth;
+      long long before = core::g_parenthesisScanSteps;
+      EXPECT_EQ(core::WithoutEnclosingParentheses(text), u"A+B") << depth;
+      EXPECT_LE(core::g_parenthesisScanSteps - before, 2 * static_cast<long long>(text.size())) << depth;
     }
   }
   // Pairs that do not enclose all of it, and empty ones, stay.
-  EXPECT_EQ(expr::WithoutEnclosingParentheses(u"((A)+(B))"), u"(A)+(B)");
-  EXPECT_EQ(expr::WithoutEnclosingParentheses(u"(A)*(B)"), u"(A)*(B)");
-  EXPECT_EQ(expr::WithoutEnclosingParentheses(u"(( ))"), u"( )");
-  EXPECT_EQ(expr::WithoutEnclosingParentheses(u"(\"(\")"), u"\"(\"");
-  EXPECT_EQ(expr::WithoutEnclosingParentheses(u"(A))"), u"(A))");
+  EXPECT_EQ(core::WithoutEnclosingParentheses(u"((A)+(B))"), u"(A)+(B)");
+  EXPECT_EQ(core::WithoutEnclosingParentheses(u"(A)*(B)"), u"(A)*(B)");
+  EXPECT_EQ(core::WithoutEnclosingParentheses(u"(( ))"), u"( )");
+  EXPECT_EQ(core::WithoutEnclosingParentheses(u"(\"(\")"), u"\"(\"");
+  EXPECT_EQ(core::WithoutEnclosingParentheses(u"(A))"), u"(A))");
 }
 
 // A whole assignment, compiled or refused, scans in proportion to its length.
@@ -45,13 +45,13 @@ TEST_F(NestingWork, AssignmentsOfAnyDepthScanInLinearWork) {
   for (const Case& c : cases) {
     DecompTest::SetUp();  // a fresh build for each case
     String text = u"X=" + Nested(c.depth, u"A+B", c.after);
-    long long before = expr::g_parenthesisScanSteps;
+    long long before = core::g_parenthesisScanSteps;
     expr::DecomposeAssignment(text);
     EXPECT_EQ(core::g_compileErrorFlag, c.refused) << c.depth;
     if (c.refused) {
       EXPECT_EQ(FirstError(), u"Expression too complex") << c.depth;
     }
-    EXPECT_LE(expr::g_parenthesisScanSteps - before, 4 * static_cast<long long>(text.size())) << c.depth;
+    EXPECT_LE(core::g_parenthesisScanSteps - before, 4 * static_cast<long long>(text.size())) << c.depth;
   }
 }
 

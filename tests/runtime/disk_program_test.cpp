@@ -37,11 +37,15 @@ const char* const kProgram =
     "Dim SA(3) As String\r\n"
     "Dim SMALL(33) As Byte\r\n"
     "Dim GUARD, C2 As Byte\r\n"
+    "Dim DRV As Float\r\n"
+    "Dim NAMES3(33) As Byte\r\n"
+    "Dim C3 As Byte\r\n"
     "Start:\r\n"
     "  SaveData 0,\"CODE.BIN\",16384,256\r\n"
     "  SaveDataFromVram 0,\"VRAM.BIN\",0,2048\r\n"
     "  SA(1) = \"ELEM.DAT\"\r\n"
     "  SaveData 0,SA(1),16400,16\r\n"
+    "  SaveData 0,(\"PAREN.DAT\"),16416,16\r\n"
     "  LoadData 0,\"CODE.BIN\",40960\r\n"
     "  R1 = PEEK(51716)\r\n"
     "  LoadDataToVram 0,\"VRAM.BIN\",8192\r\n"
@@ -54,6 +58,9 @@ const char* const kProgram =
     "  GUARD = 77\r\n"
     "  C2 = 0\r\n"
     "  GetFiles 0,SMALL,C2\r\n"
+    "  DRV = 1\r\n"
+    "  C3 = 0\r\n"
+    "  GetFiles DRV - 1,NAMES3,C3\r\n"
     "  GetDate Y,MO,DA,WD\r\n"
     "  GetTime HO,MI,SE\r\n"
     "  ReadSector 0,36864,0\r\n"
@@ -164,6 +171,8 @@ TEST_F(DiskProgram, FilesDirectoryClockAndSectorsOnTheEmulatedDisk) {
   EXPECT_EQ(MtoolsRead(image, "CODE.BIN", ok), code);
   EXPECT_EQ(MtoolsRead(image, "VRAM.BIN", ok), vramBlock);
   EXPECT_EQ(MtoolsRead(image, "ELEM.DAT", ok), std::vector<uint8_t>(page.begin() + 16, page.begin() + 32));
+  EXPECT_EQ(MtoolsRead(image, "PAREN.DAT", ok), std::vector<uint8_t>(page.begin() + 32, page.begin() + 48))
+      << "a file name in parentheses";
   for (size_t i = 0; i < code.size(); ++i) ASSERT_EQ(m.Peek(static_cast<uint16_t>(0xA000 + i)), code[i]) << i;
   EXPECT_EQ(std::vector<uint8_t>(devices.vram.begin() + 0x2000, devices.vram.begin() + 0x2000 + 2048), vramBlock);
   for (size_t i = 0; i < placed.size(); ++i) ASSERT_EQ(m.Peek(static_cast<uint16_t>(0xB000 + i)), placed[i]) << i;
@@ -189,6 +198,10 @@ TEST_F(DiskProgram, FilesDirectoryClockAndSectorsOnTheEmulatedDisk) {
   for (uint16_t i = 0; i < 33; ++i) EXPECT_EQ(m.Peek(small + i), m.Peek(names + i)) << i;
   EXPECT_EQ(m.Peek(VariableAddress("GUARD")), 77);
   EXPECT_EQ(m.Peek(VariableAddress("C2")), listed.size());
+  // A drive computed from a FLOAT (1 - 1, drive 0) lists the same.
+  uint16_t third = VariableAddress("NAMES3");
+  for (uint16_t i = 0; i < 33; ++i) EXPECT_EQ(m.Peek(third + i), m.Peek(names + i)) << i;
+  EXPECT_EQ(m.Peek(VariableAddress("C3")), listed.size());
 
   // The clock the emulation was given.
   EXPECT_EQ(m.PeekWord(VariableAddress("Y")), 2031);
