@@ -256,6 +256,21 @@ std::vector<String> PlainForms() {
         u"GetAddressVar N,S", u"Poke $C000,A", u"Locate A,C", u"Color 15,1,1", u"Sound 7,A", u"Vpoke 0,A",
         u"Pset (10,10),A", u"Line (0,0)-(9,9),7,B", u"Circle (9,9),5,3", u"PutSprite 0,(100,50),15,0"})
     forms.push_back(form);
+  // Dim values and addresses, AsmLine, GETKEY, Print and GetAddressVar as
+  // they were written before their unusual forms were given words.
+  for (const char16_t* form :
+       {u"Dim X As Byte = $FF", u"Dim X As Byte = $0F", u"Dim X As Byte = 3.7", u"Dim X As Byte = 255",
+        u"Dim X As Int = $1234", u"Dim X As Int = $00FF", u"Dim X As Int = 65535", u"Dim X As Int = -32768",
+        u"Dim X As Int = 1.5", u"Dim X As Float = 1.5", u"Dim X As Float = 1,5", u"Dim X As Float = $10",
+        u"Dim X As Float = -0.25", u"Dim X As String = \"IT'S\"", u"Dim X As String = \"A B\"",
+        u"Dim X As String = \"(AB)\"", u"Dim X, Y As Byte = 7", u"Dim X(3,4), Y As Byte", u"Dim X(3) As Int",
+        u"Dim X, Y As String", u"Dim X As Byte At $E010", u"Dim X As Byte At 57360", u"Dim X As Float At $E010",
+        u"Dim X As String At $E100", u"Dim X As Int At $C000", u"Dim X As Byte At 65535", u"AsmLine \"ld a,7\"",
+        u"AsmLine \"nop\"", u"AsmLine \"ld (var_A),a\"", u"AsmLine \"\"", u"A = GETKEY(KEY0)", u"N = GETKEY($40)",
+        u"R = GETKEY(A)", u"R = GETKEY(KEYA) + 1", u"Print A;N", u"Print \"X\";A;", u"Print A,N",
+        u"GetAddressVar N,A", u"GetAddressVar N,F", u"GetAddressVar N, A", u"GetAddressVar N,AB",
+        u"GetAddressVar (N),A", u"GetAddressVar N,Q", u"If Not A = 1 Then R = 1", u"If Not {A = 1} Then R = 1"})
+    forms.push_back(form);
   return forms;
 }
 
