@@ -180,8 +180,8 @@ TEST_F(EnclosedOperands, NamesAndTargetsAreRefusedInWordsThatSaySo) {
       {u"If A < > 5 Then R = 1", u"Syntax Error: < > holds a blank: it is written <> here: If A <> 5"},
       {u"If A >  = 5 Then R = 1", u"Syntax Error: >  = holds a blank: it is written >= here: If A >= 5"},
       {u"For A = 1 To 9 Step $2\r\nNext A", u"Step must be a number written in decimal, not $2"},
-      {u"Dim X As Byte = A", u"The initial value of X is a written number, such as 5, -2.5 or $FF: A"},
-      {u"Dim X As Int = 5+1", u"The initial value of X is a written number, such as 5, -2.5 or $FF: 5+1"},
+      {u"Dim X As Byte = A", u"The initial value of X must be one written number, such as 5, -2.5 or $FF, not A"},
+      {u"Dim X As Int = 5+1", u"The initial value of X must be one written number, such as 5, -2.5 or $FF, not 5+1"},
       {u"If (A > 1) Or C = 2 Then R = 1",
        u"Syntax Error: a comparison stands in parentheses: comparisons are grouped with braces, as in If {A > 1} Or "
        u"{B > 2}"},
