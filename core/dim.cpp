@@ -176,14 +176,19 @@ String WithHexResolved(const String& value) {
   return IntToText(HexTextToInt(value.substr(1)));
 }
 
+// What a BYTE or an INT stores of a written number: its low bits.
+int StoredInteger(int code, const String& value) {
+  if (code == kByteType) return ReadDecimalPrefix(WithHexResolved(value)) & 0xFF;
+  std::array<int, 4> b = IntLiteralToBytes(WithHexResolved(value));
+  return b[1] * 256 + b[0];
+}
+
 String ByteValueCode(const String& label, const String& value) {
-  int n = ReadDecimalPrefix(WithHexResolved(value)) & 0xFF;
-  return Line(u"ld a," + IntToText(n)) + Line(u"ld (" + label + u"),a");
+  return Line(u"ld a," + IntToText(StoredInteger(kByteType, value))) + Line(u"ld (" + label + u"),a");
 }
 
 String IntValueCode(const String& label, const String& value) {
-  std::array<int, 4> b = IntLiteralToBytes(WithHexResolved(value));
-  return Line(u"ld hl," + IntToText(b[1] * 256 + b[0])) + Line(u"ld (" + label + u"),hl");
+  return Line(u"ld hl," + IntToText(StoredInteger(kIntType, value))) + Line(u"ld (" + label + u"),hl");
 }
 
 String FloatValueCode(const String& label, const String& value) {
@@ -270,11 +275,11 @@ long long WideWholeValue(const String& value) {
 // A BYTE keeps the low byte of a value up to 16 bits, as a Poke does; a value
 // wider than 16 bits, decimal or hexadecimal, keeps its low bits too, but
 // the program hears of it.
-void WarnIfWiderThan16Bits(const String& name, const String& value, const String& code) {
+void WarnIfWiderThan16Bits(const String& name, int code, const String& value) {
   long long v = WideWholeValue(value);
   if (v >= -32768 && v <= 65535) return;
-  String stored = SplitText(SplitLines(code)[0], u",").back();
-  ReportWarning(u"The initial value of " + name + u" does not fit in 16 bits: " + value + u" is stored as " + stored);
+  ReportWarning(u"The initial value of " + name + u" does not fit in 16 bits: " + value + u" is stored as " +
+                IntToText(StoredInteger(code, ReplaceAll(value, u".", u","))));
 }
 
 // An address after At is one written number: anything else (a name, a sum,
@@ -423,9 +428,8 @@ String DeclareVariableWithValue(const String& name, const String& type, const St
   g_nextVariableOffset = off + size;
   NoteVariableMemory(off, g_nextVariableOffset);
   NoteDeclaration(entry, code, off, g_nextVariableOffset);
-  String stores = ValueCode(code, label, value);
-  if (code == kByteType || code == kIntType) WarnIfWiderThan16Bits(name, rawValue, stores);
-  return stores;
+  if (code == kByteType || code == kIntType) WarnIfWiderThan16Bits(name, code, rawValue);
+  return ValueCode(code, label, value);
 }
 
 String DeclareVariableAtAddress(const String& name, const String& type, const String& address) {
