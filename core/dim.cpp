@@ -1,6 +1,6 @@
 #include "core/dim.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <array>
 #include <optional>
 #include <vector>
@@ -176,11 +176,36 @@ String WithHexResolved(const String& value) {
   return IntToText(HexTextToInt(value.substr(1)));
 }
 
+// The whole part of a written number ("$" and hexadecimal digits, or a sign
+// and decimal digits) by its low 32 bits, however many digits it has, and
+// whether it fits in 16 bits.
+struct WholeNumber {
+  uint32_t bits = 0;
+  bool fits16 = true;
+};
+
+WholeNumber WholeNumberOf(const String& value) {
+  const bool hex = StartsWith(value, u"$");
+  size_t i = hex ? 1 : 0;
+  bool negative = false;
+  if (!hex && i < value.size() && (value[i] == u'-' || value[i] == u'+')) negative = value[i++] == u'-';
+  const uint32_t base = hex ? 16 : 10;
+  uint64_t exact = 0;  // held until it is past 16 bits
+  WholeNumber n;
+  for (; i < value.size(); ++i) {
+    int d = hex ? HexDigitValue(value[i]) : (value[i] >= u'0' && value[i] <= u'9' ? value[i] - u'0' : -1);
+    if (d < 0) break;
+    n.bits = n.bits * base + static_cast<uint32_t>(d);
+    if (exact <= 65536) exact = exact * base + static_cast<uint64_t>(d);
+  }
+  n.fits16 = exact <= (negative ? 32768u : 65535u);
+  if (negative) n.bits = 0u - n.bits;
+  return n;
+}
+
 // What a BYTE or an INT stores of a written number: its low bits.
 int StoredInteger(int code, const String& value) {
-  if (code == kByteType) return ReadDecimalPrefix(WithHexResolved(value)) & 0xFF;
-  std::array<int, 4> b = IntLiteralToBytes(WithHexResolved(value));
-  return b[1] * 256 + b[0];
+  return static_cast<int>(WholeNumberOf(value).bits & (code == kByteType ? 0xFFu : 0xFFFFu));
 }
 
 String ByteValueCode(const String& label, const String& value) {
@@ -256,30 +281,13 @@ bool ReportIfNotWrittenNumber(const String& name, const String& value) {
   return true;
 }
 
-// The whole part of a written number, held wide enough to tell whether it
-// fits in 16 bits (digits beyond 2^40 change nothing).
-long long WideWholeValue(const String& value) {
-  const bool hex = StartsWith(value, u"$");
-  size_t i = hex ? 1 : 0;
-  bool negative = false;
-  if (!hex && i < value.size() && (value[i] == u'-' || value[i] == u'+')) negative = value[i++] == u'-';
-  long long v = 0;
-  for (; i < value.size(); ++i) {
-    int d = hex ? HexDigitValue(value[i]) : (value[i] >= u'0' && value[i] <= u'9' ? value[i] - u'0' : -1);
-    if (d < 0) break;
-    v = std::min(v * (hex ? 16 : 10) + d, 1LL << 40);
-  }
-  return negative ? -v : v;
-}
-
 // A BYTE keeps the low byte of a value up to 16 bits, as a Poke does; a value
 // wider than 16 bits, decimal or hexadecimal, keeps its low bits too, but
 // the program hears of it.
 void WarnIfWiderThan16Bits(const String& name, int code, const String& value) {
-  long long v = WideWholeValue(value);
-  if (v >= -32768 && v <= 65535) return;
+  if (WholeNumberOf(value).fits16) return;
   ReportWarning(u"The initial value of " + name + u" does not fit in 16 bits: " + value + u" is stored as " +
-                IntToText(StoredInteger(code, ReplaceAll(value, u".", u","))));
+                IntToText(StoredInteger(code, value)));
 }
 
 // An address after At is one written number: anything else (a name, a sum,
