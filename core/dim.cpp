@@ -1,7 +1,7 @@
 #include "core/dim.h"
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
