@@ -1,6 +1,8 @@
 #include "core/dim.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/conversions.h"
@@ -174,14 +176,44 @@ String WithHexResolved(const String& value) {
   return IntToText(HexTextToInt(value.substr(1)));
 }
 
+// The whole part of a written number ("$" and hexadecimal digits, or a sign
+// and decimal digits) by its low 32 bits, however many digits it has, and
+// whether it fits in 16 bits.
+struct WholeNumber {
+  uint32_t bits = 0;
+  bool fits16 = true;
+};
+
+WholeNumber WholeNumberOf(const String& value) {
+  const bool hex = StartsWith(value, u"$");
+  size_t i = hex ? 1 : 0;
+  bool negative = false;
+  if (!hex && i < value.size() && (value[i] == u'-' || value[i] == u'+')) negative = value[i++] == u'-';
+  const uint32_t base = hex ? 16 : 10;
+  uint64_t exact = 0;  // held until it is past 16 bits
+  WholeNumber n;
+  for (; i < value.size(); ++i) {
+    int d = hex ? HexDigitValue(value[i]) : (value[i] >= u'0' && value[i] <= u'9' ? value[i] - u'0' : -1);
+    if (d < 0) break;
+    n.bits = n.bits * base + static_cast<uint32_t>(d);
+    if (exact <= 65536) exact = exact * base + static_cast<uint64_t>(d);
+  }
+  n.fits16 = exact <= (negative ? 32768u : 65535u);
+  if (negative) n.bits = 0u - n.bits;
+  return n;
+}
+
+// What a BYTE or an INT stores of a written number: its low bits.
+int StoredInteger(int code, const String& value) {
+  return static_cast<int>(WholeNumberOf(value).bits & (code == kByteType ? 0xFFu : 0xFFFFu));
+}
+
 String ByteValueCode(const String& label, const String& value) {
-  int n = ReadDecimalPrefix(WithHexResolved(value)) & 0xFF;
-  return Line(u"ld a," + IntToText(n)) + Line(u"ld (" + label + u"),a");
+  return Line(u"ld a," + IntToText(StoredInteger(kByteType, value))) + Line(u"ld (" + label + u"),a");
 }
 
 String IntValueCode(const String& label, const String& value) {
-  std::array<int, 4> b = IntLiteralToBytes(WithHexResolved(value));
-  return Line(u"ld hl," + IntToText(b[1] * 256 + b[0])) + Line(u"ld (" + label + u"),hl");
+  return Line(u"ld hl," + IntToText(StoredInteger(kIntType, value))) + Line(u"ld (" + label + u"),hl");
 }
 
 String FloatValueCode(const String& label, const String& value) {
@@ -221,13 +253,16 @@ bool ReportIfTextTooLong(const String& text) {
   return true;
 }
 
+bool IsHexNumber(const String& text) {
+  return text.size() >= 2 && text[0] == u'$' && text.find_first_not_of(u"0123456789ABCDEFabcdef", 1) == String::npos;
+}
+
 // The values the declaration can store: a sign, digits and at most one
-// decimal point or comma, or "$" and up to four hexadecimal digits. Any other
-// text (a name, a sum) would be stored as 0 or as its first number.
+// decimal point or comma, or "$" and hexadecimal digits (leading zeros are
+// part of the number). Any other text (a name, a sum) would be stored as 0 or
+// as its first number.
 bool IsWrittenNumber(const String& value) {
-  if (StartsWith(value, u"$"))
-    return value.size() >= 2 && value.size() <= 5 &&
-           value.find_first_not_of(u"0123456789ABCDEFabcdef", 1) == String::npos;
+  if (StartsWith(value, u"$")) return IsHexNumber(value);
   String t = value;
   if (StartsWith(t, u"-") || StartsWith(t, u"+")) t = t.substr(1);
   size_t digits = 0, points = 0;
@@ -241,8 +276,29 @@ bool IsWrittenNumber(const String& value) {
 
 bool ReportIfNotWrittenNumber(const String& name, const String& value) {
   if (value.empty() || IsWrittenNumber(value)) return false;  // "=" alone stores 0
-  ReportErrorText(u"The initial value of " + name + u" is a written number, such as 5, -2.5 or $FF: " + value);
+  ReportErrorText(u"The initial value of " + name + u" must be one written number, such as 5, -2.5 or $FF, not " +
+                  value);
   return true;
+}
+
+// A BYTE keeps the low byte of a value up to 16 bits, as a Poke does; a value
+// wider than 16 bits, decimal or hexadecimal, keeps its low bits too, but
+// the program hears of it.
+void WarnIfWiderThan16Bits(const String& name, int code, const String& value) {
+  if (WholeNumberOf(value).fits16) return;
+  ReportWarning(u"The initial value of " + name + u" does not fit in 16 bits: " + value + u" is stored as " +
+                IntToText(StoredInteger(code, value)));
+}
+
+// An address after At is one written number: anything else (a name, a sum,
+// nothing) would put the variable at an address nobody wrote.
+std::optional<String> WrittenAddress(const String& name, const String& written) {
+  const String address = WithoutEnclosingParentheses(written);
+  bool decimal = !address.empty() && address.find_first_not_of(u"0123456789") == String::npos;
+  if (decimal || IsHexNumber(address)) return address;
+  ReportErrorText(u"The address of " + name + u" after At must be one written number, such as $E000 or 57344" +
+                  (Trim(written).empty() ? String() : u", not " + Trim(written)));
+  return std::nullopt;
 }
 
 bool IsScalarName(const String& name) {
@@ -289,14 +345,16 @@ int TypeSizeOfName(const String& type) { return TypeSizeOfCode(TypeCodeOfName(ty
 
 String CompileDimStatement(const String& line) {
   if (LeftText(line, 7) != u"_*dim*_") return String();
-  String rest = ProtectInnerCommas(Trim(line.substr(7)));
+  String rest = Trim(line.substr(7));
   if (!Contains(rest, u"_*as*_")) {
     ReportError(1);
     return String();
   }
   rest = ReplaceAll(rest, u"_*as*_", kSplitMark);
   std::vector<String> parts = SplitText(rest, kSplitMark);
-  String names = Trim(parts[0]);
+  // Only the name list has commas of its own to protect: a value or an
+  // address keeps what was written.
+  String names = ProtectInnerCommas(Trim(parts[0]));
   String typeText = Trim(parts[1]);
   String value(1, kNoValueMarker);
   String type;
@@ -310,7 +368,7 @@ String CompileDimStatement(const String& line) {
     type = ToUpper(typeText);
     if (Contains(rest, u"_*at*_")) {
       std::vector<String> at = SplitText(ReplaceAll(rest, u"_*at*_", kSplitMark), kSplitMark);
-      DeclareVariableAtAddress(names, Trim(at[1]), WithoutEnclosingParentheses(at[2]));
+      DeclareVariableAtAddress(names, Trim(at[1]), at.size() > 2 ? Trim(at[2]) : String());
       return String();
     }
   }
@@ -378,6 +436,7 @@ String DeclareVariableWithValue(const String& name, const String& type, const St
   g_nextVariableOffset = off + size;
   NoteVariableMemory(off, g_nextVariableOffset);
   NoteDeclaration(entry, code, off, g_nextVariableOffset);
+  if (code == kByteType || code == kIntType) WarnIfWiderThan16Bits(name, code, rawValue);
   return ValueCode(code, label, value);
 }
 
@@ -388,12 +447,14 @@ String DeclareVariableAtAddress(const String& name, const String& type, const St
   }
   if (ReportIfUnusableName(name)) return String();
   int code = TypeCodeReported(type);
+  std::optional<String> written = WrittenAddress(name, address);
+  if (!written) return String();
   long long a = 0;
-  if (!address.empty() && address.front() == u'$') {
-    a = HexTextToInt(address.substr(1));
+  if (written->front() == u'$') {
+    a = HexTextToInt(written->substr(1));
     if (a < 0) a += 65536;
   } else {
-    a = ReadDecimalPrefix(address);
+    a = ReadDecimalPrefix(*written);
   }
   if (a < 0 || a > 0xFFFF) {
     ReportError(5);

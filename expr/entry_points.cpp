@@ -60,7 +60,27 @@ String IntoDestination(const String& dest, Compute compute) {
   return code.empty() ? code : code + CompileMoveStep(dest, scratch);
 }
 
-String CompileOperandStep(const String& dest, const String& source, const String& left) {
+bool IsScratchName(const String& name) {
+  const String head = core::LeftText(name, 6);
+  return name.size() == 7 && (head == u"VARBYT" || head == u"VARINT" || head == u"VARFLO" || head == u"VARSTR");
+}
+
+// What the program wrote for the argument of a call: the steps compute an
+// argument such as K+1 or AB(1) into a scratch cell nobody wrote, so a
+// message names the first computed argument of such a call instead.
+String WrittenArgument(const String& written, const String& name, const String& argument) {
+  if (!IsScratchName(argument)) return argument;
+  const String upper = core::ToUpper(written), call = name + u"(";
+  for (size_t at = upper.find(call); at != String::npos; at = upper.find(call, at + 1)) {
+    const size_t open = at + name.size(), close = core::ClosingParenthesis(written, open);
+    if (close == String::npos) break;
+    const String inner = core::WithoutEnclosingParentheses(written.substr(open + 1, close - open - 1));
+    if (!core::IsNumericText(inner) && inner.find_first_of(u"+-*/^%&|~(") != String::npos) return inner;
+  }
+  return argument;
+}
+
+String CompileOperandStep(const String& dest, const String& source, const String& left, const String& written) {
   String name = CallNameText(left);
   if (core::IsVariableDeclared(left) || !core::IsBuiltinFunctionName(name))
     return CompileMoveStep(dest, source);
@@ -68,15 +88,16 @@ String CompileOperandStep(const String& dest, const String& source, const String
   String code = IntoDestination(dest, [&](const String& d) { return CompileBuiltinFunction(d, argument, name); });
   // GETKEY reads a key the program names: a variable or a text names none.
   if (code.empty() && !core::g_compileErrorFlag && name == u"GETKEY" && core::LookupOperandType(dest) != kStringType)
-    core::ReportErrorText(u"GETKEY takes a key name such as KEYA or a written number, not " + argument);
+    core::ReportErrorText(u"GETKEY takes a key name such as KEYA or a written number, not " +
+                          WrittenArgument(written, name, argument));
   return code;
 }
 
-String CompileStep(const String& step) {
+String CompileStep(const String& step, const String& written) {
   auto parts = core::SplitAtLastAssign(step);
   const String& dest = parts[0];
   StepSource s = ScanStepSource(parts[1], IsBinaryOperatorText, MinusAfterParen::IsSign);
-  if (s.operatorCount == 0) return CompileOperandStep(dest, parts[1], s.left);
+  if (s.operatorCount == 0) return CompileOperandStep(dest, parts[1], s.left, written);
   if (s.operatorCount == 1)
     return IntoDestination(
         dest, [&](const String& d) { return CompileBinaryOperation(d, s.left, s.op, s.right); });
@@ -110,7 +131,7 @@ std::vector<String> CompileSteps(const String& text) {
   std::vector<String> pieces;
   if (core::g_compileErrorFlag) return pieces;
   for (int i = 0; i < g_stepCount; ++i) {
-    String piece = CompileStep(g_stepList[static_cast<size_t>(i)]);
+    String piece = CompileStep(g_stepList[static_cast<size_t>(i)], text);
     // A step whose operand types no generator handles would silently vanish.
     if (piece.empty() && !core::g_compileErrorFlag) core::ReportError(6);
     pieces.push_back(piece);
@@ -122,11 +143,6 @@ String Joined(const std::vector<String>& pieces) {
   String code;
   for (const String& piece : pieces) code += piece;
   return code;
-}
-
-bool IsScratchName(const String& name) {
-  const String head = core::LeftText(name, 6);
-  return name.size() == 7 && (head == u"VARBYT" || head == u"VARINT" || head == u"VARFLO" || head == u"VARSTR");
 }
 
 }  // namespace

@@ -185,6 +185,55 @@ bool HasComparisonInParentheses(const String& condition) {
   return false;
 }
 
+// "A <> 1" for an operand "(A = 1)" of Not that holds one comparison; the
+// empty text for any other operand.
+String OppositeComparison(const String& operand) {
+  if (operand.empty() || operand[0] != u'(') return String();
+  const size_t close = core::ClosingParenthesis(operand, 0);
+  if (close == String::npos || !core::Trim(operand.substr(close + 1)).empty()) return String();
+  const String inner = operand.substr(1, close - 1);
+  const String upper = core::ToUpper(inner);
+  if (core::Contains(upper, u" AND ") || core::Contains(upper, u" OR ") || core::Contains(inner, u"\"")) return String();
+  const size_t at = inner.find_first_of(u"<>=");
+  if (at == String::npos) return String();
+  const size_t end = inner.find_first_not_of(u"<>=", at);
+  const String op = inner.substr(at, end == String::npos ? String::npos : end - at);
+  struct Pair {
+    const char16_t *op, *opposite;
+  };
+  for (const Pair& p : {Pair{u"=", u"<>"}, Pair{u"<>", u"="}, Pair{u"<", u">="}, Pair{u">", u"<="},
+                        Pair{u"<=", u">"}, Pair{u"=<", u">"}, Pair{u">=", u"<"}, Pair{u"=>", u"<"}}) {
+    if (op != p.op || end == String::npos || inner.find_first_of(u"<>=", end) != String::npos) continue;
+    return core::Trim(inner.substr(0, at)) + u" " + p.opposite + u" " + core::Trim(inner.substr(end));
+  }
+  return String();
+}
+
+// Not is no word of a condition: the opposite comparison is written. The
+// empty text when the condition holds no Not.
+String NotMessage(const String& condition) {
+  String upper = core::ToUpper(condition);
+  bool inQuote = false;
+  for (size_t i = 0; i + 3 < upper.size(); ++i) {
+    if (upper[i] == u'"') inQuote = !inQuote;
+    if (inQuote || upper.compare(i, 3, u"NOT") != 0) continue;
+    bool startsWord = i == 0 || !core::IsWordChar(upper[i - 1]);
+    char16_t after = upper[i + 3];
+    if (!startsWord || !(after == u' ' || after == u'(' || after == u'{')) continue;
+    if (core::FindVariableIndex(condition.substr(i, 3)) >= 0) continue;
+    String operand = core::Trim(condition.substr(i + 3));
+    if (String opposite = OppositeComparison(operand); !opposite.empty())
+      return u"there is no Not in a condition: write the opposite comparison, If " + opposite + u" for If Not " +
+             core::Trim(operand);
+    size_t end = 0;
+    while (end < operand.size() && (core::IsWordChar(operand[end]) || operand[end] == u'_')) ++end;
+    String name = end > 0 ? operand.substr(0, end) : String(u"X");
+    return u"there is no Not in a condition: write the opposite comparison, as in If " + name +
+           u" = 0 for If Not " + name;
+  }
+  return String();
+}
+
 // Another language's way of writing a condition, and what is written here
 // instead; the empty text when there is none.
 String ConditionNotationMessage(const String& condition) {
@@ -201,26 +250,11 @@ String ConditionNotationMessage(const String& condition) {
     return syntax + n.found + u" is written " + core::Trim(n.written) + u" here: If " + fixed;
   }
   if (String message = SpacedComparatorMessage(condition); !message.empty()) return syntax + message;
+  // Not comes first: "Not (A = 1)" written with braces would still be refused.
+  if (String message = NotMessage(condition); !message.empty()) return syntax + message;
   if (HasComparisonInParentheses(condition))
     return syntax + u"a comparison stands in parentheses: comparisons are grouped with braces, as in If {A > 1} Or "
                     u"{B > 2}";
-  // Not is no word of a condition: the opposite comparison is written.
-  String upper = core::ToUpper(condition);
-  bool inQuote = false;
-  for (size_t i = 0; i + 3 < upper.size(); ++i) {
-    if (upper[i] == u'"') inQuote = !inQuote;
-    if (inQuote || upper.compare(i, 3, u"NOT") != 0) continue;
-    bool startsWord = i == 0 || !core::IsWordChar(upper[i - 1]);
-    char16_t after = upper[i + 3];
-    if (!startsWord || !(after == u' ' || after == u'(' || after == u'{')) continue;
-    if (core::FindVariableIndex(condition.substr(i, 3)) >= 0) continue;
-    String operand = core::Trim(condition.substr(i + 3));
-    size_t end = 0;
-    while (end < operand.size() && (core::IsWordChar(operand[end]) || operand[end] == u'_')) ++end;
-    String name = end > 0 ? operand.substr(0, end) : String(u"X");
-    return syntax + u"there is no Not in a condition: write the opposite comparison, as in If " + name +
-           u" = 0 for If Not " + name;
-  }
   return String();
 }
 

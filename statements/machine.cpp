@@ -102,7 +102,13 @@ String CompileAsmLineStatement(const String& line) {
       StatementArguments(line, u"_*asmline*_", FrameRules{false, false, 0, 0, u""});
   if (!parts) return String();
   const String& text = (*parts)[0];
-  if (core::LeftText(text, 1) != u"\"" || core::RightText(text, 1) != u"\"") return String();
+  // A line without its quotes may have lost words and colons to the front
+  // end: it is not guessed at, but never dropped without a word either.
+  if (core::LeftText(text, 1) != u"\"" || core::RightText(text, 1) != u"\"") {
+    core::ReportWarning(u"AsmLine takes its line of assembly in double quotes, as in AsmLine \"ld a,7\"" +
+                        (text.empty() ? String() : u": " + text + u" is ignored"));
+    return String();
+  }
   return core::UnmarkedText(core::Unquote(text));
 }
 
@@ -111,7 +117,7 @@ String CompileGetAddressVarStatement(const String& line) {
       TwoArguments(line, u"_*getaddressvar*_", kPairAfterTextRules, u"GetAddressVar");
   if (!parts) return String();
   std::optional<String> target = FindVariableLabel((*parts)[0]);
-  if (!target) return String();
+  if (!target || ReportIfNameInParentheses((*parts)[1], u"variable name")) return String();
   std::optional<String> variable = FindVariableLabel((*parts)[1]);
   if (!variable) return String();
   return core::Lines({u"ld hl," + *variable, u"ld (" + *target + u"),hl"});

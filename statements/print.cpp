@@ -173,11 +173,14 @@ String CompilePrintStatement(const String& line) {
   String item = core::Trim(core::RightText(line, static_cast<long>(line.size() - kToken.size())));
   int mode = TakeSeparator(item);
   // The item is classified by its text: (A) prints as A, ("HI") as "HI".
+  const String written = item;
   item = core::WithoutEnclosingParentheses(item);
   // PRINT alone ends the line, as in MSX-BASIC.
   if (item.empty()) return EmitPrintSeparator(mode) + core::g_crlf;
   size_t semicolon = item.rfind(u';');
-  bool list = semicolon != String::npos && semicolon + 1 < item.size() && ContainsOutsideQuotes(item, u";");
+  // A ";" inside the parentheses, (A;), is no separator of the statement.
+  bool list = semicolon != String::npos && (semicolon + 1 < item.size() || item != written) &&
+              ContainsOutsideQuotes(item, u";");
   if (list || (IsQuoted(item) && !IsOneQuotedText(item) && ContainsOutsideQuotes(item, u","))) {
     core::ReportErrorText(u"Print takes one item: write Print \"X=\"; and Print X as two statements");
     return String();

@@ -180,8 +180,8 @@ TEST_F(EnclosedOperands, NamesAndTargetsAreRefusedInWordsThatSaySo) {
       {u"If A < > 5 Then R = 1", u"Syntax Error: < > holds a blank: it is written <> here: If A <> 5"},
       {u"If A >  = 5 Then R = 1", u"Syntax Error: >  = holds a blank: it is written >= here: If A >= 5"},
       {u"For A = 1 To 9 Step $2\r\nNext A", u"Step must be a number written in decimal, not $2"},
-      {u"Dim X As Byte = A", u"The initial value of X is a written number, such as 5, -2.5 or $FF: A"},
-      {u"Dim X As Int = 5+1", u"The initial value of X is a written number, such as 5, -2.5 or $FF: 5+1"},
+      {u"Dim X As Byte = A", u"The initial value of X must be one written number, such as 5, -2.5 or $FF, not A"},
+      {u"Dim X As Int = 5+1", u"The initial value of X must be one written number, such as 5, -2.5 or $FF, not 5+1"},
       {u"If (A > 1) Or C = 2 Then R = 1",
        u"Syntax Error: a comparison stands in parentheses: comparisons are grouped with braces, as in If {A > 1} Or "
        u"{B > 2}"},
@@ -199,10 +199,68 @@ TEST_F(EnclosedOperands, NamesAndTargetsAreRefusedInWordsThatSaySo) {
   EXPECT_FALSE(Generate(u"DataS (AB)").refused);  // a text written without quotes, as it stands
 }
 
+// A message names what the program wrote (not a scratch cell, not a text
+// cut at a comma) and says what is taken instead; a warning lets the build go
+// on with what it says.
+TEST_F(EnclosedOperands, MessagesNameWhatWasWritten) {
+  const char16_t* const kAddress = u"The address of X after At must be one written number, such as $E000 or 57344";
+  const char16_t* const kAsmLine = u"Warning: AsmLine takes its line of assembly in double quotes, as in AsmLine \"ld a,7\"";
+  const struct {
+    String statement, message;
+    bool refused;
+  } cases[] = {
+      {u"Dim X As Int = -$10", u"The initial value of X must be one written number, such as 5, -2.5 or $FF, not -$10", true},
+      {u"Dim X As Float = (N)", u"The initial value of X must be one written number, such as 5, -2.5 or $FF, not N", true},
+      {u"Dim X As Int = 100000", u"Warning: The initial value of X does not fit in 16 bits: 100000 is stored as 34464", false},
+      {u"Dim X As Int = $10000", u"Warning: The initial value of X does not fit in 16 bits: $10000 is stored as 0", false},
+      {u"Dim X As Byte = -70000", u"Warning: The initial value of X does not fit in 16 bits: -70000 is stored as 144", false},
+      {u"Dim X As Int = 10000000000",
+       u"Warning: The initial value of X does not fit in 16 bits: 10000000000 is stored as 58368", false},
+      {u"Dim X As Int = -32769", u"Warning: The initial value of X does not fit in 16 bits: -32769 is stored as 32767", false},
+      {u"Dim X As Byte At A", String(kAddress) + u", not A", true},
+      {u"Dim X As Byte At ()", String(kAddress) + u", not ()", true},
+      {u"Dim X As Byte At", kAddress, true},
+      {u"Dim X As Byte At 57344+3", String(kAddress) + u", not 57344+3", true},
+      {u"Dim X As Byte At 57344*2", String(kAddress) + u", not 57344*2", true},
+      {u"Dim X As Byte At 57344 3", String(kAddress) + u", not 57344 3", true},
+      {u"Dim X As Byte At 57344K", String(kAddress) + u", not 57344K", true},
+      {u"Dim X As Byte At (57344)+3", String(kAddress) + u", not (57344)+3", true},
+      {u"Dim X As Int At -2", String(kAddress) + u", not -2", true},
+      {u"AsmLine ld a,7", String(kAsmLine) + u": ld a,7 is ignored", false},
+      {u"AsmLine (\"ld a,7\")", String(kAsmLine) + u": (\"ld a,7\") is ignored", false},
+      {u"AsmLine", kAsmLine, false},
+      {u"R = GETKEY(N+1)", u"GETKEY takes a key name such as KEYA or a written number, not N+1", true},
+      {u"R = GETKEY(AB(1))", u"GETKEY takes a key name such as KEYA or a written number, not AB(1)", true},
+      {u"R = GETKEY(KEYA) + GETKEY((AI(2)))", u"GETKEY takes a key name such as KEYA or a written number, not AI(2)", true},
+      {u"If Not (A = 1) Then R = 1",
+       u"Syntax Error: there is no Not in a condition: write the opposite comparison, If A <> 1 for If Not (A = 1)", true},
+      {u"If Not (N >= M) Then R = 1",
+       u"Syntax Error: there is no Not in a condition: write the opposite comparison, If N < M for If Not (N >= M)", true},
+      {u"If Not (A = 1 Or C = 2) Then R = 1",
+       u"Syntax Error: there is no Not in a condition: write the opposite comparison, as in If X = 0 for If Not X", true},
+      {u"Print (A;)", u"Print takes one item: write Print \"X=\"; and Print X as two statements", true},
+      {u"GetAddressVar N,(A)", u"A variable name is written without parentheses: (A)", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.statement));
+    const Page page = Generate(c.statement);
+    EXPECT_EQ(page.refused, c.refused);
+    EXPECT_EQ(page.messages, c.message + u" in 15\r\n");
+  }
+  // Following the advice builds.
+  EXPECT_FALSE(Generate(u"If A <> 1 Then R = 1").refused);
+}
+
 // A text value keeps an "=" of its own, and a hexadecimal FLOAT value is
 // its value, not 0.
 TEST_F(EnclosedOperands, DimValuesAreStoredWhole) {
   EXPECT_TRUE(Contains(Generate(u"Dim X As String = \"A=B\"").code, u"defb 'A=B', 0\n"));
+  // Its commas too, in parentheses or not; the name list alone protects
+  // the commas of its parentheses.
+  EXPECT_TRUE(Contains(Generate(u"Dim X As String = \"(A,B)\"").code, u"defb '(A,B)', 0\n"));
+  EXPECT_TRUE(Contains(Generate(u"Dim X As String = (\"C,D\")").code, u"defb 'C,D', 0\n"));
+  EXPECT_EQ(Generate(u"Dim X As Float = (1,5)").code, Generate(u"Dim X As Float = 1,5").code);
+  EXPECT_EQ(Generate(u"Dim X As Int = $000FF").code, Generate(u"Dim X As Int = 255").code);
   EXPECT_EQ(Generate(u"Dim X As Float = $10").code, Generate(u"Dim X As Float = 16").code);
 }
 
@@ -255,6 +313,21 @@ std::vector<String> PlainForms() {
         u"GetDate N,A,C,CNT", u"Goto Done", u"Gosub Done", u"Restore Done", u"GetAddressLine N,Done",
         u"GetAddressVar N,S", u"Poke $C000,A", u"Locate A,C", u"Color 15,1,1", u"Sound 7,A", u"Vpoke 0,A",
         u"Pset (10,10),A", u"Line (0,0)-(9,9),7,B", u"Circle (9,9),5,3", u"PutSprite 0,(100,50),15,0"})
+    forms.push_back(form);
+  // Dim values and addresses, AsmLine, GETKEY, Print and GetAddressVar as
+  // they were written before their unusual forms were given words.
+  for (const char16_t* form :
+       {u"Dim X As Byte = $FF", u"Dim X As Byte = $0F", u"Dim X As Byte = 3.7", u"Dim X As Byte = 255",
+        u"Dim X As Int = $1234", u"Dim X As Int = $00FF", u"Dim X As Int = 65535", u"Dim X As Int = -32768",
+        u"Dim X As Int = 1.5", u"Dim X As Float = 1.5", u"Dim X As Float = 1,5", u"Dim X As Float = $10",
+        u"Dim X As Float = -0.25", u"Dim X As String = \"IT'S\"", u"Dim X As String = \"A B\"",
+        u"Dim X As String = \"(AB)\"", u"Dim X, Y As Byte = 7", u"Dim X(3,4), Y As Byte", u"Dim X(3) As Int",
+        u"Dim X, Y As String", u"Dim X As Byte At $E010", u"Dim X As Byte At 57360", u"Dim X As Float At $E010",
+        u"Dim X As String At $E100", u"Dim X As Int At $C000", u"Dim X As Byte At 65535", u"AsmLine \"ld a,7\"",
+        u"AsmLine \"nop\"", u"AsmLine \"ld (var_A),a\"", u"AsmLine \"\"", u"A = GETKEY(KEY0)", u"N = GETKEY($40)",
+        u"R = GETKEY(A)", u"R = GETKEY(KEYA) + 1", u"Print A;N", u"Print \"X\";A;", u"Print A,N",
+        u"GetAddressVar N,A", u"GetAddressVar N,F", u"GetAddressVar N, A", u"GetAddressVar N,AB",
+        u"GetAddressVar (N),A", u"GetAddressVar N,Q", u"If Not A = 1 Then R = 1", u"If Not {A = 1} Then R = 1"})
     forms.push_back(form);
   return forms;
 }
