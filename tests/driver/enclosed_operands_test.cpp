@@ -256,6 +256,16 @@ std::vector<String> PlainForms() {
         u"GetAddressVar N,S", u"Poke $C000,A", u"Locate A,C", u"Color 15,1,1", u"Sound 7,A", u"Vpoke 0,A",
         u"Pset (10,10),A", u"Line (0,0)-(9,9),7,B", u"Circle (9,9),5,3", u"PutSprite 0,(100,50),15,0"})
     forms.push_back(form);
+  // Operands that are one whole hexadecimal number or do not begin with one.
+  for (const char16_t* statement :
+       {u"Poke @,7", u"Poke 57344,@", u"Vpoke @,A", u"Vpoke 0,@", u"Locate @,5", u"Color @,4,5", u"Sound 7,@",
+        u"Pset (@,5),7", u"PutSprite 0,(@,50),@,0", u"For A = 1 To @\r\nNext A", u"For N = 1 To @\r\nNext N",
+        u"For F = 0 To @\r\nNext F"})
+    for (const char16_t* operand : {u"$E005", u"$0F", u"$0", u"$12345", u"A+$10", u"A + 1", u"N*2", u"57345"})
+      forms.push_back(ReplaceAll(statement, u"@", operand));
+  for (const char16_t* form : {u"Line (0,180)-(9,190),4,BF", u"Line (0,0)-(9,9),4,BF,Xor", u"Line (0,0)-(9,9),4,B,And",
+                               u"Line -(9,9),4,B,Or", u"Pset (5,5),3,Or", u"Pset (5,5),3,Xor"})
+    forms.push_back(form);
   return forms;
 }
 
