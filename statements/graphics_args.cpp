@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "core/conversions.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/scanner.h"
 #include "core/type_codes.h"
-#include "core/conversions.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
 
