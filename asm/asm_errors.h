@@ -16,6 +16,8 @@ inline constexpr char16_t kAddressUnreachable[] = u" ---> Address unreachable: u
 inline constexpr char16_t kLabelAlreadyExists[] = u" ---> Label already exists";
 inline constexpr char16_t kLabelNotYetDefined[] = u" ---> Label not defined before this line";
 inline constexpr char16_t kValueOutOfRange[] = u" ---> Value out of range: ";
+inline constexpr char16_t kOneOperatorAtMost[] =
+    u" ---> A number written with \"$\" takes one operator here: $E000+5, not $E000+5+1";
 inline constexpr char16_t kOutsideImage[] = u" ---> Address outside the memory image";
 inline constexpr char16_t kPageNotExist[] = u" ---> Page does not exist";
 inline constexpr char16_t kOutsidePageWindow[] = u" ---> Code outside its page's window $4000-$7FFF";

@@ -121,6 +121,16 @@ Evaluation EvaluateDecimalTerm(std::u16string_view t, int sign) {
   return Result(static_cast<long long>(e.value) * sign, e.valid);
 }
 
+// The position of the first of + - / * from `from` on, outside quotes.
+size_t FirstOperatorAt(std::u16string_view t, size_t from) {
+  bool quoted = false;
+  for (size_t k = 0; k < t.size(); ++k) {
+    if (t[k] == u'\'' || t[k] == u'"') quoted = !quoted;
+    if (!quoted && k >= from && FindOperator(t.substr(k, 1), 0).first != 0) return k;
+  }
+  return std::u16string_view::npos;
+}
+
 }  // namespace
 
 long long EvaluateQuotedConstant(std::u16string_view text) {
@@ -164,12 +174,34 @@ bool TooWide(std::u16string_view digits, size_t maxDigits) {
 }
 
 // A literal that does not fit 32 bits would wrap to a small, wrong value.
-Evaluation OutOfRange(const String& text) {
-  // The operand may be evaluated more than once per statement: list it once.
-  String message = text + kValueOutOfRange + text;
+// The operand may be evaluated more than once per statement: list it once.
+void RecordOnce(const String& message) {
   if (g_asmPassNumber == 2 && g_asmErrors.find(message) == String::npos) RecordAssemblyError(message, g_asmLineIndex);
   g_assemblySucceeded = false;
+}
+
+Evaluation OutOfRange(const String& text) {
+  RecordOnce(text + kValueOutOfRange + text);
   return {0, true};
+}
+
+// "$" NUMBER, or "$" NUMBER op TERM with one operator ($E000+5, $0F+$10), as
+// a decimal number takes one; a second operator is refused, not dropped.
+Evaluation EvaluateHexTerm(const String& text, std::u16string_view t, int sign) {
+  size_t at = FirstOperatorAt(t, 1);
+  std::u16string_view digits = t.substr(0, at);
+  if (TooWide(digits, 8)) return OutOfRange(text);
+  long long left = core::HexTextToInt(String(digits));
+  if (at == std::u16string_view::npos) return Result(left * sign, true);
+  std::u16string_view right = t.substr(at + 1);
+  if (right.empty()) return {0, false};
+  // The right side may carry its own sign: $10*-1.
+  if (FirstOperatorAt(right, 1) != std::u16string_view::npos) {
+    RecordOnce(text + kOneOperatorAtMost);
+    return {0, true};
+  }
+  Evaluation e = Combine(left, true, t[at], right);
+  return Result(static_cast<long long>(e.value) * sign, e.valid);
 }
 
 }  // namespace
@@ -209,14 +241,15 @@ Evaluation EvaluateOperand(const String& text) {
       return EvaluateDecimalTerm(t, sign);
     }
   }
-  if (IsDigit(first) && last == u'H') {
+  // "$12H" reads as 12H; "$10+0FFH" is a sum.
+  bool hexSum = hex && FirstOperatorAt(t, 1) != std::u16string_view::npos;
+  if (IsDigit(first) && last == u'H' && !hexSum) {
     if (TooWide(t.substr(0, t.size() - 1), 8)) return OutOfRange(text);
     return Result(static_cast<long long>(ParseHexDigitsWithSuffix(String(t))) * sign, true);
   }
   if (hex) {
     g_asmValueSource = 1;
-    if (TooWide(t, 8)) return OutOfRange(text);
-    return Result(static_cast<long long>(core::HexTextToInt(String(t))) * sign, true);
+    return EvaluateHexTerm(text, t, sign);
   }
   if (binary) {
     g_asmValueSource = 1;

@@ -34,6 +34,13 @@ int32_t HexTextToInt(const String& text) {
   return static_cast<int32_t>(value);
 }
 
+bool IsWholeHexNumber(const String& text) {
+  if (text.size() < 2 || text[0] != u'$') return false;
+  for (size_t i = 1; i < text.size(); ++i)
+    if (HexDigitValue(text[i]) < 0) return false;
+  return true;
+}
+
 int32_t ReadDecimalPrefix(const String& text) {
   size_t n = text.size() < 63 ? text.size() : 63;
   size_t i = 0;

@@ -14,6 +14,9 @@ int HexDigitValue(char16_t c);
 // Hexadecimal digits, most significant first, wrapping in 32 bits. A character
 // that is no digit counts as the digit before it (0 when there is none).
 int32_t HexTextToInt(const String& text);
+// "$" and one or more hexadecimal digits, nothing else: "$E000" but not
+// "$E000+K", which is an expression that begins with a number.
+bool IsWholeHexNumber(const String& text);
 // A decimal number with an optional fraction ("," accepted as the point),
 // as the nearest single-precision value.
 float ParseFloatText(const String& text);

@@ -105,8 +105,9 @@ String CompileStep(const String& step, const String& written) {
   return String();
 }
 
+// Only a whole "$" number is a literal; "$E000+K" is compiled as the sum it is.
 String DecimalOfHex(const String& e) {
-  if (e.empty() || e[0] != u'$') return e;
+  if (!core::IsWholeHexNumber(e)) return e;
   return core::IntToText(core::HexTextToInt(e.substr(1)));
 }
 

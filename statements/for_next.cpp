@@ -182,7 +182,7 @@ String EndTest(const Loop& loop, int type, const String& var) {
 }
 
 String WithHexEnd(const String& end) {
-  if (!core::StartsWith(end, u"$")) return end;
+  if (!core::IsWholeHexNumber(end)) return end;
   return core::IntToText(core::HexTextToInt(end.substr(1)));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/conversions.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/scanner.h"
@@ -78,8 +79,9 @@ bool CheckPairAt(const String& text, int commasBefore) {
   return false;
 }
 
+// Blanks around the word mean nothing: ", Xor" is ",Xor".
 String LogicalOperationToCode(const String& word) {
-  String upper = core::ToUpper(word);
+  String upper = core::ToUpper(core::Trim(word));
   if (upper == u"AND") return u"1";
   if (upper == u"OR") return u"2";
   if (upper == u"XOR") return u"3";
@@ -110,7 +112,7 @@ String ValueToAKeeping(const String& operand, bool keepDE) {
 
 bool IsSingleLoadOperand(const String& operand) {
   String e = core::WithoutEnclosingParentheses(operand);
-  if (core::StartsWith(e, u"$")) return true;
+  if (core::IsWholeHexNumber(e)) return true;
   int type = core::LookupOperandType(e);
   return type == core::kByteType || type == core::kIntType || type == core::kNumericLiteralType;
 }

@@ -21,7 +21,7 @@ const char16_t* const kCallOfBoxKind[] = {u"call func_line_new", u"call func_lin
 
 int BoxKind(const std::vector<String>& parts) {
   if (parts.size() <= 5) return 0;
-  String word = core::ToUpper(parts[5]);
+  String word = core::ToUpper(core::Trim(parts[5]));  // ", BF" is ",BF"
   if (word == u"B") return 1;
   if (word == u"BF") return 2;
   core::ReportError(1);

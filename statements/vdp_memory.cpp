@@ -38,7 +38,7 @@ std::optional<std::vector<String>> TwoValues(const String& line, const String& t
 // variable or an expression (known only when the program runs).
 std::optional<long> WrittenNumber(const String& operand) {
   String t = core::WithoutEnclosingParentheses(operand);
-  if (core::StartsWith(t, u"$") && t.size() > 1) return core::HexTextToInt(t.substr(1));
+  if (core::IsWholeHexNumber(t)) return core::HexTextToInt(t.substr(1));
   if (!t.empty() && core::IsAllDigits(t)) return core::ReadDecimalPrefix(t);
   if (core::LookupOperandType(t) == core::kNumericLiteralType) return -1;  // signed or a fraction
   return std::nullopt;

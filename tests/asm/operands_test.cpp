@@ -96,7 +96,9 @@ TEST_F(Operands, TheOtherTermMayBeASymbolOrAnyNumberForm) {
       {u"TABLE-Loop", 0x4100 - 0x4005, 2}, {u"TABLE+SIZE", 0x410A, 2}, {u"SIZE*SIZE", 100, 2},
       {u"TABLE/SIZE", 0x4100 / 10, 2},     {u"TABLE+$10", 0x4110, 2},  {u"TABLE-0FH", 0x40F1, 2},
       {u"10+5", 15, 1},                    {u"2*3", 6, 1},             {u"100-SIZE", 90, 1},
-      {u"-2*3", -6, 1},
+      {u"-2*3", -6, 1},                    {u"$1+1", 2, 1},            {u"$E000+5", 0xE005, 1},
+      {u"$0F+$10", 0x1F, 1},               {u"$10*-1", -16, 1},        {u"$4000+TABLE", 0x8100, 1},
+      {u"$100/SIZE", 25, 1},               {u"$1B-1", 0x1A, 1},        {u"$12H", 0x12, 1},
   };
   for (const Case& c : cases) {
     g_asmValueSource = 0;

@@ -79,4 +79,54 @@ TEST_F(AgainstPasmo, ProgramInTheCommonSubset) {
   EXPECT_EQ(asm_test::Hex(ours.bytes), asm_test::Hex(pasmo.bytes));
 }
 
+// A "$" number that starts an expression is the number it is, as a decimal
+// one is: once it took everything after the "$" as its digits.
+TEST_F(AgainstPasmo, HexadecimalNumbersInExpressions) {
+  const struct {
+    const char* line;
+    const char* bytes;
+  } cases[] = {
+      {" ld hl,$1+1", "21 02 00"},        {" ld ($E000+5),a", "32 05 E0"},    {" ld a,$0F+$10", "3E 1F"},
+      {" ld hl,NEAR", "21 02 E0"},        {" ld a,$20-$01", "3E 1F"},         {" ld hl,$100*2", "21 00 02"},
+      {" ld hl,$100/2", "21 80 00"},      {" ld a,$10+10", "3E 1A"},          {" ld hl,$E000+0FFH", "21 FF E0"},
+      {" ld hl,$4000+COUNT", "21 10 40"}, {" ld hl,$1B+1", "21 1C 00"},       {" ld hl,$10-$11", "21 FF FF"},
+      {" jp $4000+3", "C3 03 40"},        {" ld a,($C000+COUNT)", "3A 10 C0"}, {" ld hl,$C040", "21 40 C0"},
+      {" ld a,$0F", "3E 0F"},             {" ld hl,COUNT+$10", "21 20 00"},   {" ld b,$1F/2", "06 0F"},
+  };
+  const std::string equates = "NEAR equ $E000+2\nCOUNT equ $10\n";
+  std::string source = " ORG 4000H\n" + equates, expected;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    asm_test::Assembly one = asm_test::Assemble(equates + c.line + "\n");
+    EXPECT_TRUE(one.errors.empty()) << one.errors.front();
+    EXPECT_EQ(asm_test::Hex(one.bytes), c.bytes);
+    source += std::string(c.line) + "\n";
+    expected += std::string(expected.empty() ? "" : " ") + c.bytes;
+  }
+  if (!isa_test::ToolInstalled("pasmo")) GTEST_SKIP() << "pasmo is not installed";
+  isa_test::PasmoResult pasmo = isa_test::AssembleWithPasmo(source);
+  ASSERT_TRUE(pasmo.ok) << pasmo.messages;
+  EXPECT_EQ(asm_test::Hex(pasmo.bytes), expected);
+}
+
+// Forms the hexadecimal sum does not take are refused in words, never read
+// as another value.
+TEST_F(AgainstPasmo, HexadecimalSumsNotTakenAreRefused) {
+  const struct {
+    const char* line;
+    const char* error;  // "" for the operand error of the instruction
+  } cases[] = {
+      {" ld hl,$E000+5+1", "$E000+5+1 ---> A number written with \"$\" takes one operator here"},
+      {" ld hl,$10*2-1", "$10*2-1 ---> A number written with \"$\" takes one operator here"},
+      {" ld hl,$E000+", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    asm_test::Assembly ours = asm_test::Assemble(std::string(c.line) + "\n");
+    ASSERT_FALSE(ours.errors.empty());
+    EXPECT_FALSE(ours.succeeded);
+    EXPECT_NE(ours.errors.front().find(c.error), std::string::npos) << ours.errors.front();
+  }
+}
+
 }  // namespace

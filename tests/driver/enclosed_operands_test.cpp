@@ -274,6 +274,37 @@ TEST_F(EnclosedOperands, GetFilesTakesAnyDriveExpression) {
   }
 }
 
+// An operand that begins with a "$" number and goes on is the expression it
+// is, as with the number written in decimal; blanks before the box word and
+// the operation of Line and Pset mean nothing.
+TEST_F(EnclosedOperands, HexadecimalFirstOperandsAndBlankWordsCompileAsTheirPlainForms) {
+  const struct {
+    const char16_t *plain, *written;
+  } cases[] = {
+      {u"Poke 57344 + A, 7", u"Poke $E000 + A, 7"},
+      {u"Poke 57345, 16 + 1", u"Poke 57345, $10 + 1"},
+      {u"Poke 57344, 0 + A * 2", u"Poke 57344, $00 + A * 2"},
+      {u"Vpoke 6144 + A, 65", u"Vpoke $1800+A, 65"},
+      {u"Locate 0 + A, 5", u"Locate $0 + A, 5"},
+      {u"Pset (0 + A, 5), 7", u"Pset ($0 + A, 5), 7"},
+      {u"PutSprite 0,(0 + A, 50),0 + A,0", u"PutSprite 0,($0 + A, 50),$0 + A,0"},
+      {u"Color 0 + A, 4, 5", u"Color $0 + A, 4, 5"},
+      {u"SetVDP 0+A,5", u"SetVDP $0+A,5"},
+      {u"For N = 1 To 2 + A\r\nNext N", u"For N = 1 To $2 + A\r\nNext N"},
+      {u"For A = 1 To 2+C\r\nNext A", u"For A = 1 To $2+C\r\nNext A"},
+      {u"Line (0,180)-(9,190),4,BF", u"Line (0,180)-(9,190),4, BF"},
+      {u"Line (0,0)-(9,9),4,BF,Xor", u"Line (0,0)-(9,9),4,BF, Xor"},
+      {u"Line -(9,9),4,B,And", u"Line -(9,9),4, B , And "},
+      {u"Pset (5,5),3,Or", u"Pset (5,5),3, Or"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.written));
+    const Page plain = Generate(c.plain);
+    EXPECT_FALSE(plain.refused) << platform::NarrowToBytes(plain.messages);
+    ExpectAsPlain(plain, Generate(c.written));
+  }
+}
+
 // ---- Pages written plainly ---------------------------------------------------
 
 uint64_t Fnv1a(const String& text) {
@@ -328,6 +359,16 @@ std::vector<String> PlainForms() {
         u"R = GETKEY(A)", u"R = GETKEY(KEYA) + 1", u"Print A;N", u"Print \"X\";A;", u"Print A,N",
         u"GetAddressVar N,A", u"GetAddressVar N,F", u"GetAddressVar N, A", u"GetAddressVar N,AB",
         u"GetAddressVar (N),A", u"GetAddressVar N,Q", u"If Not A = 1 Then R = 1", u"If Not {A = 1} Then R = 1"})
+    forms.push_back(form);
+  // Operands that are one whole hexadecimal number or do not begin with one.
+  for (const char16_t* statement :
+       {u"Poke @,7", u"Poke 57344,@", u"Vpoke @,A", u"Vpoke 0,@", u"Locate @,5", u"Color @,4,5", u"Sound 7,@",
+        u"Pset (@,5),7", u"PutSprite 0,(@,50),@,0", u"For A = 1 To @\r\nNext A", u"For N = 1 To @\r\nNext N",
+        u"For F = 0 To @\r\nNext F"})
+    for (const char16_t* operand : {u"$E005", u"$0F", u"$0", u"$12345", u"A+$10", u"A + 1", u"N*2", u"57345"})
+      forms.push_back(ReplaceAll(statement, u"@", operand));
+  for (const char16_t* form : {u"Line (0,180)-(9,190),4,BF", u"Line (0,0)-(9,9),4,BF,Xor", u"Line (0,0)-(9,9),4,B,And",
+                               u"Line -(9,9),4,B,Or", u"Pset (5,5),3,Or", u"Pset (5,5),3,Xor"})
     forms.push_back(form);
   return forms;
 }

@@ -69,7 +69,8 @@ TEST_F(CoordinateArguments, LogicalOperationWords) {
     const char16_t* code;
     bool error;
   } cases[] = {{u"AND", u"1", false}, {u"or", u"2", false}, {u"xor", u"3", false},
-               {u"", u"0", true},     {u" XOR", u"0", true}, {u"NOT", u"0", true}};
+               {u"", u"0", true},     {u" XOR ", u"3", false}, {u"X OR", u"0", true},
+               {u"NOT", u"0", true}};
   for (const auto& c : cases) {
     SetUp();
     EXPECT_EQ(LogicalOperationToCode(c.word), c.code);

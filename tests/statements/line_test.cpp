@@ -32,7 +32,10 @@ TEST_F(LineStatement, BoxWordsAndOperations) {
     const char16_t* tail;
   } cases[] = {{u"(0,0)-(9,9),7,B", u"ld b,0\r\ncall func_line_new_b\r\n"},
                {u"(0,0)-(9,9),7,b,and", u"ld b,1\r\ncall func_line_new_b\r\n"},
-               {u"(0,0)-(9,9),7,BF,OR", u"ld b,2\r\ncall func_line_new_bf\r\n"}};
+               {u"(0,0)-(9,9),7,BF,OR", u"ld b,2\r\ncall func_line_new_bf\r\n"},
+               // Blanks around the words mean nothing.
+               {u"(0,0)-(9,9),7, B", u"ld b,0\r\ncall func_line_new_b\r\n"},
+               {u"(0,0)-(9,9),7, BF , Xor ", u"ld b,3\r\ncall func_line_new_bf\r\n"}};
   for (const auto& c : cases) {
     SetUp();
     String code = CompileLineStatement(u"_*line*_ " + String(c.args));
@@ -43,7 +46,7 @@ TEST_F(LineStatement, BoxWordsAndOperations) {
 
 TEST_F(LineStatement, Errors) {
   // A wrong box or operation word is reported; the line still compiles.
-  for (const char16_t* args : {u"(0,0)-(9,9),7,,AND", u"(0,0)-(9,9),7, B", u"(0,0)-(9,9),7,B,NOT"}) {
+  for (const char16_t* args : {u"(0,0)-(9,9),7,,AND", u"(0,0)-(9,9),7,B F", u"(0,0)-(9,9),7,B,NOT"}) {
     SetUp();
     EXPECT_NE(CompileLineStatement(u"_*line*_ " + String(args)), u"");
     EXPECT_EQ(FirstError(), u"Syntax Error") << platform::NarrowToBytes(args);
