@@ -230,13 +230,10 @@ void c_Mytextbox::HandleMouse(int x, int y, int width, int height, int sheetId) 
           g_focusSheetId = sheetId;
           historyLine = -1;
           int cell = i >= 0 ? glyphCell[i] : TextEnd();
-          if (shift) {
-            anchor = std::min(cursor, cell);
-            selectionEnd = std::max(cursor, cell);
-          } else {
-            anchor = selectionEnd = cell;
-          }
-          cursor = cell;
+          // With Shift the old cursor is the fixed end, whichever side the
+          // click lies on: the drag that follows moves only the click's end.
+          anchor = shift ? cursor : cell;
+          cursor = selectionEnd = cell;
           selecting = true;
         }
       } else if (in.mouseDown && selecting && vThumbDrag == 0 && hThumbDrag == 0) {

@@ -145,6 +145,7 @@ void c_Mytextbox::Cut(int x, int y, int width, int height) {
   CopySelection();
   PushUndoState();
   DeleteSelection();
+  CollapseSelection();
   ScrollToCursor(x, y, width, height);
   modified = 1;
   SyncTwinTextBox(*this);
@@ -165,6 +166,7 @@ void c_Mytextbox::Paste(int x, int y, int width, int height) {
     cursor += static_cast<int>(text.size());
   }
   RebuildLineIndex();
+  CollapseSelection();
   ScrollToCursor(x, y, width, height);
   modified = 1;
   SyncTwinTextBox(*this);
@@ -176,6 +178,8 @@ void c_Mytextbox::SelectAll(int x, int y, int width, int height) {
   cursor = selectionEnd = TextEnd();
   ScrollToCursor(x, y, width, height);
 }
+
+void c_Mytextbox::CollapseSelection() { anchor = selectionEnd = cursor; }
 
 void c_Mytextbox::ApplyExtend(bool extend) {
   if (extend) {
@@ -259,6 +263,7 @@ void c_Mytextbox::TypeCharacter(int c, int x, int y, int width, int height) {
         DeleteAtCursor();
       else
         DeleteSelection();
+      CollapseSelection();
       ScrollToCursor(x, y, width, height);
       return;
     }
@@ -299,7 +304,6 @@ void c_Mytextbox::TypeCharacter(int c, int x, int y, int width, int height) {
     ReindexAfterEdit(at, replaced, 4);
     ScrollToCursor(x, y, width, height);
     RecolourLine(cursorLine);
-    anchor = selectionEnd = cursor;
   } else if (c == kKeyEnter) {
     PushUndoState();
     DeleteSelection();
@@ -308,6 +312,7 @@ void c_Mytextbox::TypeCharacter(int c, int x, int y, int width, int height) {
   } else {
     return;
   }
+  CollapseSelection();
   modified = 1;
   SyncTwinTextBox(*this);
 }
@@ -355,14 +360,7 @@ void c_Mytextbox::ActOnKey(int key, int mods, int x, int y, int width, int heigh
       case kKeyC:
       case kKeyInsert: CopySelection(); break;
       case kKeyV: Paste(x, y, width, height); break;
-      case kKeyX:
-        CopySelection();
-        PushUndoState();
-        if (anchor != selectionEnd) DeleteSelection();
-        ScrollToCursor(x, y, width, height);
-        modified = 1;
-        SyncTwinTextBox(*this);
-        break;
+      case kKeyX: Cut(x, y, width, height); break;
       case kKeyA: SelectAll(x, y, width, height); break;
       default: break;
     }

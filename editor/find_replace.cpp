@@ -132,6 +132,10 @@ void FindNext() {
 void ReplaceNext() {
   c_Mytextbox* b = g_activeTextBox;
   if (!b || !TakeTexts()) return;
+  // The occurrence a find has just selected is the one the user sees and
+  // means; the search would start past it.
+  const int lo = std::min(b->anchor, b->selectionEnd), hi = std::max(b->anchor, b->selectionEnd);
+  if (hi - lo == static_cast<int>(s_find.size()) && MatchesAt(*b, lo) && ReplaceAt(*b, lo)) return;
   // A match the replacement would not change is shown as found, so the
   // next Replace goes on past it.
   int p = Search(*b);

@@ -243,6 +243,9 @@ class c_Mytextbox {
   void GrowForInsertion(int count);
   // Whether InsertChar replaces the cell at the cursor rather than inserting.
   bool OverwritesAtCursor() const;
+  // After every edit: the next Shift+move selects from the cursor, not from
+  // where the edit began.
+  void CollapseSelection();
   void ApplyExtend(bool extend);
   void RecolourAround(int line);
   void ColourLineByMode(int line, bool assembler);

@@ -56,6 +56,9 @@ void c_Mytextbox::PushUndoState() {
   UndoHistory& h = *undo;
   h.top = RingNext(h.top);
   if (h.top == h.bottom) h.bottom = RingNext(h.bottom);
+  // An edit after an undo ends the redo steps: redoing them would bring the
+  // undone text back over the new edit. Redo stops at the first empty entry.
+  for (int i = RingNext(h.top); i != h.bottom && h.ring[i]; i = RingNext(i)) h.ring[i].reset();
 }
 
 void c_Mytextbox::StoreUndoStateAtTop() {

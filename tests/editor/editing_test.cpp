@@ -288,6 +288,54 @@ TEST_F(Editing, ShiftExtendsTheSelection) {
   EXPECT_EQ(box.anchor, box.selectionEnd);
 }
 
+// Every edit leaves the selection empty at the cursor: a Shift+move after
+// it selects from the cursor, not from where the edit began.
+TEST_F(Editing, ShiftSelectsFromTheCursorAfterEveryEdit) {
+  enum Then { kNothing, kPaste, kCut };
+  struct Case {
+    const char* name;
+    String text;
+    int cursor, anchor;  // anchor -1: no selection
+    bool overwrite;
+    String typed;  // one character per update
+    Then then;
+    int shiftKey;
+    String typedAfter, want;
+  } cases[] = {
+      {"typing at a line's end", u"' Int\r\nx", 5, -1, false, u" KLM", kNothing, kKeyLeft, u"W", u"' Int KLW\r\nx"},
+      {"typing, then Shift+End", u"rest\r\nx", 0, -1, false, u"QQ", kNothing, kKeyEnd, u"\x7f", u"QQ\r\nx"},
+      {"typing over a selection", u"abcdef", 1, 3, false, u"XY", kNothing, kKeyRight, u"W", u"aXYWef"},
+      {"a paste", u"ab", 1, -1, false, u"", kPaste, kKeyLeft, u"W", u"aABCDEWb"},
+      {"a paste over a selection", u"abcdef", 4, 1, false, u"", kPaste, kKeyRight, u"W", u"aABCDEFWf"},
+      {"a paste in overwrite mode", u"abcdefghij", 1, -1, true, u"", kPaste, kKeyLeft, u"W", u"aABCDEWhij"},
+      {"Backspace", u"abcdef", 6, -1, false, u"\b", kNothing, kKeyLeft, u"W", u"abcdW"},
+      {"typing, then Backspace", u"ab", 2, -1, false, u"cd\b", kNothing, kKeyLeft, u"W", u"abW"},
+      {"typing, then Delete", u"xyz", 0, -1, false, u"QQ\x7f", kNothing, kKeyRight, u"W", u"QQWz"},
+      {"Delete of a selection", u"abcdef", 4, 1, false, u"\x7f", kNothing, kKeyRight, u"W", u"aWf"},
+      {"typing in overwrite mode", u"one\r\nx", 0, -1, true, u"ZY", kNothing, kKeyRight, u"P", u"ZYP\r\nx"},
+      {"typing, then Enter", u"x", 1, -1, false, u"ab\r", kNothing, kKeyLeft, u"W", u"xabW"},
+      {"typing, then Tab", u"x", 1, -1, false, u"ab\t", kNothing, kKeyLeft, u"W", u"xab   W"},
+      {"typing, then a cut of nothing", u"abc", 3, -1, false, u"de", kCut, kKeyLeft, u"W", u"abcdW"},
+      {"a cut", u"abcdef", 4, 1, false, u"", kCut, kKeyRight, u"W", u"aWf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    box = c_Mytextbox();
+    Set(c.text, c.cursor);
+    box.overwrite = c.overwrite ? 1 : 0;
+    if (c.anchor >= 0) box.anchor = c.anchor, box.selectionEnd = c.cursor;
+    Type(c.typed);
+    clipboard.text = u"ABCDEF";
+    if (c.then == kPaste) Press({kKeyCtrl, kKeyV});
+    if (c.then == kCut) Press({kKeyCtrl, kKeyX});
+    EXPECT_EQ(box.anchor, box.cursor);
+    EXPECT_EQ(box.selectionEnd, box.cursor);
+    Press({kKeyShift, c.shiftKey});
+    Type(c.typedAfter);
+    EXPECT_EQ(Text(), c.want);
+  }
+}
+
 TEST_F(Editing, HomeEndAndVerticalMovesKeepTheColumn) {
   Set(u"abcdef\r\nxy\r\nlonger line", 4);
   Press({kKeyDown});

@@ -91,6 +91,50 @@ TEST_F(FindReplace, ReplaceNextSelectsTheReplacement) {
   EXPECT_EQ(Text(), u"one 2 2");
 }
 
+// Replace changes the occurrence that is selected, as a find leaves it or
+// as the user selected it; with anything else selected it finds and
+// replaces the next one from the search start.
+TEST_F(FindReplace, ReplaceChangesTheSelectedOccurrence) {
+  const String doc = u"10 EXT\r\n20 EXT2\r\n30 ext";
+  struct Case {
+    const char* name;
+    int cursor, anchor, selectionEnd;
+    String want;
+    int wantAnchor;
+  } cases[] = {
+      {"as a find selects it", 3, 3, 6, u"10 ZED\r\n20 EXT2\r\n30 ext", 3},
+      {"selected leftwards", 11, 14, 11, u"10 EXT\r\n20 ZED2\r\n30 ext", 11},
+      {"in other letter case", 20, 20, 23, u"10 EXT\r\n20 EXT2\r\n30 ZED", 20},
+      {"a longer selection holding it", 15, 11, 15, u"10 EXT\r\n20 EXT2\r\n30 ZED", 20},
+      {"a selection of other text", 0, 0, 3, u"10 ZED\r\n20 EXT2\r\n30 ext", 3},
+      {"nothing selected at an occurrence", 3, 3, 3, u"10 EXT\r\n20 ZED2\r\n30 ext", 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Set(doc, 0);
+    box.cursor = c.cursor, box.anchor = c.anchor, box.selectionEnd = c.selectionEnd;
+    g_findText = u"EXT";
+    g_replaceText = u"ZED";
+    ReplaceNext();
+    EXPECT_EQ(Text(), c.want);
+    EXPECT_EQ(box.anchor, c.wantAnchor);
+    EXPECT_EQ(box.selectionEnd, c.wantAnchor + 3);
+    EXPECT_EQ(box.cursor, c.wantAnchor + 3);
+  }
+  // Find, Replace, Find, Replace: each Replace changes what the Find showed.
+  Set(doc, 0);
+  g_findText = u"EXT";
+  g_replaceText = u"ZED";
+  std::vector<int> found;
+  for (int round = 0; round < 3; ++round) {
+    FindNext();
+    found.push_back(box.anchor);
+    ReplaceNext();
+  }
+  EXPECT_EQ(found, (std::vector<int>{3, 11, 20}));
+  EXPECT_EQ(Text(), u"10 ZED\r\n20 ZED2\r\n30 ZED");
+}
+
 TEST_F(FindReplace, ReplaceNextRemovesExactlyTheMatch) {
   struct Case {
     const char* name;

@@ -124,12 +124,46 @@ TEST_F(Mouse, AClickFocusesTheSheetAndIsRecordedInTheHistory) {
   EXPECT_EQ(box.cursorHistory[box.historyIndex], 1);
 }
 
+// Shift+click selects from the click to the old cursor on either side of
+// it, and the selection lasts while the button is held over the click's
+// spot and after: the old cursor is the fixed end, so the held button (and
+// a Shift+arrow after) moves only the click's end.
 TEST_F(Mouse, ShiftClickSelectsFromTheOldCursor) {
-  Set(u"abcdefgh", 6);
-  Click(CharX(2), LineY(0), true);
-  EXPECT_EQ(box.anchor, 2);
-  EXPECT_EQ(box.selectionEnd, 6);
-  EXPECT_EQ(box.cursor, 2);
+  struct Case {
+    const char* name;
+    String text;
+    int cursor, column, line;
+    String wantSelected;
+    int wantCursor;
+    String afterShiftRight;  // selected after one Shift+Right
+  } cases[] = {
+      {"before the cursor", u"abcdefgh", 6, 2, 0, u"cdef", 2, u"def"},
+      {"after the cursor", u"abcdefgh", 2, 6, 0, u"cdef", 6, u"cdefg"},
+      {"on the line before", u"ab\r\ncd\r\nef", 5, 1, 0, u"b\r\nc", 1, u"\r\nc"},
+      {"on the line after", u"ab\r\ncd\r\nef", 1, 1, 2, u"b\r\ncd\r\ne", 9, u"b\r\ncd\r\nef"},
+      {"at the cursor", u"abcdefgh", 3, 3, 0, u"", 3, u"d"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Set(c.text, c.cursor);
+    Click(CharX(c.column), LineY(c.line), true);
+    EXPECT_EQ(box.cursor, c.wantCursor);
+    // The button still down over the same spot in the next updates.
+    for (int held = 2; held <= 3; ++held) {
+      g_input.mouseDown = true;
+      g_input.mouseHeldFrames = held;
+      g_input.held[kKeyShift] = true;
+      box.HandleMouse(X, Y, W, H, 7);
+      Release();
+    }
+    EXPECT_EQ(box.cursor, c.wantCursor);
+    clipboard.text = u"<none>";
+    Press({kKeyCtrl, kKeyC});
+    EXPECT_EQ(clipboard.text, c.wantSelected.empty() ? u"<none>" : c.wantSelected);
+    Press({kKeyShift, kKeyRight});
+    Press({kKeyCtrl, kKeyC});
+    EXPECT_EQ(clipboard.text, c.afterShiftRight);
+  }
 }
 
 TEST_F(Mouse, DragGrowsTheSelectionFromTheClick) {

@@ -113,6 +113,101 @@ TEST_F(UndoRing, TheRingHoldsFourHundredSteps) {
   EXPECT_EQ(Text(), u"a");  // the oldest snapshot was dropped
 }
 
+// An edit after an undo ends the redo steps: Ctrl+Y then changes nothing,
+// and undo still walks back through the new edit and what came before it.
+TEST_F(UndoRing, AnEditAfterAnUndoEndsTheRedoSteps) {
+  struct Case {
+    const char* name;
+    String text;
+    int undos;  // Ctrl+Z presses before the edit
+    std::function<void(UndoRing&)> edit;
+    String want;                       // after the edit and a Ctrl+Y
+    std::vector<String> wantUndone;    // after each further Ctrl+Z
+  } cases[] = {
+      // "abcd" typed first; two undos leave "ab", with redo steps to "abcd".
+      {"typing", u"", 2, [](UndoRing& t) { t.Type(u"X"); }, u"abX", {u"ab", u"a", u""}},
+      {"Backspace", u"", 2, [](UndoRing& t) { t.Type(u"\b"); }, u"a", {u"ab", u"a", u""}},
+      {"Delete", u"q", 2, [](UndoRing& t) { t.Type(u"\x7f"); }, u"ab", {u"abq", u"aq", u"q"}},
+      {"Enter", u"", 2, [](UndoRing& t) { t.Type(u"\r"); }, u"ab\r\n", {u"ab", u"a", u""}},
+      {"a paste", u"", 2,
+       [](UndoRing& t) {
+         t.clipboard.text = u"P";
+         t.Press({kKeyCtrl, kKeyV});
+       },
+       u"abP", {u"ab", u"a", u""}},
+      {"a cut", u"", 2,
+       [](UndoRing& t) {
+         t.box.anchor = 0;
+         t.Press({kKeyCtrl, kKeyX});
+       },
+       u"", {u"ab", u"a", u""}},
+      {"a replacement", u"", 2,
+       [](UndoRing& t) {
+         g_activeTextBox = &t.box;
+         g_findText = u"B";
+         g_replaceText = u"Z";
+         ReplaceNext();
+       },
+       u"aZ", {u"ab", u"a", u""}},
+      {"typing after undos and a redo", u"", 0,
+       [](UndoRing& t) {
+         for (int k = 0; k < 3; ++k) t.Press({kKeyCtrl, kKeyZ});
+         t.Press({kKeyCtrl, kKeyY});
+         t.Type(u"Y");
+       },
+       u"abY", {u"ab", u"a", u""}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    box = c_Mytextbox();
+    Set(c.text, 0);
+    Type(u"abcd");
+    for (int k = 0; k < c.undos; ++k) Press({kKeyCtrl, kKeyZ});
+    c.edit(*this);
+    const String edited = Text();
+    Press({kKeyCtrl, kKeyY});
+    EXPECT_EQ(Text(), c.want);
+    EXPECT_EQ(Text(), edited);
+    for (const String& want : c.wantUndone) {
+      Press({kKeyCtrl, kKeyZ});
+      EXPECT_EQ(Text(), want);
+    }
+    // What was undone since comes back step by step, up to the edit.
+    for (size_t k = c.wantUndone.size(); k-- > 0;) {
+      Press({kKeyCtrl, kKeyY});
+      EXPECT_EQ(Text(), k == 0 ? c.want : c.wantUndone[k - 1]);
+    }
+    Press({kKeyCtrl, kKeyY});
+    EXPECT_EQ(Text(), c.want);
+  }
+}
+
+// With the ring full, an edit after undos keeps every older step: only the
+// steps undone are given up.
+TEST_F(UndoRing, AnEditAfterAnUndoInAFullRingKeepsTheOlderSteps) {
+  Set(u"", 0);
+  for (int i = 0; i < kUndoRingSize + 10; ++i) {
+    box.PushUndoState();
+    box.InsertChar('a');
+    box.RebuildLineIndex();
+  }
+  for (int k = 0; k < 3; ++k) Undo();
+  box.cursor = box.anchor = box.selectionEnd = box.TextEnd();
+  Type(u"b");
+  const String edited = Text();
+  Redo();
+  EXPECT_EQ(Text(), edited);
+  int steps = 0;
+  while (true) {
+    String before = Text();
+    Undo();
+    if (Text() == before) break;
+    ++steps;
+  }
+  EXPECT_EQ(steps, kUndoRingSize - 1 - 3 + 1);
+}
+
 // A selection made after the step would stay behind, unseen, away from the
 // restored cursor: the next key would delete it. Undo and redo leave none.
 TEST_F(UndoRing, UndoAndRedoLeaveNoSelectionAwayFromTheCursor) {

@@ -886,4 +886,47 @@ TEST_F(GuiProgram, ASearchTextAcrossALineBreakIsReplacedWhole) {
   ExpectCleanClose();
 }
 
+// After typing, a paste, Backspace or overwriting, Shift+arrow and
+// Shift+End select from the cursor, not from where the edit began; new
+// typing after an undo is kept by Ctrl+Y, which then has nothing to redo.
+TEST_F(GuiProgram, ShiftSelectsFromTheCursorAfterAnEditAndRedoKeepsNewTyping) {
+  const path doc = session_.ProjectFolder() / "after.msxproj";
+  StartWith(doc, JoinLines({"' Int", "rest", "abcdef", "one", ""}));
+  session_.Click(CellX(0), CellY(0));
+  session_.Key("End");
+  session_.Type(" KLM");
+  session_.Key("shift+Left");  // "M"
+  session_.Type("W");
+  session_.Key("Down");
+  session_.Key("Home");
+  session_.Type("QQ");
+  session_.Key("shift+End");  // "rest"
+  session_.Key("Delete");
+  session_.Key("Down");
+  session_.Key("End");
+  session_.Key("BackSpace");
+  session_.Key("shift+Left");  // "e"
+  session_.Type("V");
+  session_.Key("Down");
+  session_.Key("Home");
+  session_.Key("Insert");
+  session_.Type("ZY");
+  session_.Key("shift+Right");  // "e"
+  session_.Type("P");
+  session_.Key("Insert");
+  session_.Key("Down");
+  session_.SetClipboard("ABCDEF");
+  session_.Key("ctrl+v");
+  session_.Key("shift+Left");  // "F"
+  session_.Type("G");
+  session_.Type("xyz");
+  session_.Key("ctrl+z", 2);
+  session_.Type("X");
+  session_.Key("ctrl+y");  // nothing to redo
+  session_.Key("ctrl+s");
+  const std::string expected = JoinLines({"' Int KLW", "QQ", "abcdV", "ZYP", "ABCDEGxX"});
+  EXPECT_EQ(gui::WaitForFileBytes(doc, expected), expected);
+  ExpectCleanClose();
+}
+
 }  // namespace
