@@ -126,6 +126,13 @@ String NotDeclaredMessage(const String& operand) {
 
 int ReportNotDeclared(const String& operand) { return ReportErrorText(NotDeclaredMessage(operand)); }
 
+bool ReportIfNameInParentheses(const String& operand, const String& what) {
+  const String t = Trim(operand);
+  if (t.empty() || t.front() != u'(' || WithoutEnclosingParentheses(t) == t) return false;
+  ReportErrorText(u"A " + what + u" is written without parentheses: " + t);
+  return true;
+}
+
 namespace {
 
 // A control byte printed raw cuts or garbles the line (a NUL ends it): it is

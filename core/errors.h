@@ -22,6 +22,11 @@ String NotDeclaredMessage(const String& operand);
 // statement names never is; NotDeclaredMessage then says so.
 bool IsDeclaredNameInParentheses(const String& operand);
 int ReportNotDeclared(const String& operand);
+// A label or a variable is named, never computed: one written in
+// parentheses is reported ("A label is written without parentheses: (L)")
+// before it can reach the assembler as part of a name. `what` is "label" or
+// "variable name".
+bool ReportIfNameInParentheses(const String& operand, const String& what);
 // The message as the user may see it: no internal tokens or marker characters.
 String CleanMessage(const String& message);
 // The text with its control bytes shown as \x00 and the like, so that

@@ -74,8 +74,9 @@ struct PageTarget {
 };
 
 // Reads "page,label" after the statement's token. Reports and gives false on
-// a missing comma, and when the page switching code would not exist or the
-// page is not one of the program's pages.
+// a missing comma, a page that is not one written number, a label in
+// parentheses, and when the page switching code would not exist or the page
+// is not one of the program's pages.
 bool ParsePageTarget(const String& line, const String& token, const String& statement,
                      PageTarget& target) {
   String rest = Trim(RightText(line, static_cast<long>(line.size() - token.size())));
@@ -89,26 +90,27 @@ bool ParsePageTarget(const String& line, const String& token, const String& stat
                   u" is ignored");
   target.pageText = Trim(items[0]);
   target.labelText = Trim(items[1]);
-  target.page = ReadDecimalPrefix(target.pageText);
-  // The page is fixed when the program is built: a variable cannot choose
-  // it, and a text that is no number is page 0.
-  bool negative = StartsWith(target.pageText, u"-");
-  String digits = negative ? target.pageText.substr(1) : target.pageText;
-  bool written = !digits.empty() && digits.find_first_not_of(u"0123456789") == String::npos;
-  if (!written) {
-    ReportWarning(statement + u" needs a written page number: " + target.pageText + u" is taken as page " +
-                  IntToText(target.page));
-  } else {
-    // The page is its value: leading zeros count for nothing.
-    size_t first = digits.find_first_not_of(u'0');
-    String value = first == String::npos ? String(u"0") : digits.substr(first);
-    if (value.size() > 9) {
-      ReportErrorText(u"Page " + target.pageText + u" is not imported by #Imports");
-      return false;
-    }
-    target.page = ReadDecimalPrefix(value) * (negative ? -1 : 1);
-    target.pageText = IntToText(target.page);
+  if (ReportIfNameInParentheses(target.labelText, u"label")) return false;
+  // The page is fixed when the program is built: one written number,
+  // decimal or "$" hexadecimal, in parentheses or not. A variable or a sum
+  // cannot choose it.
+  String written = WithoutEnclosingParentheses(target.pageText);
+  bool hex = StartsWith(written, u"$");
+  bool negative = !hex && StartsWith(written, u"-");
+  String digits = hex || negative ? written.substr(1) : written;
+  if (digits.empty() || digits.find_first_not_of(hex ? u"0123456789ABCDEFabcdef" : u"0123456789") != String::npos) {
+    ReportErrorText(statement + u" needs a written page number: " + target.pageText);
+    return false;
   }
+  // The page is its value: leading zeros count for nothing.
+  size_t first = digits.find_first_not_of(u'0');
+  String value = first == String::npos ? String(u"0") : digits.substr(first);
+  if (value.size() > (hex ? 7u : 9u)) {
+    ReportErrorText(u"Page " + target.pageText + u" is not imported by #Imports");
+    return false;
+  }
+  target.page = (hex ? HexTextToInt(value) : ReadDecimalPrefix(value)) * (negative ? -1 : 1);
+  target.pageText = IntToText(target.page);
   if (g_extraPageCount <= 0) {
     ReportErrorText(statement + u" needs a page imported by #Imports before it");
     return false;

@@ -232,6 +232,17 @@ bool IsNumericText(const String& text) {
   return true;
 }
 
+bool IsWrittenDecimal(const String& text) {
+  size_t first = !text.empty() && (text[0] == u'-' || text[0] == u'+') ? 1 : 0;
+  size_t digits = 0, points = 0;
+  for (size_t i = first; i < text.size(); ++i) {
+    if (text[i] >= u'0' && text[i] <= u'9') ++digits;
+    else if (text[i] == u'.' || text[i] == u',') ++points;
+    else return false;
+  }
+  return digits > 0 && points <= 1;
+}
+
 float ParseNumericLiteral(const String& text) {
   if (!text.empty() && text.front() == u'$')
     return static_cast<float>(HexTextToInt(ReplaceAll(text, u"$", u"")));

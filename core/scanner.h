@@ -60,6 +60,9 @@ bool IsExprDigitChar(const String& c);
 bool IsExprLetterChar(const String& c);
 bool IsExprNumberChar(const String& c);
 bool IsNumericText(const String& text);
+// One number as written: a sign, digits and at most one decimal point or
+// comma ("-2", "0.5", ".5"); a sum such as "-3+1" or "2-" is none.
+bool IsWrittenDecimal(const String& text);
 float ParseNumericLiteral(const String& text);
 // Characters start .. start+length-1, counted from 1, cut to the text.
 String MidText(const String& text, int start, int length);

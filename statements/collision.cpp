@@ -68,7 +68,11 @@ String StoreResult(const Operand& result, int type) {
   return Lines({u"ld (" + result.text + u"),a"});
 }
 
-bool IsWrittenNumber(const String& text) { return core::IsNumericText(text) || core::StartsWith(text, u"$"); }
+// Digits (an empty operand is 0), a "$" number, or a negative written number.
+bool IsWrittenNumber(const String& text) {
+  return core::IsNumericText(text) || core::StartsWith(text, u"$") ||
+         (core::StartsWith(text, u"-") && core::IsWrittenDecimal(text));
+}
 
 // A message shows the start of a long operand.
 String ShortText(const String& text) { return text.size() <= 40 ? text : text.substr(0, 40) + u"..."; }
@@ -120,29 +124,32 @@ String CompileGetCollisionStatement(const String& line) {
       core::ReportErrorText(u"GetCollision takes no computed index: " + name);
       return String();
     }
-    // A number keeps the blanks around it: " 2" is neither name nor number.
-    const String& written = name == core::Trim(parts[i]) ? parts[i] : name;
-    if (!IsWrittenNumber(written)) {
+    // Blanks around a number mean nothing, as around a name.
+    if (!IsWrittenNumber(name)) {
       // A name gets the usual message; anything else is an expression,
       // which the one-load test cannot take.
-      String message = core::NotDeclaredMessage(written);
-      String trimmed = core::Trim(written);
+      String message = core::NotDeclaredMessage(name);
       if (message != core::ErrorMessageText(4))
         core::ReportErrorText(message);
-      else if (!trimmed.empty() && IsWrittenNumber(trimmed))
-        core::ReportErrorText(u"GetCollision takes a number with no blanks around it: " + trimmed);
       else
         core::ReportErrorText(u"GetCollision takes a variable or a number, not the expression " +
-                              ShortText(trimmed) + u": compute it into a variable first");
+                              ShortText(name) + u": compute it into a variable first");
       return String();
     }
     // A written result is the address that receives it.
-    ops[i] = {false, LiteralText(written)};
+    ops[i] = {false, LiteralText(name)};
   }
-  // A written extent or position must fit the width the test computes in.
+  // Written numbers alone, one of them negative, are compared as INT values.
+  for (size_t i = 1; i < kOperandCount && commonType == 0; ++i)
+    if (LiteralValue(ops[i].text) < 0) commonType = core::kIntType;
+  // A written extent or position must fit the width the test computes in;
+  // only an INT test takes a negative one.
   const long long most = commonType == core::kIntType ? 65535 : 255;
+  const long long least = commonType == core::kIntType ? -32768 : 0;
   for (size_t i = 0; i < kOperandCount; ++i) {
-    if (ops[i].variable || LiteralValue(ops[i].text) <= (i == 0 ? 65535 : most)) continue;
+    if (ops[i].variable) continue;
+    long long value = LiteralValue(ops[i].text);
+    if (value <= (i == 0 ? 65535 : most) && value >= (i == 0 ? 0 : least)) continue;
     core::ReportErrorText(u"Value out of range: " + core::WithoutEnclosingParentheses(parts[i]));
     return String();
   }

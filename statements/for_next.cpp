@@ -41,7 +41,7 @@ std::vector<String> ForPieces(const String& argument) {
   return core::SplitText(text, u"=");
 }
 
-// A step is a written number; zero would never end the loop.
+// A step is one written number; zero would never end the loop.
 bool CheckStep(const String& step) {
   if (core::StartsWith(step, u"$") || core::StartsWith(step, u"-$")) {
     core::ReportErrorText(u"Step must be a number written in decimal, not " + step);
@@ -49,6 +49,11 @@ bool CheckStep(const String& step) {
   }
   if (core::LookupOperandType(step) != core::kNumericLiteralType) {
     core::ReportErrorText(u"Step must be a number");
+    return false;
+  }
+  // Digits and signs that are no one number are a sum, never computed here.
+  if (!core::IsWrittenDecimal(step)) {
+    core::ReportErrorText(u"Step must be a number, not the expression " + step);
     return false;
   }
   if (core::ParseFloatText(step) == 0.0f) {

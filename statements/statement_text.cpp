@@ -22,13 +22,6 @@ void IgnoreArgument(const String& line, const String& token, const String& state
   if (!argument.empty()) core::ReportWarning(statement + u" takes no value: " + argument + u" is ignored");
 }
 
-bool ReportIfNameInParentheses(const String& operand, const String& what) {
-  const String t = core::Trim(operand);
-  if (t.empty() || t.front() != u'(' || core::WithoutEnclosingParentheses(t) == t) return false;
-  core::ReportErrorText(u"A " + what + u" is written without parentheses: " + t);
-  return true;
-}
-
 std::vector<String> SplitOperands(const String& text) {
   std::vector<String> parts(1);
   int depth = 0;

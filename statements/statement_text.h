@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/errors.h"
 #include "platform/text.h"
 
 namespace statements {
@@ -13,11 +14,8 @@ String ArgumentText(const String& line, const String& token);
 // For a statement that takes no value: text after its token is ignored,
 // with a warning that names it.
 void IgnoreArgument(const String& line, const String& token, const String& statement);
-// A label or a variable is named, never computed: one written in
-// parentheses is reported ("A label is written without parentheses: (L)")
-// before it can reach the assembler as part of a name. `what` is "label" or
-// "variable name".
-bool ReportIfNameInParentheses(const String& operand, const String& what);
+// A label or a variable named in parentheses is reported (core/errors.h).
+using core::ReportIfNameInParentheses;
 
 // The operands of a statement: the text split at every comma that stands
 // outside parentheses and quotes, so that an element M(1,2) or a quoted

@@ -12,7 +12,6 @@
 #include "expr/codegen_helpers.h"
 #include "expr/entry_points.h"
 #include "expr/literals.h"
-#include "statements/data.h"
 #include "statements/graphics_args.h"
 
 namespace statements {
@@ -129,8 +128,8 @@ std::optional<String> DrawTextSource(const String& operand, String& code) {
 String CompileDrawTextStatement(const String& line) {
   if (!BeginsWithToken(line, kDrawTextToken)) return String();
   String args = ArgumentText(line, kDrawTextToken);
-  // A comma inside the quoted text separates nothing.
-  std::vector<String> p = SplitQuotedList(args);
+  // A comma inside the quoted text or an element M(1,2) separates nothing.
+  std::vector<String> p = SplitAtCommas(args);
   if (args.empty() || !CheckPartCount(p, 5, p.size())) {
     if (!core::g_compileErrorFlag) core::ReportError(1);
     return String();

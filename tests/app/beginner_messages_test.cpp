@@ -98,8 +98,9 @@ TEST_F(BeginnerMessages, AcceptedOddValuesBuildWithAWarning) {
   }
 }
 
-// A page text that is no number is page 0, as it always was; the warning
-// says why the label is looked for there.
+// The page is fixed when the program is built: a variable or a sum cannot
+// choose it, and the build stops naming what was written, not at a label
+// looked for in page 0.
 TEST_F(BeginnerMessages, APageChosenByAVariableIsPointedOut) {
   Write("page1.msxproj", "Sub1:\r\n  Return\r\n");
   for (const char* statement : {"CallPage P,Sub1", "JumpPage P+1,Sub1"}) {
@@ -107,9 +108,9 @@ TEST_F(BeginnerMessages, APageChosenByAVariableIsPointedOut) {
                                  std::string(statement) + "\r\n");
     EXPECT_EQ(run.code, 1) << run.out;
     std::string word(statement, 8), page(statement + 9, std::string(statement).find(',') - 9);
-    std::string warning = "\nWarning: " + word + " needs a written page number: " + page + " is taken as page 0 in 4\n";
-    EXPECT_NE(run.out.find(warning), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("\nPage 0 has no label Sub1 in 4\n"), std::string::npos) << run.out;
+    std::string error = "\n" + word + " needs a written page number: " + page + " in 4\n";
+    EXPECT_NE(run.out.find(error), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("has no label"), std::string::npos) << run.out;
   }
 }
 

@@ -344,8 +344,13 @@ TEST_F(RuntimeCode, PageStatements) {
        Lines({u"ld c,6", u"ld a,0", u"ld hl,$0000   ;REPLACE 0@Back", u"call $CA20"})},
       {0, 0, u"_*callpage*_ 1,100",
        Lines({u"ld c,0", u"ld a,2", u"ld hl,$0000   ;REPLACE 1@100", u"call $CA20"})},
-      // A page text that is no number is page 0; the comment keeps the text.
-      {1, 0, u"_*jumppage*_ X,Y", Lines({u"ld a,2", u"ld hl,$0000   ;REPLACE X@Y", u"jp $CA30"})},
+      // A page written in hexadecimal or in parentheses is the page it names.
+      {0, 0, u"_*callpage*_ $1,DrawMap",
+       Lines({u"ld c,0", u"ld a,2", u"ld hl,$0000   ;REPLACE 1@DrawMap", u"call $CA20"})},
+      {0, 0, u"_*callpage*_ (1),DrawMap",
+       Lines({u"ld c,0", u"ld a,2", u"ld hl,$0000   ;REPLACE 1@DrawMap", u"call $CA20"})},
+      {1, 0, u"_*jumppage*_ ( $02 ),Y", Lines({u"ld a,4", u"ld hl,$0000   ;REPLACE 2@Y", u"jp $CA30"})},
+      {0, 0, u"_*jumppage*_ $3,Y", Lines({u"ld a,6", u"ld hl,$0000   ;REPLACE 3@Y", u"jp $CA3F"})},
       {1, 0, u"_*jumppage*_ 1,", Lines({u"ld a,3", u"ld hl,$0000   ;REPLACE 1@", u"jp $CA30"})},
       {2, 0, u"_*callpage*_ 1,A", Lines({u"ld a,", u"ld hl,$0000   ;REPLACE 1@A", u"call $CA20"})},
       {2, 0, u"_*jumppage*_ 1,A", Lines({u"ld a,", u"ld hl,$0000   ;REPLACE 1@A"})},
@@ -411,6 +416,39 @@ TEST_F(RuntimeCode, PageStatementsRefusePagesBeyondTheImportedOnes) {
   g_compileErrorFlag = false;
   EXPECT_NE(CompileJumpPageStatement(u"_*jumppage*_ 2,A"), u"");
   EXPECT_FALSE(g_compileErrorFlag);
+}
+
+// The page is fixed when the program is built: what is not one written
+// number is refused, naming it, and so is a label in parentheses, which the
+// fix-up would otherwise cut at its first blank.
+TEST_F(RuntimeCode, PageStatementsRefuseWhatIsNotOneWrittenPageOrLabel) {
+  const struct {
+    const char16_t* line;
+    const char16_t* message;
+  } cases[] = {
+      {u"_*callpage*_ 2-1,Sub", u"CallPage needs a written page number: 2-1"},
+      {u"_*callpage*_ 0+1,Sub", u"CallPage needs a written page number: 0+1"},
+      {u"_*jumppage*_ (2-1),Sub", u"JumpPage needs a written page number: (2-1)"},
+      {u"_*jumppage*_ X,Y", u"JumpPage needs a written page number: X"},
+      {u"_*callpage*_ ,Sub", u"CallPage needs a written page number: "},
+      {u"_*callpage*_ $,Sub", u"CallPage needs a written page number: $"},
+      {u"_*callpage*_ $1G,Sub", u"CallPage needs a written page number: $1G"},
+      {u"_*callpage*_ -$1,Sub", u"CallPage needs a written page number: -$1"},
+      {u"_*callpage*_ $FFFFFFFF,Sub", u"Page $FFFFFFFF is not imported by #Imports"},
+      {u"_*callpage*_ 1,( Hello )", u"A label is written without parentheses: ( Hello )"},
+      {u"_*jumppage*_ 1,(Hello)", u"A label is written without parentheses: (Hello)"},
+  };
+  g_currentSourceLine = 9;
+  for (const auto& c : cases) {
+    g_extraPageCount = 3;
+    g_compileErrorFlag = false;
+    ConsoleClear();
+    String line = c.line;
+    String got = line.starts_with(u"_*callpage*_") ? CompileCallPageStatement(line)
+                                                   : CompileJumpPageStatement(line);
+    EXPECT_EQ(got, u"") << platform::NarrowToBytes(line);
+    EXPECT_EQ(g_consoleText.text, String(c.message) + u" in 9\r\n") << platform::NarrowToBytes(line);
+  }
 }
 
 TEST_F(RuntimeCode, PageByteByTarget) {

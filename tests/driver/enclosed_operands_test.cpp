@@ -370,6 +370,17 @@ std::vector<String> PlainForms() {
   for (const char16_t* form : {u"Line (0,180)-(9,190),4,BF", u"Line (0,0)-(9,9),4,BF,Xor", u"Line (0,0)-(9,9),4,B,And",
                                u"Line -(9,9),4,B,Or", u"Pset (5,5),3,Or", u"Pset (5,5),3,Xor"})
     forms.push_back(form);
+  // DrawText, For .. Step and GetCollision in their plain forms.
+  for (const char16_t* form :
+       {u"DrawText 10,20,15,0,S", u"DrawText A,N,C,0,\"HI\"", u"DrawText AB(1),AI(2),15,0,\"A,B\"",
+        u"DrawText 10, 20, 15, 0, T", u"For A = 9 To 1 Step -2\r\nNext A", u"For N = 0 To 100 Step 10\r\nNext N",
+        u"For N = 100 To 0 Step -25\r\nNext N", u"For F = 1 To 0 Step -0.5\r\nNext F",
+        u"For A = 1 To 9 Step +2\r\nNext A", u"For N = 1 To M Step (3)\r\nNext N", u"For F = 0 To 2 Step .5\r\nNext F",
+        u"For F = 2 To 0 Step -.5\r\nNext F", u"For F = 0 To 2 Step 1.\r\nNext F", u"For A = 0 To 20 Step 05\r\nNext A",
+        u"GetCollision A,C,CNT,8,8,10,10,8,8", u"GetCollision A,N,M,16,16,100,90,8,8",
+        u"GetCollision A,1,2,3,4,5,6,7,8", u"GetCollision R,$10,2,3,4,5,6,7,8", u"GetCollision A, C, CNT,8,8,10,10,8,8",
+        u"GetCollision 49152,C,CNT,8,8,10,10,8,8"})
+    forms.push_back(form);
   return forms;
 }
 

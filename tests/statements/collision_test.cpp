@@ -74,6 +74,39 @@ TEST_F(Collision, AWrittenResultIsAnAddress) {
   EXPECT_FALSE(core::g_compileErrorFlag);
 }
 
+// Blanks after the commas mean nothing, around numbers as around names.
+TEST_F(Collision, BlanksAroundNumbersMeanNothing) {
+  for (const char16_t* args : {u"HIT, X1, Y1, 16, 16, 110, 90, 8, 8", u"R, P, Q, 16, 16, $6E , 90, 8, 8 "}) {
+    SetUp();
+    String spaced = CompileGetCollisionStatement(u"_*getcollision*_ " + String(args));
+    EXPECT_FALSE(core::g_compileErrorFlag) << platform::NarrowToBytes(FirstError());
+    SetUp();
+    String plain = CompileGetCollisionStatement(u"_*getcollision*_ " + core::ReplaceAll(args, u" ", u""));
+    EXPECT_EQ(spaced, plain) << platform::NarrowToBytes(args);
+  }
+}
+
+// A negative written number is a position like any other in the INT test;
+// written numbers alone, one of them negative, take the INT test too.
+TEST_F(Collision, NegativeNumbersTakeTheIntTest) {
+  const struct {
+    const char16_t* args;
+    const char16_t* firstTest;  // the lines of x1 + w1 >= x2
+  } cases[] = {
+      {u"HIT,-8,-8,10,10,P,Q,8,8", u"ld hl,(var_P)|ld de,$8000|add hl,de|ld b,h|ld c,l|ld hl,-8|ld de,10|"},
+      {u"R,P,Q,8,8,-16,-1,8,8", u"ld hl,-16|ld de,$8000|add hl,de|ld b,h|ld c,l|ld hl,(var_P)|ld de,8|"},
+      {u"HIT,-8,-8,10,10,0,0,8,8", u"ld hl,0|ld de,$8000|add hl,de|ld b,h|ld c,l|ld hl,-8|ld de,10|"},
+      {u"HIT,(-32768),0,1,1,0,0,1,1", u"ld hl,0|ld de,$8000|add hl,de|ld b,h|ld c,l|ld hl,-32768|ld de,1|"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    String code = CompileGetCollisionStatement(u"_*getcollision*_ " + String(c.args));
+    EXPECT_FALSE(core::g_compileErrorFlag) << platform::NarrowToBytes(FirstError());
+    String lines = core::ReplaceAll(c.firstTest, u"|", u"\r\n");
+    EXPECT_TRUE(core::Contains(code, u"label_0:\r\nxor a\r\n" + lines)) << platform::NarrowToBytes(code);
+  }
+}
+
 TEST_F(Collision, TwoStatementsUseFourLabels) {
   CompileGetCollisionStatement(u"_*getcollision*_ HIT,1,1,1,1,1,1,1,1");
   String code = CompileGetCollisionStatement(u"_*getcollision*_ HIT,1,1,1,1,1,1,1,1");
@@ -103,7 +136,16 @@ TEST_F(Collision, Errors) {
       {u"HIT,X1,1,1,1,P,1,1,1", u"GetCollision uses one type: X1 is BYTE, P is INT"},
       {u"HIT,P,1,1,1,1,X1,1,1", u"GetCollision uses one type: P is INT, X1 is BYTE"},
       {u"HIT,F,1,1,1,1,1,1,1", u"Type mismatch: GetCollision takes BYTE or INT variables: F is FLOAT"},
-      {u"HIT,1, 2,1,1,1,1,1,1", u"GetCollision takes a number with no blanks around it: 2"},
+      {u"HIT,1,1 2,1,1,1,1,1,1",
+       u"GetCollision takes a variable or a number, not the expression 1 2: compute it into a variable first"},
+      {u"HIT,-8-1,1,1,1,1,1,1,1",
+       u"GetCollision takes a variable or a number, not the expression -8-1: compute it into a variable first"},
+      {u"HIT,- 8,1,1,1,1,1,1,1",
+       u"GetCollision takes a variable or a number, not the expression - 8: compute it into a variable first"},
+      // A negative number fits an INT test only, never a result address.
+      {u"HIT,X1,Y1,-8,8,X2,Y2,16,16", u"Value out of range: -8"},
+      {u"R,P,Q,-32769,8,1,1,1,1", u"Value out of range: -32769"},
+      {u"-5,P,Q,1,1,1,1,1,1", u"Value out of range: -5"},
       {u"HIT,X1+1,1,1,1,1,1,1,1",
        u"GetCollision takes a variable or a number, not the expression X1+1: compute it into a variable first"},
   };

@@ -147,6 +147,15 @@ TEST_F(ForNext, Errors) {
       {{u"_*for*_ I=1 _*to*_ 3 _*step*_ N"}, u"Step must be a number"},
       {{u"_*for*_ I=1 _*to*_ 3 _*step*_ $10"}, u"Step must be a number written in decimal, not $10"},
       {{u"_*for*_ I=1 _*to*_ 3 _*step*_ 0"}, u"Step must not be zero"},
+      // A step is one written number: a sum is named, never computed, and
+      // one that comes to zero is no zero step.
+      {{u"_*for*_ I=1 _*to*_ 3 _*step*_ -3+1"}, u"Step must be a number, not the expression -3+1"},
+      {{u"_*for*_ I=1 _*to*_ 3 _*step*_ 5-1-1"}, u"Step must be a number, not the expression 5-1-1"},
+      {{u"_*for*_ I=1 _*to*_ 3 _*step*_ 1+1+1"}, u"Step must be a number, not the expression 1+1+1"},
+      {{u"_*for*_ I=1 _*to*_ 3 _*step*_ -1-1"}, u"Step must be a number, not the expression -1-1"},
+      {{u"_*for*_ I=1 _*to*_ 3 _*step*_ 2-"}, u"Step must be a number, not the expression 2-"},
+      {{u"_*for*_ I=1 _*to*_ 3 _*step*_ (0-2)"}, u"Step must be a number, not the expression 0-2"},
+      {{u"_*for*_ X=1 _*to*_ 3 _*step*_ 0.5.5"}, u"Step must be a number, not the expression 0.5.5"},
       {{u"_*for*_ I=1 _*to*_ 3", u"_*for*_ K=1 _*to*_ 3", u"_*next*_ I"}, u"Variable not corresponding"},
       {{u"_*next*_ I"}, u"Variable not corresponding: Next I without For"},
       {{u"_*next*_"}, u"Next without For"},

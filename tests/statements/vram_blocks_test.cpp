@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "expr/entry_points.h"
 #include "graphics_fixture.h"
 
 using namespace statements;
@@ -49,6 +50,34 @@ TEST_F(VramBlocks, DrawTextOfAQuotedText) {
   core::g_labelCounter = 0;
   EXPECT_EQ(CompileDrawTextStatement(u"_*drawtext*_ 10,20,15,0,(\"HI, YOU\")"), code);
   EXPECT_FALSE(core::g_compileErrorFlag);
+}
+
+// A two-index element is one operand wherever it stands: its comma splits
+// nothing, so the line keeps its five values and the element is computed
+// where the number stood.
+TEST_F(VramBlocks, DrawTextTakesATwoIndexElementInEveryPlace) {
+  const char16_t* const lines[] = {u"M(1,2),20,15,0,S", u"10,M(1,2),15,0,S", u"10,20,M(1,2),0,S",
+                                   u"10,20,15,M(1,2),S"};
+  const char16_t* const plain[] = {u"ld hl,10", u"ld hl,20", u"ld hl,15", u"ld hl,0"};
+  for (size_t place = 0; place < 4; ++place) {
+    SetUp();
+    core::CompileDimStatement(u"_*dim*_ M(3,3) _*as*_ BYTE");
+    String element = expr::CompileExpressionToHL(u"M(1,2)");
+    String expected = CompileDrawTextStatement(u"_*drawtext*_ 10,20,15,0,S");
+    size_t at = 0;
+    for (size_t k = 0; k < place; ++k) at = expected.find(u"ld hl,", at) + 1;
+    at = expected.find(plain[place], at);
+    expected.replace(at, String(plain[place]).size() + 2, element);
+    String line = String(u"_*drawtext*_ ") + lines[place];
+    EXPECT_EQ(CompileDrawTextStatement(line), expected) << platform::NarrowToBytes(line);
+    EXPECT_EQ(FirstError(), u"") << platform::NarrowToBytes(line);
+  }
+  SetUp();
+  core::CompileDimStatement(u"_*dim*_ M(3,3) _*as*_ BYTE");
+  core::g_labelCounter = 0;
+  EXPECT_TRUE(core::EndsWith(CompileDrawTextStatement(u"_*drawtext*_ M(1,2),M(2,1),15,0,\"HI\""),
+                             Join({u"ld hl,label_1", u"call func_drawtext_0"})));
+  EXPECT_EQ(FirstError(), u"");
 }
 
 TEST_F(VramBlocks, LibraryOrder) {
