@@ -15,4 +15,10 @@ String PadOutsideQuotes(const String& text);
 // AND, OR, XOR written between blanks become their markers.
 String MarkLogicalOperators(const String& condition);
 
+// The code that gives a VARSTR work cell the text of an expression whole, up
+// to the cell's 255 characters, where a STRING variable would cut it. Array
+// elements are found by the declared cell length, so a text that indexes one
+// keeps it.
+String CompileWholeTextIntoCell(const String& cell, const String& text);
+
 }  // namespace statements
