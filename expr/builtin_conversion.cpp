@@ -129,9 +129,10 @@ void HexFunction(Step& s) {
 // HEX's four digits and CHR's one character fit the shortest STRING.
 constexpr int kLongestFloatText = 13;
 
-// Integers through i16tostr; floats, and every literal, through f32toa. A
-// STRING variable shorter than a float's text gets it through the buffer,
-// cut; a work cell takes it whole, as Print shows it.
+// Integers through i16tostr; floats, and every literal, through f32toa. With
+// a string length shorter than a float's text, the text goes through the
+// buffer and is cut there: a work cell is later copied cell-long into a
+// STRING or an element, which would then have no end byte.
 void StrFunction(Step& s) {
   if (RejectNonStringDestination(s) || !s.NumericArg()) return;
   if (s.argType == kByteType || s.argType == kIntType) {
@@ -146,7 +147,7 @@ void StrFunction(Step& s) {
   else
     s.Emit({u"ld hl," + s.Lo(), u"ld (" + kFloatArgCell + u"),hl", u"ld hl," + s.Hi(),
             u"ld (" + kFloatArgCellHigh + u"),hl", u"ld hl," + kFloatArgCell});
-  if (s.workCellDest || core::g_maxStringLength >= kLongestFloatText) {
+  if (core::g_maxStringLength >= kLongestFloatText) {
     s.Emit({u"ld bc," + s.dest, u"call f32toa"});
     return;
   }

@@ -130,7 +130,6 @@ Step Prologue(const String& destination, const String& argument, const String& n
   s.arg = core::GetAsmOperand(argument);
   s.argHigh = GetAsmOperandHighWord(argument);
   s.literal = argument;
-  s.workCellDest = core::LeftText(destination, 6) == u"VARSTR";
   if (name == u"GETKEY") ReplaceKeyName(s);
   return s;
 }

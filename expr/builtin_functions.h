@@ -36,7 +36,6 @@ struct Step {
   String dest, destHigh;  // operand of the destination and of its second word
   String arg, argHigh;    // the same for the argument ("" for a literal)
   String literal;         // the argument text itself
-  bool workCellDest = false;  // a VARSTR work cell, with room for any text
   String code;
 
   void Emit(std::initializer_list<String> lines);
