@@ -246,9 +246,10 @@ String RightCell(int cellType) {
 }
 
 // Texts are compared whole: two that differ only past the string length
-// must not compare equal.
+// must not compare equal. An element alone keeps its code, as it cannot be
+// longer than the string length; joined, it is read whole too.
 String CompileSide(const String& cell, const Side& side) {
-  if (side.cellType == core::kStringType) return CompileWholeTextIntoCell(cell, side.text);
+  if (side.cellType == core::kStringType) return CompileWholeTextIntoCell(cell, side.text, true);
   return expr::CompileAssignment(cell + u"=" + side.text);
 }
 

@@ -84,9 +84,10 @@ String MarkLogicalOperators(const String& condition) {
   return text;
 }
 
-String CompileWholeTextIntoCell(const String& cell, const String& text) {
+String CompileWholeTextIntoCell(const String& cell, const String& text, bool joinsWhole) {
   const int declared = core::g_maxStringLength;
-  if (!ContainsOutsideQuotes(text, u"(")) core::g_maxStringLength = 255;
+  if (!ContainsOutsideQuotes(text, u"(") || (joinsWhole && ContainsOutsideQuotes(text, u"+")))
+    core::g_maxStringLength = 255;
   String code = expr::CompileAssignment(cell + u"=" + text);
   core::g_maxStringLength = declared;
   return code;

@@ -16,9 +16,9 @@ String PadOutsideQuotes(const String& text);
 String MarkLogicalOperators(const String& condition);
 
 // The code that gives a VARSTR work cell the text of an expression whole, up
-// to the cell's 255 characters, where a STRING variable would cut it. Array
-// elements are found by the declared cell length, so a text that indexes one
-// keeps it.
-String CompileWholeTextIntoCell(const String& cell, const String& text);
+// to the cell's 255 characters, where a STRING variable would cut it. A text
+// with a call or an element keeps the string length unless joinsWhole and it
+// joins texts.
+String CompileWholeTextIntoCell(const String& cell, const String& text, bool joinsWhole = false);
 
 }  // namespace statements

@@ -125,7 +125,8 @@ TEST(TextsAndNumbersOnMsx, NegativeWrittenNumbersKeepTheirValue) {
   EXPECT_EQ(rows.substr(0, Join(shown).size()), Join(shown)) << rows;
 }
 
-// At the default length of 15: S holds 15 characters, so S + "P" has 16.
+// At the default length of 15: S holds 15 characters, so S + "P" has 16;
+// so does the element NA(1).
 TEST(TextsAndNumbersOnMsx, IfComparesTextsWhole) {
   if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
   struct Case {
@@ -147,10 +148,17 @@ TEST(TextsAndNumbersOnMsx, IfComparesTextsWhole) {
       {"S = T", true},
       {"{S + \"X\" = S + \"Y\" Or S = T} And S <> S + \"P\"", true},
       {"S + \"X\" = S + \"Y\" Or S + \"P\" = T", false},
+      {"NA(1) + \"X\" = NA(1) + \"Y\"", false},
+      {"NA(1) + NA(2) = S + \"Q\"", true},
+      {"NA(2) + NA(1) > \"Q\" + S", false},
+      {"S + STR(F) = S + STR(F) + \"Z\"", false},
+      {"NA(1) = S", true},
   };
-  // RES(k) is 1 when case k holds, 2 when not.
-  std::vector<std::string> lines = {"Dim RES(21) As Byte", "Dim S As String", "Dim T As String", "Start:",
-                                    "  S = \"ABCDEFGHIJKLMNO\": T = S"};
+  // RES(k) is 1 when case k holds, 2 when not; RES(20) marks the end.
+  ASSERT_LT(cases.size(), 20u);
+  std::vector<std::string> lines = {"Dim RES(21) As Byte", "Dim S As String", "Dim T As String",
+                                    "Dim NA(3) As String", "Dim F As Float", "Start:",
+                                    "  S = \"ABCDEFGHIJKLMNO\": T = S: NA(1) = S: NA(2) = \"Q\": F = -1.5"};
   for (size_t k = 0; k < cases.size(); ++k) {
     const std::string element = "RES(" + std::to_string(k) + ")";
     lines.push_back("  If " + cases[k].condition + " Then " + element + " = 1 Else " + element + " = 2");
