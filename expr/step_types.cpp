@@ -42,14 +42,14 @@ bool IsIntegerOperand(const String& operand, int type) {
 
 bool IsBooleanOperator(const String& op) { return op == u"|" || op == u"&" || op == u"~"; }
 
-// Two written whole numbers are worked out while compiling. A result below
-// the INT range, as the 0-40000 of -40000, is a FLOAT, as F = -40000 stores
-// it; one above stays INT, where $C000 + 1 is an address.
-bool BelowIntRange(const String& l, const String& op, const String& r) {
+// Two written whole numbers are worked out while compiling. A result that
+// no 16 bits hold, as the 0-40000 of -40000, is a FLOAT, as F = -40000
+// stores it; one up to 65535 stays INT, where $C000 + 1 is an address.
+bool OutsideIntRange(const String& l, const String& op, const String& r) {
   if (l.empty() || r.empty() || ClassifyNumberText(l) != 1 || ClassifyNumberText(r) != 1) return false;
   double a = core::ParseFloatText(l), b = core::ParseFloatText(r);
   double value = op == u"+" ? a + b : op == u"-" ? a - b : a * b;
-  return value < -32768;
+  return value < -32768 || value > 65535;
 }
 
 int BinaryResultType(const String& l, const String& op, const String& r) {
@@ -58,7 +58,7 @@ int BinaryResultType(const String& l, const String& op, const String& r) {
   bool sl = ql || tl == kStringType, sr = qr || tr == kStringType;
   if (sl && sr) return kStringType;
   bool integers = IsIntegerOperand(l, tl) && IsIntegerOperand(r, tr);
-  if (integers && (op == u"+" || op == u"*" || op == u"-") && !BelowIntRange(l, op, r)) return kIntType;
+  if (integers && (op == u"+" || op == u"*" || op == u"-") && !OutsideIntRange(l, op, r)) return kIntType;
   if (IsBooleanOperator(op)) return tl == kByteType && tr == kByteType ? kByteType : kIntType;
   return kFloatType;
 }

@@ -88,7 +88,8 @@ TEST(TextsAndNumbersOnMsx, TextsAreCutToTheStringsRoom) {
 }
 
 // A written whole number outside the INT range is a FLOAT where it comes
-// first, with its sign; -32768 still fits an INT.
+// first, with its sign; -32768 still fits an INT, and an address up to 65535
+// stays one.
 TEST(TextsAndNumbersOnMsx, NegativeWrittenNumbersKeepTheirValue) {
   if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
   struct Case {
@@ -105,7 +106,8 @@ TEST(TextsAndNumbersOnMsx, NegativeWrittenNumbersKeepTheirValue) {
       {"F = (-40000) * G: Print F", "-80000"},
       {"F = -40000: Print F", "-40000"},
       {"N = -32768 + 1: Print N", "-32767"},
-      {"Print $C000 + 1", "-16383"},  // an address above the INT range stays INT
+      {"Print 100000 + 1", "100001"},
+      {"Print $C000 + 1", "-16383"},  // an address up to 65535 stays INT
   };
   std::vector<std::string> lines = {"Dim S As String", "Dim F As Float", "Dim G As Float", "Dim N As Int",
                                     "Start:", "  G = 2"};

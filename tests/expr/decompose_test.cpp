@@ -59,13 +59,14 @@ TEST_F(Decompose, FoldsThatAreNoPlainLiteralKeepTheirTemporary) {
       {u"X=SQR(0-4)", {u"VARINT0=0-4", u"X=SQR(VARINT0)"}, 4},
       {u"X=1/0*A", {u"VARFLO0=1/0", u"X=VARFLO0*A"}, 4},
       {u"X=1/100000*F", {u"VARFLO0=1/100000", u"X=VARFLO0*F"}, 4},
-      // Written whole numbers below the INT range are worked out as FLOATs;
-      // -32768 still fits an INT, and an address above the range stays INT.
+      // Written whole numbers that no 16 bits hold are worked out as FLOATs;
+      // -32768 still fits an INT, and so does an address up to 65535.
       {u"X=(-40000)*F", {u"VARFLO0=0-40000", u"X=VARFLO0*F"}, 4},
       {u"X=(0-32769)*A", {u"VARFLO0=0-32769", u"X=VARFLO0*A"}, 4},
       {u"X=(5-40000)*A", {u"VARFLO0=5-40000", u"X=VARFLO0*A"}, 4},
       {u"X=(-32768)*A", {u"VARINT0=0-32768", u"X=VARINT0*A"}, 2},
       {u"X=(49152+1)*A", {u"VARINT0=49152+1", u"X=49153*A"}, 2},
+      {u"X=(100000+1)*A", {u"VARFLO0=100000+1", u"X=100001*A"}, 2},
   });
 }
 
