@@ -8,6 +8,7 @@
 #include "core/type_codes.h"
 #include "core/conversions.h"
 #include "core/errors.h"
+#include "core/globals.h"
 #include "core/library_files.h"
 #include "core/text_helpers.h"
 #include "expr/builtin_functions.h"
@@ -124,7 +125,14 @@ void HexFunction(Step& s) {
   s.Emit({u"ld de," + s.dest, u"call IntNum2Hex2", u"xor a", u"ld (de),a"});
 }
 
-// Integers through i16tostr; floats, and every literal, through f32toa.
+// The longest text f32toa writes ("-1.234567E-20"); i16tostr's "-32768",
+// HEX's four digits and CHR's one character fit the shortest STRING.
+constexpr int kLongestFloatText = 13;
+
+// Integers through i16tostr; floats, and every literal, through f32toa. With
+// a string length shorter than a float's text, the text goes through the
+// buffer and is cut there: a work cell is later copied cell-long into a
+// STRING or an element, which would then have no end byte.
 void StrFunction(Step& s) {
   if (RejectNonStringDestination(s) || !s.NumericArg()) return;
   if (s.argType == kByteType || s.argType == kIntType) {
@@ -139,7 +147,12 @@ void StrFunction(Step& s) {
   else
     s.Emit({u"ld hl," + s.Lo(), u"ld (" + kFloatArgCell + u"),hl", u"ld hl," + s.Hi(),
             u"ld (" + kFloatArgCellHigh + u"),hl", u"ld hl," + kFloatArgCell});
-  s.Emit({u"ld bc," + s.dest, u"call f32toa"});
+  if (core::g_maxStringLength >= kLongestFloatText) {
+    s.Emit({u"ld bc," + s.dest, u"call f32toa"});
+    return;
+  }
+  s.Emit({u"ld bc," + StringBufferText(), u"call f32toa"});
+  s.code += CopyBufferIntoString(s.dest);
 }
 
 }  // namespace expr::builtin

@@ -49,6 +49,11 @@ String EndBufferedString() {
   return Lines({u"xor a", u"ld (" + AddressText(core::g_stringBufferAddress + core::g_maxStringLength) + u"),a"});
 }
 
+String CopyBufferIntoString(const String& dest) {
+  return EndBufferedString() +
+         Lines({u"ld hl," + StringBufferText(), u"ld de," + dest, u"ld bc," + StringCellSize(), u"ldir"});
+}
+
 String FloatLowWord(const String& literal) {
   auto b = FloatLiteralToBytes(literal);
   return Decimal(b[0] + 256 * b[1]);

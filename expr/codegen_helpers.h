@@ -48,6 +48,8 @@ String EndBufferedString();
 String EndCopiedString();
 // Copies a STRING cell from HL to DE, ended within the current length.
 String CopyStringCell();
+// A STRING cell receives its whole length from the buffer, the text cut there.
+String CopyBufferIntoString(const String& dest);
 
 // The low and the high word of a literal's IEEE single, as decimal text.
 String FloatLowWord(const String& literal);

@@ -25,12 +25,6 @@ Operand Describe(const String& text) {
   return {text, core::LookupOperandType(text), core::GetAsmOperand(text), GetAsmOperandHighWord(text)};
 }
 
-// A STRING cell always receives its whole length from the buffer.
-String CopyBufferIntoString(const String& dest) {
-  return EndBufferedString() +
-         Lines({u"ld hl," + StringBufferText(), u"ld de," + dest, u"ld bc," + StringCellSize(), u"ldir"});
-}
-
 String QuotedIntoString(const Operand& d, const Operand& s) {
   String text = StringLiteralText(s.text);
   String skip = NewUniqueLabel();

@@ -1,11 +1,17 @@
 #include "expr/step_simplify.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "core/conversions.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
+#include "expr/codegen_helpers.h"
 #include "expr/expr_state.h"
+#include "expr/literals.h"
 #include "expr/step_lines.h"
 
 namespace expr {
@@ -23,6 +29,10 @@ float Fold(float left, char16_t op, float right) {
   }
 }
 
+// Temporaries holding a written number below zero, as the 0-200 of -200:
+// never substituted, but a byte argument is still checked against them.
+std::vector<std::pair<String, String>> s_negativeFolds;
+
 // Only a plain unsigned literal is substituted later: a sign, an exponent or
 // "inf" would put a second operator or a non-number into the step.
 void RecordFold(const String& target, const StepSource& s) {
@@ -30,6 +40,19 @@ void RecordFold(const String& target, const StepSource& s) {
   String text = FoldedValueText(value);
   if (core::IsNumericText(text)) SetConstantAlias(target, text);
   else RemoveConstantAlias(target);
+  if (value < 0 && std::isfinite(value)) s_negativeFolds.emplace_back(target, text);
+}
+
+void ForgetNegativeFolds(const String& target) {
+  std::erase_if(s_negativeFolds, [&](const auto& fold) { return core::Contains(target, fold.first); });
+}
+
+// CHR(-200) is refused as CHR(300) is: a written byte lies in -128 to 255.
+void CheckByteArgument(const String& source) {
+  if (CallNameText(source) != u"CHR") return;
+  const String argument = CallArgumentText(source);
+  for (const auto& [name, text] : s_negativeFolds)
+    if (name == argument) WrittenNumberFits(text, -128, 255);
 }
 
 // Whole operands that are aliased temporaries become their values.
@@ -104,6 +127,7 @@ void RemoveConstantAlias(const String& name) {
 }
 
 void ClearConstantAliases() {
+  s_negativeFolds.clear();
   for (String& name : g_aliasNames) name.clear();
   for (String& value : g_aliasValues) value.clear();
 }
@@ -114,7 +138,11 @@ void SimplifyStep(int i) {
   StepSource s = ScanStepSource(parts[1], IsArithmeticOperatorText);
   if (s.operatorCount > 0) SubstituteOperands(i, target, s);
   else SubstituteInSource(i, target, parts[1]);
-  if (s.operatorCount == 0) s.left = parts[1];
+  if (s.operatorCount == 0) {
+    s.left = parts[1];
+    CheckByteArgument(parts[1]);
+  }
+  ForgetNegativeFolds(target);
   bool numeric = core::IsNumericText(s.left) && core::IsNumericText(s.right);
   if (numeric && s.operatorCount > 0) RecordFold(target, s);
   if (!numeric) Invalidate(target, s);

@@ -1,5 +1,6 @@
 #include "expr/step_types.h"
 
+#include "core/conversions.h"
 #include "core/globals.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
@@ -41,13 +42,23 @@ bool IsIntegerOperand(const String& operand, int type) {
 
 bool IsBooleanOperator(const String& op) { return op == u"|" || op == u"&" || op == u"~"; }
 
+// Two written whole numbers are worked out while compiling. A result that
+// no 16 bits hold, as the 0-40000 of -40000, is a FLOAT, as F = -40000
+// stores it; one up to 65535 stays INT, where $C000 + 1 is an address.
+bool OutsideIntRange(const String& l, const String& op, const String& r) {
+  if (l.empty() || r.empty() || ClassifyNumberText(l) != 1 || ClassifyNumberText(r) != 1) return false;
+  double a = core::ParseFloatText(l), b = core::ParseFloatText(r);
+  double value = op == u"+" ? a + b : op == u"-" ? a - b : a * b;
+  return value < -32768 || value > 65535;
+}
+
 int BinaryResultType(const String& l, const String& op, const String& r) {
   int tl = core::LookupVariableType(l), tr = core::LookupVariableType(r);
   bool ql = IsQuotedString(l), qr = IsQuotedString(r);
   bool sl = ql || tl == kStringType, sr = qr || tr == kStringType;
   if (sl && sr) return kStringType;
   bool integers = IsIntegerOperand(l, tl) && IsIntegerOperand(r, tr);
-  if (integers && (op == u"+" || op == u"*" || op == u"-")) return kIntType;
+  if (integers && (op == u"+" || op == u"*" || op == u"-") && !OutsideIntRange(l, op, r)) return kIntType;
   if (IsBooleanOperator(op)) return tl == kByteType && tr == kByteType ? kByteType : kIntType;
   return kFloatType;
 }

@@ -245,18 +245,26 @@ String RightCell(int cellType) {
   }
 }
 
+// Texts are compared whole: two that differ only past the string length
+// must not compare equal. An element alone keeps its code, as it cannot be
+// longer than the string length; joined, it is read whole too.
+String CompileSide(const String& cell, const Side& side) {
+  if (side.cellType == core::kStringType) return CompileWholeTextIntoCell(cell, side.text, true);
+  return expr::CompileAssignment(cell + u"=" + side.text);
+}
+
 // The code of one comparison; its truth byte ends in A and in VARBYT0.
 String CompileStep(const Step& step) {
   String rightOperand = step.right.text, rightCode;
   if (step.right.cellType != 0) {
     rightOperand = RightCell(step.right.cellType);
-    rightCode = expr::CompileAssignment(rightOperand + u"=" + step.right.text);
+    rightCode = CompileSide(rightOperand, step.right);
   }
   String leftOperand = step.left.text, leftCode;
   if (step.left.cellType != 0) {
     leftOperand = expr::FirstFreeScratchCell(LeftCells(step.left.cellType), rightCode);
     if (leftOperand.empty()) return String();
-    leftCode = expr::CompileAssignment(leftOperand + u"=" + step.left.text);
+    leftCode = CompileSide(leftOperand, step.left);
   }
   if (core::g_compileErrorFlag) return String();
   return leftCode + rightCode + CompileComparison(u"VARBYT0=" + leftOperand + step.op + rightOperand);

@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
+#include "expr/entry_points.h"
 
 namespace statements {
 
@@ -80,6 +82,15 @@ String MarkLogicalOperators(const String& condition) {
                         {u"or", &core::g_markOr},   {u"and", &core::g_markAnd}, {u"xor", &core::g_markXor}};
   for (const Rule& rule : rules) text = ReplaceOutsideQuotes(text, u" " + String(rule.word) + u" ", *rule.marker);
   return text;
+}
+
+String CompileWholeTextIntoCell(const String& cell, const String& text, bool joinsWhole) {
+  const int declared = core::g_maxStringLength;
+  if (!ContainsOutsideQuotes(text, u"(") || (joinsWhole && ContainsOutsideQuotes(text, u"+")))
+    core::g_maxStringLength = 255;
+  String code = expr::CompileAssignment(cell + u"=" + text);
+  core::g_maxStringLength = declared;
+  return code;
 }
 
 }  // namespace statements

@@ -75,17 +75,6 @@ String PrintLiteral(const String& text) {
          PrintTextAt(data);
 }
 
-// A joined text may fill the 255 characters of the scratch cell. Array
-// elements are found by the declared cell length, so an item that indexes
-// one keeps it.
-String CompileTextIntoScratch(const String& item) {
-  const int declared = core::g_maxStringLength;
-  if (!ContainsOutsideQuotes(item, u"(")) core::g_maxStringLength = 255;
-  String code = expr::CompileAssignment(u"VARSTR4=" + item);
-  core::g_maxStringLength = declared;
-  return code;
-}
-
 // The type of the item's last intermediate result, 0 for a plain operand.
 // Only the decomposition runs: the code of a move into a STRING would answer
 // every number with a type mismatch.
@@ -139,7 +128,8 @@ String PrintExpression(const String& item) {
       return code + PrintFloatAt(core::GetAsmOperand(u"VARFLO7"));
     }
     case 5:
-      return CompileTextIntoScratch(item) + core::g_crlf +
+      // A joined text may fill the 255 characters of the scratch cell.
+      return CompileWholeTextIntoCell(u"VARSTR4", item) + core::g_crlf +
              PrintTextAt(core::GetAsmOperand(u"VARSTR4"));
     default: return String();
   }

@@ -381,6 +381,20 @@ std::vector<String> PlainForms() {
         u"GetCollision A,1,2,3,4,5,6,7,8", u"GetCollision R,$10,2,3,4,5,6,7,8", u"GetCollision A, C, CNT,8,8,10,10,8,8",
         u"GetCollision 49152,C,CNT,8,8,10,10,8,8"})
     forms.push_back(form);
+  // Texts made by conversions, written numbers with a sign, and texts
+  // compared in an If.
+  for (const char16_t* form :
+       {u"S = STR(F)", u"S = STR(N)", u"S = STR(A)", u"S = STR(1.5)", u"S = STR(-3)", u"S = STR(40000)",
+        u"S = STR(-32768)", u"S = \"\" + STR(F)", u"S = HEX(N)", u"S = HEX(F)", u"S = HEX(-5)", u"S = CHR(A)",
+        u"S = CHR(F)", u"S = CHR(65)", u"S = CHR(-5)", u"S = CHR(-128)", u"NAMES(2) = STR(F)",
+        u"Print -32768", u"Print 32767", u"Print 40000", u"Print -1.5", u"Print (-5)", u"Print (-1.5)",
+        u"Print -5 * 2", u"Print STR(-5)", u"F = -5 * G", u"F = (-5) * G", u"N = -5 * 2", u"F = -32768",
+        u"F = -40000", u"N = (-5) + N", u"If S = T Then R = 1 Else R = 2", u"If S = \"AB\" Then R = 1",
+        u"If \"AB\" = S Then R = 1", u"If S + \"X\" = T Then R = 1", u"If S <> S + \"P\" Then R = 1",
+        u"If S + \"X\" = S + \"Y\" Then R = 1", u"If \"ABC\" = \"ABD\" Then R = 1",
+        u"If S < T And A = 1 Then R = 1", u"If {S = T Or S > \"B\"} And A < 9 Then R = 1",
+        u"If NAMES(1) = S Then R = 1"})
+    forms.push_back(form);
   return forms;
 }
 

@@ -59,6 +59,14 @@ TEST_F(Decompose, FoldsThatAreNoPlainLiteralKeepTheirTemporary) {
       {u"X=SQR(0-4)", {u"VARINT0=0-4", u"X=SQR(VARINT0)"}, 4},
       {u"X=1/0*A", {u"VARFLO0=1/0", u"X=VARFLO0*A"}, 4},
       {u"X=1/100000*F", {u"VARFLO0=1/100000", u"X=VARFLO0*F"}, 4},
+      // Written whole numbers that no 16 bits hold are worked out as FLOATs;
+      // -32768 still fits an INT, and so does an address up to 65535.
+      {u"X=(-40000)*F", {u"VARFLO0=0-40000", u"X=VARFLO0*F"}, 4},
+      {u"X=(0-32769)*A", {u"VARFLO0=0-32769", u"X=VARFLO0*A"}, 4},
+      {u"X=(5-40000)*A", {u"VARFLO0=5-40000", u"X=VARFLO0*A"}, 4},
+      {u"X=(-32768)*A", {u"VARINT0=0-32768", u"X=VARINT0*A"}, 2},
+      {u"X=(49152+1)*A", {u"VARINT0=49152+1", u"X=49153*A"}, 2},
+      {u"X=(100000+1)*A", {u"VARFLO0=100000+1", u"X=100001*A"}, 2},
   });
 }
 
@@ -112,7 +120,10 @@ TEST_F(Decompose, ErrorsInTheExpressionAreReported) {
                        Bad{u"X=A+B)", u"Syntax Error"}, Bad{u"T(I))=1", u"Syntax Error"},
                        // a lone operand left with a parenthesis: an unfinished call or group
                        Bad{u"X=T(", u"Syntax Error"}, Bad{u"X=((A)", u"Syntax Error"},
-                       Bad{u"X=M(1,", u"Syntax Error"}, Bad{u"X=SQR(", u"Syntax Error"}}) {
+                       Bad{u"X=M(1,", u"Syntax Error"}, Bad{u"X=SQR(", u"Syntax Error"},
+                       // a written byte lies in -128 to 255, a sign or parentheses around it or not
+                       Bad{u"S=CHR(-200)", u"Value out of range: -200"},
+                       Bad{u"S=CHR((-129))", u"Value out of range: -129"}}) {
     core::g_compileErrorFlag = false;
     core::ConsoleClear();
     expr::DecomposeAssignment(b.assignment);

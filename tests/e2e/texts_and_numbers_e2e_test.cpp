@@ -1,0 +1,216 @@
+// Texts made from numbers and texts compared, on an emulated MSX: a text
+// longer than a STRING's room is cut there and nothing is written past it;
+// a written number below -32768 keeps its value; an If compares texts whole,
+// past the string length; CHR takes a written number from -128 to 255 only.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/program_support.h"
+
+namespace {
+
+// The rows the program printed after the cartridge's start-up lines.
+std::string PrintedRows(const std::string& output) {
+  const std::string shown = e2e::ScreenRows(output);
+  const size_t start = shown.find("Init ROM");
+  return start == std::string::npos ? shown : shown.substr(shown.find('\n', start) + 1);
+}
+
+std::string Join(const std::vector<std::string>& rows) {
+  std::string text;
+  for (const std::string& row : rows) text += row + "\n";
+  return text;
+}
+
+// With #LenStrings = 7 every STRING takes 8 bytes. Each case writes into
+// S<k>, which a guard G<k> holding KEEP follows; the element case writes
+// into SA(0), followed by SA(1).
+TEST(TextsAndNumbersOnMsx, TextsAreCutToTheStringsRoom) {
+  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
+  struct Case {
+    std::string expression, text;
+  };
+  const std::vector<Case> cases = {
+      {"STR(F)", "-1.2345"},         // -1.234567E-20
+      {"STR(G)", "0.33333"},         // 1/3
+      {"STR(123456789)", "1.23456"}, // a written number goes through the float text
+      {"STR(-1.5)", "-1.5"},
+      {"\"\" + STR(F)", "-1.2345"},
+      {"STR(N)", "-32768"},
+      {"HEX(N)", "8000"},
+      {"CHR(65)", "A"},
+      {"\"ABCDEFGHIJ\"", "ABCDEFG"},
+  };
+  std::vector<std::string> lines = {"#LenStrings = 7"};
+  for (size_t k = 0; k < cases.size(); ++k) {
+    lines.push_back("Dim S" + std::to_string(k) + " As String");
+    lines.push_back("Dim G" + std::to_string(k) + " As String");
+  }
+  lines.insert(lines.end(), {"Dim SA(2) As String", "Dim DONE As Byte", "Dim F As Float", "Dim G As Float",
+                             "Dim N As Int", "Start:", "  F = -1.234567E-20: G = 1: G = G / 3: N = -32768",
+                             "  SA(1) = \"KEEP\"", "  SA(0) = STR(F)"});
+  for (size_t k = 0; k < cases.size(); ++k) {
+    const std::string n = std::to_string(k);
+    lines.push_back("  G" + n + " = \"KEEP\"");
+    lines.push_back("  S" + n + " = " + cases[k].expression);
+    lines.push_back("  Print S" + n);
+  }
+  lines.insert(lines.end(), {"  Print SA(0)", "  Print SA(1)", "  DONE = $5A", "Fin: Goto Fin"});
+  e2e::ProgramFolder folder("texts_cut");
+  folder.Write("demo.msxproj", e2e::Program(lines));
+  std::string output;
+  ASSERT_EQ(folder.Build(output), 0) << output;
+  const size_t bytes = 16 * cases.size() + 16 + 1;  // the STRINGs, SA, DONE
+  ASSERT_EQ(folder.Run("", "8 32768 " + std::to_string(bytes), output), 0) << output;
+  const std::vector<int> memory = e2e::OutputValues(output, "peek", 16);
+  ASSERT_EQ(memory.size(), bytes) << output;
+  ASSERT_EQ(memory.back(), 0x5A) << "the program did not end";
+  // A STRING's 8 bytes: the text, its 0 byte, then whatever was there.
+  auto text = [&](size_t at) {
+    std::string t;
+    for (size_t i = at; i < at + 8 && memory[i] != 0; ++i) t += static_cast<char>(memory[i]);
+    return t;
+  };
+  std::vector<std::string> shown;
+  for (size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE("S = " + cases[k].expression);
+    EXPECT_EQ(text(16 * k), cases[k].text);
+    EXPECT_EQ(text(16 * k + 8), "KEEP") << "written past the STRING";
+    shown.push_back(cases[k].text);
+  }
+  const size_t element = 16 * cases.size();
+  EXPECT_EQ(text(element), "-1.2345");
+  EXPECT_EQ(text(element + 8), "KEEP") << "written past the element";
+  shown.insert(shown.end(), {"-1.2345", "KEEP"});
+  EXPECT_EQ(PrintedRows(output).substr(0, Join(shown).size()), Join(shown)) << PrintedRows(output);
+}
+
+// A written whole number outside the INT range is a FLOAT where it comes
+// first, with its sign; -32768 still fits an INT, and an address up to 65535
+// stays one.
+TEST(TextsAndNumbersOnMsx, NegativeWrittenNumbersKeepTheirValue) {
+  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
+  struct Case {
+    std::string statements, shown;
+  };
+  const std::vector<Case> cases = {
+      {"Print -40000", "-40000"},
+      {"Print (-100000)", "-100000"},
+      {"Print -32769", "-32769"},
+      {"Print -32768", "-32768"},
+      {"Print -40000 + 1", "-39999"},
+      {"Print 5 - 40000", "-39995"},
+      {"S = STR(-40000): Print S", "-40000"},
+      {"F = (-40000) * G: Print F", "-80000"},
+      {"F = -40000: Print F", "-40000"},
+      {"N = -32768 + 1: Print N", "-32767"},
+      {"Print 100000 + 1", "100001"},
+      {"Print $C000 + 1", "-16383"},  // an address up to 65535 stays INT
+  };
+  std::vector<std::string> lines = {"Dim S As String", "Dim F As Float", "Dim G As Float", "Dim N As Int",
+                                    "Start:", "  G = 2"};
+  std::vector<std::string> shown;
+  for (const Case& c : cases) {
+    lines.push_back("  " + c.statements);
+    shown.push_back(c.shown);
+  }
+  lines.insert(lines.end(), {"  Print \"END\"", "Fin: Goto Fin"});
+  shown.push_back("END");
+  e2e::ProgramFolder folder("negative_numbers");
+  folder.Write("demo.msxproj", e2e::Program(lines));
+  std::string output;
+  ASSERT_EQ(folder.Build(output), 0) << output;
+  ASSERT_EQ(folder.Run("", "8", output), 0) << output;
+  const std::string rows = PrintedRows(output);
+  EXPECT_EQ(rows.substr(0, Join(shown).size()), Join(shown)) << rows;
+}
+
+// At the default length of 15: S holds 15 characters, so S + "P" has 16;
+// so does the element NA(1).
+TEST(TextsAndNumbersOnMsx, IfComparesTextsWhole) {
+  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
+  struct Case {
+    std::string condition;
+    bool holds;
+  };
+  const std::vector<Case> cases = {
+      {"\"ABCDEFGHIJKLMNOP\" = \"ABCDEFGHIJKLMNOQ\"", false},
+      {"\"ABCDEFGHIJKLMNOP\" <> \"ABCDEFGHIJKLMNOQ\"", true},
+      {"\"ABCDEFGHIJKLMNOP\" < \"ABCDEFGHIJKLMNOQ\"", true},
+      {"S + \"X\" = S + \"Y\"", false},
+      {"S + \"X\" > S + \"Y\"", false},
+      {"S + \"X\" = S + \"X\"", true},
+      {"S <> S + \"P\"", true},
+      {"S = S + \"P\"", false},
+      {"S < S + \"P\"", true},
+      {"S + \"P\" = T", false},
+      {"T >= S + \"P\"", false},
+      {"S = T", true},
+      {"{S + \"X\" = S + \"Y\" Or S = T} And S <> S + \"P\"", true},
+      {"S + \"X\" = S + \"Y\" Or S + \"P\" = T", false},
+      {"NA(1) + \"X\" = NA(1) + \"Y\"", false},
+      {"NA(1) + NA(2) = S + \"Q\"", true},
+      {"NA(2) + NA(1) > \"Q\" + S", false},
+      {"S + STR(F) = S + STR(F) + \"Z\"", false},
+      {"NA(1) = S", true},
+  };
+  // RES(k) is 1 when case k holds, 2 when not; RES(20) marks the end.
+  ASSERT_LT(cases.size(), 20u);
+  std::vector<std::string> lines = {"Dim RES(21) As Byte", "Dim S As String", "Dim T As String",
+                                    "Dim NA(3) As String", "Dim F As Float", "Start:",
+                                    "  S = \"ABCDEFGHIJKLMNO\": T = S: NA(1) = S: NA(2) = \"Q\": F = -1.5"};
+  for (size_t k = 0; k < cases.size(); ++k) {
+    const std::string element = "RES(" + std::to_string(k) + ")";
+    lines.push_back("  If " + cases[k].condition + " Then " + element + " = 1 Else " + element + " = 2");
+  }
+  lines.insert(lines.end(), {"  RES(20) = $5A", "Fin: Goto Fin"});
+  e2e::ProgramFolder folder("texts_compared");
+  folder.Write("demo.msxproj", e2e::Program(lines));
+  std::string output;
+  ASSERT_EQ(folder.Build(output), 0) << output;
+  ASSERT_EQ(folder.Run("", "8 32768 21", output), 0) << output;
+  const std::vector<int> res = e2e::OutputValues(output, "peek", 16);
+  ASSERT_EQ(res.size(), 21u) << output;
+  ASSERT_EQ(res[20], 0x5A) << "the program did not end";
+  for (size_t k = 0; k < cases.size(); ++k)
+    EXPECT_EQ(res[k], cases[k].holds ? 1 : 2) << "If " << cases[k].condition;
+}
+
+// A written CHR argument where a byte goes: -128 to 255 builds and gives
+// that byte, anything else is refused as the build starts.
+TEST(TextsAndNumbersOnMsx, ChrTakesAWrittenByteOnly) {
+  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
+  for (const std::string argument : {"-200", "-129", "(-129)", "256", "300"}) {
+    SCOPED_TRACE("CHR(" + argument + ")");
+    e2e::ProgramFolder folder("chr_refused");
+    folder.Write("demo.msxproj", e2e::Program({"Dim S As String", "Start:", "  S = CHR(" + argument + ")",
+                                               "Fin: Goto Fin"}));
+    std::string output;
+    EXPECT_NE(folder.Build(output), 0) << output;
+    std::string shown = argument;
+    if (shown.front() == '(') shown = shown.substr(1, shown.size() - 2);
+    EXPECT_NE(output.find("Value out of range: " + shown), std::string::npos) << output;
+  }
+  struct Case {
+    std::string argument;
+    int code;
+  };
+  const std::vector<Case> cases = {{"-128", 128}, {"-5", 251}, {"(-1)", 255}, {"0", 0}, {"65", 65}, {"255", 255}};
+  std::vector<std::string> lines = {"Dim C(11) As Byte", "Dim S As String", "Start:"};
+  for (size_t k = 0; k < cases.size(); ++k)
+    lines.push_back("  S = CHR(" + cases[k].argument + "): C(" + std::to_string(k) + ") = ASC(S)");
+  lines.insert(lines.end(), {"  C(10) = $5A", "Fin: Goto Fin"});
+  e2e::ProgramFolder folder("chr_taken");
+  folder.Write("demo.msxproj", e2e::Program(lines));
+  std::string output;
+  ASSERT_EQ(folder.Build(output), 0) << output;
+  ASSERT_EQ(folder.Run("", "8 32768 11", output), 0) << output;
+  const std::vector<int> codes = e2e::OutputValues(output, "peek", 16);
+  ASSERT_EQ(codes.size(), 11u) << output;
+  ASSERT_EQ(codes[10], 0x5A) << "the program did not end";
+  for (size_t k = 0; k < cases.size(); ++k) EXPECT_EQ(codes[k], cases[k].code) << "CHR(" << cases[k].argument << ")";
+}
+
+}  // namespace
