@@ -253,25 +253,12 @@ bool ReportIfTextTooLong(const String& text) {
   return true;
 }
 
-bool IsHexNumber(const String& text) {
-  return text.size() >= 2 && text[0] == u'$' && text.find_first_not_of(u"0123456789ABCDEFabcdef", 1) == String::npos;
-}
-
 // The values the declaration can store: a sign, digits and at most one
 // decimal point or comma, or "$" and hexadecimal digits (leading zeros are
 // part of the number). Any other text (a name, a sum) would be stored as 0 or
 // as its first number.
 bool IsWrittenNumber(const String& value) {
-  if (StartsWith(value, u"$")) return IsHexNumber(value);
-  String t = value;
-  if (StartsWith(t, u"-") || StartsWith(t, u"+")) t = t.substr(1);
-  size_t digits = 0, points = 0;
-  for (char16_t c : t) {
-    if (c >= u'0' && c <= u'9') ++digits;
-    else if (c == u'.' || c == u',') ++points;
-    else return false;
-  }
-  return digits > 0 && points <= 1;
+  return StartsWith(value, u"$") ? IsWholeHexNumber(value) : IsWrittenDecimal(value);
 }
 
 bool ReportIfNotWrittenNumber(const String& name, const String& value) {
@@ -295,7 +282,7 @@ void WarnIfWiderThan16Bits(const String& name, int code, const String& value) {
 std::optional<String> WrittenAddress(const String& name, const String& written) {
   const String address = WithoutEnclosingParentheses(written);
   bool decimal = !address.empty() && address.find_first_not_of(u"0123456789") == String::npos;
-  if (decimal || IsHexNumber(address)) return address;
+  if (decimal || IsWholeHexNumber(address)) return address;
   ReportErrorText(u"The address of " + name + u" after At must be one written number, such as $E000 or 57344" +
                   (Trim(written).empty() ? String() : u", not " + Trim(written)));
   return std::nullopt;
