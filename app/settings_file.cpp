@@ -425,12 +425,9 @@ std::string UnreadableSettings(const std::string& path, std::string& bytes) {
 // "line 3 holds a NUL byte and is", "lines 3 and 7 hold NUL bytes and are",
 // "lines 1, 2, ..., 10 and 5 more hold ..." (ten at most are named).
 String NulLinesText(const std::vector<int>& lines) {
-  constexpr size_t kNamed = 10;
-  const size_t named = std::min(lines.size(), kNamed);
-  String list;
-  for (size_t i = 0; i < named; ++i)
-    list += (i == 0 ? u"" : i + 1 == lines.size() ? u" and " : u", ") + core::IntToText(lines[i]);
-  if (lines.size() > named) list += u" and " + core::IntToText(static_cast<long long>(lines.size() - named)) + u" more";
+  std::vector<String> numbers;
+  for (int line : lines) numbers.push_back(core::IntToText(line));
+  const String list = core::ListedText(numbers);
   return lines.size() == 1 ? u"line " + list + u" holds a NUL byte and is"
                            : u"lines " + list + u" hold NUL bytes and are";
 }

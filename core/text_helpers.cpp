@@ -1,5 +1,6 @@
 #include "core/text_helpers.h"
 
+#include <algorithm>
 #include <string>
 
 namespace core {
@@ -140,6 +141,14 @@ String StripEnclosingChar(const String& text, const String& ch) {
   if (!s.empty() && s.front() == ch[0]) s.erase(0, 1);
   if (!s.empty() && s.back() == ch[0]) s.pop_back();
   return s;
+}
+
+String ListedText(const std::vector<String>& items, size_t named) {
+  const size_t shown = std::min(items.size(), named);
+  String text;
+  for (size_t i = 0; i < shown; ++i) text += (i == 0 ? u"" : i + 1 == items.size() ? u" and " : u", ") + items[i];
+  if (items.size() > shown) text += u" and " + IntToText(static_cast<long long>(items.size() - shown)) + u" more";
+  return text;
 }
 
 bool SourceTextOfBytes(std::string_view bytes, String& text) {
