@@ -141,7 +141,7 @@ class SettingsReader {
 
   void Skip(const String& path, const String& why) {
     if (++skipped_ <= kNamedSkips)
-      core::ConsolePrint(u"Not reopened: " + path + u" (" + why + u")" + core::g_crlf);
+      core::ConsolePrint(u"Not reopened: " + platform::VisibleText(path, false) + u" (" + why + u")" + core::g_crlf);
   }
 
   // One document at a time, its size known before a byte of it is read.
@@ -348,7 +348,7 @@ bool KeepUnreadSettings(const std::string& path) {
     return true;
   }
   const std::string backup = platform::MoveToNumberedBackup(entry);
-  const String shown = platform::WidenBytes(entry);
+  const String shown = platform::ShownPath(entry);
   if (backup.empty()) {
     core::ConsolePrint(u"The settings file " + shown + u" could not be read at start and cannot be kept (" +
                        platform::WidenBytes(platform::LastWriteError()) + u"): the settings are not saved" +
@@ -357,7 +357,7 @@ bool KeepUnreadSettings(const std::string& path) {
   }
   s_keepBeforeWriting = false;
   core::ConsolePrint(u"The settings file " + shown + u" could not be read at start: it is kept as " +
-                     platform::WidenBytes(backup) + u", and the settings are saved anew" + core::g_crlf +
+                     platform::ShownPath(backup) + u", and the settings are saved anew" + core::g_crlf +
                      core::g_crlf);
   return true;
 }
@@ -406,7 +406,7 @@ std::string UnreadableSettings(const std::string& path, std::string& bytes) {
   struct stat link;
   if (::lstat(path.c_str(), &link) != 0) return std::string();
   platform::EntryKind kind = platform::KindOfWriteTarget(path);
-  if (kind == platform::EntryKind::Missing) return "is a link to nothing (" + platform::FollowLinks(path) + ")";
+  if (kind == platform::EntryKind::Missing) return "is a link to nothing (" + platform::OneLineBytes(platform::FollowLinks(path)) + ")";
   if (kind != platform::EntryKind::Regular) return "is " + platform::EntryKindName(kind);
   // Non-blocking and regular files only: a FIFO put there meanwhile is not waited for.
   platform::LoadedFile file = platform::LoadFile(path);
@@ -443,7 +443,7 @@ void LoadSettingsFile(SettingsUse use) {
     if (use == SettingsUse::CommandLineBuild) core::StandardOutputLine(line);
     else core::ConsolePrint(line + core::g_crlf);
   };
-  const String named = u"WARNING: the settings file " + platform::WidenBytes(path) + u" ";
+  const String named = u"WARNING: the settings file " + platform::ShownPath(path) + u" ";
   std::string bytes;
   if (std::string why = UnreadableSettings(path, bytes); !why.empty()) {
     warn(named + platform::WidenBytes(why) + u": the defaults are used");

@@ -165,7 +165,8 @@ bool SourceTextOfBytes(std::string_view bytes, String& text) {
 }
 
 String Utf16Message(const String& path) {
-  return u"The file is UTF-16 text: save it as UTF-8 or as one byte per character (" + path + u")";
+  return u"The file is UTF-16 text: save it as UTF-8 or as one byte per character (" +
+         platform::VisibleText(path, false) + u")";
 }
 
 long long g_parenthesisScanSteps = 0;
