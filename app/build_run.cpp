@@ -57,7 +57,8 @@ bool SaveModifiedDocuments() {
     for (auto& document : sheet->documents) {
       if (document->modified != 1 || document->path.empty()) continue;
       if (document->SaveFile(document->path)) continue;
-      core::ConsolePrint(u"ERROR: " + platform::VisibleText(document->path, false) + u" could not be saved; the build does not start." + g_crlf);
+      core::ConsolePrint(u"ERROR: " + platform::VisibleText(document->path, false) +
+                         u" could not be saved; the build does not start." + g_crlf);
       return false;
     }
   }

@@ -65,7 +65,8 @@ void NewFileDialog() {
   }
   bool open = IsOpen(path);
   if (open || type == platform::PathType::File) {
-    String text = u"The file " + platform::VisibleText(path, false) + (open ? u" is open and will be replaced by an empty one." : u" already exists.") +
+    String text = u"The file " + platform::VisibleText(path, false) +
+                  (open ? u" is open and will be replaced by an empty one." : u" already exists.") +
                   u" Do you want to overwrite it?";
     if (ReqConfirm(u"NEW FILE", text, true) != 1) return;
   }

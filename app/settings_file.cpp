@@ -406,7 +406,8 @@ std::string UnreadableSettings(const std::string& path, std::string& bytes) {
   struct stat link;
   if (::lstat(path.c_str(), &link) != 0) return std::string();
   platform::EntryKind kind = platform::KindOfWriteTarget(path);
-  if (kind == platform::EntryKind::Missing) return "is a link to nothing (" + platform::OneLineBytes(platform::FollowLinks(path)) + ")";
+  if (kind == platform::EntryKind::Missing)
+    return "is a link to nothing (" + platform::OneLineBytes(platform::FollowLinks(path)) + ")";
   if (kind != platform::EntryKind::Regular) return "is " + platform::EntryKindName(kind);
   // Non-blocking and regular files only: a FIFO put there meanwhile is not waited for.
   platform::LoadedFile file = platform::LoadFile(path);

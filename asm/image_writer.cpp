@@ -213,7 +213,8 @@ bool Writer::StartAgain(const std::string& path, const OldImage& old, std::strin
                                                 std::to_string(core::g_extraPageCount + 1);
   std::string label;
   if (!oldRoot.label.empty())
-    label = "; its volume label " + LabelText(oldRoot.label) + (labelCarried ? " moves over" : " is left in the backup");
+    label = "; its volume label " + LabelText(oldRoot.label) +
+            (labelCarried ? " moves over" : " is left in the backup");
   PrintLine("The existing disk image " + Shown(path) + why + ": it starts again from " + Shown(templatePath) +
             (read ? (kept.empty() ? std::string() : "; its other files move over (" + kept + ")")
                   : LeftInTheBackup(old.damage.empty() ? problem : std::string(), listed, oldRoot.names, carried)) +

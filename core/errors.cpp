@@ -159,7 +159,8 @@ namespace {
 String PlaceText() {
   String line = IntToText(g_currentSourceLine);
   if (g_currentSourceFile < 0 || g_currentSourceFile >= static_cast<int>(g_sourceFiles.size())) return line;
-  return VisibleText(g_sourceFiles[static_cast<size_t>(g_currentSourceFile)], false) + u" line " + IntToText(g_currentSourceFileLine) +
+  return VisibleText(g_sourceFiles[static_cast<size_t>(g_currentSourceFile)], false) + u" line " +
+         IntToText(g_currentSourceFileLine) +
          u", included on line " + line;
 }
 

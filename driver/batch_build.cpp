@@ -443,7 +443,8 @@ std::vector<GeneratedAssembly> PlanGeneratedAssembly(MessagePrinter print, bool 
     std::string path = platform::NarrowToBytes(page.path);
     AsmTarget target = AsmTargetAt(path);
     if (!built && target != AsmTarget::Free) {
-      print(u"The generated assembly of the failed build is not saved: " + platform::ShownPath(path) + u" is there" + g_crlf);
+      print(u"The generated assembly of the failed build is not saved: " + platform::ShownPath(path) + u" is there" +
+            g_crlf);
       continue;
     }
     if (AsmTargetTaken(target, built)) {
@@ -476,7 +477,8 @@ bool WriteGeneratedAssembly(const std::vector<GeneratedAssembly>& pages, Message
     if (page.replaces && !built) continue;
     std::string path = platform::NarrowToBytes(page.path);
     if (platform::WriteFileBytes(path, platform::NarrowToBytes(page.text))) continue;
-    print(u"ERROR: cannot write " + platform::ShownPath(path) + u": " + platform::WidenBytes(platform::LastWriteError()) + g_crlf);
+    print(u"ERROR: cannot write " + platform::ShownPath(path) + u": " +
+          platform::WidenBytes(platform::LastWriteError()) + g_crlf);
     written = false;
   }
   return written;
@@ -510,7 +512,8 @@ bool CheckPageLengths(MessagePrinter print) {
   bool fits = true;
   for (int k = 0; k <= g_extraPageCount; ++k) {
     int length = assembler::g_pageLengths[static_cast<size_t>(k)];
-    String page = u"page " + IntToText(k) + (PageFileText(k).empty() ? String() : u" (" + VisibleText(PageFileText(k), false) + u")");
+    String page = u"page " + IntToText(k) +
+                  (PageFileText(k).empty() ? String() : u" (" + VisibleText(PageFileText(k), false) + u")");
     // An ORG back below the page's start leaves a negative length.
     if (length < 0) {
       print(u"ERROR: " + page + u" ends below its start address $4000" + g_crlf);

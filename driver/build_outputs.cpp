@@ -23,7 +23,8 @@ String Named(const PlannedOutput& output) { return output.what + u" " + platform
 
 // " leads to <where>, which" when the path is a link, else "".
 String LeadsTo(const std::string& path, const std::string& where) {
-  return !where.empty() && platform::FollowLinks(path) != path ? u" leads to " + platform::ShownPath(where) + u", which" : String();
+  return !where.empty() && platform::FollowLinks(path) != path ? u" leads to " + platform::ShownPath(where) + u", which"
+                                                               : String();
 }
 
 // Inside the folder (or the folder itself); both as WriteTarget gives them.

@@ -66,7 +66,8 @@ TEST_F(PathMessages, APathWithALineBreakOrATabStaysOnOneLine) {
          fs::resize_file(Path(folder + "/demo.dsk"), 256u << 20);  // sparse
        },
        {"-TARGET=DSK"}, "ERROR: File too large (" + shown + "/demo.dsk): the limit is 16777216 bytes"},
-      {"import cycle", [&] { Write(folder + "/page1.msxproj", "#Imports 2,\"demo.msxproj\"\r\nMarker:\r\n  Return\r\n"); },
+      {"import cycle",
+       [&] { Write(folder + "/page1.msxproj", "#Imports 2,\"demo.msxproj\"\r\nMarker:\r\n  Return\r\n"); },
        {"-TARGET=ROM"},
        "ERROR: import cycle: " + shown + "/page1.msxproj imports " + shown +
            "/demo.msxproj, which is already page 0 of the build"},
