@@ -138,7 +138,7 @@ void BuildAndRun() {
     assembler::g_codeStartAddress = core::g_assemblerAddress;
     g_asmBuildState = kAsmWait;
   } else {
-    core::ConsolePrint(u"Cannot build " + document->title +
+    core::ConsolePrint(u"Cannot build " + platform::VisibleText(document->title, false) +
                        u": only .msxproj programs and .asm or .z80 sources are built." + g_crlf);
   }
 }

@@ -236,9 +236,9 @@ TEST_F(SettingsFile, AConfigurationLineHoldingANulCostsOnlyThatLine) {
     std::vector<String> names, paths, romOptions;
     int selected;
   } cases[] = {
-      {"name", "emulname@Mi\0ne\r\nemulpath@/opt/mine\r\nemulrom1@-cart\r\nnextemul@\r\n"
-               "emulname@two\r\nemulpath@/two\r\nnextemul@\r\nemulsel@1\r\n"s,
-       {u"mine", u"two"}, {u"/opt/mine", u"/two"}, {u"-cart", u""}, 1},
+      {"name", "emulname@one\r\nemulpath@/one\r\nnextemul@\r\nemulname@Mi\0ne\r\nemulpath@/opt/mine\r\n"
+               "emulrom1@-cart\r\nnextemul@\r\nemulsel@1\r\n"s,
+       {u"one", u"mine"}, {u"/one", u"/opt/mine"}, {u"", u"-cart"}, 1},
       {"name, no path", "emulname@\0\r\nemulrom1@-x\r\nnextemul@\r\n"s, {u"configuration 1"}, {u""}, {u"-x"}, 0},
       {"first nextemul", "emulname@a\r\nemulpath@/a\r\nnextemul@\0\r\nemulname@b\r\nemulpath@/b\r\n"
                          "emulrom1@-b\r\nnextemul@\r\nemulsel@1\r\n"s,
