@@ -57,7 +57,8 @@ bool SaveModifiedDocuments() {
     for (auto& document : sheet->documents) {
       if (document->modified != 1 || document->path.empty()) continue;
       if (document->SaveFile(document->path)) continue;
-      core::ConsolePrint(u"ERROR: " + document->path + u" could not be saved; the build does not start." + g_crlf);
+      core::ConsolePrint(u"ERROR: " + platform::VisibleText(document->path, false) +
+                         u" could not be saved; the build does not start." + g_crlf);
       return false;
     }
   }
@@ -137,7 +138,7 @@ void BuildAndRun() {
     assembler::g_codeStartAddress = core::g_assemblerAddress;
     g_asmBuildState = kAsmWait;
   } else {
-    core::ConsolePrint(u"Cannot build " + document->title +
+    core::ConsolePrint(u"Cannot build " + platform::VisibleText(document->title, false) +
                        u": only .msxproj programs and .asm or .z80 sources are built." + g_crlf);
   }
 }

@@ -49,7 +49,8 @@ bool IsOpen(const String& path) {
 String NewFileContent(const String& path) {
   String ext = core::ToUpper(platform::WidenBytes(platform::ExtensionOfPath(Bytes(path))));
   String comment = ext == u"ASM" || ext == u"Z80" ? u";" : u"'";
-  return comment + path + u"\r\n\r\n";
+  // A line break in the path would end the comment.
+  return comment + platform::VisibleText(path, false) + u"\r\n\r\n";
 }
 
 void NewFileDialog() {
@@ -59,18 +60,19 @@ void NewFileDialog() {
   if (path.empty()) return;
   platform::PathType type = platform::GetPathType(Bytes(path));
   if (type == platform::PathType::Folder) {
-    ReqNotify(u"NEW FILE", path + u" is a folder.", true);
+    ReqNotify(u"NEW FILE", platform::VisibleText(path, false) + u" is a folder.", true);
     return;
   }
   bool open = IsOpen(path);
   if (open || type == platform::PathType::File) {
-    String text = u"The file " + path + (open ? u" is open and will be replaced by an empty one." : u" already exists.") +
+    String text = u"The file " + platform::VisibleText(path, false) +
+                  (open ? u" is open and will be replaced by an empty one." : u" already exists.") +
                   u" Do you want to overwrite it?";
     if (ReqConfirm(u"NEW FILE", text, true) != 1) return;
   }
   String content = NewFileContent(path);
   if (!platform::WriteFileBytes(Bytes(path), Bytes(content))) {
-    ReqNotify(u"NEW FILE", u"The file " + path + u" could not be written.", true);
+    ReqNotify(u"NEW FILE", u"The file " + platform::VisibleText(path, false) + u" could not be written.", true);
   } else {
     // Tabs that already show the file show what is on disk now.
     for (editor::c_Sheet* s : editor::g_sheetList)

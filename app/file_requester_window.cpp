@@ -157,7 +157,7 @@ bool FileChooser::ChangeFolder(const std::string& path) {
   std::error_code ec;
   fs::directory_iterator it(target, ec);
   if (ec) {
-    status = u"Cannot read the folder " + platform::WidenBytes(target);
+    status = u"Cannot read the folder " + platform::ShownPath(target);
     return false;
   }
   std::vector<Entry> folders, files;
@@ -308,9 +308,9 @@ void FileChooser::Accept() {
   }
   const std::string parent = Normal(fs::path(path).parent_path().string());
   if (!save_) {
-    status = u"File not found: " + platform::WidenBytes(path);
+    status = u"File not found: " + platform::ShownPath(path);
   } else if (platform::GetPathType(parent) != platform::PathType::Folder) {
-    status = u"Folder not found: " + platform::WidenBytes(parent);
+    status = u"Folder not found: " + platform::ShownPath(parent);
   } else {
     result = platform::WidenBytes(path);
     done = true;

@@ -75,8 +75,8 @@ bool LaunchEmulator() {
     return false;
   }
   if (core::RunCommand(launch.program, launch.optionsBefore, launch.imagePath, launch.optionsAfter) == 0) return true;
-  core::ConsolePrint(u"ERROR: the emulator could not be started (" + launch.program + u")" +
-                     driver::StartErrorText() + core::g_crlf);
+  core::ConsolePrint(u"ERROR: the emulator could not be started (" + platform::VisibleText(launch.program, false) +
+                     u")" + driver::StartErrorText() + core::g_crlf);
   return false;
 }
 

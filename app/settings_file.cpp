@@ -32,6 +32,10 @@ String s_stackProblem;
 
 constexpr const char16_t* kEmulatorKeys[] = {u"emulname", u"emulpath", u"emuladdp", u"emulrom1",
                                              u"emulrom2", u"emuldsk1", u"emuldsk2"};
+constexpr const char* kSettingsKeys[] = {
+    "fileproj", "mainproj", "history",  "emulname", "emulpath", "emuladdp", "emulrom1", "emulrom2",
+    "emuldsk1", "emuldsk2", "nextemul", "emulsel",  "stackp",   "saveasm",  "optimize", "winwidth",
+    "winheight", "layout",  "layoutx1", "layoutx2", "layouty",  "target",   "theme"};
 
 String Decimal(long long v) { return core::IntToText(v); }
 
@@ -60,6 +64,9 @@ class SettingsReader {
 
   void Apply(const String& key, const String& value) {
     if (use_ == SettingsUse::CommandLineBuild && !UsedByCommandLineBuild(key)) return;
+    // A second name in one configuration: its nextemul line was lost, and
+    // this is the next configuration, not a replacement of the one before.
+    if (key == u"emulname" && slot_ < kEmulatorConfigCount && namedSlots_[slot_]) ++slot_;
     for (int c = 0; c < 7; ++c)
       if (key == kEmulatorKeys[c]) return SetEmulatorColumn(c, value);
     editor::c_Sheet* sheet = editor::g_editorSheets[0];
@@ -114,6 +121,11 @@ class SettingsReader {
     }
   }
 
+  // A line left out (it held a NUL) of the configuration being read.
+  void LineLost() {
+    if (slot_ < kEmulatorConfigCount) lostLineSlots_[slot_] = true;
+  }
+
   void Finish() {
     if (skipped_ > kNamedSkips)
       core::ConsolePrint(u"... and " + core::IntToText(skipped_ - kNamedSkips) +
@@ -129,7 +141,7 @@ class SettingsReader {
 
   void Skip(const String& path, const String& why) {
     if (++skipped_ <= kNamedSkips)
-      core::ConsolePrint(u"Not reopened: " + path + u" (" + why + u")" + core::g_crlf);
+      core::ConsolePrint(u"Not reopened: " + platform::VisibleText(path, false) + u" (" + why + u")" + core::g_crlf);
   }
 
   // One document at a time, its size known before a byte of it is read.
@@ -160,13 +172,29 @@ class SettingsReader {
   void SetEmulatorColumn(int column, const String& value) {
     StartTable();
     // Lines after the tenth configuration have no slot.
-    if (slot_ < kEmulatorConfigCount) (*EmulatorColumns()[column])[slot_] = value;
+    if (slot_ >= kEmulatorConfigCount) return;
+    (*EmulatorColumns()[column])[slot_] = value;
+    if (column == 0) namedSlots_[slot_] = !value.empty();
+  }
+
+  // A configuration whose name line was lost keeps its other lines under a
+  // name of its own: its program's file name, or its number.
+  void NameConfigurationsThatLostTheirName() {
+    auto columns = EmulatorColumns();
+    for (int s = 0; s < kEmulatorConfigCount; ++s) {
+      if (!lostLineSlots_[s] || !g_emulName[s].empty()) continue;
+      if (std::none_of(columns.begin() + 1, columns.end(), [s](auto* column) { return !(*column)[s].empty(); }))
+        continue;
+      String name = platform::WidenBytes(platform::FileNameOfPath(platform::NarrowToBytes(g_emulPath[s])));
+      g_emulName[s] = name.empty() ? u"configuration " + core::IntToText(s + 1) : name;
+    }
   }
 
   // Slots without a name are out of use: the named ones move up so that
   // they stay 0 .. n-1 without gaps. A file that names none keeps the defaults.
   void CompactEmulatorTable() {
     if (!tableStarted_) return;
+    NameConfigurationsThatLostTheirName();
     auto columns = EmulatorColumns();
     int used = 0, selected = 0;
     for (int s = 0; s < kEmulatorConfigCount; ++s) {
@@ -208,6 +236,8 @@ class SettingsReader {
   std::vector<String> history_;
   uintmax_t openedBytes_ = 0;
   int reopened_ = 0, skipped_ = 0;
+  bool namedSlots_[kEmulatorConfigCount] = {};
+  bool lostLineSlots_[kEmulatorConfigCount] = {};
 };
 
 }  // namespace
@@ -288,6 +318,7 @@ std::vector<int> ApplySettingsText(const String& text, SettingsUse use) {
     // A NUL cuts whatever it is read into; the line goes, the others stay.
     if (line.find(u'\0') != String::npos) {
       skipped.push_back(number);
+      reader.LineLost();
       continue;
     }
     if (line.empty()) continue;
@@ -317,7 +348,7 @@ bool KeepUnreadSettings(const std::string& path) {
     return true;
   }
   const std::string backup = platform::MoveToNumberedBackup(entry);
-  const String shown = platform::WidenBytes(entry);
+  const String shown = platform::ShownPath(entry);
   if (backup.empty()) {
     core::ConsolePrint(u"The settings file " + shown + u" could not be read at start and cannot be kept (" +
                        platform::WidenBytes(platform::LastWriteError()) + u"): the settings are not saved" +
@@ -326,7 +357,7 @@ bool KeepUnreadSettings(const std::string& path) {
   }
   s_keepBeforeWriting = false;
   core::ConsolePrint(u"The settings file " + shown + u" could not be read at start: it is kept as " +
-                     platform::WidenBytes(backup) + u", and the settings are saved anew" + core::g_crlf +
+                     platform::ShownPath(backup) + u", and the settings are saved anew" + core::g_crlf +
                      core::g_crlf);
   return true;
 }
@@ -344,19 +375,30 @@ void WriteSettingsFile() {
 
 namespace {
 
-// The text holds NUL bytes, and no line without one is a setting
-// (key@value): UTF-16 without a byte-order mark, or no text at all.
-bool NothingOutsideNulLines(const std::string& bytes) {
+// A line that starts as a setting does: a key of the file, then "@".
+bool StartsAsASetting(std::string_view line) {
+  const size_t at = line.find('@');
+  if (at == std::string_view::npos) return false;
+  std::string_view key = line.substr(0, at);
+  while (!key.empty() && static_cast<unsigned char>(key.front()) <= 32) key.remove_prefix(1);
+  while (!key.empty() && static_cast<unsigned char>(key.back()) <= 32) key.remove_suffix(1);
+  return std::find(std::begin(kSettingsKeys), std::end(kSettingsKeys), key) != std::end(kSettingsKeys);
+}
+
+// The text holds NUL bytes, and at most half of its lines start as settings:
+// UTF-16 without a byte-order mark, or binary bytes (a picture, random data)
+// where the odd line may hold "@" by chance.
+bool MostlyNotText(const std::string& bytes) {
   if (bytes.find('\0') == std::string::npos) return false;
+  int settings = 0, others = 0;
   size_t start = 0;
   while (start < bytes.size()) {
     size_t end = bytes.find_first_of("\r\n", start);
     if (end == std::string::npos) end = bytes.size();
-    std::string_view line(bytes.data() + start, end - start);
-    if (line.find('\0') == std::string_view::npos && line.find('@') != std::string_view::npos) return false;
+    if (end > start) ++(StartsAsASetting(std::string_view(bytes.data() + start, end - start)) ? settings : others);
     start = end + 1;
   }
-  return true;
+  return settings <= others;
 }
 
 // Why the settings file is not read, or "" when it is read or missing.
@@ -364,29 +406,29 @@ std::string UnreadableSettings(const std::string& path, std::string& bytes) {
   struct stat link;
   if (::lstat(path.c_str(), &link) != 0) return std::string();
   platform::EntryKind kind = platform::KindOfWriteTarget(path);
-  if (kind == platform::EntryKind::Missing) return "is a link to nothing (" + platform::FollowLinks(path) + ")";
+  if (kind == platform::EntryKind::Missing)
+    return "is a link to nothing (" + platform::OneLineBytes(platform::FollowLinks(path)) + ")";
   if (kind != platform::EntryKind::Regular) return "is " + platform::EntryKindName(kind);
   // Non-blocking and regular files only: a FIFO put there meanwhile is not waited for.
   platform::LoadedFile file = platform::LoadFile(path);
   if (!file.ok()) return "cannot be read: " + platform::NarrowToBytes(platform::LoadErrorMessage(file.error, path));
   // One byte per character: UTF-16 text would give no key. A NUL byte
-  // costs only its line, unless no other line is a setting.
+  // costs only its line, unless most lines are no settings.
   bool bom = file.bytes.size() >= 2 && ((file.bytes[0] == '\xFF' && file.bytes[1] == '\xFE') ||
                                         (file.bytes[0] == '\xFE' && file.bytes[1] == '\xFF'));
-  if (bom || NothingOutsideNulLines(file.bytes)) return "is in UTF-16 or holds NUL bytes, not one byte per character";
+  if (bom || MostlyNotText(file.bytes)) return "is in UTF-16 or holds NUL bytes, not one byte per character";
   bytes = std::move(file.bytes);
+  // Some editors save UTF-8 with a byte-order mark; it is no part of the first key.
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
   return std::string();
 }
 
 // "line 3 holds a NUL byte and is", "lines 3 and 7 hold NUL bytes and are",
 // "lines 1, 2, ..., 10 and 5 more hold ..." (ten at most are named).
 String NulLinesText(const std::vector<int>& lines) {
-  constexpr size_t kNamed = 10;
-  const size_t named = std::min(lines.size(), kNamed);
-  String list;
-  for (size_t i = 0; i < named; ++i)
-    list += (i == 0 ? u"" : i + 1 == lines.size() ? u" and " : u", ") + core::IntToText(lines[i]);
-  if (lines.size() > named) list += u" and " + core::IntToText(static_cast<long long>(lines.size() - named)) + u" more";
+  std::vector<String> numbers;
+  for (int line : lines) numbers.push_back(core::IntToText(line));
+  const String list = core::ListedText(numbers);
   return lines.size() == 1 ? u"line " + list + u" holds a NUL byte and is"
                            : u"lines " + list + u" hold NUL bytes and are";
 }
@@ -402,7 +444,7 @@ void LoadSettingsFile(SettingsUse use) {
     if (use == SettingsUse::CommandLineBuild) core::StandardOutputLine(line);
     else core::ConsolePrint(line + core::g_crlf);
   };
-  const String named = u"WARNING: the settings file " + platform::WidenBytes(path) + u" ";
+  const String named = u"WARNING: the settings file " + platform::ShownPath(path) + u" ";
   std::string bytes;
   if (std::string why = UnreadableSettings(path, bytes); !why.empty()) {
     warn(named + platform::WidenBytes(why) + u": the defaults are used");

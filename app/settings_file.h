@@ -28,11 +28,13 @@ enum class SettingsUse { Environment, CommandLineBuild };
 constexpr size_t kMaxListedDocumentBytes = 4 * 1024 * 1024;
 constexpr size_t kMaxListedDocumentsBytes = 16 * 1024 * 1024;
 constexpr int kMaxListedDocuments = 64;
-// A file that cannot be read (UTF-16, NUL bytes with no setting on the
-// lines without one, a folder, a FIFO, ...) is named and the defaults stay;
+// A file that cannot be read (UTF-16, binary bytes: NUL bytes with at most
+// half of the lines settings, a folder, a FIFO, ...) is named and the defaults stay;
 // the next WriteSettingsFile first moves it to settings.dat.1 (.2, ...) and
 // says so on the console. Otherwise lines holding a NUL byte are named and
-// left out, and the others are used.
+// left out, and the others are used: a configuration that lost its name line
+// is named after its program (or its number), and one that lost its
+// nextemul line is not replaced by the next. A UTF-8 byte-order mark is skipped.
 void LoadSettingsFile(SettingsUse use = SettingsUse::Environment);
 
 // The file's text for the current settings, and its reading.

@@ -205,7 +205,7 @@ void NoteWrittenByte(size_t index, int address) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "$%04X", static_cast<unsigned>(address) & 0xFFFF);
     RecordAssemblyError(s_statement.text + kBytesWrittenTwice + platform::WidenBytes(hex) +
-                            (file.empty() ? String() : u" (file " + file + u")"),
+                            (file.empty() ? String() : u" (file " + platform::VisibleText(file, false) + u")"),
                         g_asmLineIndex);
   }
   writer = self;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "asm/asm_state.h"
@@ -65,6 +66,21 @@ bool IsPageFileName(const std::string& name11, int count) {
   for (int k = 0; k < count; ++k)
     if (name11 == PageFileName(k)) return true;
   return false;
+}
+
+// What a new image does not take over from the old one, named: the files
+// the old root lists (ten, then a count). `problem` is why a sound image's
+// files could not be read; a damaged one's are not read at all.
+std::string LeftInTheBackup(const std::string& problem, bool listed, const std::vector<std::string>& names,
+                            const std::function<bool(const std::string&)>& carried) {
+  std::vector<String> left;
+  for (const std::string& name : names)
+    if (carried(name)) left.push_back(platform::WidenBytes(ShortName(name)));
+  const std::string unread = problem.empty() ? std::string() : "; its other files cannot be read (" + problem + ")";
+  if (!listed) return unread + "; its root directory cannot be read: any files it holds are left in the backup";
+  if (left.empty()) return unread;
+  return unread + (unread.empty() ? "; its other files are" : " and are") + " left in the backup (" +
+         platform::NarrowToBytes(core::ListedText(left)) + ")";
 }
 
 String Writer::WriteDisk(const String& documentPath) {
@@ -161,6 +177,12 @@ bool Writer::StartAgain(const std::string& path, const OldImage& old, std::strin
   std::string problem = old.damage, kept;
   // Nothing is taken from a damaged image: what it holds may be anything.
   bool read = old.damage.empty() && ReadDiskEntries(old.bytes, carried, entries, problem);
+  // The label goes with the files, unless the template has one of its own.
+  RootListing oldRoot, newRoot;
+  const bool listed = ReadRootListing(old.bytes, oldRoot);
+  ReadRootListing(disk, newRoot);
+  const bool labelCarried = read && !oldRoot.label.empty() && newRoot.label.empty();
+  if (labelCarried) entries.push_back(LabelEntry(oldRoot.label));
   if (read && !AddDiskEntries(disk, entries, problem)) {
     Fail("the new disk image cannot hold the files of " + Shown(path) + ": " + problem +
          "; nothing was written, the old image is as it was");
@@ -183,17 +205,20 @@ bool Writer::StartAgain(const std::string& path, const OldImage& old, std::strin
     Fail("no free backup name for " + Shown(path) + " (" + Shown(path) + ".bak ... .bak1000 exist)");
     return false;
   }
+  if (labelCarried) entries.pop_back();
   for (const DiskEntry& entry : entries) kept += (kept.empty() ? "" : ", ") + entry.Name();
   std::string why = !old.damage.empty() ? " is damaged (" + old.damage + ")"
                     : !old.layout.empty() ? " is laid out differently from the template disk (" + old.layout + ")"
                                           : " holds " + std::to_string(oldPages) + " page files, the build has " +
                                                 std::to_string(core::g_extraPageCount + 1);
+  std::string label;
+  if (!oldRoot.label.empty())
+    label = "; its volume label " + LabelText(oldRoot.label) +
+            (labelCarried ? " moves over" : " is left in the backup");
   PrintLine("The existing disk image " + Shown(path) + why + ": it starts again from " + Shown(templatePath) +
-            (!old.damage.empty() ? std::string()
-             : !read         ? "; its other files cannot be read (" + problem + ")"
-             : kept.empty()  ? std::string()
-                             : "; its other files move over (" + kept + ")") +
-            "; the old image is kept as " + Shown(backup) + "\r\n");
+            (read ? (kept.empty() ? std::string() : "; its other files move over (" + kept + ")")
+                  : LeftInTheBackup(old.damage.empty() ? problem : std::string(), listed, oldRoot.names, carried)) +
+            label + "; the old image is kept as " + Shown(backup) + "\r\n");
   return true;
 }
 

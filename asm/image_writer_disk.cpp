@@ -1,5 +1,7 @@
 #include "asm/image_writer_disk.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -24,16 +26,27 @@ struct Fat12 {
   size_t bytesPerSector = 0, clusterBytes = 0, fatOffset = 0, fatBytes = 0, fats = 0;
   size_t rootOffset = 0, rootEntries = 0, dataOffset = 0;
   int clusters = 0;  // data clusters, numbered 2 .. clusters + 1
+  size_t sectors_ = 0;
 
   // The layout the boot sector gives, when it describes a FAT12 disk within
   // the image's length.
   bool Parse(const std::string& d, std::string& problem) {
+    if (!ParseFields(d, problem)) return false;
+    size_t end = sectors_ * bytesPerSector;
+    if (end > d.size() || dataOffset >= end) return Fail(problem, "the boot sector names more sectors than the image has");
+    size_t count = (end - dataOffset) / clusterBytes;
+    if (count >= 4085 || (count + 2) * 3 / 2 + 1 > fatBytes) return Fail(problem, "not a FAT12 disk");
+    clusters = static_cast<int>(count);
+    return true;
+  }
+  // The layout by the boot sector's fields alone, whatever the image's length.
+  bool ParseFields(const std::string& d, std::string& problem) {
     if (d.size() < 512) return Fail(problem, "shorter than a boot sector");
     bytesPerSector = Word(d, 11);
     size_t perCluster = Byte(d, 13), reserved = Word(d, 14), perFat = Word(d, 22);
     fats = Byte(d, 16);
     rootEntries = Word(d, 17);
-    size_t sectors = Word(d, 19) ? Word(d, 19) : Long(d, 32);
+    sectors_ = Word(d, 19) ? Word(d, 19) : Long(d, 32);
     if (bytesPerSector != 512 || perCluster == 0 || (perCluster & (perCluster - 1)) || reserved == 0 ||
         (fats != 1 && fats != 2) || perFat == 0 || rootEntries == 0 || rootEntries % (512 / kEntry) != 0)
       return Fail(problem, "no FAT boot sector");
@@ -42,11 +55,6 @@ struct Fat12 {
     fatBytes = perFat * bytesPerSector;
     rootOffset = fatOffset + fats * fatBytes;
     dataOffset = rootOffset + rootEntries * kEntry;
-    size_t end = sectors * bytesPerSector;
-    if (end > d.size() || dataOffset >= end) return Fail(problem, "the boot sector names more sectors than the image has");
-    size_t count = (end - dataOffset) / clusterBytes;
-    if (count >= 4085 || (count + 2) * 3 / 2 + 1 > fatBytes) return Fail(problem, "not a FAT12 disk");
-    clusters = static_cast<int>(count);
     return true;
   }
   static bool Fail(std::string& problem, const char* text) {
@@ -199,6 +207,13 @@ class Writer {
       // "." is the folder itself, ".." its parent (0: the root).
       for (size_t at = 0; at + kEntry <= data.size() && Byte(data, at) == '.'; at += kEntry)
         PutWord(data, at + 26, Byte(data, at + 1) == '.' ? parent : first);
+      // DOS sees nothing past the end mark: entries there would keep their
+      // old clusters, which now belong to other files.
+      for (size_t at = 0; at + kEntry <= data.size(); at += kEntry)
+        if (Byte(data, at) == 0) {
+          std::fill(data.begin() + static_cast<std::ptrdiff_t>(at), data.end(), '\0');
+          break;
+        }
     }
     data.resize(count * fat_.clusterBytes, '\0');
     for (size_t i = 0; i < chain.size(); ++i)
@@ -303,13 +318,7 @@ std::string LayoutDifference(const std::string& disk, const std::string& referen
   return std::string();
 }
 
-std::string DiskEntry::Name() const {
-  const std::string& slot = slots.back();
-  std::string name = slot.substr(0, 8), extension = slot.substr(8, 3);
-  name.erase(name.find_last_not_of(' ') + 1);
-  extension.erase(extension.find_last_not_of(' ') + 1);
-  return ReadableBytes(extension.empty() ? name : name + "." + extension);
-}
+std::string DiskEntry::Name() const { return ShortName(slots.back().substr(0, 11)); }
 
 std::string ReadableBytes(const std::string& bytes) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -348,17 +357,52 @@ std::vector<std::string> RootSlots(const std::string& disk) {
 }
 
 std::vector<std::string> RootNames(const std::string& disk) {
-  std::vector<std::string> names;
+  RootListing listing;
+  ReadRootListing(disk, listing);
+  return listing.names;
+}
+
+bool ReadRootListing(const std::string& disk, RootListing& listing) {
+  listing = RootListing();
   std::string problem;
   Fat12 fat;
-  if (!fat.Parse(disk, problem)) return names;
+  if (!fat.ParseFields(disk, problem) || fat.rootOffset + fat.rootEntries * kEntry > disk.size()) return false;
   for (size_t i = 0; i < fat.rootEntries; ++i) {
     size_t at = fat.rootOffset + i * kEntry;
     unsigned first = Byte(disk, at), attributes = Byte(disk, at + 11);
     if (first == 0) break;
-    if (first != 0xE5 && attributes != kLongName && !(attributes & kVolume)) names.push_back(disk.substr(at, 11));
+    if (first == 0xE5 || attributes == kLongName) continue;
+    std::string slot = disk.substr(at, kEntry);
+    // Read by a wrong layout, the root is something else: no names from it.
+    if (HasControlByte(slot)) {
+      listing = RootListing();
+      return false;
+    }
+    if (!(attributes & kVolume)) listing.names.push_back(slot.substr(0, 11));
+    else if (listing.label.empty() && !(attributes & kFolder)) listing.label = slot;
   }
-  return names;
+  return true;
+}
+
+std::string ShortName(const std::string& name11) {
+  std::string name = name11.substr(0, 8), extension = name11.substr(8, 3);
+  name.erase(name.find_last_not_of(' ') + 1);
+  extension.erase(extension.find_last_not_of(' ') + 1);
+  return ReadableBytes(extension.empty() ? name : name + "." + extension);
+}
+
+std::string LabelText(const std::string& slot) {
+  std::string label = slot.substr(0, 11);
+  label.erase(label.find_last_not_of(' ') + 1);
+  return ReadableBytes(label);
+}
+
+DiskEntry LabelEntry(const std::string& slot) {
+  DiskEntry entry;
+  entry.slots.push_back(slot);
+  entry.slots.back().replace(26, 2, 2, '\0');  // a label has no clusters
+  entry.slots.back().replace(28, 4, 4, '\0');
+  return entry;
 }
 
 bool AddDiskEntries(std::string& disk, const std::vector<DiskEntry>& entries, std::string& problem) {

@@ -31,6 +31,22 @@ bool ReadDiskEntries(const std::string& disk, const std::function<bool(const std
 // The 11-byte names of the root's entries in use (long-name entries and the
 // volume label left out).
 std::vector<std::string> RootNames(const std::string& disk);
+// The root's entries in use: the 11-byte names of its files and folders, and
+// the volume label's 32-byte entry ("" when none). Read by the boot sector's
+// fields alone, so that a damaged image (one cut short, say) still names
+// what it holds; false, with nothing listed, when those fields give no root
+// within the image or the root holds a name no DOS writes.
+struct RootListing {
+  std::vector<std::string> names;
+  std::string label;
+};
+bool ReadRootListing(const std::string& disk, RootListing& listing);
+// "NAME.EXT" of an 11-byte name ("NAME" without an extension), as ReadableBytes.
+std::string ShortName(const std::string& name11);
+// A volume label's name, trailing spaces dropped, as ReadableBytes.
+std::string LabelText(const std::string& labelSlot);
+// The label as an entry AddDiskEntries places (it takes no clusters).
+DiskEntry LabelEntry(const std::string& labelSlot);
 // Places the entries in the root of `disk` (free directory slots, free
 // clusters); false, with the problem and the disk unchanged, when they do
 // not fit.

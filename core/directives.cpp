@@ -94,7 +94,7 @@ String CompileIncludeFileStatement(const String& line) {
     std::optional<String> path = ResolveProjectFilePath(name);
     std::optional<uint64_t> size = path ? platform::SizeOfFile(platform::NarrowToBytes(*path)) : std::nullopt;
     if (size && *size > kPageBytes) {
-      ReportErrorText(u"IncludeFile " + *path + u": " + IntToText(static_cast<long long>(*size)) +
+      ReportErrorText(u"IncludeFile " + VisibleText(*path, false) + u": " + IntToText(static_cast<long long>(*size)) +
                       u" bytes of data, more than the " + IntToText(kPageBytes) + u" a page holds");
       return String();
     }

@@ -29,13 +29,8 @@ int ReportNotDeclared(const String& operand);
 bool ReportIfNameInParentheses(const String& operand, const String& what);
 // The message as the user may see it: no internal tokens or marker characters.
 String CleanMessage(const String& message);
-// The text with its control bytes shown as \x00 and the like, so that
-// nothing in it acts on a terminal; line ends and tabs stay unless
-// keepLineEnds is false (a text shown on one line). Characters in UTF-8 (one
-// character per byte) stay whole; a C1 control in UTF-8 is shown as \xC2\x9B.
-String VisibleText(const String& text, bool keepLineEnds = true);
-// Bytes (a path, an argument) for a message, shown as VisibleText shows them
-// on one line.
-std::string OneLineBytes(const std::string& bytes);
+// Control bytes shown escaped, for messages (platform/text.h).
+using platform::OneLineBytes;
+using platform::VisibleText;
 
 }  // namespace core

@@ -110,8 +110,8 @@ void Fail(Expansion& x, const TextLineOrigin& at, const String& message) {
 
 String ChainText(const Expansion& x, size_t from, const String& last) {
   String text;
-  for (size_t i = from; i < x.chain.size(); ++i) text += x.chain[i].path + u" > ";
-  return text + last;
+  for (size_t i = from; i < x.chain.size(); ++i) text += VisibleText(x.chain[i].path, false) + u" > ";
+  return text + VisibleText(last, false);
 }
 
 // The lines of the included project file, expanded in turn, at the place of

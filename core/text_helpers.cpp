@@ -1,5 +1,6 @@
 #include "core/text_helpers.h"
 
+#include <algorithm>
 #include <string>
 
 namespace core {
@@ -142,6 +143,14 @@ String StripEnclosingChar(const String& text, const String& ch) {
   return s;
 }
 
+String ListedText(const std::vector<String>& items, size_t named) {
+  const size_t shown = std::min(items.size(), named);
+  String text;
+  for (size_t i = 0; i < shown; ++i) text += (i == 0 ? u"" : i + 1 == items.size() ? u" and " : u", ") + items[i];
+  if (items.size() > shown) text += u" and " + IntToText(static_cast<long long>(items.size() - shown)) + u" more";
+  return text;
+}
+
 bool SourceTextOfBytes(std::string_view bytes, String& text) {
   if (bytes.size() >= 2) {
     unsigned char a = static_cast<unsigned char>(bytes[0]), b = static_cast<unsigned char>(bytes[1]);
@@ -156,7 +165,8 @@ bool SourceTextOfBytes(std::string_view bytes, String& text) {
 }
 
 String Utf16Message(const String& path) {
-  return u"The file is UTF-16 text: save it as UTF-8 or as one byte per character (" + path + u")";
+  return u"The file is UTF-16 text: save it as UTF-8 or as one byte per character (" +
+         platform::VisibleText(path, false) + u")";
 }
 
 long long g_parenthesisScanSteps = 0;

@@ -33,6 +33,9 @@ bool StartsWith(const String& text, const String& prefix);
 bool EndsWith(const String& text, const String& suffix);
 // Decimal text of an integer.
 String IntToText(long long v);
+// "a", "a and b", "a, b and c"; past `named` items the rest are counted:
+// "a, b, ..., j and 5 more".
+String ListedText(const std::vector<String>& items, size_t named = 10);
 // ASCII text to String (for literals built at run time).
 String FromAscii(const std::string& s);
 // text without one leading and then one trailing ch (each only when present);

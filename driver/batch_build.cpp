@@ -111,7 +111,7 @@ String PageFileText(int page) {
 
 String PageSuffix(int page) {
   if (page <= 0) return String();
-  return u" (page " + IntToText(page) + u": " + PageFileText(page) + u")";
+  return u" (page " + IntToText(page) + u": " + VisibleText(PageFileText(page), false) + u")";
 }
 
 // The page (other than `page`) whose labels hold the name or the line number;
@@ -194,7 +194,7 @@ String ErrorText(const PageError& pe) {
 String PlaceText(const assembler::AsmError& e) {
   String sourceLine = IntToText(e.sourceLine);
   if (!e.file.empty()) {
-    String at = u" in " + e.file + u" line " + IntToText(e.fileLine);
+    String at = u" in " + VisibleText(e.file, false) + u" line " + IntToText(e.fileLine);
     return e.sourceLine > 0 ? at + u", included on line " + sourceLine : at;
   }
   if (e.sourceLine > 0) return u" in " + sourceLine;
@@ -293,7 +293,7 @@ void NamePageOfCompileError(int page, const std::string& path) {
   if (page <= 0 || !g_compileErrorFlag) return;
   String& text = g_consoleText.text;
   while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n')) text.pop_back();
-  text += u" (page " + IntToText(page) + u": " + platform::WidenBytes(path) + u")" + g_crlf;
+  text += u" (page " + IntToText(page) + u": " + platform::ShownPath(path) + u")" + g_crlf;
 }
 
 void StartImportedPage(int page) {
@@ -443,7 +443,8 @@ std::vector<GeneratedAssembly> PlanGeneratedAssembly(MessagePrinter print, bool 
     std::string path = platform::NarrowToBytes(page.path);
     AsmTarget target = AsmTargetAt(path);
     if (!built && target != AsmTarget::Free) {
-      print(u"The generated assembly of the failed build is not saved: " + page.path + u" is there" + g_crlf);
+      print(u"The generated assembly of the failed build is not saved: " + platform::ShownPath(path) + u" is there" +
+            g_crlf);
       continue;
     }
     if (AsmTargetTaken(target, built)) {
@@ -451,13 +452,15 @@ std::vector<GeneratedAssembly> PlanGeneratedAssembly(MessagePrinter print, bool 
       AsmTarget otherTarget = AsmTargetAt(other);
       if (AsmTargetTaken(otherTarget, built)) {
         String text = AsmTargetText(target, path), otherText = AsmTargetText(otherTarget, other);
-        print(u"The generated assembly is not saved: " + page.path + u" and " + platform::WidenBytes(other) + u" " +
+        print(u"The generated assembly is not saved: " + platform::ShownPath(path) + u" and " +
+              platform::ShownPath(other) + u" " +
               (otherText == text ? AsmTargetText(target, path, true)
-                                 : text + u", " + platform::WidenBytes(other) + u" " + otherText) +
+                                 : text + u", " + platform::ShownPath(other) + u" " + otherText) +
               g_crlf);
         continue;
       }
-      print(u"The generated assembly is saved as " + platform::WidenBytes(other) + u": " + page.path + u" " +
+      print(u"The generated assembly is saved as " + platform::ShownPath(other) + u": " + platform::ShownPath(path) +
+            u" " +
             AsmTargetText(target, path) + g_crlf);
       target = otherTarget;
       page.path = platform::WidenBytes(other);
@@ -474,7 +477,8 @@ bool WriteGeneratedAssembly(const std::vector<GeneratedAssembly>& pages, Message
     if (page.replaces && !built) continue;
     std::string path = platform::NarrowToBytes(page.path);
     if (platform::WriteFileBytes(path, platform::NarrowToBytes(page.text))) continue;
-    print(u"ERROR: cannot write " + page.path + u": " + platform::WidenBytes(platform::LastWriteError()) + g_crlf);
+    print(u"ERROR: cannot write " + platform::ShownPath(path) + u": " +
+          platform::WidenBytes(platform::LastWriteError()) + g_crlf);
     written = false;
   }
   return written;
@@ -508,7 +512,8 @@ bool CheckPageLengths(MessagePrinter print) {
   bool fits = true;
   for (int k = 0; k <= g_extraPageCount; ++k) {
     int length = assembler::g_pageLengths[static_cast<size_t>(k)];
-    String page = u"page " + IntToText(k) + (PageFileText(k).empty() ? String() : u" (" + PageFileText(k) + u")");
+    String page = u"page " + IntToText(k) +
+                  (PageFileText(k).empty() ? String() : u" (" + VisibleText(PageFileText(k), false) + u")");
     // An ORG back below the page's start leaves a negative length.
     if (length < 0) {
       print(u"ERROR: " + page + u" ends below its start address $4000" + g_crlf);
@@ -577,8 +582,8 @@ BatchResult BuildPages() {
     const int from = importer[static_cast<size_t>(k)];
     for (int j = from;; j = importer[static_cast<size_t>(j)]) {
       if (platform::SameFile(pagePaths[static_cast<size_t>(j)], path)) {
-        StandardOutputLine(u"ERROR: import cycle: " + platform::WidenBytes(pagePaths[static_cast<size_t>(from)]) +
-                           u" imports " + platform::WidenBytes(path) + u", which is already page " + IntToText(j) +
+        StandardOutputLine(u"ERROR: import cycle: " + platform::ShownPath(pagePaths[static_cast<size_t>(from)]) +
+                           u" imports " + platform::ShownPath(path) + u", which is already page " + IntToText(j) +
                            u" of the build" + g_crlf);
         return BatchResult::Failed;
       }

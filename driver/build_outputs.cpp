@@ -19,11 +19,12 @@ bool OneFile(const std::string& a, const std::string& b) {
   return !target.empty() && target == platform::WriteTarget(b);
 }
 
-String Named(const PlannedOutput& output) { return output.what + u" " + platform::WidenBytes(output.path); }
+String Named(const PlannedOutput& output) { return output.what + u" " + platform::ShownPath(output.path); }
 
 // " leads to <where>, which" when the path is a link, else "".
 String LeadsTo(const std::string& path, const std::string& where) {
-  return !where.empty() && platform::FollowLinks(path) != path ? u" leads to " + platform::WidenBytes(where) + u", which" : String();
+  return !where.empty() && platform::FollowLinks(path) != path ? u" leads to " + platform::ShownPath(where) + u", which"
+                                                               : String();
 }
 
 // Inside the folder (or the folder itself); both as WriteTarget gives them.
@@ -79,12 +80,12 @@ String OutputClash(const std::vector<PlannedOutput>& outputs, const std::vector<
     // folder of the user's own in the data folder is the user's.
     if (!platform::WrittenInPlace(kind) && InsideFolder(target, data) &&
         ShippedDataFile(target.size() > data.size() ? target.substr(data.size() + 1) : std::string()))
-      return Named(outputs[i]) + LeadsTo(path, target) + u" is inside the data folder " + platform::WidenBytes(data) +
+      return Named(outputs[i]) + LeadsTo(path, target) + u" is inside the data folder " + platform::ShownPath(data) +
              u", whose own files (tables, images, template disks, fonts, library) no build writes";
     for (const std::string& input : inputs) {
       if (!platform::SameFile(path, input)) continue;
       bool linked = platform::FollowLinks(path) != path || platform::WriteTarget(path) != platform::WriteTarget(input);
-      return Named(outputs[i]) + (linked ? u" leads to " + platform::WidenBytes(input) + u", which" : String()) +
+      return Named(outputs[i]) + (linked ? u" leads to " + platform::ShownPath(input) + u", which" : String()) +
              u" is an input of the build";
     }
     for (size_t j = 0; j < i; ++j)

@@ -142,7 +142,7 @@ LoadedFile LoadFile(const std::string& path, size_t limit) {
 }
 
 String LoadErrorMessage(LoadError error, const std::string& path, size_t limit) {
-  String p = WidenBytes(path);
+  String p = ShownPath(path);
   switch (error) {
     case LoadError::None: return String();
     case LoadError::Missing: return u"File not found (" + p + u")";

@@ -73,7 +73,8 @@ String CompileLoadEffectStatement(const String& line) {
   String text = platform::WidenBytes(file.bytes);
   // Without its data label the record would point nowhere.
   if (!core::Contains(text, kDataLabel)) {
-    core::ReportErrorText(u"Bad effect file: START_DATA_EFFECT is not defined (" + file.path + u")");
+    core::ReportErrorText(u"Bad effect file: START_DATA_EFFECT is not defined (" +
+                          platform::VisibleText(file.path, false) + u")");
     return String();
   }
   WarnIfNoPlayer(u"LoadEffect", true);

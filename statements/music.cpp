@@ -147,7 +147,7 @@ std::optional<core::ProjectFile> LoadSongFile(const String& name, Check fault) {
   if (file.status != core::ProjectFileStatus::Loaded) return std::nullopt;
   String problem = fault(file);
   if (!problem.empty()) {
-    core::ReportErrorText(u"Bad song file: " + problem + u" (" + file.path + u")");
+    core::ReportErrorText(u"Bad song file: " + problem + u" (" + platform::VisibleText(file.path, false) + u")");
     return std::nullopt;
   }
   return file;

@@ -17,6 +17,10 @@ namespace {
 using namespace app;
 using namespace std::string_literals;
 
+// Bytes put where the settings belong by mistake: NUL bytes on most lines,
+// and one line without any that reads as a setting.
+const std::string kBinary = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\x01\n\xFF\0@\x10\r\ntarget@1\r\n\x07\0\x9C\n\0\n"s;
+
 class SettingsFile : public ShellStateTest {
  protected:
   // Writes the settings, starts afresh and reads them back.
@@ -173,6 +177,9 @@ TEST_F(SettingsFile, ReaderRules) {
       {"emulsel@2\r\n", [] { return g_emulSelected == 2; }},
       {"layoutx1@0.9\r\nlayoutx2@0.5\r\n", [] { return g_layoutX1 == 0.15 && g_layoutX2 == 0.85; }},
       {"layouty@1.5\r\n", [] { return g_layoutY == 0.8; }},
+      // A UTF-8 byte-order mark is no part of the first key.
+      {"\xEF\xBB\xBFtarget@1\r\ntheme@1\r\n", [] { return core::g_target == 1 && g_theme == 1; }},
+      {"\xEF\xBB\xBFstackp@$12345\r\n", [] { return !SettingsStackProblem().empty(); }},
   };
   for (const Case& c : cases) {
     ResetState();
@@ -216,6 +223,42 @@ TEST_F(SettingsFile, HandEditedTablesAreCompacted) {
   ResetState();
   Load("emulpath@/x\r\nnextemul@\r\n");
   EXPECT_EQ(g_emulName[0], u"openMSX C-BIOS");
+}
+
+// A line of a configuration lost to a NUL byte costs only that line: a
+// configuration that lost its name is named after its program (or its
+// number), one that lost its nextemul line is not replaced by the next; all
+// of it is written back.
+TEST_F(SettingsFile, AConfigurationLineHoldingANulCostsOnlyThatLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<String> names, paths, romOptions;
+    int selected;
+  } cases[] = {
+      {"name", "emulname@one\r\nemulpath@/one\r\nnextemul@\r\nemulname@Mi\0ne\r\nemulpath@/opt/mine\r\n"
+               "emulrom1@-cart\r\nnextemul@\r\nemulsel@1\r\n"s,
+       {u"one", u"mine"}, {u"/one", u"/opt/mine"}, {u"", u"-cart"}, 1},
+      {"name, no path", "emulname@\0\r\nemulrom1@-x\r\nnextemul@\r\n"s, {u"configuration 1"}, {u""}, {u"-x"}, 0},
+      {"first nextemul", "emulname@a\r\nemulpath@/a\r\nnextemul@\0\r\nemulname@b\r\nemulpath@/b\r\n"
+                         "emulrom1@-b\r\nnextemul@\r\nemulsel@1\r\n"s,
+       {u"a", u"b"}, {u"/a", u"/b"}, {u"", u"-b"}, 1},
+      {"key of the nextemul line", "emulname@a\r\nnext\0emul@\r\nemulname@b\r\nnextemul@\r\n"s,
+       {u"a", u"b"}, {u"", u""}, {u"", u""}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetState();
+    Load(c.text);
+    for (int restart = 0; restart < 2; ++restart, Restart()) {
+      EXPECT_EQ(ListConfiguredEmulatorNames(), c.names);
+      for (size_t i = 0; i < c.names.size(); ++i) {
+        EXPECT_EQ(g_emulPath[i], c.paths[i]) << i;
+        EXPECT_EQ(g_emulRomOptions1[i], c.romOptions[i]) << i;
+      }
+      EXPECT_EQ(g_emulSelected, c.selected);
+    }
+  }
 }
 
 TEST_F(SettingsFile, PathsWithAtOrWideCharacters) {
@@ -371,6 +414,8 @@ TEST_F(SettingsFile, ASettingsFileThatCannotBeReadIsNamedAndTheDefaultsStay) {
        "is in UTF-16 or holds NUL bytes, not one byte per character"},
       {"binary", [&] { std::ofstream(path, std::ios::binary) << "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\n\n"s; },
        "is in UTF-16 or holds NUL bytes, not one byte per character"},
+      {"binary with one line that is a setting", [&] { std::ofstream(path, std::ios::binary) << kBinary; },
+       "is in UTF-16 or holds NUL bytes, not one byte per character"},
       {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "is a FIFO"},
       {"folder", [&] { fs::create_directories(path); }, "is a folder"},
       {"dangling link", [&] { fs::create_symlink(gone, path); }, "is a link to nothing (" + gone + ")"},
@@ -481,6 +526,8 @@ TEST_F(SettingsFile, AFileThatCouldNotBeReadIsKeptBeforeItIsWrittenOver) {
          std::ofstream(path + "/inside") << "mine";
        },
        path + ".1", [&](const std::string& at) { return Read(platform::WidenBytes(at + "/inside")) == "mine"; }},
+      {"binary", [&] { std::ofstream(path, std::ios::binary) << kBinary; }, path + ".1",
+       [&](const std::string& at) { return Read(platform::WidenBytes(at)) == kBinary; }},
       {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, path + ".1",
        [&](const std::string& at) { return fs::is_fifo(at); }},
       {"link to UTF-16",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "asm/asm_state.h"
 #include "asm/image_writer_disk.h"
@@ -150,6 +151,119 @@ TEST_F(ImageWriter, TemplateDisksAndWrittenFilesReadBackWithMtools) {
     for (int i = 0; i < g_pageLengths[k]; ++i)
       ASSERT_EQ(static_cast<unsigned char>(file[7 + i]), (k + i) & 255) << name << " byte " << i;
   }
+}
+
+// An image the build starts again from the template: its volume label moves
+// into the new image with its files; a damaged image's files and label are
+// named as left in the backup (ten files, then a count); a folder's entries
+// past its end mark, which DOS does not see, stay behind.
+TEST_F(ImageWriter, WhatADiskStartedAgainLeavesBehindIsNamed) {
+  if (!isa_test::ToolInstalled("mcopy") || !isa_test::ToolInstalled("mlabel")) GTEST_SKIP() << "mtools missing";
+  const std::string image = folder_ + "/demo.dsk", mtools = "MTOOLS_SKIP_CHECK=1 ", on = " -i '" + image + "' ";
+  auto run = [&](const std::string& command) {
+    std::string out;
+    EXPECT_EQ(isa_test::RunCommand(mtools + command, &out), 0) << command << "\n" << out;
+    return out;
+  };
+  // Files named on the host as they go onto the disk.
+  auto copy = [&](const std::vector<std::string>& names, const std::string& to) {
+    std::string list;
+    for (const std::string& name : names) {
+      platform::WriteFileBytes(folder_ + "/" + name, "bytes of " + name);
+      list += " '" + folder_ + "/" + name + "'";
+    }
+    run("mcopy" + on + list + " " + to);
+  };
+  auto build = [&](int pages) {
+    core::g_extraPageCount = pages - 1;
+    for (int p = 0; p < pages; ++p) FillPage(p, 100);
+    ::testing::internal::CaptureStdout();
+    const String written = WriteBatchOutputImage(project_);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(platform::NarrowToBytes(written), image) << out;
+    return out;
+  };
+  std::vector<std::string> twelve;
+  for (int i = 1; i <= 12; ++i) twelve.push_back("F" + std::to_string(100 + i) + ".DAT");
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;  // on the one-page image the first build wrote
+    int pages;                      // of the second build
+    std::string why, note;
+  } cases[] = {
+      {"another page count, a label",
+       [&] {
+         copy({"SAVE.DAT"}, "::");
+         run("mlabel" + on + "::MYDISK");
+       },
+       2, " holds 1 page files, the build has 2",
+       "; its other files move over (SAVE.DAT); its volume label MYDISK moves over"},
+      {"second FAT differs in a free entry",
+       [&] {
+         copy({"SAVE.DAT"}, "::");
+         run("mlabel" + on + "::MYDISK");
+         std::string d = Read(image);
+         d[0x200 + 3 * 512 + 1000] = 0x12;  // far past the files' clusters
+         platform::WriteFileBytes(image, d);
+       },
+       1, " is damaged (the copies of the FAT differ)",
+       "; its other files are left in the backup (SAVE.DAT); its volume label MYDISK is left in the backup"},
+      {"cut short by one byte",
+       [&] {
+         copy(twelve, "::");
+         std::string d = Read(image);
+         d.pop_back();
+         platform::WriteFileBytes(image, d);
+       },
+       1, " is damaged (the boot sector names more sectors than the image has)",
+       "; its other files are left in the backup (F101.DAT, F102.DAT, F103.DAT, F104.DAT, F105.DAT, F106.DAT, "
+       "F107.DAT, F108.DAT, F109.DAT, F110.DAT and 2 more)"},
+      {"no root to read",
+       [&] {
+         std::string d = Read(image);
+         d.resize(0x600);  // the boot sector and part of the FAT
+         platform::WriteFileBytes(image, d);
+       },
+       1, " is damaged (the boot sector names more sectors than the image has)",
+       "; its root directory cannot be read: any files it holds are left in the backup"},
+  };
+  core::g_target = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"/demo.dsk", "/demo.dsk.bak"}) std::filesystem::remove(folder_ + name);
+    build(1);
+    c.prepare();
+    const std::string old = Read(image);
+    EXPECT_EQ(build(c.pages), "The existing disk image " + image + c.why + ": it starts again from " +
+                                  DiskTemplatePath(c.pages - 1) + c.note + "; the old image is kept as " + image +
+                                  ".bak\nCREATE DISK... " + image + "\n\n");
+    EXPECT_TRUE(Read(image + ".bak") == old);
+    const std::string label = run("mlabel -s" + on + "::");
+    EXPECT_EQ(label.find("MYDISK") != std::string::npos, c.pages == 2) << label;
+  }
+
+  // A folder whose first file's entry became its end mark: the second file,
+  // past it, does not come along with its old clusters.
+  std::filesystem::remove(image);
+  build(1);
+  run("mmd" + on + "::SUB");
+  copy({"A.DAT", "B.DAT"}, "::SUB");
+  std::vector<DiskEntry> entries;
+  std::string problem;
+  ASSERT_TRUE(ReadDiskEntries(Read(image), nullptr, entries, problem)) << problem;
+  ASSERT_EQ(entries.back().Name(), "SUB");
+  std::string d = Read(image);
+  const size_t sub = d.find(entries.back().data);  // the folder's directory on the disk
+  ASSERT_NE(sub, std::string::npos);
+  ASSERT_EQ(d.substr(sub + 64, 5), "A    ");
+  d[sub + 64] = 0;
+  platform::WriteFileBytes(image, d);
+  build(2);
+  EXPECT_EQ(run("mdir -b" + on + "::SUB"), "");
+  entries.clear();
+  ASSERT_TRUE(ReadDiskEntries(Read(image), nullptr, entries, problem)) << problem;
+  ASSERT_EQ(entries.back().Name(), "SUB");
+  EXPECT_EQ(entries.back().data.substr(64).find_first_not_of('\0'), std::string::npos);
 }
 
 }  // namespace

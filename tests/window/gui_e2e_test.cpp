@@ -324,33 +324,45 @@ TEST_F(GuiProgram, ASettingsLineHoldingANulCostsOnlyThatLine) {
   ExpectCleanClose();
 }
 
-// A settings file the window cannot read (UTF-16) is moved aside, not
-// written over, when F5 saves the settings; the console says where it went.
+// A settings file the window cannot read (UTF-16, or binary bytes with one
+// line that reads as a setting) is moved aside, not written over, when F5
+// saves the settings; the console says where it went.
 TEST_F(GuiProgram, AnUnreadableSettingsFileIsKeptWhenF5SavesTheSettings) {
   const path doc = session_.ProjectFolder() / "bad.msxproj";
   session_.WriteFile(doc, "Start:" + kCrLf + "  Bogus" + kCrLf);  // builds nothing, starts nothing
   std::string utf16 = "\xFF\xFE";
   for (char c : gui::SettingsText({})) utf16 += std::string{c, '\0'};
-  session_.WriteFile(session_.SettingsPath(), utf16);
-  Start({doc.string()});
-  ClickEditor(session_);
-  session_.Key("F5");
+  const std::string binary = std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\x01\n", 17) + "winwidth@640\r\n" +
+                             std::string("\x07\0\x9C\n\0\n", 6);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"utf16", utf16}, {"binary", binary}};
   const std::string kept = session_.SettingsPath().string() + ".1";
-  EXPECT_EQ(gui::WaitForFileBytes(kept, utf16), utf16);
-  MouseAside(session_);
-  const path shot = session_.Screenshot("settings-kept");
-  ASSERT_FALSE(shot.empty());
-  const std::string console = gui::ReadFile(path(shot).replace_extension(".txt"));
-  EXPECT_NE(console.find("The settings file " + session_.SettingsPath().string() +
-                         " could not be read at start: it is kept as " + kept + ", and the settings are saved anew"),
-            std::string::npos)
-      << console;
-  const std::string written = gui::ReadFile(session_.SettingsPath());
-  EXPECT_EQ(written.rfind("fileproj@" + doc.string() + "\r\n", 0), 0u) << written;
-  EXPECT_NE(written.find("emulname@openMSX C-BIOS\r\n"), std::string::npos) << written;
-  ExpectCleanClose();
-  EXPECT_EQ(gui::ReadFile(kept), utf16);
-  EXPECT_FALSE(gui::fs::exists(session_.SettingsPath().string() + ".2"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gui::fs::remove(kept);
+    session_.WriteFile(session_.SettingsPath(), c.bytes);
+    Start({doc.string()});
+    ClickEditor(session_);
+    session_.Key("F5");
+    EXPECT_EQ(gui::WaitForFileBytes(kept, c.bytes), c.bytes);
+    MouseAside(session_);
+    const path shot = session_.Screenshot(std::string("settings-kept-") + c.name);
+    ASSERT_FALSE(shot.empty());
+    const std::string console = gui::ReadFile(path(shot).replace_extension(".txt"));
+    EXPECT_NE(console.find("The settings file " + session_.SettingsPath().string() +
+                           " could not be read at start: it is kept as " + kept + ", and the settings are saved anew"),
+              std::string::npos)
+        << console;
+    const std::string written = gui::ReadFile(session_.SettingsPath());
+    EXPECT_EQ(written.rfind("fileproj@" + doc.string() + "\r\n", 0), 0u) << written;
+    EXPECT_NE(written.find("emulname@openMSX C-BIOS\r\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("winwidth@640\r\n"), std::string::npos) << written;
+    ExpectCleanClose();
+    EXPECT_EQ(gui::ReadFile(kept), c.bytes);
+    EXPECT_FALSE(gui::fs::exists(session_.SettingsPath().string() + ".2"));
+  }
 }
 
 // FIND & REPLACE (Ctrl+F, the inputs, "Replace") and RENUM LINES (Project
