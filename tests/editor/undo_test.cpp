@@ -13,6 +13,14 @@ class UndoRing : public EditorTest {
  protected:
   void Undo() { box.Undo(X, Y, W, H); }
   void Redo() { box.Redo(X, Y, W, H); }
+  // Undoes until nothing changes; how many steps changed the text.
+  int UndoAll() {
+    for (int steps = 0;; ++steps) {
+      const String before = Text();
+      Undo();
+      if (Text() == before) return steps;
+    }
+  }
 };
 
 TEST_F(UndoRing, UndoOnAFreshDocumentChangesNothing) {
@@ -102,14 +110,7 @@ TEST_F(UndoRing, TheRingHoldsFourHundredSteps) {
     box.InsertChar('a');
     box.RebuildLineIndex();
   }
-  int steps = 0;
-  while (true) {
-    String before = Text();
-    Undo();
-    if (Text() == before) break;
-    ++steps;
-  }
-  EXPECT_EQ(steps, 400);
+  EXPECT_EQ(UndoAll(), 400);
   EXPECT_EQ(Text(), u"a");  // the oldest snapshot was dropped
 }
 
@@ -198,14 +199,7 @@ TEST_F(UndoRing, AnEditAfterAnUndoInAFullRingKeepsTheOlderSteps) {
   const String edited = Text();
   Redo();
   EXPECT_EQ(Text(), edited);
-  int steps = 0;
-  while (true) {
-    String before = Text();
-    Undo();
-    if (Text() == before) break;
-    ++steps;
-  }
-  EXPECT_EQ(steps, kUndoRingSize - 1 - 3 + 1);
+  EXPECT_EQ(UndoAll(), kUndoRingSize - 1 - 3 + 1);
 }
 
 // A selection made after the step would stay behind, unseen, away from the
