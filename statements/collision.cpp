@@ -68,9 +68,10 @@ String StoreResult(const Operand& result, int type) {
   return Lines({u"ld (" + result.text + u"),a"});
 }
 
-// Digits (an empty operand is 0), a "$" number, or a negative written number.
+// Digits (an empty operand is 0), a whole "$" number ("$10+K" is an
+// expression), or a negative written number.
 bool IsWrittenNumber(const String& text) {
-  return core::IsNumericText(text) || core::StartsWith(text, u"$") ||
+  return core::IsNumericText(text) || core::IsWholeHexNumber(text) ||
          (core::StartsWith(text, u"-") && core::IsWrittenDecimal(text));
 }
 

@@ -142,6 +142,11 @@ TEST_F(Collision, Errors) {
        u"GetCollision takes a variable or a number, not the expression -8-1: compute it into a variable first"},
       {u"HIT,- 8,1,1,1,1,1,1,1",
        u"GetCollision takes a variable or a number, not the expression - 8: compute it into a variable first"},
+      // A "$" number that goes on is an expression too, never a number's range.
+      {u"HIT,$10+X1,1,1,1,1,1,1,1",
+       u"GetCollision takes a variable or a number, not the expression $10+X1: compute it into a variable first"},
+      {u"HIT,$,1,1,1,1,1,1,1",
+       u"GetCollision takes a variable or a number, not the expression $: compute it into a variable first"},
       // A negative number fits an INT test only, never a result address.
       {u"HIT,X1,Y1,-8,8,X2,Y2,16,16", u"Value out of range: -8"},
       {u"R,P,Q,-32769,8,1,1,1,1", u"Value out of range: -32769"},
