@@ -385,11 +385,19 @@ bool StartsAsASetting(std::string_view line) {
   return std::find(std::begin(kSettingsKeys), std::end(kSettingsKeys), key) != std::end(kSettingsKeys);
 }
 
-// The text holds NUL bytes, and at most half of its lines start as settings:
-// UTF-16 without a byte-order mark, or binary bytes (a picture, random data)
-// where the odd line may hold "@" by chance.
+// A byte no text holds: a control other than a tab or a line end.
+bool HasBinaryByte(const std::string& bytes) {
+  return std::any_of(bytes.begin(), bytes.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 32 && c != '\t' && c != '\r' && c != '\n';
+  });
+}
+
+// The text holds NUL or other control bytes, and at most half of its lines
+// start as settings: UTF-16 without a byte-order mark, or binary bytes (a
+// picture, random data) where the odd line may hold "@" by chance. A stray
+// control byte in a file of settings costs at most its line.
 bool MostlyNotText(const std::string& bytes) {
-  if (bytes.find('\0') == std::string::npos) return false;
+  if (!HasBinaryByte(bytes)) return false;
   int settings = 0, others = 0;
   size_t start = 0;
   while (start < bytes.size()) {
@@ -416,7 +424,10 @@ std::string UnreadableSettings(const std::string& path, std::string& bytes) {
   // costs only its line, unless most lines are no settings.
   bool bom = file.bytes.size() >= 2 && ((file.bytes[0] == '\xFF' && file.bytes[1] == '\xFE') ||
                                         (file.bytes[0] == '\xFE' && file.bytes[1] == '\xFF'));
-  if (bom || MostlyNotText(file.bytes)) return "is in UTF-16 or holds NUL bytes, not one byte per character";
+  if (bom || MostlyNotText(file.bytes))
+    return bom || file.bytes.find('\0') != std::string::npos
+               ? "is in UTF-16 or holds NUL bytes, not one byte per character"
+               : "holds control bytes: it is no text of settings";
   bytes = std::move(file.bytes);
   // Some editors save UTF-8 with a byte-order mark; it is no part of the first key.
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);

@@ -20,6 +20,8 @@ using namespace std::string_literals;
 // Bytes put where the settings belong by mistake: NUL bytes on most lines,
 // and one line without any that reads as a setting.
 const std::string kBinary = "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\x01\n\xFF\0@\x10\r\ntarget@1\r\n\x07\0\x9C\n\0\n"s;
+// Random bytes without a NUL, and one line that reads as a setting.
+const std::string kBinaryWithoutNul = "\x01\x9A@\x1B\x7F\r\n\x05\xE3\x02\ntarget@1\r\n\x11\x80\x1F\n\x03\n"s;
 
 class SettingsFile : public ShellStateTest {
  protected:
@@ -180,6 +182,8 @@ TEST_F(SettingsFile, ReaderRules) {
       // A UTF-8 byte-order mark is no part of the first key.
       {"\xEF\xBB\xBFtarget@1\r\ntheme@1\r\n", [] { return core::g_target == 1 && g_theme == 1; }},
       {"\xEF\xBB\xBFstackp@$12345\r\n", [] { return !SettingsStackProblem().empty(); }},
+      // A control byte in a path is no sign of a binary file.
+      {"fileproj@/x/a\x1B\x01b.msxproj\r\ntarget@1\r\n", [] { return core::g_target == 1; }},
   };
   for (const Case& c : cases) {
     ResetState();
@@ -416,6 +420,8 @@ TEST_F(SettingsFile, ASettingsFileThatCannotBeReadIsNamedAndTheDefaultsStay) {
        "is in UTF-16 or holds NUL bytes, not one byte per character"},
       {"binary with one line that is a setting", [&] { std::ofstream(path, std::ios::binary) << kBinary; },
        "is in UTF-16 or holds NUL bytes, not one byte per character"},
+      {"binary without a NUL", [&] { std::ofstream(path, std::ios::binary) << kBinaryWithoutNul; },
+       "holds control bytes: it is no text of settings"},
       {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "is a FIFO"},
       {"folder", [&] { fs::create_directories(path); }, "is a folder"},
       {"dangling link", [&] { fs::create_symlink(gone, path); }, "is a link to nothing (" + gone + ")"},
@@ -528,6 +534,8 @@ TEST_F(SettingsFile, AFileThatCouldNotBeReadIsKeptBeforeItIsWrittenOver) {
        path + ".1", [&](const std::string& at) { return Read(platform::WidenBytes(at + "/inside")) == "mine"; }},
       {"binary", [&] { std::ofstream(path, std::ios::binary) << kBinary; }, path + ".1",
        [&](const std::string& at) { return Read(platform::WidenBytes(at)) == kBinary; }},
+      {"binary without a NUL", [&] { std::ofstream(path, std::ios::binary) << kBinaryWithoutNul; }, path + ".1",
+       [&](const std::string& at) { return Read(platform::WidenBytes(at)) == kBinaryWithoutNul; }},
       {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, path + ".1",
        [&](const std::string& at) { return fs::is_fifo(at); }},
       {"link to UTF-16",
