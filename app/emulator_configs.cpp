@@ -7,6 +7,7 @@
 #include "app/requesters.h"
 #include "app/ui_state.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace app {
 
@@ -131,6 +132,16 @@ void BrowseEmulatorPath() {
   // Programs here carry no ".exe": every file is offered.
   String path = ReqFile(u"Select Emulator", String(), false, String());
   if (path.empty() || !SelectedSlotValid()) return;
+  // The settings file holds one value per line: such a path would come back
+  // cut, as another program.
+  if (path.find_first_of(u"\r\n") != String::npos) {
+    ReqNotify(u"SET PATH",
+              u"The path " + platform::VisibleText(path, false) +
+                  u" holds a line break, which the settings cannot keep: the program is not set. Rename it, or "
+                  u"choose another.",
+              true);
+    return;
+  }
   g_emulPath[g_emulSelected] = path;
   ShowConfig(g_emulSelected);
   g_emulPathChecked = false;

@@ -64,9 +64,6 @@ class SettingsReader {
 
   void Apply(const String& key, const String& value) {
     if (use_ == SettingsUse::CommandLineBuild && !UsedByCommandLineBuild(key)) return;
-    // A second name in one configuration: its nextemul line was lost, and
-    // this is the next configuration, not a replacement of the one before.
-    if (key == u"emulname" && slot_ < kEmulatorConfigCount && namedSlots_[slot_]) ++slot_;
     for (int c = 0; c < 7; ++c)
       if (key == kEmulatorKeys[c]) return SetEmulatorColumn(c, value);
     editor::c_Sheet* sheet = editor::g_editorSheets[0];
@@ -82,7 +79,7 @@ class SettingsReader {
       history_.push_back(value);
     } else if (key == u"nextemul") {
       StartTable();
-      ++slot_;
+      NextSlot();
     } else if (key == u"emulsel") {
       g_emulSelected = ReadDecimal(value);
     } else if (key == u"stackp") {
@@ -124,6 +121,8 @@ class SettingsReader {
   // A line left out (it held a NUL) of the configuration being read.
   void LineLost() {
     if (slot_ < kEmulatorConfigCount) lostLineSlots_[slot_] = true;
+    // Before any line of a configuration the loss cannot have taken its end.
+    if (lastColumn_ >= 0) damaged_ = true;
   }
 
   void Finish() {
@@ -169,12 +168,35 @@ class SettingsReader {
     for (auto* column : EmulatorColumns()) column->assign(kEmulatorConfigCount, String());
   }
 
+  void NextSlot() {
+    ++slot_;
+    lastColumn_ = -1;
+    damaged_ = false;
+  }
+
+  // Whether a line of `column` belongs to the next configuration: the one
+  // being read has a name already (its nextemul line was lost), or lost a
+  // line and the column cannot follow the ones read, in the order the file
+  // is written (a run of damage took its end and the next one's start). Two
+  // configurations never become one.
+  bool StartsNextConfiguration(int column) const {
+    if (slot_ >= kEmulatorConfigCount) return false;
+    if (column == 0 && namedSlots_[slot_]) return true;
+    return damaged_ && column <= lastColumn_;
+  }
+
   void SetEmulatorColumn(int column, const String& value) {
     StartTable();
+    if (StartsNextConfiguration(column)) {
+      const bool lostItsStart = damaged_;
+      NextSlot();
+      if (lostItsStart && slot_ < kEmulatorConfigCount) lostLineSlots_[slot_] = true;
+    }
     // Lines after the tenth configuration have no slot.
     if (slot_ >= kEmulatorConfigCount) return;
     (*EmulatorColumns()[column])[slot_] = value;
     if (column == 0) namedSlots_[slot_] = !value.empty();
+    lastColumn_ = std::max(lastColumn_, column);
   }
 
   // A configuration whose name line was lost keeps its other lines under a
@@ -232,6 +254,8 @@ class SettingsReader {
 
   SettingsUse use_;
   int slot_ = 0;
+  int lastColumn_ = -1;   // the furthest column the configuration being read has
+  bool damaged_ = false;  // it lost a line after some of its lines
   bool tableStarted_ = false;
   std::vector<String> history_;
   uintmax_t openedBytes_ = 0;
@@ -288,7 +312,12 @@ String SettingsText() {
   auto columns = EmulatorColumns();
   for (int s = 0; s < kEmulatorConfigCount; ++s) {
     if (g_emulName[s].empty()) continue;
-    for (int c = 0; c < 7; ++c) line(kEmulatorKeys[c], (*columns[c])[s]);
+    // No value goes over two lines: choosing such a program is refused, and
+    // anything else that holds a break is written empty rather than cut.
+    for (int c = 0; c < 7; ++c) {
+      const String& value = (*columns[c])[s];
+      line(kEmulatorKeys[c], readable(value) ? value : String());
+    }
     line(u"nextemul", String());
   }
   line(u"emulsel", Decimal(g_emulSelected));
@@ -392,10 +421,19 @@ bool HasBinaryByte(const std::string& bytes) {
   });
 }
 
+// A line with something to see: a byte other than blanks and controls.
+bool HasVisibleText(std::string_view line) {
+  return std::any_of(line.begin(), line.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b > 32 && b != 127;
+  });
+}
+
 // The text holds NUL or other control bytes, and at most half of its lines
-// start as settings: UTF-16 without a byte-order mark, or binary bytes (a
-// picture, random data) where the odd line may hold "@" by chance. A stray
-// control byte in a file of settings costs at most its line.
+// with visible text start as settings: UTF-16 without a byte-order mark, or
+// binary bytes (a picture, random data) where the odd line may hold "@" by
+// chance. Blank lines and lines of control bytes alone tell nothing either
+// way, and a stray control byte in a file of settings costs at most its line.
 bool MostlyNotText(const std::string& bytes) {
   if (!HasBinaryByte(bytes)) return false;
   int settings = 0, others = 0;
@@ -403,7 +441,8 @@ bool MostlyNotText(const std::string& bytes) {
   while (start < bytes.size()) {
     size_t end = bytes.find_first_of("\r\n", start);
     if (end == std::string::npos) end = bytes.size();
-    if (end > start) ++(StartsAsASetting(std::string_view(bytes.data() + start, end - start)) ? settings : others);
+    const std::string_view line(bytes.data() + start, end - start);
+    if (HasVisibleText(line)) ++(StartsAsASetting(line) ? settings : others);
     start = end + 1;
   }
   return settings <= others;
@@ -420,17 +459,19 @@ std::string UnreadableSettings(const std::string& path, std::string& bytes) {
   // Non-blocking and regular files only: a FIFO put there meanwhile is not waited for.
   platform::LoadedFile file = platform::LoadFile(path);
   if (!file.ok()) return "cannot be read: " + platform::NarrowToBytes(platform::LoadErrorMessage(file.error, path));
-  // One byte per character: UTF-16 text would give no key. A NUL byte
-  // costs only its line, unless most lines are no settings.
-  bool bom = file.bytes.size() >= 2 && ((file.bytes[0] == '\xFF' && file.bytes[1] == '\xFE') ||
-                                        (file.bytes[0] == '\xFE' && file.bytes[1] == '\xFF'));
-  if (bom || MostlyNotText(file.bytes))
-    return bom || file.bytes.find('\0') != std::string::npos
-               ? "is in UTF-16 or holds NUL bytes, not one byte per character"
-               : "holds control bytes: it is no text of settings";
-  bytes = std::move(file.bytes);
-  // Some editors save UTF-8 with a byte-order mark; it is no part of the first key.
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
+  // One byte per character: UTF-16 text would give no key.
+  std::string& text = file.bytes;
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+    return "is in UTF-16 or holds NUL bytes, not one byte per character";
+  // Some editors save UTF-8 with a byte-order mark, DOS ones end a text with
+  // byte 26 (several, padding a record): neither is part of a setting.
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  text.erase(text.find_last_not_of('\x1A') + 1);
+  // A NUL byte costs only its line, unless most lines are no settings.
+  if (MostlyNotText(text))
+    return text.find('\0') != std::string::npos ? "is in UTF-16 or holds NUL bytes, not one byte per character"
+                                                 : "holds control bytes: it is no text of settings";
+  bytes = std::move(text);
   return std::string();
 }
 

@@ -28,13 +28,15 @@ enum class SettingsUse { Environment, CommandLineBuild };
 constexpr size_t kMaxListedDocumentBytes = 4 * 1024 * 1024;
 constexpr size_t kMaxListedDocumentsBytes = 16 * 1024 * 1024;
 constexpr int kMaxListedDocuments = 64;
-// A file that cannot be read (UTF-16, binary bytes: NUL bytes with at most
-// half of the lines settings, a folder, a FIFO, ...) is named and the defaults stay;
-// the next WriteSettingsFile first moves it to settings.dat.1 (.2, ...) and
-// says so on the console. Otherwise lines holding a NUL byte are named and
-// left out, and the others are used: a configuration that lost its name line
-// is named after its program (or its number), and one that lost its
-// nextemul line is not replaced by the next. A UTF-8 byte-order mark is skipped.
+// A file that cannot be read (UTF-16, binary bytes: control bytes with at
+// most half of the lines that show text settings, a folder, a FIFO, ...) is
+// named and the defaults stay; the next WriteSettingsFile first moves it to
+// settings.dat.1 (.2, ...) and says so on the console. Otherwise lines
+// holding a NUL byte are named and left out, and the others are used: a
+// configuration that lost its name line is named after its program (or its
+// number), and two configurations never merge, whichever of their lines were
+// lost. A UTF-8 byte-order mark and DOS end marks (byte 26) closing the file
+// are skipped.
 void LoadSettingsFile(SettingsUse use = SettingsUse::Environment);
 
 // The file's text for the current settings, and its reading.

@@ -157,12 +157,7 @@ void TakeInput(const platform::InputSnapshot& input, const std::u32string& typed
   }
   // Presses keep their place among the characters that are kept.
   std::vector<int> keptBefore(typed.size() + 1, 0);
-  for (size_t i = 0; i < typed.size(); ++i) {
-    // The text store holds bytes; a zero would end the text.
-    const int low = static_cast<int>(typed[i] & 0xFF);
-    if (low != 0) in.typed.push_back(low);
-    keptBefore[i + 1] = keptBefore[i] + (low != 0);
-  }
+  for (size_t i = 0; i < typed.size(); ++i) keptBefore[i + 1] = keptBefore[i] + in.Type(typed[i]);
   in.typedTotal = static_cast<int>(in.typed.size());
   in.presses.clear();
   for (const platform::KeyPress& p : input.presses)

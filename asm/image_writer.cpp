@@ -28,8 +28,9 @@ class Writer {
 
  private:
   // Why the old image is not updated in place: damaged (it gives none of
-  // its files), laid out differently from the template disk, or holding other
-  // page files than the build's (the text is empty for those).
+  // its files), laid out differently from the template disk, without the
+  // loader, or holding other page files than the build's (the texts are
+  // empty for those).
   struct OldImage {
     std::string bytes, damage, layout;
   };
@@ -132,7 +133,8 @@ String Writer::WriteDiskOnce(const std::string& path, bool& changed) {
       // what is wrong.
       if (bootSector && !layout.empty()) damage += "; " + layout;
       old = OldImage{std::move(existing.bytes), damage, std::string()};
-    } else if (layout.empty() && DiskPageFileCount(existing.bytes) == pages) {
+    } else if (layout.empty() && DiskPageFileCount(existing.bytes) == pages &&
+               RootHolds(existing.bytes, kDiskLoaderName)) {
       disk = std::move(existing.bytes);
     } else {
       old = OldImage{std::move(existing.bytes), std::string(), layout};
@@ -207,10 +209,12 @@ bool Writer::StartAgain(const std::string& path, const OldImage& old, std::strin
   }
   if (labelCarried) entries.pop_back();
   for (const DiskEntry& entry : entries) kept += (kept.empty() ? "" : ", ") + entry.Name();
-  std::string why = !old.damage.empty() ? " is damaged (" + old.damage + ")"
+  const int pages = core::g_extraPageCount + 1;
+  std::string why = !old.damage.empty()  ? " is damaged (" + old.damage + ")"
                     : !old.layout.empty() ? " is laid out differently from the template disk (" + old.layout + ")"
-                                          : " holds " + std::to_string(oldPages) + " page files, the build has " +
-                                                std::to_string(core::g_extraPageCount + 1);
+                    : oldPages != pages   ? " holds " + std::to_string(oldPages) + " page files, the build has " +
+                                              std::to_string(pages)
+                                          : " has no " + ShortName(kDiskLoaderName) + " to load and start the program";
   std::string label;
   if (!oldRoot.label.empty())
     label = "; its volume label " + LabelText(oldRoot.label) +

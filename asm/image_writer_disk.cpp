@@ -362,6 +362,11 @@ std::vector<std::string> RootNames(const std::string& disk) {
   return listing.names;
 }
 
+bool RootHolds(const std::string& disk, const std::string& name11) {
+  const std::vector<std::string> names = RootNames(disk);
+  return std::find(names.begin(), names.end(), name11) != names.end();
+}
+
 bool ReadRootListing(const std::string& disk, RootListing& listing) {
   listing = RootListing();
   std::string problem;

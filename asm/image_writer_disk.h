@@ -41,6 +41,11 @@ struct RootListing {
   std::string label;
 };
 bool ReadRootListing(const std::string& disk, RootListing& listing);
+// Disk BASIC runs it when a disk starts: it loads the page files and starts
+// the program. A disk without it starts nothing.
+constexpr char kDiskLoaderName[] = "AUTOEXECBAS";
+// Whether the root lists a file or folder of that 11-byte name.
+bool RootHolds(const std::string& disk, const std::string& name11);
 // "NAME.EXT" of an 11-byte name ("NAME" without an extension), as ReadableBytes.
 std::string ShortName(const std::string& name11);
 // A volume label's name, trailing spaces dropped, as ReadableBytes.

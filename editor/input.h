@@ -4,6 +4,7 @@
 // update (key codes are Windows virtual-key numbers) and installs the
 // services; tests install fakes.
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -65,6 +66,10 @@ struct InputState {
   int PressesWith(int key, int mods) const;
   // End of an update: hits, typed characters, the click and the wheel are spent.
   void EndUpdate();
+  // Queues one typed character; false when it is dropped. The text holds
+  // bytes: a letter above 255 is no key at all (its low byte could pass for
+  // Enter or Backspace), and a zero would end the text.
+  bool Type(uint32_t c);
 };
 
 extern InputState g_input;

@@ -27,6 +27,12 @@ void InputState::EndUpdate() {
   prevMouseY = mouseY;
 }
 
+bool InputState::Type(uint32_t c) {
+  if (c == 0 || c > 255) return false;
+  typed.push_back(static_cast<int>(c));
+  return true;
+}
+
 int InputState::HeldMods() const {
   return (Held(kKeyShift) ? kModShift : 0) | (Held(kKeyCtrl) ? kModCtrl : 0) | (Held(kKeyAlt) ? kModAlt : 0);
 }

@@ -134,6 +134,27 @@ TEST_F(EmulatorConfigs, BrowsingForTheProgram) {
   EXPECT_FALSE(g_emulPathChecked);
   EXPECT_TRUE(SelectedEmulatorPathExists());
   EXPECT_EQ(shown, (std::vector<int>{1, 1}));
+  EXPECT_TRUE(boxes.notes.empty());
+
+  // A path over two lines could not come back from the settings whole: it
+  // is refused in words and the program stays. A control byte is no break.
+  const String chosen = requester.answer;
+  for (const String& broken : {String(u"/opt/a\nb/emu"), String(u"/opt/a\rb\x1B/emu\r\n")}) {
+    boxes.notes.clear();
+    requester.answer = broken;
+    BrowseEmulatorPath();
+    EXPECT_EQ(g_emulPath[1], chosen);
+    ASSERT_EQ(boxes.notes.size(), 1u);
+    EXPECT_EQ(boxes.notes[0].first, u"SET PATH");
+    EXPECT_EQ(boxes.notes[0].second, u"The path " + platform::VisibleText(broken, false) +
+                                         u" holds a line break, which the settings cannot keep: the program is "
+                                         u"not set. Rename it, or choose another.");
+  }
+  boxes.notes.clear();
+  requester.answer = u"/opt/\x1B\x01/emu";
+  BrowseEmulatorPath();
+  EXPECT_EQ(g_emulPath[1], u"/opt/\x1B\x01/emu");
+  EXPECT_TRUE(boxes.notes.empty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/document_commands.h"
 #include "core/console.h"
 #include "core/globals.h"
+#include "core/text_helpers.h"
 #include "settings_fixture.h"
 
 namespace settings_test {
@@ -192,6 +193,89 @@ TEST_F(SettingsFile, ReaderRules) {
   }
 }
 
+// A file whose lines are settings is read, by a command-line build and by
+// the environment, whatever stray byte a path holds: blank lines, lines of
+// control bytes, a byte-order mark and DOS end marks count for nothing. It
+// is read the same after the environment saved it and started again.
+TEST_F(SettingsFile, AFileOfSettingsIsReadWhateverStrayByteAPathHolds) {
+  fs::create_directories(dir_ / "a\x1B");
+  const std::string doc = platform::NarrowToBytes(Write("a\x1B/b\x1B.msxproj", "Start:\r\n"));
+  const std::string settings = "fileproj@" + doc + "\r\nhistory@/x/c\x1B\x01d.msxproj\r\nsaveasm@1\r\nstackp@$C000\r\n"
+                               "target@1\r\n";
+  // Each line of `settings` followed by `after`.
+  auto eachLineThen = [&](const std::string& after) {
+    std::string text;
+    for (const String& line : core::SplitLines(platform::WidenBytes(settings)))
+      text += platform::NarrowToBytes(line) + "\r\n" + after;
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"a blank line after each", eachLineThen(" \r\n")},
+      {"a tab line after each", eachLineThen("\t\n")},
+      {"a line of control bytes after each", eachLineThen("\x1B\x07\r\n")},
+      {"a DOS end mark", settings + "\x1A"},
+      {"DOS end marks right after the last setting", settings.substr(0, settings.size() - 2) + "\x1A\x1A\x1A"},
+      {"a byte-order mark", "\xEF\xBB\xBF" + settings},
+      {"a byte-order mark and an end mark", "\xEF\xBB\xBF" + settings + "\x1A"},
+  };
+  const std::string path = SettingsPath();
+  fs::create_directories(fs::path(path).parent_path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(path);
+    std::ofstream(path, std::ios::binary) << c.text;
+    auto [out, console] = LoadAfreshAs(SettingsUse::CommandLineBuild);
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(core::g_saveAsmOnRun);
+    EXPECT_EQ(core::g_stackAddress, 0xC000);
+    EXPECT_EQ(core::g_target, 1);
+    console = LoadAfreshAs(SettingsUse::Environment).console;
+    EXPECT_EQ(console, "");
+    for (int restart = 0; restart < 2; ++restart, Restart()) {
+      ASSERT_EQ(Sheet().documents.size(), 1u);
+      EXPECT_EQ(Sheet().documents[0]->path, platform::WidenBytes(doc));
+      EXPECT_EQ(g_recentFiles[0], u"/x/c\x1B\x01d.msxproj");
+      EXPECT_TRUE(core::g_saveAsmOnRun);
+      EXPECT_EQ(core::g_stackAddress, 0xC000);
+      EXPECT_EQ(core::g_target, 1);
+    }
+    EXPECT_FALSE(fs::exists(path + ".1"));
+  }
+}
+
+// The program's own settings come back whole after a save and a restart:
+// every configuration, with control bytes in its paths; a value the file
+// cannot hold on one line (no dialog gives one) is written empty, and takes
+// nothing else with it.
+TEST_F(SettingsFile, TheProgramsOwnSettingsComeBackWhole) {
+  const String a = Write("a.msxproj", "Start:\r\n"), b = Write("b.asm", " nop\r\n");
+  OpenDocumentFile(a);
+  OpenDocumentFile(b);
+  for (int i = 0; i < 8; ++i) AddRecentFile(u"/x/r" + core::IntToText(i) + u"\x1B.msxproj");
+  for (int s = 3; s < kEmulatorConfigCount; ++s) AddEmulatorConfig(u"emu " + core::IntToText(s));
+  for (int s = 0; s < kEmulatorConfigCount; ++s) {
+    g_emulPath[s] = u"/opt/\x1B\x01emu" + core::IntToText(s);
+    g_emulRomOptions1[s] = u"-cart\x7F";
+  }
+  g_emulPath[4] = u"/opt/a\nb\r\nc/emu";
+  g_emulSelected = 9;
+  std::vector<std::vector<String>> table;
+  for (auto* column : EmulatorColumns()) table.push_back(*column);
+  table[1][4].clear();
+  const std::vector<String> recent = g_recentFiles;
+  Restart();
+  EXPECT_FALSE(fs::exists(SettingsPath() + ".1"));
+  ASSERT_EQ(Sheet().documents.size(), 2u);
+  EXPECT_EQ(Sheet().documents[1]->path, b);
+  EXPECT_EQ(g_recentFiles, recent);
+  auto columns = EmulatorColumns();
+  for (size_t c = 0; c < columns.size(); ++c) EXPECT_EQ(*columns[c], table[c]) << c;
+  EXPECT_EQ(g_emulSelected, 9);
+}
+
 TEST_F(SettingsFile, FileWithFewerConfigurationsBringsNoneBack) {
   Load("emulname@one\r\nemulpath@/bin/one\r\nnextemul@\r\nemulname@two\r\nemulrom1@-x\r\nnextemul@\r\n"
        "emulsel@1\r\n");
@@ -261,6 +345,57 @@ TEST_F(SettingsFile, AConfigurationLineHoldingANulCostsOnlyThatLine) {
         EXPECT_EQ(g_emulRomOptions1[i], c.romOptions[i]) << i;
       }
       EXPECT_EQ(g_emulSelected, c.selected);
+    }
+  }
+}
+
+// A run of NUL bytes, as a crash can leave, from one configuration's
+// lines into the next one's: each keeps the lines it has left, the one that
+// lost its name is named after its program (or its number), and the
+// selection stays.
+TEST_F(SettingsFile, ARunOfNulBytesAcrossConfigurationsMergesNone) {
+  for (int s = 3; s < 6; ++s) AddEmulatorConfig(u"emu " + core::IntToText(s));
+  for (int s = 0; s < 6; ++s) {
+    g_emulPath[s] = u"/opt/p" + core::IntToText(s) + u"/prog" + core::IntToText(s);
+    g_emulRomOptions1[s] = u"-rom" + core::IntToText(s);
+    g_emulDiskOptions2[s] = u"-dsk" + core::IntToText(s);
+  }
+  g_emulSelected = 5;
+  const std::string text = platform::NarrowToBytes(SettingsText());
+  std::vector<std::vector<String>> table;
+  for (auto* column : EmulatorColumns()) table.push_back(*column);
+  // Where the n-th (from 0) line of `key` starts.
+  auto nth = [&](const std::string& key, int n) {
+    size_t at = std::string::npos;
+    for (int i = 0; i <= n; ++i) at = text.find(key + "@", at + 1);
+    return at;
+  };
+  struct Case {
+    const char* name;
+    size_t from, to;  // the bytes zeroed
+    std::vector<std::tuple<int, int, String>> changed;  // configuration, column, value
+  } cases[] = {
+      {"from a nextemul line into the next name", nth("nextemul", 2) + 4, nth("emulname", 3) + 12,
+       {{3, 0, u"prog3"}}},
+      {"the line end between them", nth("nextemul", 2) + 9, nth("emulname", 3) + 1, {{3, 0, u"prog3"}}},
+      {"from disk options into the next program's options", nth("emuldsk1", 2), nth("emulrom1", 3) - 2,
+       {{2, 5, u""}, {2, 6, u""}, {3, 0, u"configuration 4"}, {3, 1, u""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string damaged = text;
+    std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(c.from), damaged.begin() + static_cast<std::ptrdiff_t>(c.to),
+              '\0');
+    auto expected = table;
+    for (const auto& [slot, column, value] : c.changed) expected[column][slot] = value;
+    ResetState();
+    core::ConsoleClear();
+    Load(damaged);
+    EXPECT_NE(platform::NarrowToBytes(core::g_consoleText.text).find("the other lines are used"), std::string::npos);
+    for (int restart = 0; restart < 2; ++restart, Restart()) {
+      auto columns = EmulatorColumns();
+      for (size_t column = 0; column < columns.size(); ++column) EXPECT_EQ(*columns[column], expected[column]) << column;
+      EXPECT_EQ(g_emulSelected, 5);
     }
   }
 }

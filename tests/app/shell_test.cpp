@@ -270,8 +270,8 @@ TEST_F(ShellTest, HeldF3SearchesElevenTimesInASecond) {
 
 TEST_F(ShellTest, TypingReachesTheDocumentOnlyWhenNothingAboveTakesTheInput) {
   WithDocument("", [] {
-    // Characters above 255 keep their low byte; one whose low byte is 0 is dropped.
-    Update(Input().Type({U'x', U'\u0141', U'\u0100'}));
+    // Letters above 255 are no keys, whatever their low byte (A, 0, CR).
+    Update(Input().Type({U'x', U'\u0141', U'\u0100', U'\u010D', U'A'}));
     EXPECT_EQ(DocumentText(), u"xA");
     // Over an open dialog the dialog takes the update.
     Update(Input().Hit(kF2));
@@ -299,7 +299,7 @@ TEST_F(ShellTest, TypingReachesTheDocumentOnlyWhenNothingAboveTakesTheInput) {
     editor::g_findText.clear();
     Update(Input().Hit(kF3));
     ASSERT_TRUE(app::TopDialogInputEditing());
-    Update(Input().At(600, 300).Type({U'q', 8, U'r'}).Hit(editor::kKeyLeft));
+    Update(Input().At(600, 300).Type({U'q', 8, U'r', U'\u0108', U'\u20AC'}).Hit(editor::kKeyLeft));
     EXPECT_EQ(DocumentText(), u"xAz");
     EXPECT_EQ(editor::g_activeTextBox->cursor, 2);
     EXPECT_EQ(editor::g_findText, u"r");

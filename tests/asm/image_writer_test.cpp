@@ -226,6 +226,16 @@ TEST_F(ImageWriter, WhatADiskStartedAgainLeavesBehindIsNamed) {
        },
        1, " is damaged (the boot sector names more sectors than the image has)",
        "; its root directory cannot be read: any files it holds are left in the backup"},
+      // A user's own disk with a page file of the right name but no loader
+      // would start nothing: the loader comes from the template, the user's
+      // page file stays in the backup.
+      {"a user's disk without the loader",
+       [&] {
+         std::filesystem::remove(image);
+         run("mformat -C -f 720" + on + "::");
+         copy({"GAME.BAS", "PAGE00.BIN"}, "::");
+       },
+       1, " has no AUTOEXEC.BAS to load and start the program", "; its other files move over (GAME.BAS)"},
   };
   core::g_target = 1;
   for (const Case& c : cases) {
@@ -240,6 +250,11 @@ TEST_F(ImageWriter, WhatADiskStartedAgainLeavesBehindIsNamed) {
     EXPECT_TRUE(Read(image + ".bak") == old);
     const std::string label = run("mlabel -s" + on + "::");
     EXPECT_EQ(label.find("MYDISK") != std::string::npos, c.pages == 2) << label;
+    EXPECT_EQ(run("mdir -b" + on + "::").rfind("::/AUTOEXEC.BAS\n::/PAGE00.BIN\n", 0), 0u);
+    EXPECT_NE(run("mtype" + on + "::PAGE00.BIN"), "bytes of PAGE00.BIN");
+    // The image can start now: the next build updates it in place.
+    EXPECT_EQ(build(c.pages), "CREATE DISK... " + image + "\n\n");
+    EXPECT_FALSE(std::filesystem::exists(image + ".bak2"));
   }
 
   // A folder whose first file's entry became its end mark: the second file,

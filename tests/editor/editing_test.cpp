@@ -54,6 +54,15 @@ TEST_F(Editing, KeyTable) {
       {"delete selection keeps the character after it", u"abcdef", 4, 2, u"\x7f", u"abef", 2},
       {"enter replaces selection", u"abcd", 1, 3, u"\r", u"a\r\nd", 3},
       {"control codes ignored", u"ab", 1, -1, u"\x1b\x01", u"ab", 1},
+      // Letters above 255 are no keys, whatever their low byte is.
+      {"c caron is no Enter", u"ab", 1, -1, u"\u010D", u"ab", 1},
+      {"C circumflex is no Backspace", u"ab", 1, -1, u"\u0108", u"ab", 1},
+      {"c circumflex is no Tab", u"ab", 1, -1, u"\u0109", u"ab", 1},
+      {"long s is no Delete", u"ab", 1, -1, u"\u017F", u"ab", 1},
+      {"l stroke types no B", u"ab", 1, -1, u"\u0142", u"ab", 1},
+      {"euro types no not sign", u"ab", 1, -1, u"\u20AC", u"ab", 1},
+      {"over a selection", u"abcd", 1, 3, u"\u010D\u0142", u"abcd", 1},
+      {"among typed letters", u"ab", 1, -1, u"x\u0108y\u00E9", u"axy\u00E9b", 4},
   };
   for (const Case& c : cases) {
     Set(c.text, c.cursor);

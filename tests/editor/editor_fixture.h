@@ -75,7 +75,7 @@ class EditorTest : public ::testing::Test {
       if (!heldBefore[k]) g_input.hits[k] += 1;
     }
     heldBefore = g_input.held;
-    for (char16_t c : typed) g_input.typed.push_back(c);
+    for (char16_t c : typed) g_input.Type(c);
     box.HandleKeyboard(X, Y, W, H);
     box.LayoutFrame(X, Y, W, H);
     g_input.EndUpdate();

@@ -841,6 +841,29 @@ TEST_F(GuiProgram, DeleteInTheStackFieldKeepsTheStack) {
   EXPECT_NE(settings.find("stackp@$D800\r\n"), std::string::npos) << settings;
 }
 
+// Letters above code 255, typed in another keyboard layout, are no keys:
+// none breaks a line, deletes, indents or types another letter, in the
+// document or in a dialog's field.
+TEST_F(GuiProgram, LettersAboveCode255AreIgnoredWhenTyped) {
+  const path doc = session_.ProjectFolder() / "letters.msxproj";
+  StartWith(doc, JoinLines({"ab", "cd"}));
+  // c caron, C and c circumflex, long s, l stroke, euro: low bytes CR, BS,
+  // Tab, DEL, "B" and the not sign.
+  const std::string wide = "\xC4\x8D\xC4\x88\xC4\x89\xC5\xBF\xC5\x82\xE2\x82\xAC";
+  session_.Click(CellX(1), CellY(0));  // between "a" and "b"
+  session_.Type("x" + wide + "y");
+  session_.Key("F2");                  // the stack address "$D800", editing
+  session_.Type("\xC4\x88\xC4\x88" + wide);
+  session_.Key("Return");
+  session_.Click(kSettingsX + 445, kSettingsY + 270);  // OK
+  session_.Key("ctrl+s");
+  const std::string expected = JoinLines({"axyb", "cd"});
+  EXPECT_EQ(gui::WaitForFileBytes(doc, expected), expected);
+  ExpectCleanClose();
+  const std::string settings = gui::ReadFile(session_.SettingsPath());
+  EXPECT_NE(settings.find("stackp@$D800\r\n"), std::string::npos) << settings;
+}
+
 // Twin views share their undo: typing in one tab, then in the other, and
 // one Ctrl+Z back in the first takes back only the last character typed.
 TEST_F(GuiProgram, UndoInATwinKeepsTheOtherTwinsTyping) {
