@@ -89,6 +89,28 @@ TEST_F(Decompose, ChainsOfWrittenNumbersLeavingTheIntRangeAreFloats) {
   });
 }
 
+// INT of a FLOAT gives an INT temporary, unless an operation that computes
+// in FLOAT reads it: then the temporary is a FLOAT and keeps the whole part.
+TEST_F(Decompose, WholePartsReadInFloatAreFloats) {
+  ExpectDecomposition({
+      {u"G=INT(F*100+0.5)/100",
+       {u"VARFLO0=F*100", u"VARFLO0=VARFLO0+0.5", u"VARFLO0=INT(VARFLO0)", u"G=VARFLO0/100"}, 4},
+      {u"G=INT(F)+1", {u"VARFLO0=INT(F)", u"G=VARFLO0+1"}, 4},
+      {u"X=INT(F)*G", {u"VARFLO0=INT(F)", u"X=VARFLO0*G"}, 4},
+      {u"X=INT(F)+0.5", {u"VARFLO0=INT(F)", u"X=VARFLO0+0.5"}, 4},
+      {u"X=INT(F)^2", {u"VARFLO0=INT(F)", u"X=VARFLO0^2"}, 4},
+      {u"X=2*INT(F)/3", {u"VARINT1=INT(F)", u"VARINT0=2*VARINT1", u"X=VARINT0/3"}, 4},
+      {u"X=INT(40000.5)/2", {u"VARFLO0=INT(40000.5)", u"X=VARFLO0/2"}, 4},
+      {u"R(1)=INT(F)-1", {u"VARFLO0=INT(F)", u"R(1)=VARFLO0-1"}, 4},
+      // Read in INT, or the whole part of an INT or of a small number: INT.
+      {u"X=INT(F)+1", {u"VARINT0=INT(F)", u"X=VARINT0+1"}, 2},
+      {u"X=INT(F)%7", {u"VARINT0=INT(F)", u"X=VARINT0%7"}, 4},
+      {u"X=INT(A)/2", {u"VARINT0=INT(A)", u"X=VARINT0/2"}, 4},
+      {u"X=INT(3.5)/2", {u"VARINT0=INT(3.5)", u"X=VARINT0/2"}, 4},
+      {u"X=SQR(INT(F))", {u"VARINT0=INT(F)", u"X=SQR(VARINT0)"}, 4},
+  });
+}
+
 TEST_F(Decompose, TypesOfTemporaries) {
   ExpectDecomposition({
       {u"X=A/2", {u"X=A/2"}, 4},
