@@ -88,12 +88,20 @@ TEST(TextsAndNumbersOnMsx, TextsAreCutToTheStringsRoom) {
   EXPECT_EQ(PrintedRows(output).substr(0, Join(shown).size()), Join(shown)) << PrintedRows(output);
 }
 
-// The statements run on an MSX print the rows shown, then END.
-void ExpectPrinted(const std::string& name, const std::vector<std::string>& statements,
-                   std::vector<std::string> shown) {
+struct PrintCase {
+  std::string statements, shown;  // a line of statements and the row it prints
+};
+
+// After the set-up line, the cases' lines run on an MSX print their rows,
+// then END.
+void ExpectPrinted(const std::string& name, const std::vector<PrintCase>& cases, const std::string& setUp = "") {
   std::vector<std::string> lines = {"Dim S As String", "Dim F As Float", "Dim G As Float", "Dim FA(2) As Float",
-                                    "Dim N As Int",    "Dim A As Byte",  "Start:"};
-  for (const std::string& statement : statements) lines.push_back("  " + statement);
+                                    "Dim N As Int",    "Dim A As Byte",  "Start:",         "  " + setUp};
+  std::vector<std::string> shown;
+  for (const PrintCase& c : cases) {
+    lines.push_back("  " + c.statements);
+    shown.push_back(c.shown);
+  }
   lines.insert(lines.end(), {"  Print \"END\"", "Fin: Goto Fin"});
   e2e::ProgramFolder folder(name);
   folder.Write("demo.msxproj", e2e::Program(lines));
@@ -110,10 +118,7 @@ void ExpectPrinted(const std::string& name, const std::vector<std::string>& stat
 // stays one.
 TEST(TextsAndNumbersOnMsx, NegativeWrittenNumbersKeepTheirValue) {
   if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
-  struct Case {
-    std::string statements, shown;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<PrintCase> cases = {
       {"Print -40000", "-40000"},
       {"Print (-100000)", "-100000"},
       {"Print -32769", "-32769"},
@@ -127,12 +132,7 @@ TEST(TextsAndNumbersOnMsx, NegativeWrittenNumbersKeepTheirValue) {
       {"Print 100000 + 1", "100001"},
       {"Print $C000 + 1", "-16383"},  // an address up to 65535 stays INT
   };
-  std::vector<std::string> statements = {"G = 2"}, shown;
-  for (const Case& c : cases) {
-    statements.push_back(c.statements);
-    shown.push_back(c.shown);
-  }
-  ExpectPrinted("negative_numbers", statements, shown);
+  ExpectPrinted("negative_numbers", cases, "G = 2");
 }
 
 // Written numbers worked out together, however many, show what a FLOAT
@@ -154,12 +154,9 @@ TEST(TextsAndNumbersOnMsx, WrittenNumbersWorkedOutTogetherKeepTheirValue) {
       {"N = 40000 * -3: Print N", "F = -120000: N = F: Print N", "11072"},
       {"Print -5 * 3 - 1", "N = -16: Print N", "-16"},
   };
-  std::vector<std::string> statements, shown;
-  for (const Case& c : cases) {
-    statements.insert(statements.end(), {c.statements, c.twin});
-    shown.insert(shown.end(), {c.shown, c.shown});
-  }
-  ExpectPrinted("folded_chains", statements, shown);
+  std::vector<PrintCase> rows;
+  for (const Case& c : cases) rows.insert(rows.end(), {{c.statements, c.shown}, {c.twin, c.shown}});
+  ExpectPrinted("folded_chains", rows);
 }
 
 // INT into a FLOAT, or read by an operation in FLOAT, is the whole part of
@@ -167,10 +164,7 @@ TEST(TextsAndNumbersOnMsx, WrittenNumbersWorkedOutTogetherKeepTheirValue) {
 // numbers.
 TEST(TextsAndNumbersOnMsx, WholePartsAndRemainders) {
   if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
-  struct Case {
-    std::string statements, shown;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<PrintCase> cases = {
       {"F = 40000.5: G = INT(F): Print G", "40000"},
       {"G = INT(162889.9): Print G", "162889"},
       {"F = -40000.5: G = INT(F): Print G", "-40000"},
@@ -187,12 +181,7 @@ TEST(TextsAndNumbersOnMsx, WholePartsAndRemainders) {
       {"F = -7.5: N = F % 2: Print N", "-1"},
       {"N = 7: N = N % 0: Print N", "7"},
   };
-  std::vector<std::string> statements, shown;
-  for (const Case& c : cases) {
-    statements.push_back(c.statements);
-    shown.push_back(c.shown);
-  }
-  ExpectPrinted("whole_parts", statements, shown);
+  ExpectPrinted("whole_parts", cases);
 }
 
 // At the default length of 15: S holds 15 characters, so S + "P" has 16;
