@@ -66,6 +66,25 @@ int32_t ReadDecimalPrefix(const String& text) {
   return static_cast<int32_t>(value);
 }
 
+namespace {
+
+// The leading whole number of the text as the nearest single. A 32-bit
+// reading stops at its limit; a number past it is read from its digits.
+float WholeNumberValue(const String& text) {
+  const int32_t value = ReadDecimalPrefix(text);
+  if (value > std::numeric_limits<int32_t>::min() && value < std::numeric_limits<int32_t>::max())
+    return static_cast<float>(value);
+  std::string digits;
+  for (char16_t c : text) {
+    if (c >= u'0' && c <= u'9') digits.push_back(static_cast<char>(c));
+    else if (!digits.empty()) break;
+  }
+  const float magnitude = std::strtof(digits.c_str(), nullptr);
+  return value < 0 ? -magnitude : magnitude;
+}
+
+}  // namespace
+
 float ParseFloatText(const String& text) {
   String t = Trim(ReplaceAll(text, u",", u"."));
   bool hasPoint = t.find(u'.') != String::npos;
@@ -74,7 +93,7 @@ float ParseFloatText(const String& text) {
     t.erase(0, 1);
     sign = -1.0f;
   }
-  if (!hasPoint) return static_cast<float>(ReadDecimalPrefix(t)) * sign;
+  if (!hasPoint) return WholeNumberValue(t) * sign;
 
   // Every point but the last is passed over (1.2.3 reads as 12.3); other
   // characters than digits contribute nothing. The decimal text is then

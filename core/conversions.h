@@ -18,7 +18,7 @@ int32_t HexTextToInt(const String& text);
 // "$E000+K", which is an expression that begins with a number.
 bool IsWholeHexNumber(const String& text);
 // A decimal number with an optional fraction ("," accepted as the point),
-// as the nearest single-precision value.
+// as the nearest single-precision value, however many digits it has.
 float ParseFloatText(const String& text);
 bool IsOneText(const String& text);
 // C-style integer reading of the first 63 characters (low bytes): leading

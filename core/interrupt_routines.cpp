@@ -43,7 +43,8 @@ constexpr int kFloatWorkFirst = 0xC798, kFloatWorkEnd = 0xC7B0;
 constexpr int kRandomStateEnd = 0xC7B4, kRuntimeWorkEnd = 0xC800;
 const std::set<String> kArithmeticRoutines = {
     u"f32add",  u"f32sub",  u"f32mul",          u"f32div",           u"f32sqrt", u"f32abs",
-    u"i16tof32", u"u8tof32", u"f32toi16",       u"f32tou8",          u"func_cmp_hl_de", u"func_egual_hl_de"};
+    u"i16tof32", u"u8tof32", u"f32toi16",       u"f32tou8",          u"func_cmp_hl_de", u"func_egual_hl_de",
+    u"f32int"};
 
 // Routines of the integer and byte libraries: they keep nothing in fixed RAM.
 const std::set<String> kRegisterOnlyRoutines = {

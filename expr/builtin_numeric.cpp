@@ -1,4 +1,9 @@
 // SQR SIN COS TAN ATN ABS through the float routines; INT; RND.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "core/conversions.h"
 #include "core/type_codes.h"
 #include "core/globals.h"
 #include "core/library_files.h"
@@ -10,6 +15,7 @@ using core::RequireLibraryFile;
 
 static const String kLibF32ToU8 = u"func\\f32\\f32tou8.z80";
 static const String kLibU8ToF32 = u"func\\f32\\u8tof32.z80";
+static const String kLibF32Int = u"func\\f32\\f32int.z80";
 
 // Leaves HL on a float holding the argument's value. A float argument is read
 // in place unless the routine writes a float variable: then it is copied first,
@@ -67,6 +73,22 @@ void FloatFunction(Step& s, const String& call, const String& lib) {
   RequireLibraryFile(lib);
 }
 
+// Into a FLOAT the whole part of every value: a FLOAT through the library,
+// a written number that no INT holds as the FLOAT of its whole part.
+bool WholePartIntoFloat(Step& s) {
+  if (s.destType != kFloatType) return false;
+  if (s.argType == kFloatType) {
+    RequireLibraryFile(kLibF32Int);
+    s.Emit({u"ld hl," + s.arg, u"ld bc," + s.dest, u"call f32int"});
+    return true;
+  }
+  if (s.argType != kNumber || WholePartFitsInt(s.literal)) return false;
+  const uint32_t bits = std::bit_cast<uint32_t>(std::trunc(core::ParseFloatText(s.literal)));
+  s.Emit({u"ld hl," + Decimal(bits & 0xFFFF), u"ld (" + s.dest + u"),hl",
+          u"ld hl," + Decimal(bits >> 16), u"ld (" + s.destHigh + u"),hl"});
+  return true;
+}
+
 void IntFunction(Step& s) {
   if (!s.NumericDest() || !s.NumericArg()) return;
   if (s.destType == kByteType && s.argType != kFloatType) {
@@ -75,6 +97,7 @@ void IntFunction(Step& s) {
             u"ld (" + s.dest + u"),a"});
     return;
   }
+  if (WholePartIntoFloat(s)) return;
   LoadHL(s);
   StoreHL(s);
 }

@@ -20,6 +20,11 @@ bool WrittenNumberFits(const String& literal, int least, int most) {
   return false;
 }
 
+bool WholePartFitsInt(const String& literal) {
+  const int32_t value = core::ReadDecimalPrefix(literal);
+  return value >= -32768 && value <= 32767;
+}
+
 bool IsNumericType(int type) { return type == kByteType || type == kIntType || type == kFloatType; }
 
 bool HasDecimalSeparator(const String& text) { return text.find_first_of(u",.") != String::npos; }

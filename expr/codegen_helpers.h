@@ -20,6 +20,9 @@ bool IsNumericType(int type);
 // A written number's whole part lies in [least, most]; otherwise the
 // "Value out of range" error is reported and the answer is false.
 bool WrittenNumberFits(const String& literal, int least, int most);
+// A written number's whole part lies in -32768..32767, where INT gives it
+// exactly in 16 bits.
+bool WholePartFitsInt(const String& literal);
 
 // Some character is "," or ".": the literal is read as a float.
 bool HasDecimalSeparator(const String& text);

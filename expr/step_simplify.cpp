@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,10 @@ float Fold(float left, char16_t op, float right) {
 // never substituted, but a byte argument is still checked against them.
 std::vector<std::pair<String, String>> s_negativeFolds;
 
+// Every temporary whose value is known but not substituted: the folds below
+// zero or too large for a plain text, and the steps worked out from them.
+std::vector<std::pair<String, float>> s_heldValues;
+
 // Only a plain unsigned literal is substituted later: a sign, an exponent or
 // "inf" would put a second operator or a non-number into the step.
 void RecordFold(const String& target, const StepSource& s) {
@@ -40,11 +45,52 @@ void RecordFold(const String& target, const StepSource& s) {
   String text = FoldedValueText(value);
   if (core::IsNumericText(text)) SetConstantAlias(target, text);
   else RemoveConstantAlias(target);
+  if (!core::IsNumericText(text) && std::isfinite(value)) s_heldValues.emplace_back(target, value);
   if (value < 0 && std::isfinite(value)) s_negativeFolds.emplace_back(target, text);
 }
 
-void ForgetNegativeFolds(const String& target) {
+void ForgetFolds(const String& target) {
   std::erase_if(s_negativeFolds, [&](const auto& fold) { return core::Contains(target, fold.first); });
+  std::erase_if(s_heldValues, [&](const auto& held) { return core::Contains(target, held.first); });
+}
+
+std::optional<float> HeldValue(const String& name) {
+  for (const auto& [held, value] : s_heldValues)
+    if (held == name) return value;
+  return std::nullopt;
+}
+
+std::optional<float> KnownValue(const String& operand) {
+  if (!operand.empty() && core::IsNumericText(operand)) return core::ParseFloatText(operand);
+  return HeldValue(operand);
+}
+
+// A step on a held temporary and a written number or another held temporary,
+// as the -32768 - 1 of 0-32768 then RISULT0-1: the value it computes.
+std::optional<float> ChainValue(const StepSource& s) {
+  if (s.operatorCount != 1 || (!HeldValue(s.left) && !HeldValue(s.right))) return std::nullopt;
+  std::optional<float> left = KnownValue(s.left), right = KnownValue(s.right);
+  if (!left || !right) return std::nullopt;
+  float value = Fold(*left, s.op[0], *right);
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// The digits of a value that no INT holds, without an exponent.
+String MagnitudeText(float magnitude) {
+  if (magnitude != std::trunc(magnitude)) return FoldedValueText(magnitude);
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(magnitude));
+  return core::FromAscii(buffer);
+}
+
+// Inside -32768..65535 the step keeps its code; outside, it becomes the
+// written numbers 0-v or 0+v, which give the FLOAT value as its twin
+// written out does.
+void HoldChainValue(int i, const String& target, float value) {
+  s_heldValues.emplace_back(target, value);
+  if (value >= -32768 && value <= 65535) return;
+  Step(i) = target + (value < 0 ? u"=0-" : u"=0+") + MagnitudeText(std::fabs(value));
 }
 
 // CHR(-200) is refused as CHR(300) is: a written byte lies in -128 to 255.
@@ -128,6 +174,7 @@ void RemoveConstantAlias(const String& name) {
 
 void ClearConstantAliases() {
   s_negativeFolds.clear();
+  s_heldValues.clear();
   for (String& name : g_aliasNames) name.clear();
   for (String& value : g_aliasValues) value.clear();
 }
@@ -142,7 +189,9 @@ void SimplifyStep(int i) {
     s.left = parts[1];
     CheckByteArgument(parts[1]);
   }
-  ForgetNegativeFolds(target);
+  const std::optional<float> chain = ChainValue(s);
+  ForgetFolds(target);
+  if (chain) HoldChainValue(i, target, *chain);
   bool numeric = core::IsNumericText(s.left) && core::IsNumericText(s.right);
   if (numeric && s.operatorCount > 0) RecordFold(target, s);
   if (!numeric) Invalidate(target, s);

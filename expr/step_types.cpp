@@ -1,5 +1,7 @@
 #include "expr/step_types.h"
 
+#include <vector>
+
 #include "core/conversions.h"
 #include "core/globals.h"
 #include "core/scanner.h"
@@ -73,6 +75,47 @@ int BuiltinResultType(const String& name) {
   return kFloatType;
 }
 
+// INT of a FLOAT, or of a written number that no INT holds, into a
+// temporary: an INT until an operation that computes in FLOAT reads it, as
+// INT(F*100+0.5)/100 does, which then takes the whole part as a FLOAT.
+struct WholePart {
+  String name;  // the temporary, as the steps name it before typing
+  int step;
+};
+std::vector<WholePart> s_wholeParts;
+
+int ValueType(const String& target) {
+  return core::LookupVariableType(core::IsArrayAccess(target) ? CallNameText(target) : target);
+}
+
+bool ComputesInFloat(const String& op, const String& other, bool last, const String& assignmentTarget) {
+  if (op == u"/" || op == u"^") return true;
+  if (op != u"+" && op != u"-" && op != u"*") return false;
+  if (last && ValueType(assignmentTarget) == kFloatType) return true;
+  const String o = LookupTemporaryRename(other);
+  return core::LookupVariableType(o) == kFloatType || ClassifyNumberText(o) == 2;
+}
+
+void RetypeWholePart(const WholePart& w) {
+  String& step = g_stepList[static_cast<size_t>(w.step)];
+  step = RetypeTemporary(w.name, kFloatType) + u"=" + core::SplitAtLastAssign(step)[1];
+}
+
+// A waiting INT temporary that this binary step reads is settled.
+void SettleWholeParts(const StepSource& s, bool last, const String& assignmentTarget) {
+  for (const WholePart& w : s_wholeParts) {
+    if (w.name == s.left && ComputesInFloat(s.op, s.right, last, assignmentTarget)) RetypeWholePart(w);
+    if (w.name == s.right && ComputesInFloat(s.op, s.left, last, assignmentTarget)) RetypeWholePart(w);
+  }
+}
+
+bool TakesWholePartAsFloat(const String& source) {
+  if (core::ToUpper(CallNameText(source)) != u"INT") return false;
+  const String argument = LookupTemporaryRename(CallArgumentText(source));
+  if (core::LookupVariableType(argument) == kFloatType) return true;
+  return core::IsNumericText(argument) && !argument.empty() && !WholePartFitsInt(argument);
+}
+
 String TypeBinaryStep(String& target, const StepSource& s) {
   String l = LookupTemporaryRename(s.left), r = LookupTemporaryRename(s.right);
   target = RetypeTemporary(target, BinaryResultType(l, s.op, r));
@@ -97,6 +140,14 @@ void TypeStep(int i, bool last, const String& assignmentTarget) {
   auto parts = core::SplitAtLastAssign(step);
   String target = parts[0], source;
   StepSource s = ScanStepSource(parts[1], IsBinaryOperatorText);
+  if (s.operatorCount == 1) SettleWholeParts(s, last, assignmentTarget);
+  // Read or given a new value, a temporary waits no longer.
+  std::erase_if(s_wholeParts, [&](const WholePart& w) {
+    return w.name == parts[0] || w.name == s.left || w.name == s.right;
+  });
+  // Asked before the target is typed: INT(RISULT0) into RISULT0 renames both.
+  if (!last && s.operatorCount == 0 && core::LeftText(parts[0], 6) == u"RISULT" && TakesWholePartAsFloat(parts[1]))
+    s_wholeParts.push_back({parts[0], i});
   if (s.operatorCount == 1) source = TypeBinaryStep(target, s);
   else if (s.operatorCount == 0) source = TypeCallStep(target, parts[1]);
   if (last) target = assignmentTarget;
@@ -146,6 +197,7 @@ String RetypeTemporary(const String& name, int type) {
 
 void InferStepTypes(const String& target) {
   g_renameCount = 0;
+  s_wholeParts.clear();
   for (int i = 0; i < g_stepCount; ++i) TypeStep(i, i == g_stepCount - 1, target);
 }
 

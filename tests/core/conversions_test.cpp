@@ -39,7 +39,9 @@ TEST(Conversions, ParseFloatTextValues) {
   } cases[] = {
       {u"3,5", 3.5f},     {u"  -2.25  ", -2.25f}, {u"1.2.3", 12.3f}, {u".", 0.0f},
       {u"1.", 1.0f},      {u".5", 0.5f},          {u"12abc", 12.0f}, {u"--5", 5.0f},
-      {u"99999999999", 2147483648.0f},            {u"", 0.0f},       {u"-10", -10.0f},
+      {u"99999999999", 99999997952.0f},           {u"", 0.0f},       {u"-10", -10.0f},
+      {u"2147483647", 2147483648.0f},             {u"3000000001", 3e9f}, {u"-3000000001", -3e9f},
+      {u"4294967296x", 4294967296.0f},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseFloatText(c.text), c.value);
   EXPECT_EQ(Bits(ParseFloatText(u"-")), 0x80000000u);

@@ -395,6 +395,18 @@ std::vector<String> PlainForms() {
         u"If S < T And A = 1 Then R = 1", u"If {S = T Or S > \"B\"} And A < 9 Then R = 1",
         u"If NAMES(1) = S Then R = 1"})
     forms.push_back(form);
+  // Written numbers worked out together whose values stay in -32768..65535,
+  // and INT into each type.
+  for (const char16_t* form :
+       {u"Print -5 * 3 - 1", u"N = -5 * 3 - 1", u"Print -32768 + 1", u"Print -100 - 100", u"Print 1 - 2 - 3 - 4",
+        u"N = (-200) * (-300)", u"Print (-200) * (-300)", u"Print (-20) * 10 + 5", u"F = -32767 - 1",
+        u"Print 200 * 300", u"Print 60000 - 70000", u"Print 40000 * 2 - 70000", u"Print -40000 + 50000",
+        u"F = (-5) * (-5) * 4", u"N = 2 - 5 * 2", u"A = -1 + 2", u"S = CHR(-100 + 165)", u"N = -32768 - 0",
+        u"F = -3 * -4 * N", u"Print 65535 + 0", u"N = INT(F)", u"A = INT(F)", u"N = INT(N)", u"A = INT(A)",
+        u"N = INT(3.7)", u"A = INT(3.7)", u"F = INT(N)", u"F = INT(A)", u"F = INT(3.7)", u"F = INT(32767.5)",
+        u"F = INT(-3.7)", u"F = INT(G)", u"F = INT(F)", u"AI(1) = INT(F)", u"N = INT(F) + 1", u"N = INT(F) * 2",
+        u"N = INT(F) % 7", u"Print INT(F)", u"If INT(F) > 5 Then R = 1", u"N = INT(F * 100 + 0.5)"})
+    forms.push_back(form);
   return forms;
 }
 

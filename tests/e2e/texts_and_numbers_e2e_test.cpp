@@ -1,6 +1,7 @@
 // Texts made from numbers and texts compared, on an emulated MSX: a text
 // longer than a STRING's room is cut there and nothing is written past it;
-// a written number below -32768 keeps its value; an If compares texts whole,
+// a written number below -32768 keeps its value, as do written numbers
+// worked out together and INT's whole part; an If compares texts whole,
 // past the string length; CHR takes a written number from -128 to 255 only.
 #include <gtest/gtest.h>
 
@@ -87,15 +88,37 @@ TEST(TextsAndNumbersOnMsx, TextsAreCutToTheStringsRoom) {
   EXPECT_EQ(PrintedRows(output).substr(0, Join(shown).size()), Join(shown)) << PrintedRows(output);
 }
 
+struct PrintCase {
+  std::string statements, shown;  // a line of statements and the row it prints
+};
+
+// After the set-up line, the cases' lines run on an MSX print their rows,
+// then END.
+void ExpectPrinted(const std::string& name, const std::vector<PrintCase>& cases, const std::string& setUp = "") {
+  std::vector<std::string> lines = {"Dim S As String", "Dim F As Float", "Dim G As Float", "Dim FA(2) As Float",
+                                    "Dim N As Int",    "Dim A As Byte",  "Start:",         "  " + setUp};
+  std::vector<std::string> shown;
+  for (const PrintCase& c : cases) {
+    lines.push_back("  " + c.statements);
+    shown.push_back(c.shown);
+  }
+  lines.insert(lines.end(), {"  Print \"END\"", "Fin: Goto Fin"});
+  e2e::ProgramFolder folder(name);
+  folder.Write("demo.msxproj", e2e::Program(lines));
+  std::string output;
+  ASSERT_EQ(folder.Build(output), 0) << output;
+  ASSERT_EQ(folder.Run("", "8", output), 0) << output;
+  const std::string rows = PrintedRows(output);
+  shown.push_back("END");
+  EXPECT_EQ(rows.substr(0, Join(shown).size()), Join(shown)) << rows;
+}
+
 // A written whole number outside the INT range is a FLOAT where it comes
 // first, with its sign; -32768 still fits an INT, and an address up to 65535
 // stays one.
 TEST(TextsAndNumbersOnMsx, NegativeWrittenNumbersKeepTheirValue) {
   if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
-  struct Case {
-    std::string statements, shown;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<PrintCase> cases = {
       {"Print -40000", "-40000"},
       {"Print (-100000)", "-100000"},
       {"Print -32769", "-32769"},
@@ -109,22 +132,56 @@ TEST(TextsAndNumbersOnMsx, NegativeWrittenNumbersKeepTheirValue) {
       {"Print 100000 + 1", "100001"},
       {"Print $C000 + 1", "-16383"},  // an address up to 65535 stays INT
   };
-  std::vector<std::string> lines = {"Dim S As String", "Dim F As Float", "Dim G As Float", "Dim N As Int",
-                                    "Start:", "  G = 2"};
-  std::vector<std::string> shown;
-  for (const Case& c : cases) {
-    lines.push_back("  " + c.statements);
-    shown.push_back(c.shown);
-  }
-  lines.insert(lines.end(), {"  Print \"END\"", "Fin: Goto Fin"});
-  shown.push_back("END");
-  e2e::ProgramFolder folder("negative_numbers");
-  folder.Write("demo.msxproj", e2e::Program(lines));
-  std::string output;
-  ASSERT_EQ(folder.Build(output), 0) << output;
-  ASSERT_EQ(folder.Run("", "8", output), 0) << output;
-  const std::string rows = PrintedRows(output);
-  EXPECT_EQ(rows.substr(0, Join(shown).size()), Join(shown)) << rows;
+  ExpectPrinted("negative_numbers", cases, "G = 2");
+}
+
+// Written numbers worked out together, however many, show what a FLOAT
+// variable holding their value shows once it leaves -32768..65535; inside
+// it they stay INT. Each case prints its row, then its twin's.
+TEST(TextsAndNumbersOnMsx, WrittenNumbersWorkedOutTogetherKeepTheirValue) {
+  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
+  struct Case {
+    std::string statements, twin, shown;
+  };
+  const std::vector<Case> cases = {
+      {"Print -32768 - 1", "F = -32768: F = F - 1: Print F", "-32769"},
+      {"Print -32768 - 1 - 1", "F = -32770: Print F", "-32770"},
+      {"Print 40000 * -3", "F = 40000: F = F * -3: Print F", "-120000"},
+      {"Print (-23071) * 210", "F = -23071: F = F * 210: Print F", "-4844910"},
+      {"Print -34027 * 69663", "F = -34027: G = 69663: F = F * G: Print F", "-2.370423E+09"},
+      {"Print 3000000000 + 1", "F = 30000: G = 100000: F = F * G: Print F", "3E+09"},
+      {"Print (-300) * (-300)", "F = -300: F = F * F: Print F", "90000"},
+      {"N = 40000 * -3: Print N", "F = -120000: N = F: Print N", "11072"},
+      {"Print -5 * 3 - 1", "N = -16: Print N", "-16"},
+  };
+  std::vector<PrintCase> rows;
+  for (const Case& c : cases) rows.insert(rows.end(), {{c.statements, c.shown}, {c.twin, c.shown}});
+  ExpectPrinted("folded_chains", rows);
+}
+
+// INT into a FLOAT, or read by an operation in FLOAT, is the whole part of
+// every value; into an INT or a BYTE it keeps the low bits. % works on whole
+// numbers.
+TEST(TextsAndNumbersOnMsx, WholePartsAndRemainders) {
+  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
+  const std::vector<PrintCase> cases = {
+      {"F = 40000.5: G = INT(F): Print G", "40000"},
+      {"G = INT(162889.9): Print G", "162889"},
+      {"F = -40000.5: G = INT(F): Print G", "-40000"},
+      {"F = -0.5: G = INT(F): Print G", "0"},
+      {"F = 8388607.5: G = INT(F): Print G", "8388607"},
+      {"F = 70000.9: FA(1) = INT(F): Print FA(1)", "70000"},
+      {"F = 327.689: G = INT(F * 100 + 0.5) / 100: Print G", "327.69"},
+      {"F = 40000.5: G = INT(F) + 1: Print G", "40001"},
+      {"F = 40000.5: If INT(F) = 40000 Then Print \"YES\" Else Print \"NO\"", "YES"},
+      {"F = 40000.5: N = INT(F): Print N", "-25536"},
+      {"F = 40000.5: A = INT(F): Print A", "64"},
+      {"Print INT(-3.7)", "-3"},
+      {"Print 7.5 % 2", "1"},
+      {"F = -7.5: N = F % 2: Print N", "-1"},
+      {"N = 7: N = N % 0: Print N", "7"},
+  };
+  ExpectPrinted("whole_parts", cases);
 }
 
 // At the default length of 15: S holds 15 characters, so S + "P" has 16;

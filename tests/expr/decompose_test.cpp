@@ -70,6 +70,47 @@ TEST_F(Decompose, FoldsThatAreNoPlainLiteralKeepTheirTemporary) {
   });
 }
 
+// A step on such a temporary is worked out too: outside -32768..65535 it
+// becomes the written numbers of its value, a FLOAT; inside it stays.
+TEST_F(Decompose, ChainsOfWrittenNumbersLeavingTheIntRangeAreFloats) {
+  ExpectDecomposition({
+      {u"X=-32768-1", {u"VARINT0=0-32768", u"X=0-32769"}, 4},
+      {u"X=-32768-1-1", {u"VARINT0=0-32768", u"VARFLO0=0-32769", u"X=0-32770"}, 4},
+      {u"X=40000*-3", {u"VARINT1=0-3", u"X=0-120000"}, 4},
+      {u"X=(-300)*(-300)", {u"VARINT0=0-300", u"VARINT1=0-300", u"X=0+90000"}, 4},
+      {u"X=(-1)*100000.5", {u"VARINT0=0-1", u"X=0-100000.5"}, 4},
+      {u"X=(-1)*100000000000000000000", {u"VARINT0=0-1", u"X=0-100000002004087734272"}, 4},
+      {u"X=(-40000-1)*A", {u"VARFLO0=0-40000", u"VARFLO0=0-40001", u"X=VARFLO0*A"}, 4},
+      // Inside the range, and when a name takes part, the steps stay.
+      {u"X=-5*3-1", {u"VARINT1=5*3", u"VARINT0=0-15", u"X=VARINT0-1"}, 2},
+      {u"X=(-200)*(-300)", {u"VARINT0=0-200", u"VARINT1=0-300", u"X=VARINT0*VARINT1"}, 2},
+      {u"X=(-32768-1)*A", {u"VARINT0=0-32768", u"VARFLO0=0-32769", u"X=VARFLO0*A"}, 4},
+      {u"X=(-1)/0", {u"VARINT0=0-1", u"X=VARINT0/0"}, 4},
+  });
+}
+
+// INT of a FLOAT gives an INT temporary, unless an operation that computes
+// in FLOAT reads it: then the temporary is a FLOAT and keeps the whole part.
+TEST_F(Decompose, WholePartsReadInFloatAreFloats) {
+  ExpectDecomposition({
+      {u"G=INT(F*100+0.5)/100",
+       {u"VARFLO0=F*100", u"VARFLO0=VARFLO0+0.5", u"VARFLO0=INT(VARFLO0)", u"G=VARFLO0/100"}, 4},
+      {u"G=INT(F)+1", {u"VARFLO0=INT(F)", u"G=VARFLO0+1"}, 4},
+      {u"X=INT(F)*G", {u"VARFLO0=INT(F)", u"X=VARFLO0*G"}, 4},
+      {u"X=INT(F)+0.5", {u"VARFLO0=INT(F)", u"X=VARFLO0+0.5"}, 4},
+      {u"X=INT(F)^2", {u"VARFLO0=INT(F)", u"X=VARFLO0^2"}, 4},
+      {u"X=2*INT(F)/3", {u"VARINT1=INT(F)", u"VARINT0=2*VARINT1", u"X=VARINT0/3"}, 4},
+      {u"X=INT(40000.5)/2", {u"VARFLO0=INT(40000.5)", u"X=VARFLO0/2"}, 4},
+      {u"R(1)=INT(F)-1", {u"VARFLO0=INT(F)", u"R(1)=VARFLO0-1"}, 4},
+      // Read in INT, or the whole part of an INT or of a small number: INT.
+      {u"X=INT(F)+1", {u"VARINT0=INT(F)", u"X=VARINT0+1"}, 2},
+      {u"X=INT(F)%7", {u"VARINT0=INT(F)", u"X=VARINT0%7"}, 4},
+      {u"X=INT(A)/2", {u"VARINT0=INT(A)", u"X=VARINT0/2"}, 4},
+      {u"X=INT(3.5)/2", {u"VARINT0=INT(3.5)", u"X=VARINT0/2"}, 4},
+      {u"X=SQR(INT(F))", {u"VARINT0=INT(F)", u"X=SQR(VARINT0)"}, 4},
+  });
+}
+
 TEST_F(Decompose, TypesOfTemporaries) {
   ExpectDecomposition({
       {u"X=A/2", {u"X=A/2"}, 4},

@@ -88,6 +88,31 @@ TEST_F(ConvertTest, FloatToIntegerAndByte) {
   }
 }
 
+// The whole part toward zero, as a float; below 1 in size it is +0, and a
+// NaN keeps its bits.
+float HostWholePart(float f) {
+  if (std::isnan(f)) return f;
+  float whole = std::trunc(f);
+  return whole == 0 ? 0.0f : whole;
+}
+
+TEST_F(ConvertTest, WholePartOfEveryFloat) {
+  std::vector<float> values = IntegerishFloats();
+  for (float f : {0.5f, -0.5f, -0.0f, 40000.5f, -40000.5f, 162889.9f, 8388607.5f, -8388607.5f, 8388608.0f,
+                  16777215.0f, 3e9f, 1.9999999f, -1.0000001f, 255.99998f, 65536.5f})
+    values.push_back(f);
+  for (float f : values) {
+    const uint32_t want = Bits(HostWholePart(f));
+    ASSERT_EQ(Bits(Unary("f32int", f)), want) << Describe(f);
+    M().PokeLong(kLeft, Bits(f));
+    Registers in;
+    in.hl = kLeft;
+    in.bc = kLeft;
+    Run("f32int", in);
+    ASSERT_EQ(M().PeekLong(kLeft), want) << "in place: " << Describe(f);
+  }
+}
+
 TEST_F(ConvertTest, Comparisons) {
   std::vector<float> values = EdgeFloats();
   for (float f : RandomFloats(150, 8)) values.push_back(f);

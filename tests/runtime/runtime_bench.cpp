@@ -165,6 +165,7 @@ int main(int argc, char** argv) {
          return in;
        }},
       {"f32toi16", [&](std::mt19937& r, bool t) { return floats(t ? Typical(r) * 100 : FromBits(r()), 0); }},
+      {"f32int", [&](std::mt19937& r, bool t) { return floats(t ? Typical(r) * 100 : FromBits(r()), 0); }},
       {"f32toa", [&](std::mt19937& r, bool t) {
          Registers in = floats(anyFloat(r, t), 0);
          in.bc = kText;
