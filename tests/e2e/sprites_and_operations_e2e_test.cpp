@@ -1,8 +1,8 @@
 // Sprites low on the screen and boxes drawn with a logical operation on the
-// screens whose 8-pixel groups share their colours, run on C-BIOS machines:
-// the attribute table keeps every plane in the list, and a Xor, Or or And
-// box leaves the video memory that a box drawn in the colours it gives
-// leaves. Byte arguments written out of range and the page's line limit
+// screens whose pixels share their colours (8-pixel groups on SCREEN 2 and
+// 4) or are 4 x 4 blocks (SCREEN 3), run on C-BIOS machines: the attribute
+// table keeps every plane in the list, and a Xor, Or or And box leaves the
+// video memory that a box drawn in the colours it gives leaves. Byte arguments written out of range and the page's line limit
 // are taken from the command-line build.
 #include <gtest/gtest.h>
 
@@ -101,18 +101,29 @@ std::vector<std::string> ScreenProgram(int screen, const std::vector<std::string
   return lines;
 }
 
-TEST(OperationsOnMsx, BoxesOnScreen2And4CombineEachPixelWithItsColourBefore) {
+// On SCREEN 3 a pixel is a 4 x 4 block: (69,0) is in the box's first one.
+TEST(OperationsOnMsx, BoxesCombineEachPixelWithItsColourBefore) {
   if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
-  const std::vector<std::pair<int, int>> tables = {{0, 0x1800}, {0x2000, 0x1800}};
-  for (auto [machine, screen] : {std::pair{"C-BIOS_MSX1", 2}, std::pair{"C-BIOS_MSX2", 4}}) {
-    SCOPED_TRACE(machine);
-    MachineRun drawn = BuildAndRun("operations69", ScreenProgram(screen, {std::begin(kOperations), std::end(kOperations)}),
-                                   machine, tables, 7);
-    MachineRun wanted =
-        BuildAndRun("colours69", ScreenProgram(screen, {std::begin(kColours), std::end(kColours)}), machine, tables, 1);
+  const std::vector<std::pair<int, int>> groups = {{0, 0x1800}, {0x2000, 0x1800}}, blocks = {{0, 0x800}};
+  const struct {
+    const char* machine;
+    int screen;
+    const std::vector<std::pair<int, int>>& tables;
+    std::vector<int> points;
+  } cases[] = {{"C-BIOS_MSX1", 2, groups, {9, 9, 4, 6, 7, 4, 9}},
+               {"C-BIOS_MSX2", 4, groups, {9, 9, 4, 6, 7, 4, 9}},
+               {"C-BIOS_MSX1", 3, blocks, {9, 9, 9, 6, 7, 4, 9}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("SCREEN " + std::to_string(c.screen));
+    MachineRun drawn = BuildAndRun("operations69", ScreenProgram(c.screen, {std::begin(kOperations), std::end(kOperations)}),
+                                   c.machine, c.tables, 7);
+    MachineRun wanted = BuildAndRun("colours69", ScreenProgram(c.screen, {std::begin(kColours), std::end(kColours)}),
+                                    c.machine, c.tables, 1);
     ASSERT_FALSE(::testing::Test::HasFailure());
-    EXPECT_EQ(drawn.peek, (std::vector<int>{9, 9, 4, 6, 7, 4, 9})) << drawn.output;
-    ASSERT_EQ(wanted.vram.size(), 0x3000u * 2) << wanted.output;
+    EXPECT_EQ(drawn.peek, c.points) << drawn.output;
+    size_t bytes = 0;
+    for (auto [start, length] : c.tables) bytes += size_t(length);
+    ASSERT_EQ(wanted.vram.size(), bytes * 2) << wanted.output;
     EXPECT_TRUE(drawn.vram == wanted.vram) << "the VRAM differs from the boxes drawn in the colours";
   }
 }

@@ -157,6 +157,27 @@ TEST_F(GraphicsTest, OperationsOnScreen2And4TakeEachPixelsColourBefore) {
   }
 }
 
+// SCREEN 3's pixels are its 4 x 4 blocks: a box with an operation combines
+// each block it touches once, so a Xor box drawn twice gives the picture
+// back, narrow boxes and boxes across the screen's edges too.
+TEST_F(GraphicsTest, OperationsOnScreen3CombineEachBlockOnce) {
+  const Shape shapes[] = {{70, 20, 110, 50}, {9, 20, 10, 60}, {10, 60, 9, 20}, {-7, -7, 5, 5}, {250, 185, 300, 300},
+                          {40, 40, 41, 41},  {0, 0, 255, 191}, {3, 100, 3, 100}, {8, 30, 200, 33}};
+  for (const char* routine : {"func_line_new_bf", "func_line_new_b"}) {
+    for (const Shape& s : shapes) {
+      Screen(0, 3, 0, unsigned(s.x1 + 300));
+      std::vector<uint8_t> before = vdp_->vram;
+      ScreenModel old{&before, 3, 0}, now{&vdp_->vram, 3, 0};
+      Draw(routine, s.x1, s.y1, s.x2, s.y2, 13, 3);
+      const int x = std::max(s.x1, s.x2), y = std::max(s.y1, s.y2);  // the bottom right corner
+      if (model_.OnScreen(x, y)) EXPECT_EQ(now.Get(x, y), old.Get(x, y) ^ 13) << routine << " " << s.x1 << "," << s.y1;
+      EXPECT_FALSE(vdp_->vram == before) << routine << " " << s.x1 << "," << s.y1;
+      Draw(routine, s.x1, s.y1, s.x2, s.y2, 13, 3);
+      ASSERT_TRUE(vdp_->vram == before) << routine << " " << s.x1 << "," << s.y1 << "-" << s.x2 << "," << s.y2;
+    }
+  }
+}
+
 // The SCREEN 2 fast line loop: lines crossing each other in few colours, so
 // that cells keep their colours, take new ones or meet their background.
 TEST_F(GraphicsTest, Screen2LinesOverEachOther) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -187,14 +188,34 @@ struct ScreenModel {
   }
   // The box outline, each pixel once.
   void Box(int x1, int y1, int x2, int y2, int colour, int op) {
-    BoxSides(x1, y1, x2, y2, colour, op);
+    if (mode == 3 && (op & 3)) {
+      OnceABlock([&](auto plot) { BoxPixels(x1, y1, x2, y2, plot); }, colour, op);
+      return;
+    }
+    BoxPixels(x1, y1, x2, y2, [&](int x, int y) { Plot(x, y, colour, op); });
     Flush();
   }
   void Fill(int x1, int y1, int x2, int y2, int colour, int op) {
-    for (int y = std::max(std::min(y1, y2), 0); y <= std::min(std::max(y1, y2), Height() - 1); ++y)
-      for (int x = std::max(std::min(x1, x2), 0); x <= std::min(std::max(x1, x2), Width() - 1); ++x)
-        Plot(x, y, colour, op);
+    auto pixels = [&](auto plot) {
+      for (int y = std::max(std::min(y1, y2), 0); y <= std::min(std::max(y1, y2), Height() - 1); ++y)
+        for (int x = std::max(std::min(x1, x2), 0); x <= std::min(std::max(x1, x2), Width() - 1); ++x) plot(x, y);
+    };
+    if (mode == 3 && (op & 3)) {
+      OnceABlock(pixels, colour, op);
+      return;
+    }
+    pixels([&](int x, int y) { Plot(x, y, colour, op); });
     Flush();
+  }
+  // SCREEN 3 boxes with an operation: each 4 x 4 block that the box's pixels
+  // on the screen touch combines once.
+  template <typename Pixels>
+  void OnceABlock(Pixels pixels, int colour, int op) {
+    std::set<std::pair<int, int>> blocks;
+    pixels([&](int x, int y) {
+      if (OnScreen(x, y)) blocks.insert({y >> 2, x >> 2});
+    });
+    for (auto [row, column] : blocks) Set(column * 4, row * 4, colour, op);
   }
   // The points of a circle (midpoint steps from the top, eight a step,
   // some twice), each given to plot.
@@ -216,10 +237,10 @@ struct ScreenModel {
       ++x;
     }
   }
-  void BoxSides(int x1, int y1, int x2, int y2, int colour, int op) {
-    auto side = [&](int xa, int ya, int xb, int yb) {
-      LinePixels(xa, ya, xb, yb, [&](int x, int y) { Plot(x, y, colour, op); });
-    };
+  // The pixels of the box outline, each given to plot once.
+  template <typename PlotFn>
+  static void BoxPixels(int x1, int y1, int x2, int y2, PlotFn plot) {
+    auto side = [&](int xa, int ya, int xb, int yb) { LinePixels(xa, ya, xb, yb, plot); };
     side(x1, y1, x2, y1);
     if (y1 == y2) return;
     side(x1, y2, x2, y2);
