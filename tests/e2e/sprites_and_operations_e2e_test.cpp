@@ -6,9 +6,13 @@
 // are taken from the command-line build.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "e2e/cartridge_support.h"
 #include "e2e/program_support.h"
 
 namespace {
@@ -16,24 +20,19 @@ namespace {
 using e2e::Program;
 
 struct MachineRun {
-  std::vector<int> peek;  // 49152 on
-  std::string vram;       // the ranges asked for, in hexadecimal
+  std::vector<int> peek;      // 49152 on
+  std::vector<uint8_t> vram;  // the ranges asked for, one after the other
   std::string output;
 };
 
-// Builds the lines, runs them on the machine and reads back the VRAM from
-// each start for its length.
+// Builds the lines, runs them on the machine and reads back the VRAM
+// ranges (start, length).
 MachineRun BuildAndRun(const std::string& name, const std::vector<std::string>& lines, const std::string& machine,
                        const std::vector<std::pair<int, int>>& ranges, int peekLength) {
   MachineRun run;
   e2e::ProgramFolder folder(name);
   folder.Write("demo.msxproj", Program(lines));
-  std::string tcl = "proc extra_dump {f} {\n  set all {}\n";
-  for (auto [start, length] : ranges)
-    tcl += "  binary scan [debug read_block VRAM " + std::to_string(start) + " " + std::to_string(length) +
-           "] H* hex\n  append all $hex\n";
-  tcl += "  puts $f \"vram: $all\"\n}\n";
-  folder.Write("dump.tcl", tcl);
+  folder.Write("dump.tcl", "proc extra_dump {f} {\n" + e2e::VramDumpLines(ranges) + "}\n");
   std::string output;
   EXPECT_EQ(folder.Build(output), 0) << output;
   if (::testing::Test::HasFailure()) return run;
@@ -42,8 +41,8 @@ MachineRun BuildAndRun(const std::string& name, const std::vector<std::string>& 
             0)
       << run.output;
   run.peek = e2e::OutputValues(run.output, "peek", 16);
-  size_t at = run.output.find("vram: ");
-  if (at != std::string::npos) run.vram = run.output.substr(at + 6, run.output.find('\n', at) - at - 6);
+  std::istringstream shown(run.output);
+  for (std::string line; std::getline(shown, line);) e2e::ReadVramLine(line, run.vram);
   return run;
 }
 
@@ -67,12 +66,10 @@ TEST(SpritesOnMsx, APlaneLowOnTheScreenNeverEndsTheList) {
                       std::to_string(c.ys[plane]) + "),15,0");
     lines.push_back("Done: Goto Done");
     MachineRun run = BuildAndRun("sprites69", lines, c.machine, {{c.attributes, 20}}, 1);
-    ASSERT_EQ(run.vram.size(), 40u) << run.output;
+    ASSERT_EQ(run.vram.size(), 20u) << run.output;
     for (size_t plane = 0; plane < c.ys.size(); ++plane) {
-      const int y = std::stoi(run.vram.substr(plane * 8, 2), nullptr, 16);
-      const int x = std::stoi(run.vram.substr(plane * 8 + 2, 2), nullptr, 16);
-      EXPECT_EQ(y, c.tableYs[plane]) << "plane " << plane;
-      EXPECT_EQ(x, c.tableYs[plane] == 212 ? 0 : int(10 + 20 * plane)) << "plane " << plane;
+      EXPECT_EQ(run.vram[plane * 4], c.tableYs[plane]) << "plane " << plane;
+      EXPECT_EQ(run.vram[plane * 4 + 1], c.tableYs[plane] == 212 ? 0 : int(10 + 20 * plane)) << "plane " << plane;
     }
   }
 }
@@ -121,10 +118,8 @@ TEST(OperationsOnMsx, BoxesCombineEachPixelWithItsColourBefore) {
                                     c.machine, c.tables, 1);
     ASSERT_FALSE(::testing::Test::HasFailure());
     EXPECT_EQ(drawn.peek, c.points) << drawn.output;
-    size_t bytes = 0;
-    for (auto [start, length] : c.tables) bytes += size_t(length);
-    ASSERT_EQ(wanted.vram.size(), bytes * 2) << wanted.output;
-    EXPECT_TRUE(drawn.vram == wanted.vram) << "the VRAM differs from the boxes drawn in the colours";
+    ASSERT_FALSE(wanted.vram.empty()) << wanted.output;
+    EXPECT_EQ(e2e::FirstDifference(drawn.vram, wanted.vram), -1) << "the VRAM differs from the boxes drawn in the colours";
   }
 }
 

@@ -196,7 +196,7 @@ gx_s2colour:
     jr nz,gxc_fg
     and 15
     ret
-gxc_fg:
+gxc_fg:                 ; (A = the foreground of the colour byte A)
     rrca
     rrca
     rrca
@@ -308,7 +308,7 @@ gx_s2op:
     and l
     ld c,a
     ld a,d
-    call gxo_fg
+    call gxc_fg
     ld b,a
     push bc             ; foreground, not drawn
     ld a,d
@@ -322,7 +322,7 @@ gx_s2op:
     ld c,a
     push bc             ; drawn background
     ld a,d
-    call gxo_fg
+    call gxc_fg
     call gx_opcol
     and 15
     ld b,a
@@ -356,7 +356,7 @@ gxo_other:
     ld e,(hl)
 gxo_bg:
     ld a,d
-    call gxo_fg
+    call gxc_fg
     ld c,a              ; C = the foreground, unless a kind gives one
     ld d,0              ; D = the new pattern
     ld hl,7
@@ -393,14 +393,6 @@ gxo_bgkind:
     or e
     set 5,h
     jp vr_wrbyte
-; A = the foreground of the colour byte A.
-gxo_fg:
-    rrca
-    rrca
-    rrca
-    rrca
-    and 15
-    ret
 ; SCREEN 3: the 4 x 4 block of DE,HL takes the colour.
 gx_s3plot:
     push de
