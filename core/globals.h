@@ -39,7 +39,10 @@ constexpr int g_ramEffectPlayerCode = 0xD080;
 // ---- Table capacities -------------------------------------------------------
 constexpr int kVariableCapacity = 50001;
 constexpr int kEquateCapacity = 34000;
-constexpr int kSourceLineMapCapacity = 20000;
+constexpr int kSourceLineMapCapacity = 20000;  // entries read back; a longer page's go on past it
+// Lines of a page that hold a statement, a label or a directive (empty and
+// comment lines are not counted; an included file's lines count in the page).
+constexpr int kMaxPageStatementLines = 20000;
 constexpr int kLibraryFileCapacity = 10000;
 constexpr int kPageFileCapacity = 16;
 constexpr int kExprTokenCapacity = 201;

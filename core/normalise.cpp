@@ -1,5 +1,7 @@
 #include "core/normalise.h"
 
+#include <algorithm>
+
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -84,22 +86,27 @@ namespace {
 
 const String kLabelEnd(1, kLabelEndChar);
 
-// Writes the map entries of one emitted text; false once the map is full.
+bool HoldsSomething(const String& emitted) {
+  return std::any_of(emitted.begin(), emitted.end(), [](char16_t c) { return c > u' '; });
+}
+
+// Writes the map entries of the text emitted for one line of the page; false
+// once the page has more statement lines than it may hold. A line may emit
+// several (a label, statements after colons, the end of an If): the map takes
+// them all.
 class LineMapWriter {
  public:
-  LineMapWriter() : index_(0), full_(false) { g_sourceIncludeMap.clear(); }
+  LineMapWriter() : index_(0), statementLines_(0), full_(false) { g_sourceIncludeMap.clear(); }
   bool Record(const String& emitted, int sourceLine, IncludedSourcePlace place = {}) {
-    int lines = 0;
-    for (size_t p = emitted.find(g_crlf); p != String::npos; p = emitted.find(g_crlf, p + 2)) ++lines;
-    if (index_ + lines > kSourceLineMapCapacity) {
-      if (!full_) {
-        SetSourcePlace(sourceLine, place.file, place.line);
-        ReportErrorText(u"Page too long: more than " + IntToText(kSourceLineMapCapacity) +
-                        u" statement lines");
-      }
+    if (full_) return false;
+    if (HoldsSomething(emitted) && ++statementLines_ > kMaxPageStatementLines) {
+      SetSourcePlace(sourceLine, place.file, place.line);
+      ReportErrorText(u"Page too long: the limit is " + IntToText(kMaxPageStatementLines) + u" statement lines");
       full_ = true;
       return false;
     }
+    int lines = 0;
+    for (size_t p = emitted.find(g_crlf); p != String::npos; p = emitted.find(g_crlf, p + 2)) ++lines;
     if (place.file >= 0) g_sourceIncludeMap.resize(static_cast<size_t>(index_ + lines));
     for (int i = 0; i < lines; ++i) {
       if (place.file >= 0) g_sourceIncludeMap[static_cast<size_t>(index_)] = place;
@@ -110,6 +117,7 @@ class LineMapWriter {
 
  private:
   int index_;
+  int statementLines_;
   bool full_;
 };
 

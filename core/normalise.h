@@ -24,8 +24,9 @@ struct TextLineOrigin {
   int fileLine = 0;    // the included file's own line, from 1
 };
 
-// Both fill g_sourceLineMap and g_sourceIncludeMap from index 0; a page
-// longer than the map is a compile error and its further lines are dropped.
+// Both fill g_sourceLineMap and g_sourceIncludeMap from index 0; a page of
+// more than kMaxPageStatementLines statement lines is a compile error and
+// its further lines are dropped.
 // Without origins every line is the page's own, counted from 1.
 String NormaliseLabelSource(const String& text, const std::vector<TextLineOrigin>& origins = {});
 String NormaliseNumberedSource(const String& text, const std::vector<TextLineOrigin>& origins = {});

@@ -1,5 +1,7 @@
 #include "driver/generator.h"
 
+#include <utility>
+
 #include "asm/asm_state.h"
 #include "asm/assembler.h"
 #include "asm/optimiser.h"
@@ -76,7 +78,8 @@ bool CheckStatementLine(const String& line, const String& before) {
   return true;
 }
 
-int SourceLineOf(size_t i) { return i < g_sourceLineMap.size() ? g_sourceLineMap[i] : 0; }
+// (Read through a constant table: past the entries written it gives 0.)
+int SourceLineOf(size_t i) { return std::as_const(g_sourceLineMap)[i]; }
 
 IncludedSourcePlace IncludedPlaceOf(size_t i) {
   return i < g_sourceIncludeMap.size() ? g_sourceIncludeMap[i] : IncludedSourcePlace();

@@ -52,7 +52,9 @@ void InpFunction(Step& s) {
   if (!Handled(s)) return;
   RequireDestThenArgConversions(s);
   if (s.argType == kNumber) {
-    s.Emit({u"in a,(" + s.N() + u")"});
+    // A port written larger is refused here, as other byte arguments are.
+    if (!WrittenNumberFits(s.literal, -128, 255)) return;
+    s.Emit({u"in a,(" + s.Byte0() + u")"});
   } else {
     if (s.argType == kFloatType)
       s.Emit({u"ld hl," + s.arg, u"call f32toi16", u"ld c,l"});

@@ -93,9 +93,17 @@ void HoldChainValue(int i, const String& target, float value) {
   Step(i) = target + (value < 0 ? u"=0-" : u"=0+") + MagnitudeText(std::fabs(value));
 }
 
-// CHR(-200) is refused as CHR(300) is: a written byte lies in -128 to 255.
+// The functions whose argument a byte holds.
+bool TakesByteArgument(const String& name) {
+  for (const char16_t* f : {u"CHR", u"STICK", u"STRIG", u"PAD", u"INP"})
+    if (name == f) return true;
+  return false;
+}
+
+// CHR(-200) and STICK(-129) are refused as CHR(300) is: a written byte lies
+// in -128 to 255.
 void CheckByteArgument(const String& source) {
-  if (CallNameText(source) != u"CHR") return;
+  if (!TakesByteArgument(CallNameText(source))) return;
   const String argument = CallArgumentText(source);
   for (const auto& [name, text] : s_negativeFolds)
     if (name == argument) WrittenNumberFits(text, -128, 255);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "core/console.h"
 #include "core/globals.h"
@@ -236,11 +237,34 @@ TEST_F(FrontEndFiles, LineEndsOfEverySystemGiveTheSameProgram) {
   EXPECT_FALSE(g_compileErrorFlag);
 }
 
-TEST_F(FrontEnd, PageLongerThanTheLineMapIsACompileError) {
-  String big;
-  for (int i = 0; i < 10001; ++i) big += u"A=1:B=2\r\n";
-  String out = NormaliseLabelSource(big);
-  EXPECT_TRUE(g_compileErrorFlag);
-  EXPECT_EQ(SplitLines(out).size(), 20000u);
-  EXPECT_TRUE(StartsWith(g_consoleText.text, u"Page too long")) << platform::ToPrintable(g_consoleText.text);
+// A page holds 20,000 lines with a statement, a label or a directive, however
+// many lines they become (a label, statements after colons, an If's end);
+// empty and comment lines are not counted.
+TEST_F(FrontEnd, PageOfMoreThanTwentyThousandStatementLinesIsACompileError) {
+  struct Case {
+    const char16_t* line;  // repeated
+    bool numbered;
+  } cases[] = {{u"A=1:B=2", false}, {u"L: If A=1 Then B=2 Else B=3", false}, {u"A=1", false},
+               {u"A=1", true}, {u"If A=1 Then B=2:C=3", true}};
+  for (const Case& c : cases) {
+    for (int count : {20000, 20001}) {
+      SCOPED_TRACE(platform::NarrowToBytes(c.line) + " x " + std::to_string(count));
+      g_compileErrorFlag = false;
+      ConsoleClear();
+      String page = c.numbered ? String() : String(u"\r\n' the page\r\n\r\n");
+      for (int i = 1; i <= count; ++i) page += (c.numbered ? IntToText(i) + u" " : String()) + c.line + u"\r\n";
+      const String out = c.numbered ? NormaliseNumberedSource(page) : NormaliseLabelSource(page);
+      const size_t lines = SplitLines(out).size();
+      const int last = c.numbered ? 20000 : 20003;  // the place of the 20,000th
+      if (count == 20000) {
+        EXPECT_FALSE(g_compileErrorFlag) << platform::ToPrintable(g_consoleText.text);
+        EXPECT_GE(lines, 20000u);
+        EXPECT_EQ(std::as_const(g_sourceLineMap)[lines - 1], last);
+      } else {
+        EXPECT_EQ(g_consoleText.text, u"Page too long: the limit is 20000 statement lines in " +
+                                          IntToText(last + 1) + u"\r\n");
+        EXPECT_EQ(std::as_const(g_sourceLineMap)[lines - 1], last);
+      }
+    }
+  }
 }

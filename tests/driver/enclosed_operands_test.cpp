@@ -407,6 +407,17 @@ std::vector<String> PlainForms() {
         u"F = INT(-3.7)", u"F = INT(G)", u"F = INT(F)", u"AI(1) = INT(F)", u"N = INT(F) + 1", u"N = INT(F) * 2",
         u"N = INT(F) % 7", u"Print INT(F)", u"If INT(F) > 5 Then R = 1", u"N = INT(F * 100 + 0.5)"})
     forms.push_back(form);
+  // Byte arguments of the built-in functions, sprites low on the screen and
+  // drawing with an operation.
+  for (const char16_t* form :
+       {u"A = STICK(0)", u"A = STICK(A)", u"A = STICK(-1)", u"A = STICK(-128)", u"A = STICK(255)", u"A = STICK(N+1)",
+        u"A = STRIG(1)", u"A = STRIG(-128)", u"A = STRIG(C)", u"A = PAD(0)", u"A = PAD(-128)", u"A = INP($A8)",
+        u"A = INP(A)", u"A = INP(-1)", u"A = INP(-128)", u"A = INP(255)", u"N = INP(F)", u"S = CHR(-1)",
+        u"S = CHR(255)", u"A = STICK(0) + INP(-5)", u"A = STICK(-(5))", u"A = STICK(0-5)",
+        u"PutSprite 1,(0,209),10,0", u"PutSprite 1,(0,217),10,0", u"PutSprite 1,(0,N),10",
+        u"Line (70,20)-(110,50),15,BF,Xor", u"Line (70,20)-(110,50),15,B,Xor", u"Line (0,0)-(9,9),4,BF,Or",
+        u"DrawText 8,8,15,3,S"})
+    forms.push_back(form);
   return forms;
 }
 

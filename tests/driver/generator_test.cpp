@@ -138,6 +138,20 @@ TEST_F(Generator, CompilationStopsAfterTheFirstError) {
   EXPECT_EQ(g_consoleText.text, u"Syntax Error: NOTHING is not a statement in 2\r\n");
 }
 
+// A page of 20,000 statement lines builds, and a message names its line
+// where the lines it became run past the first 20,000.
+TEST_F(Generator, TwentyThousandStatementLinesBuildAndNameTheirLines) {
+  String page = u"Dim A As Byte\r\n";
+  for (int i = 2; i < 20000; ++i) page += u"L" + IntToText(i) + u": A=1\r\n";
+  GenerateProgramAssembly(PreprocessSource(page + u"NOTHING\r\n"));
+  EXPECT_EQ(g_consoleText.text, u"Syntax Error: NOTHING is not a statement in 20000\r\n");
+  ResetBuildState();
+  ConsoleClear();
+  String text = GenerateProgramAssembly(PreprocessSource(page + u"Done: Goto Done\r\n"));
+  EXPECT_FALSE(g_compileErrorFlag) << platform::ToPrintable(g_consoleText.text);
+  EXPECT_NE(text.find(u"LAB_Done:"), String::npos);
+}
+
 TEST_F(Generator, VariablesOfThePageStartAtTheirBaseOnEveryRun) {
   GenerateProgramAssembly(PreprocessSource(u"Dim A As Int\r\nDim B As Byte\r\n"));
   EXPECT_EQ(g_variableAreaLength, 3);

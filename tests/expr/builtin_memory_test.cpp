@@ -108,7 +108,7 @@ TEST_F(BuiltinMemoryTest, InpTakesThePortInC) {
       {"I", "F", "INP",
        "ld hl,var_F / call f32toi16 / ld c,l / in a,(c) / ld l,a / ld h,0 / ld (var_I),hl",
        "func/f32/f32toi16.z80"},
-      {"I", "300", "INP", "in a,(300) / ld l,a / ld h,0 / ld (var_I),hl", ""},
+      {"I", "255", "INP", "in a,(255) / ld l,a / ld h,0 / ld (var_I),hl", ""},
       {"X", "I", "INP",
        "ld a,(var_I) / ld c,a / in a,(c) / ld l,a / ld h,0 / ld bc,var_X / call i16tof32",
        "func/f32/i16tof32.z80"},

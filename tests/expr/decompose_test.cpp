@@ -164,7 +164,12 @@ TEST_F(Decompose, ErrorsInTheExpressionAreReported) {
                        Bad{u"X=M(1,", u"Syntax Error"}, Bad{u"X=SQR(", u"Syntax Error"},
                        // a written byte lies in -128 to 255, a sign or parentheses around it or not
                        Bad{u"S=CHR(-200)", u"Value out of range: -200"},
-                       Bad{u"S=CHR((-129))", u"Value out of range: -129"}}) {
+                       Bad{u"S=CHR((-129))", u"Value out of range: -129"},
+                       Bad{u"X=STICK(-129)", u"Value out of range: -129"},
+                       Bad{u"X=STRIG(-(129))", u"Value out of range: -129"},
+                       Bad{u"X=PAD(-129)", u"Value out of range: -129"},
+                       Bad{u"X=INP(-$81)", u"Value out of range: -129"},
+                       Bad{u"X=A+INP(-200)", u"Value out of range: -200"}}) {
     core::g_compileErrorFlag = false;
     core::ConsoleClear();
     expr::DecomposeAssignment(b.assignment);

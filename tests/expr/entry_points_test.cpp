@@ -255,7 +255,7 @@ TEST_F(ExpressionInto, WrittenNumbersBeyondTheRegisterAreOutOfRange) {
   EXPECT_EQ(expr::CompileExpressionToHL(u"65535"), u"ld hl,65535\r\n");
   EXPECT_FALSE(core::g_compileErrorFlag);
   // A byte argument of a built-in function, written too large.
-  for (const char16_t* assignment : {u"S=CHR(300)", u"P=STICK(300)", u"P=STRIG(256)"}) {
+  for (const char16_t* assignment : {u"S=CHR(300)", u"P=STICK(300)", u"P=STRIG(256)", u"P=PAD(256)", u"P=INP(300)"}) {
     core::g_compileErrorFlag = false;
     core::ConsoleClear();
     CompileAssignment(assignment);

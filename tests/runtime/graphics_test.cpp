@@ -110,6 +110,74 @@ TEST_F(GraphicsTest, LinesBoxesAndFilledBoxes) {
   }
 }
 
+// SCREEN 2 and 4 with an operation, over a picture at random: each pixel of
+// a box combines with its colour before the box, so a Xor box over whole
+// 8-pixel groups shows old Xor colour in every pixel and the second one
+// gives the picture back; And and Or boxes, drawn again, change no pixel.
+TEST_F(GraphicsTest, OperationsOnScreen2And4TakeEachPixelsColourBefore) {
+  struct Box {
+    const char* routine;
+    int x1, y1, x2, y2;
+  };
+  const Box boxes[] = {{"func_line_new_bf", 16, 5, 95, 60}, {"func_line_new_bf", 248, 180, 255, 191},
+                       {"func_line_new_b", 8, 100, 103, 150}};
+  for (int mode : {2, 4}) {
+    for (const Box& b : boxes) {
+      Screen(mode == 4 ? 1 : 0, mode, 0, unsigned(mode * 100 + b.x1));
+      std::vector<uint8_t> before = vdp_->vram;
+      ScreenModel old{&before, mode, 0}, now{&vdp_->vram, mode, 0};
+      Draw(b.routine, b.x1, b.y1, b.x2, b.y2, 13, 3);
+      const bool outline = std::string(b.routine) == "func_line_new_b";
+      for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x) {
+          bool inside = x >= b.x1 && x <= b.x2 && y >= b.y1 && y <= b.y2;
+          if (outline && x > b.x1 && x < b.x2 && y > b.y1 && y < b.y2) inside = false;
+          // The outline's sides share their groups with pixels not drawn:
+          // only its top and bottom rows are whole groups.
+          if (outline && y != b.y1 && y != b.y2) continue;
+          ASSERT_EQ(now.Get(x, y), inside ? old.Get(x, y) ^ 13 : old.Get(x, y))
+              << "mode " << mode << " " << b.routine << " at " << x << "," << y;
+        }
+      Draw(b.routine, b.x1, b.y1, b.x2, b.y2, 13, 3);
+      for (int y = b.y1; y <= b.y2; ++y)
+        for (int x = 0; x < 256; ++x)
+          if (!outline || y == b.y1 || y == b.y2)
+            ASSERT_EQ(now.Get(x, y), old.Get(x, y)) << "mode " << mode << " twice at " << x << "," << y;
+    }
+    for (int op : {1, 2}) {
+      Screen(mode == 4 ? 1 : 0, mode, 0, unsigned(mode + op));
+      Draw("func_line_new_bf", 13, 7, 170, 90, 10, op);
+      std::vector<uint8_t> once = vdp_->vram;
+      ScreenModel first{&once, mode, 0}, now{&vdp_->vram, mode, 0};
+      Draw("func_line_new_bf", 13, 7, 170, 90, 10, op);
+      for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x)
+          ASSERT_EQ(now.Get(x, y), first.Get(x, y)) << "mode " << mode << " op " << op << " at " << x << "," << y;
+    }
+  }
+}
+
+// SCREEN 3's pixels are its 4 x 4 blocks: a box with an operation combines
+// each block it touches once, so a Xor box drawn twice gives the picture
+// back, narrow boxes and boxes across the screen's edges too.
+TEST_F(GraphicsTest, OperationsOnScreen3CombineEachBlockOnce) {
+  const Shape shapes[] = {{70, 20, 110, 50}, {9, 20, 10, 60}, {10, 60, 9, 20}, {-7, -7, 5, 5}, {250, 185, 300, 300},
+                          {40, 40, 41, 41},  {0, 0, 255, 191}, {3, 100, 3, 100}, {8, 30, 200, 33}};
+  for (const char* routine : {"func_line_new_bf", "func_line_new_b"}) {
+    for (const Shape& s : shapes) {
+      Screen(0, 3, 0, unsigned(s.x1 + 300));
+      std::vector<uint8_t> before = vdp_->vram;
+      ScreenModel old{&before, 3, 0}, now{&vdp_->vram, 3, 0};
+      Draw(routine, s.x1, s.y1, s.x2, s.y2, 13, 3);
+      const int x = std::max(s.x1, s.x2), y = std::max(s.y1, s.y2);  // the bottom right corner
+      if (model_.OnScreen(x, y)) EXPECT_EQ(now.Get(x, y), old.Get(x, y) ^ 13) << routine << " " << s.x1 << "," << s.y1;
+      EXPECT_FALSE(vdp_->vram == before) << routine << " " << s.x1 << "," << s.y1;
+      Draw(routine, s.x1, s.y1, s.x2, s.y2, 13, 3);
+      ASSERT_TRUE(vdp_->vram == before) << routine << " " << s.x1 << "," << s.y1 << "-" << s.x2 << "," << s.y2;
+    }
+  }
+}
+
 // The SCREEN 2 fast line loop: lines crossing each other in few colours, so
 // that cells keep their colours, take new ones or meet their background.
 TEST_F(GraphicsTest, Screen2LinesOverEachOther) {
@@ -291,7 +359,8 @@ TEST_F(ShapeTest, DrawTextClipsAndCombines) {
         for (size_t i = 0; i < text.size(); ++i)
           for (int row = 0; row < 8; ++row)
             for (int col = 0; col < 8; ++col)
-              if (font[uint8_t(text[i]) * 8 + row] & (0x80 >> col)) model_.Set(x + int(i) * 8 + col, y + row, 7, op);
+              if (font[uint8_t(text[i]) * 8 + row] & (0x80 >> col)) model_.Plot(x + int(i) * 8 + col, y + row, 7, op);
+        model_.Flush();
         ASSERT_EQ(Difference(), -1) << "mode " << mode << " op " << op << " text at " << x << "," << y;
       }
     }

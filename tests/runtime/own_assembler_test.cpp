@@ -96,13 +96,13 @@ TEST(OwnAssemblerWholeLibrary, FitsBelowTheTestsRam) {
 }
 
 // PAINT is the largest routine: a page that paints keeps about half its
-// 16 KB for the program (7,445 bytes or more).
+// 16 KB for the program (7,319 bytes or more).
 TEST(OwnAssemblerWholeLibrary, PaintLeavesAboutHalfAPage) {
   std::vector<std::string> files(std::begin(kEveryPage), std::end(kEveryPage));
   files.push_back("func\\msx\\func_paint.asm");
   OwnAssembly ours = AssembleWithOurs(files);
   EXPECT_TRUE(ours.succeeded) << ours.errors;
-  EXPECT_LE(ours.bytes.size(), 8939u);
+  EXPECT_LE(ours.bytes.size(), 9065u);
 }
 
 // The players carry the song table marker and the entry markers that only

@@ -80,6 +80,29 @@ TEST_F(SpriteTest, PutSpritePositionsColoursPatterns) {
   EXPECT_EQ(Difference(), -1);
 }
 
+// The y whose table byte would end the sprite list ($D0 in mode 1, $D8 in
+// mode 2) hides the sprite as other hidden positions do; the ys beside it
+// stay where they are.
+TEST_F(SpriteTest, PutSpriteNeverWritesTheEndOfTheList) {
+  for (int mode : {2, 5, 8}) {
+    const int end = mode == 2 ? 209 : 217;
+    for (int y : {end - 1, end, end + 1, 208, 216}) {
+      Tables(mode, false);
+      Put(1, 40, y, 9, 5, 0x80);
+      const bool hidden = y == end;
+      uint16_t a = attr_ + 4;
+      expected_[a] = uint8_t(hidden ? 212 : y - 1);
+      expected_[a + 1] = uint8_t(hidden ? 0 : 40);
+      if (mode == 2) {
+        expected_[a + 3] &= 0x7F;
+      } else {
+        for (int i = 0; i < 16; ++i) expected_[attr_ - 512 + 16 + i] &= 0x7F;
+      }
+      ASSERT_EQ(Difference(), -1) << "mode " << mode << " y " << y;
+    }
+  }
+}
+
 TEST_F(SpriteTest, TableCopies) {
   constexpr uint16_t kRam = 0x9000;
   std::vector<uint8_t> data(4096);

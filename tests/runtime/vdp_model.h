@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct ScreenModel {
   std::vector<uint8_t>* vram;
   int mode = 2;
   int page = 0;  // active page, SCREEN 5-8
+  // Pixels of one pattern byte that Plot keeps back (SCREEN 2 and 4 with an
+  // operation): the byte's address or -1, the pixels, colour and operation.
+  int gathered = -1;
+  uint8_t gatheredPixels = 0;
+  int gatheredColour = 0, gatheredOp = 0;
 
   int Width() const { return (mode == 6 || mode == 7) ? 512 : 256; }
   int Height() const { return mode >= 5 ? 212 : 192; }
@@ -80,8 +86,26 @@ struct ScreenModel {
     bool set = v[a] & (0x80 >> (x & 7));
     return set ? v[a + 0x2000] >> 4 : v[a + 0x2000] & 15;
   }
+  // One pixel drawn alone.
   void Set(int x, int y, int colour, int op = 0) {
+    Plot(x, y, colour, op);
+    Flush();
+  }
+  // One pixel of a drawing. On SCREEN 2 and 4 with an operation the pixels
+  // that follow each other in one pattern byte are combined together, each
+  // with its colour before them, when the drawing leaves the byte (Flush at
+  // its end).
+  void Plot(int x, int y, int colour, int op) {
     if (!OnScreen(x, y)) return;
+    if ((mode == 2 || mode == 4) && (op & 3)) {
+      int a = (y >> 3) * 256 + (x & 0xF8) + (y & 7);
+      if (a != gathered) Flush();
+      gathered = a;
+      gatheredPixels |= 0x80 >> (x & 7);
+      gatheredColour = colour & 15;
+      gatheredOp = op & 3;
+      return;
+    }
     auto& v = *vram;
     if (mode >= 5) {
       int mask = mode == 8 ? 255 : mode == 6 ? 3 : 15;
@@ -102,6 +126,40 @@ struct ScreenModel {
       v[a] |= bit;
       v[a + 0x2000] = (v[a + 0x2000] & 15) | (c << 4);
     }
+  }
+  // The pixels gathered in one pattern byte take (colour before OP colour).
+  // The byte's pixels are of four kinds (drawn or not, foreground or
+  // background), each with one new colour: the background stays when a
+  // pixel is to show it, else the drawn background pixels' colour becomes
+  // it; the other pixels are set, in the colour of the first kind of them.
+  void Flush() {
+    if (gathered < 0) return;
+    auto& v = *vram;
+    const int a = gathered;
+    const uint8_t drawn = gatheredPixels, pattern = v[a];
+    const int fg = v[a + 0x2000] >> 4, bg = v[a + 0x2000] & 15;
+    gathered = -1;
+    gatheredPixels = 0;
+    const struct {
+      uint8_t pixels;
+      int colour;
+    } kinds[4] = {{uint8_t(drawn & pattern), Logic(gatheredOp, fg, gatheredColour) & 15},
+                  {uint8_t(drawn & ~pattern), Logic(gatheredOp, bg, gatheredColour) & 15},
+                  {uint8_t(~drawn & pattern), fg},
+                  {uint8_t(~drawn & ~pattern), bg}};
+    int newBg = bg;
+    bool shown = false;
+    for (const auto& k : kinds) shown = shown || (k.pixels && k.colour == bg);
+    if (!shown && kinds[1].pixels) newBg = kinds[1].colour;
+    int newFg = fg;
+    uint8_t newPattern = 0;
+    for (int k = 3; k >= 0; --k) {
+      if (!kinds[k].pixels || kinds[k].colour == newBg) continue;
+      newPattern |= kinds[k].pixels;
+      newFg = kinds[k].colour;
+    }
+    v[a] = newPattern;
+    v[a + 0x2000] = uint8_t(newFg << 4 | newBg);
   }
   // The pixels of the V9938's LINE command from (x1,y1) to (x2,y2), each
   // given to plot.
@@ -125,22 +183,39 @@ struct ScreenModel {
     }
   }
   void Line(int x1, int y1, int x2, int y2, int colour, int op) {
-    LinePixels(x1, y1, x2, y2, [&](int x, int y) { Set(x, y, colour, op); });
+    LinePixels(x1, y1, x2, y2, [&](int x, int y) { Plot(x, y, colour, op); });
+    Flush();
   }
   // The box outline, each pixel once.
   void Box(int x1, int y1, int x2, int y2, int colour, int op) {
-    Line(x1, y1, x2, y1, colour, op);
-    if (y1 == y2) return;
-    Line(x1, y2, x2, y2, colour, op);
-    int top = std::min(y1, y2) + 1, bottom = std::max(y1, y2) - 1;
-    if (top > bottom) return;
-    Line(x1, top, x1, bottom, colour, op);
-    if (x1 != x2) Line(x2, top, x2, bottom, colour, op);
+    if (mode == 3 && (op & 3)) {
+      OnceABlock([&](auto plot) { BoxPixels(x1, y1, x2, y2, plot); }, colour, op);
+      return;
+    }
+    BoxPixels(x1, y1, x2, y2, [&](int x, int y) { Plot(x, y, colour, op); });
+    Flush();
   }
   void Fill(int x1, int y1, int x2, int y2, int colour, int op) {
-    for (int y = std::max(std::min(y1, y2), 0); y <= std::min(std::max(y1, y2), Height() - 1); ++y)
-      for (int x = std::max(std::min(x1, x2), 0); x <= std::min(std::max(x1, x2), Width() - 1); ++x)
-        Set(x, y, colour, op);
+    auto pixels = [&](auto plot) {
+      for (int y = std::max(std::min(y1, y2), 0); y <= std::min(std::max(y1, y2), Height() - 1); ++y)
+        for (int x = std::max(std::min(x1, x2), 0); x <= std::min(std::max(x1, x2), Width() - 1); ++x) plot(x, y);
+    };
+    if (mode == 3 && (op & 3)) {
+      OnceABlock(pixels, colour, op);
+      return;
+    }
+    pixels([&](int x, int y) { Plot(x, y, colour, op); });
+    Flush();
+  }
+  // SCREEN 3 boxes with an operation: each 4 x 4 block that the box's pixels
+  // on the screen touch combines once.
+  template <typename Pixels>
+  void OnceABlock(Pixels pixels, int colour, int op) {
+    std::set<std::pair<int, int>> blocks;
+    pixels([&](int x, int y) {
+      if (OnScreen(x, y)) blocks.insert({y >> 2, x >> 2});
+    });
+    for (auto [row, column] : blocks) Set(column * 4, row * 4, colour, op);
   }
   // The points of a circle (midpoint steps from the top, eight a step,
   // some twice), each given to plot.
@@ -161,6 +236,18 @@ struct ScreenModel {
       }
       ++x;
     }
+  }
+  // The pixels of the box outline, each given to plot once.
+  template <typename PlotFn>
+  static void BoxPixels(int x1, int y1, int x2, int y2, PlotFn plot) {
+    auto side = [&](int xa, int ya, int xb, int yb) { LinePixels(xa, ya, xb, yb, plot); };
+    side(x1, y1, x2, y1);
+    if (y1 == y2) return;
+    side(x1, y2, x2, y2);
+    int top = std::min(y1, y2) + 1, bottom = std::max(y1, y2) - 1;
+    if (top > bottom) return;
+    side(x1, top, x1, bottom);
+    if (x1 != x2) side(x2, top, x2, bottom);
   }
   void Circle(int cx, int cy, int r, int colour) {
     CirclePoints(cx, cy, r, [&](int x, int y) { Set(x, y, colour, 0); });

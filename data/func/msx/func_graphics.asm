@@ -7,7 +7,9 @@
 ; 0 (none), 1 (AND), 2 (OR), 3 (XOR): new = pixel OP colour.
 ; SCREEN 2 and 4 follow the MSX rule for their 8-pixel colour groups: a pixel
 ; in the group's background colour clears its pattern bit, any other colour
-; sets the bit and becomes the group's foreground colour.
+; sets the bit and becomes the group's foreground colour. With an operation
+; each pixel of a drawing combines with its colour before the drawing, the
+; pixels of a group together (gx_s2op).
 ; SCREEN 3: 4 x 4 blocks, 64 x 48 of them. SCREEN 5-8 draw through the
 ; command engine on the active page (ACPAGE), 256 lines a page.
 ;
@@ -118,14 +120,11 @@ gx_plot:
     jp nc,gx_cmdpset
     cp 3
     jp z,gx_s3plot
-; SCREEN 2 and 4. Without an operation the pixels of one pattern byte are
-; gathered and written together.
+; SCREEN 2 and 4: the pixels of one pattern byte are gathered and written
+; together (with an operation, each from its colour before them).
     push de
     push hl
     call gx_s2addr
-    ld a,(GX_OP)
-    or a
-    jr nz,gxp_op
     ld a,(GX_PMSK)
     or a
     jr z,gxp_new
@@ -152,17 +151,6 @@ gxp_new:
     ld (GX_PADR),hl
     ld a,c
     ld (GX_PMSK),a
-    pop hl
-    pop de
-    ret
-gxp_op:                 ; colour = pixel OP colour, then set
-    push hl
-    push bc
-    call gx_s2colour
-    call gx_opcol
-    pop bc
-    pop hl
-    call gx_s2setc
     pop hl
     pop de
     ret
@@ -208,7 +196,7 @@ gx_s2colour:
     jr nz,gxc_fg
     and 15
     ret
-gxc_fg:
+gxc_fg:                 ; (A = the foreground of the colour byte A)
     rrca
     rrca
     rrca
@@ -244,6 +232,9 @@ gx_flush:
     xor a
     ld (GX_PMSK),a
     ld hl,(GX_PADR)
+    ld a,(GX_OP)
+    or a
+    jr nz,gx_s2op
     ld a,(GX_COL)
 ; Pixels C of pattern byte HL take colour A (SCREEN 2, 4). Changes all
 ; but IX, IY.
@@ -285,6 +276,122 @@ gxs_clear:              ; the background colour: the bits go
     ld a,c
     cpl
     and b
+    jp vr_wrbyte
+; Pixels C of pattern byte HL take (their colour OP the colour), each from
+; its colour before (SCREEN 2, 4). The byte's pixels are of four kinds,
+; drawn or not and foreground or background, each kind with one new colour;
+; the byte's two colours show them all where two are enough. The background
+; stays when a pixel is to show it; else the drawn background pixels' new
+; colour becomes the background, so that a Xor over both colours of a byte
+; is undone by the next. The other pixels are set, in the new colour of the
+; first kind of them: drawn foreground, drawn background, foreground.
+; Changes all but IX, IY.
+gx_s2op:
+    push hl
+    call vr_rdbyte
+    ld e,a              ; E = the pattern
+    set 5,h
+    call vr_rdbyte
+    ld d,a              ; D = the colours
+    ld h,c              ; H = the pixels drawn
+    ld l,e              ; L = the pattern
+    ld a,h              ; the kinds on the stack, each its mask (low) and
+    or l                ; its new colour (high), last kind first
+    cpl
+    ld c,a
+    ld a,d
+    and 15
+    ld b,a
+    push bc             ; background, not drawn
+    ld a,h
+    cpl
+    and l
+    ld c,a
+    ld a,d
+    call gxc_fg
+    ld b,a
+    push bc             ; foreground, not drawn
+    ld a,d
+    and 15
+    call gx_opcol
+    and 15
+    ld b,a
+    ld a,l
+    cpl
+    and h
+    ld c,a
+    push bc             ; drawn background
+    ld a,d
+    call gxc_fg
+    call gx_opcol
+    and 15
+    ld b,a
+    ld a,h
+    and l
+    ld c,a
+    push bc             ; drawn foreground
+    ld a,d
+    and 15
+    ld e,a              ; E = the background
+    ld hl,0
+    add hl,sp
+    ld b,4
+gxo_shown:              ; does a pixel show it?
+    ld a,(hl)
+    inc hl
+    or a
+    jr z,gxo_other
+    ld a,(hl)
+    cp e
+    jr z,gxo_bg
+gxo_other:
+    inc hl
+    djnz gxo_shown
+    ld hl,2
+    add hl,sp
+    ld a,(hl)           ; no: the drawn background pixels' colour, if any
+    inc hl
+    or a
+    jr z,gxo_bg
+    ld e,(hl)
+gxo_bg:
+    ld a,d
+    call gxc_fg
+    ld c,a              ; C = the foreground, unless a kind gives one
+    ld d,0              ; D = the new pattern
+    ld hl,7
+    add hl,sp
+    ld b,4
+gxo_kind:               ; from the last kind to the first
+    ld a,(hl)
+    dec hl
+    cp e
+    jr z,gxo_bgkind
+    ld a,(hl)
+    or a
+    jr z,gxo_bgkind
+    or d
+    ld d,a
+    inc hl
+    ld c,(hl)
+    dec hl
+gxo_bgkind:
+    dec hl
+    djnz gxo_kind
+    pop hl
+    pop hl
+    pop hl
+    pop hl
+    pop hl              ; the pattern byte
+    ld a,d
+    call vr_wrbyte
+    ld a,c
+    rlca
+    rlca
+    rlca
+    rlca
+    or e
+    set 5,h
     jp vr_wrbyte
 ; SCREEN 3: the 4 x 4 block of DE,HL takes the colour.
 gx_s3plot:

@@ -3,8 +3,10 @@
 ; the sprite's top line shows on screen line y (the table holds y - 1), and
 ; x from -32 to -1 uses the early-clock bit (the table holds x + 32). A
 ; sprite with x outside -32..255 or y outside -32..255 is hidden (moved
-; below the screen). The pattern number counts whole sprites (16 x 16
-; sprites: four 8 x 8 patterns). Changes all registers but IX, IY.
+; below the screen), and so is one at the y that would write the end of
+; the sprite list into the table (209 in mode 1, 217 in mode 2). The
+; pattern number counts whole sprites (16 x 16 sprites: four 8 x 8
+; patterns). Changes all registers but IX, IY.
 #include "func\msx\func_setspriteaddress.asm"
 PS_PLANE EQU RT_FX+26   ; 1
 PS_FLAGS EQU RT_FX+27   ; 1
@@ -36,9 +38,17 @@ ps_x:
     push iy             ; y: -32..255
     pop hl
     call ps_range
+    jr c,ps_hide
+    call spr_mode       ; y 209 (mode 1) or 217 (mode 2) would put the
+    add a,a             ; end of the list ($D0, $D8) in the table: both are
+    add a,a             ; below the screen, so hidden as the others
+    add a,a
+    add a,201
+    cp l
+    jr z,ps_hide
     ld a,l
     dec a
-    jr nc,ps_place
+    jr ps_place
 ps_hide:
     xor a
     ld (PS_EC),a

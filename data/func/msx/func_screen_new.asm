@@ -4,7 +4,8 @@
 ;   V9938's LINE command, which draws it on SCREEN 5-8 when both ends are
 ;   on the screen (else the visible pixels are set one by one).
 ; func_line_new_b: the outline of the box with the corners IX,IY and DE,HL,
-;   each pixel once. func_line_new_bf: the filled box.
+;   each pixel once. func_line_new_bf: the filled box. On SCREEN 3 with an
+;   operation both combine each 4 x 4 block of the box once.
 ; func_pset_new: pixel DE,HL in colour A, operation B.
 ; func_point_new: HL = the colour of pixel DE,HL; -1 off the screen or on
 ;   a text screen.
@@ -733,12 +734,25 @@ sn_kind:
 snk_op:
     or a
     ret
+; Z: SCREEN 3 with an operation.
+s3_op:
+    ld a,(GX_OP)
+    or a
+    jr nz,s3o_mode
+    inc a
+    ret
+s3o_mode:
+    ld a,(GX_MODE)
+    cp 3
+    ret
 func_line_new_b:
     call gx_begin
     ret c
     call sn_kind
     jr c,bx_lines
     jp z,bx_s2
+    call s3_op
+    jp z,bx_s3
 bx_lines:
     ld (BX_X1),ix
     ld (BX_Y1),iy
@@ -807,6 +821,8 @@ bf_box:
     call sn_kind
     jr c,bf_engine
     jp z,bf_s2
+    call s3_op
+    jp z,bf_s3
 bf_soft:
     ld hl,(BX_Y1)
 bf_row:
@@ -1602,6 +1618,113 @@ bxs_go:
     xor a
     ld (BF_N),a
     jp bfs_colour
+; SCREEN 3 with an operation: the box's blocks once each, at their top left
+; points (BX_X1 - BX_Y2 on the screen).
+bf_s3:
+    ld a,(BX_Y1)
+    and $FC
+    ld l,a
+    ld h,0
+bf3_row:
+    ld a,(BX_X1)
+    and $FC
+    ld e,a
+    ld d,0
+bf3_block:
+    call gx_plot        ; (keeps DE, HL)
+    ld a,(BX_X2)
+    sub e
+    sub 4
+    jr c,bf3_next       ; the row's last block
+    ld a,e
+    add a,4
+    ld e,a
+    jr bf3_block
+bf3_next:
+    ld a,(BX_Y2)
+    sub l
+    sub 4
+    ret c
+    ld a,l
+    add a,4
+    ld l,a
+    jr bf3_row
+; SCREEN 3 outline with an operation: its blocks once each, as filled boxes:
+; the block rows of the top and bottom sides whole, the blocks of the left
+; and right sides in the block rows between.
+bx_s3:
+    push ix
+    pop bc
+    call bf_order
+    ld (BS_X1),bc       ; x from - to
+    ld (BS_X2),de
+    push iy
+    pop bc
+    ex de,hl
+    call bf_order
+    ld (BS_Y1),bc       ; y from - to
+    ld (BS_Y2),de
+    ld hl,(GX_YMAX)
+    ld d,b
+    ld e,c
+    call gx_scmp
+    ret c               ; below the screen
+    ld ix,(BS_X1)
+    ld iy,(BS_Y1)
+    ld de,(BS_X2)
+    ld hl,(BS_Y1)
+    call bf_box         ; the top side's block row
+    ld hl,(BS_Y1)
+    ld a,l
+    or 3
+    ld l,a
+    inc hl
+    ex de,hl            ; DE = the first line after that block row
+    ld hl,(BS_Y2)
+    ld a,l
+    and $FC
+    ld l,a              ; HL = the first line of the bottom side's
+    call gx_scmp
+    ret c               ; one block row
+    push hl
+    push de
+    ld ix,(BS_X1)
+    ld iy,(BS_Y2)
+    ld de,(BS_X2)
+    ld hl,(BS_Y2)
+    call bf_box         ; the bottom side's block row
+    pop bc
+    pop hl
+    dec hl              ; BC - HL: the lines of the block rows between
+    call bf_cmpbc
+    ret c
+    ld (BS_Y1),bc
+    ld (BS_Y2),hl
+    push bc
+    pop iy
+    ld ix,(BS_X1)
+    ld de,(BS_X1)
+    call bf_box         ; the left side between
+    ld hl,(BS_X1)       ; the right side in another block column?
+    ld a,l
+    and $FC
+    ld l,a
+    ex de,hl
+    ld hl,(BS_X2)
+    or a
+    sbc hl,de
+    ld a,h
+    or a
+    jr nz,bx3_right
+    ld a,l
+    cp 4
+    ret c
+bx3_right:
+    ld ix,(BS_X2)
+    ld iy,(BS_Y1)
+    ld de,(BS_X2)
+    ld hl,(BS_Y2)
+    jp bf_box           ; the right side between
 ; A = the bit of pixel x DE in its byte (0 off the screen), L = the byte's x.
 bxs_bit:
     xor a
