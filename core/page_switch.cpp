@@ -6,6 +6,7 @@
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/scanner.h"
 #include "core/text_helpers.h"
 
 namespace core {
@@ -97,7 +98,11 @@ bool ParsePageTarget(const String& line, const String& token, const String& stat
   String written = WithoutEnclosingParentheses(target.pageText);
   bool hex = StartsWith(written, u"$");
   bool negative = !hex && StartsWith(written, u"-");
-  String digits = hex || negative ? written.substr(1) : written;
+  bool sign = negative || (!hex && StartsWith(written, u"+"));
+  String digits = hex || sign ? written.substr(1) : written;
+  // A written fraction is cut off, with a word: 1.0 is page 1.
+  const size_t point = hex || !IsWrittenDecimal(written) ? String::npos : digits.find_first_of(u".,");
+  if (point != String::npos) digits = point == 0 ? String(u"0") : digits.substr(0, point);
   if (digits.empty() || digits.find_first_not_of(hex ? u"0123456789ABCDEFabcdef" : u"0123456789") != String::npos) {
     ReportErrorText(statement + u" needs a written page number: " + target.pageText);
     return false;
@@ -119,6 +124,8 @@ bool ParsePageTarget(const String& line, const String& token, const String& stat
     ReportErrorText(u"Page " + IntToText(target.page) + u" is not imported by #Imports");
     return false;
   }
+  if (point != String::npos)
+    ReportWarning(statement + u" takes a whole page number: " + written + u" is page " + target.pageText);
   return true;
 }
 

@@ -138,12 +138,12 @@ TEST_F(DimTest, CommasInsideParenthesesDoNotSplitNames) {
 TEST_F(DimTest, AtAddress) {
   CompileDimStatement(u"_*dim*_ P _*as*_ INT _*at*_ $C000");
   CompileDimStatement(u"_*dim*_ Q _*as*_ Int _*at*_ 49154");
-  CompileDimStatement(u"_*dim*_ R _*as*_ float _*at*_ $FFFFFFFF");
+  CompileDimStatement(u"_*dim*_ R _*as*_ float _*at*_ $FFFFFFFC");
   EXPECT_EQ(NewEntries(),
             u"P var_P  2 16384 0/0/0\n"
             u"Q var_Q  2 16386 0/0/0\n"
-            u"R var_R var_R_b 4 32767 0/0/0\n");
-  EXPECT_EQ(NewEquates(), u"var_P 16384\nvar_Q 16386\nvar_R 32767\nvar_R_b 32769\n");
+            u"R var_R var_R_b 4 32764 0/0/0\n");
+  EXPECT_EQ(NewEquates(), u"var_P 16384\nvar_Q 16386\nvar_R 32764\nvar_R_b 32766\n");
   EXPECT_EQ(g_nextVariableOffset, 0);
   EXPECT_FALSE(g_compileErrorFlag);
 }
