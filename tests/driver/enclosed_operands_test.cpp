@@ -305,6 +305,86 @@ TEST_F(EnclosedOperands, HexadecimalFirstOperandsAndBlankWordsCompileAsTheirPlai
   }
 }
 
+// Written numbers and operators without blanks are computed as the same
+// text with blanks is, in every statement that takes a value: never handed
+// to the assembler as the text of one number.
+TEST_F(EnclosedOperands, WrittenNumbersWithOperatorsCompileAsTheirTwinsWithBlanks) {
+  const char16_t* const statements[] = {
+      u"Poke 57344,@", u"Poke @,7", u"Vpoke @,7", u"Vpoke 0,@", u"Locate @,5", u"Color @,4,5", u"Screen @",
+      u"Sound 7,@", u"Sound @,7", u"SetVDP 1,@", u"SetVDP @,5", u"Pset (@,5),7", u"Line (0,0)-(@,9),7",
+      u"Line (0,0)-(9,9),@", u"Circle (9,9),@,3", u"Paint (9,9),@,3", u"GetPoint A,@,10",
+      u"PutSprite 0,(@,50),15,0", u"PutSprite @,(9,50),15,0", u"SetColorSprite 5,@", u"SetColorSprite @,5",
+      u"SetAttrSprites 1,@,2", u"DrawText @,20,15,0,\"HI\"", u"SetScroll @,0,0,0", u"PlayEffect @",
+      u"For A = 1 To @\r\nNext A", u"For N = 1 To @\r\nNext N", u"For F = 0 To @\r\nNext F"};
+  const struct {
+    const char16_t *written, *twin;
+  } operands[] = {
+      {u"1+2+3", u"1 + 2 + 3"},   {u"10-2-3", u"10 - 2 - 3"}, {u"-1+6", u"-1 + 6"},
+      {u"2.5+2.5", u"2.5 + 2.5"}, {u"0+0+1", u"0 + 0 + 1"},   {u"9-0", u"9 - 0"},
+      {u"($9-0)", u"($9 - 0)"},   {u"(1+2)*2", u"(1 + 2) * 2"}, {u"20/4", u"20 / 4"},
+  };
+  for (const char16_t* statement : statements) {
+    for (const auto& operand : operands) {
+      const String written = ReplaceAll(statement, u"@", operand.written);
+      SCOPED_TRACE(platform::NarrowToBytes(written));
+      const Page twin = Generate(ReplaceAll(statement, u"@", operand.twin));
+      const Page page = Generate(written);
+      ExpectAsPlain(twin, page);
+      EXPECT_FALSE(Contains(page.code, operand.written)) << platform::NarrowToBytes(page.code);
+    }
+  }
+  // The address that the assembler was handed as -1+57345 is 57344.
+  EXPECT_FALSE(Generate(u"Poke -1+57345,1").refused);
+}
+
+// An element is its entry however its index is written (blanks, leading
+// zeros, "$"), wherever a statement tells an element by its text; a written
+// index outside the array is refused there, as when the element is read or
+// assigned.
+TEST_F(EnclosedOperands, ElementsAreTheirEntriesHoweverTheirIndexesAreWritten) {
+  const struct {
+    const char16_t *written, *plain;
+  } cases[] = {
+      {u"For A = 0 To AI( 1 )\r\nNext A", u"For A = 0 To AI(1)\r\nNext A"},
+      {u"For A = 0 To AI (01)\r\nNext A", u"For A = 0 To AI(1)\r\nNext A"},
+      {u"For N = 9 To AB($2) Step -1\r\nNext N", u"For N = 9 To AB(2) Step -1\r\nNext N"},
+      {u"GetCollision A,AB( 1 ),AB(01),8,8,10,10,8,8", u"GetCollision A,AB(1),AB(1),8,8,10,10,8,8"},
+      {u"GetCollision N,AI($1),(AI(2 )),M,M,10,10,8,8", u"GetCollision N,AI(1),AI(2),M,M,10,10,8,8"},
+      {u"GetAddressVar N,AB( 1 )", u"GetAddressVar N,AB(1)"},
+      {u"GetAddressVar N,NAMES (02)", u"GetAddressVar N,NAMES(2)"},
+      {u"LoadData 0,NAMES( 1 ),$C000", u"LoadData 0,NAMES(1),$C000"},
+      {u"SaveData 0,NAMES($1),$C000,10", u"SaveData 0,NAMES(1),$C000,10"},
+      {u"GetPoint AB( 1 ),10,10", u"GetPoint AB(1),10,10"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.written));
+    const Page plain = Generate(c.plain);
+    EXPECT_FALSE(plain.refused) << platform::NarrowToBytes(plain.messages);
+    ExpectAsPlain(plain, Generate(c.written));
+  }
+  const struct {
+    const char16_t *statement, *element;
+  } outside[] = {
+      {u"AB(5) = 1", u"AB(5)"},
+      {u"AB(-1) = A", u"AB(-1)"},
+      {u"AI(300) = N", u"AI(300)"},
+      {u"AB(A) = AB(2+3)", u"AB(2+3)"},
+      {u"R = AB( 5 )", u"AB(5)"},
+      {u"For A = 0 To AI(5)\r\nNext A", u"AI(5)"},
+      {u"GetCollision A,AB(5),1,8,8,10,10,8,8", u"AB(5)"},
+      {u"GetAddressVar N,AB( 5 )", u"AB( 5 )"},
+      {u"LoadData 0,NAMES(10),$C000", u"NAMES(10)"},
+      {u"GetPoint AB(5),10,10", u"AB(5)"},
+      {u"Poke 57344,AB($5)", u"AB($5)"},
+  };
+  for (const auto& c : outside) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.statement));
+    const Page page = Generate(c.statement);
+    EXPECT_TRUE(page.refused);
+    EXPECT_EQ(page.messages, u"Index out of range (" + String(c.element) + u") in 15\r\n");
+  }
+}
+
 // ---- Pages written plainly ---------------------------------------------------
 
 uint64_t Fnv1a(const String& text) {
