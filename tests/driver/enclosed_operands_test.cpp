@@ -57,6 +57,9 @@ class EnclosedOperands : public CompilerStateTest {
     page.refused = g_compileErrorFlag;
     return page;
   }
+  // Each case's written form generates the code of its plain form, which builds.
+  template <typename Cases>
+  static void ExpectEachAsPlain(const Cases& cases);
 };
 
 // The enclosed form is refused as the plain one is, or generates its code.
@@ -64,6 +67,16 @@ void ExpectAsPlain(const Page& plain, const Page& enclosed) {
   EXPECT_EQ(enclosed.refused, plain.refused) << platform::NarrowToBytes(enclosed.messages);
   EXPECT_EQ(enclosed.messages, plain.messages);
   EXPECT_EQ(enclosed.code, plain.code);
+}
+
+template <typename Cases>
+void EnclosedOperands::ExpectEachAsPlain(const Cases& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.written));
+    const Page plain = Generate(c.plain);
+    EXPECT_FALSE(plain.refused) << platform::NarrowToBytes(plain.messages);
+    ExpectAsPlain(plain, Generate(c.written));
+  }
 }
 
 String Wrapped(const String& operand, int pairs) {
@@ -297,12 +310,7 @@ TEST_F(EnclosedOperands, HexadecimalFirstOperandsAndBlankWordsCompileAsTheirPlai
       {u"Line -(9,9),4,B,And", u"Line -(9,9),4, B , And "},
       {u"Pset (5,5),3,Or", u"Pset (5,5),3, Or"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(platform::NarrowToBytes(c.written));
-    const Page plain = Generate(c.plain);
-    EXPECT_FALSE(plain.refused) << platform::NarrowToBytes(plain.messages);
-    ExpectAsPlain(plain, Generate(c.written));
-  }
+  ExpectEachAsPlain(cases);
 }
 
 // Written numbers and operators without blanks are computed as the same
@@ -356,12 +364,7 @@ TEST_F(EnclosedOperands, ElementsAreTheirEntriesHoweverTheirIndexesAreWritten) {
       {u"SaveData 0,NAMES($1),$C000,10", u"SaveData 0,NAMES(1),$C000,10"},
       {u"GetPoint AB( 1 ),10,10", u"GetPoint AB(1),10,10"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(platform::NarrowToBytes(c.written));
-    const Page plain = Generate(c.plain);
-    EXPECT_FALSE(plain.refused) << platform::NarrowToBytes(plain.messages);
-    ExpectAsPlain(plain, Generate(c.written));
-  }
+  ExpectEachAsPlain(cases);
   const struct {
     const char16_t *statement, *element;
   } outside[] = {

@@ -103,39 +103,16 @@ const char* const kPageOne =
     "Sub1:\r\n  Poke 49250,11\r\n  Return\r\nSub2:\r\n  Poke 49251,22\r\n  Return\r\n"
     "Fin:\r\n  Poke 49252,90\r\nStay: Goto Stay\r\n";
 
-struct MachineRun {
-  std::vector<int> peek;
-  std::string vram;  // the first 32 KB, in hexadecimal
-  std::string output;
-};
-
-MachineRun BuildAndRun(const std::string& name, const std::string& main) {
-  MachineRun run;
-  e2e::ProgramFolder folder(name);
-  folder.Write("demo.msxproj", main);
-  folder.Write("page1.msxproj", kPageOne);
-  folder.Write("dump.tcl",
-               "proc extra_dump {f} {\n"
-               "  binary scan [debug read_block VRAM 0 32768] H* hex\n"
-               "  puts $f \"vram: $hex\"\n"
-               "}\n");
-  std::string output;
-  EXPECT_EQ(folder.Build(output), 0) << output;
-  if (::testing::Test::HasFailure()) return run;
-  EXPECT_EQ(folder.Run("--machine C-BIOS_MSX2 --romtype KonamiSCC --tcl '" + folder.File("dump.tcl") + "'",
-                       "20 49152 " + std::to_string(kEndMark + 1), run.output),
-            0)
-      << run.output;
-  run.peek = e2e::OutputValues(run.output, "peek", 16);
-  size_t at = run.output.find("vram: ");
-  if (at != std::string::npos) run.vram = run.output.substr(at + 6, run.output.find('\n', at) - at - 6);
-  return run;
+// The RAM from 49152 to the end mark and the first 32 KB of VRAM, with the
+// drawn page and the sprite tables of SCREEN 5.
+e2e::Msx2Run BuildAndRun(const std::string& name, const std::string& main) {
+  return e2e::BuildAndRunTwoPages(name, main, kPageOne, 32768, "20 49152 " + std::to_string(kEndMark + 1));
 }
 
 template <size_t kCount>
 void ExpectFormsAsTwins(const std::string& name, const Row (&rows)[kCount]) {
-  MachineRun forms = BuildAndRun(name + "_forms", MainPage(true, rows));
-  MachineRun twins = BuildAndRun(name + "_twins", MainPage(false, rows));
+  e2e::Msx2Run forms = BuildAndRun(name + "_forms", MainPage(true, rows));
+  e2e::Msx2Run twins = BuildAndRun(name + "_twins", MainPage(false, rows));
   ASSERT_FALSE(::testing::Test::HasFailure());
   ASSERT_EQ(twins.peek.size(), static_cast<size_t>(kEndMark + 1)) << twins.output;
   // The twins reached the end mark and left the values worked out by hand.
