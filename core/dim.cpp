@@ -264,16 +264,12 @@ bool ReportIfTextTooLong(const String& text) {
   return true;
 }
 
-// The values the declaration can store: a sign, digits and at most one
-// decimal point or comma, or "$" and hexadecimal digits (leading zeros are
-// part of the number). Any other text (a name, a sum) would be stored as 0 or
-// as its first number.
-bool IsWrittenNumber(const String& value) {
-  return StartsWith(value, u"$") ? IsWholeHexNumber(value) : IsWrittenDecimal(value);
-}
-
+// The values the declaration can store are one written number: a sign,
+// digits and at most one decimal point or comma, or "$" and hexadecimal
+// digits (leading zeros are part of the number). Any other text (a name, a
+// sum) would be stored as 0 or as its first number.
 bool ReportIfNotWrittenNumber(const String& name, const String& value) {
-  if (value.empty() || IsWrittenNumber(value)) return false;  // "=" alone stores 0
+  if (value.empty() || IsOneWrittenNumber(value)) return false;  // "=" alone stores 0
   ReportErrorText(u"The initial value of " + name + u" must be one written number, such as 5, -2.5 or $FF, not " +
                   value);
   return true;

@@ -6,7 +6,7 @@
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/globals.h"
-#include "core/scanner.h"
+#include "core/operand_kind.h"
 #include "core/text_helpers.h"
 
 namespace core {
@@ -96,17 +96,16 @@ bool ParsePageTarget(const String& line, const String& token, const String& stat
   // decimal or "$" hexadecimal, in parentheses or not. A variable or a sum
   // cannot choose it.
   String written = WithoutEnclosingParentheses(target.pageText);
-  bool hex = StartsWith(written, u"$");
-  bool negative = !hex && StartsWith(written, u"-");
-  bool sign = negative || (!hex && StartsWith(written, u"+"));
-  String digits = hex || sign ? written.substr(1) : written;
-  // A written fraction is cut off, with a word: 1.0 is page 1.
-  const size_t point = hex || !IsWrittenDecimal(written) ? String::npos : digits.find_first_of(u".,");
-  if (point != String::npos) digits = point == 0 ? String(u"0") : digits.substr(0, point);
-  if (digits.empty() || digits.find_first_not_of(hex ? u"0123456789ABCDEFabcdef" : u"0123456789") != String::npos) {
+  if (!IsOneWrittenNumber(written)) {
     ReportErrorText(statement + u" needs a written page number: " + target.pageText);
     return false;
   }
+  bool hex = StartsWith(written, u"$");
+  bool negative = StartsWith(written, u"-");
+  String digits = hex || negative || StartsWith(written, u"+") ? written.substr(1) : written;
+  // A written fraction is cut off, with a word: 1.0 is page 1.
+  const size_t point = digits.find_first_of(u".,");
+  if (point != String::npos) digits = digits.substr(0, point);
   // The page is its value: leading zeros count for nothing.
   size_t first = digits.find_first_not_of(u'0');
   String value = first == String::npos ? String(u"0") : digits.substr(first);
