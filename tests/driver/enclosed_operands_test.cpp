@@ -453,6 +453,27 @@ std::vector<String> PlainForms() {
   for (const char16_t* form : {u"Line (0,180)-(9,190),4,BF", u"Line (0,0)-(9,9),4,BF,Xor", u"Line (0,0)-(9,9),4,B,And",
                                u"Line -(9,9),4,B,Or", u"Pset (5,5),3,Or", u"Pset (5,5),3,Xor"})
     forms.push_back(form);
+  // Statement operands that are one written number, a variable, an element
+  // with a written index, or computed (written with blanks); a For's end of
+  // each kind; arrays sized and their elements written plainly.
+  for (const char16_t* statement :
+       {u"Poke 57344,@", u"Poke @,7", u"Vpoke @,7", u"Locate @,5", u"Color @,4,5", u"Screen @", u"Sound 7,@",
+        u"SetVDP 1,@", u"Pset (@,5),7", u"Line (0,0)-(@,9),7", u"Circle (9,9),@,3", u"Paint (9,9),@,3",
+        u"GetPoint A,@,10", u"PutSprite 0,(@,50),15,0", u"SetColorSprite 5,@", u"SetColorSprite @,5",
+        u"SetAttrSprites 1,@,2", u"DrawText @,20,15,0,\"HI\"", u"PlayEffect @", u"For A = 1 To @\r\nNext A",
+        u"For N = 1 To @\r\nNext N", u"For F = 0 To @\r\nNext F"})
+    for (const char16_t* operand : {u"7", u"2.5", u"+3", u"(5)", u"A", u"N", u"F", u"AB(1)", u"AI(2)", u"1 + 2 + 3",
+                                    u"-1 + 6", u"10 - 2 - 3", u"$9 - 0", u"A + 1", u"AB(1) + 1"})
+      forms.push_back(ReplaceAll(statement, u"@", operand));
+  for (const char16_t* form :
+       {u"For A = 0 To AI(1)\r\nNext A", u"For N = 9 To AI(1) Step -1\r\nNext N", u"For C = 0 To AB(A)\r\nNext C",
+        u"For F = 0 To AB(2)\r\nNext F", u"GetCollision A,AB(1),AB(2),8,8,10,10,8,8",
+        u"GetCollision N,AI(1),AI(2),M,M,10,10,8,8", u"GetAddressVar N,AB(1)", u"GetAddressVar N,NAMES(2)",
+        u"LoadData 0,NAMES(1),$C000", u"SaveData 0,NAMES(1),$C000,10", u"Dim X(6) As Byte", u"Dim X(3,2) As Byte",
+        u"Dim X(32) As Int", u"Dim X( 4 ) As Float", u"Dim X(6) As Byte\r\nX(5) = 1", u"AB(4) = 1", u"AB(0) = A",
+        u"A = AB(4)", u"AI(4) = N", u"A = AB(A)", u"AB(A) = 1", u"AB(A + 1) = AB(4) + 1",
+        u"Dim X As Int At $FFFE", u"Dim X As Float At $E000", u"Dim X As Byte At 0"})
+    forms.push_back(form);
   // DrawText, For .. Step and GetCollision in their plain forms.
   for (const char16_t* form :
        {u"DrawText 10,20,15,0,S", u"DrawText A,N,C,0,\"HI\"", u"DrawText AB(1),AI(2),15,0,\"A,B\"",
@@ -477,27 +498,6 @@ std::vector<String> PlainForms() {
         u"If S + \"X\" = S + \"Y\" Then R = 1", u"If \"ABC\" = \"ABD\" Then R = 1",
         u"If S < T And A = 1 Then R = 1", u"If {S = T Or S > \"B\"} And A < 9 Then R = 1",
         u"If NAMES(1) = S Then R = 1"})
-    forms.push_back(form);
-  // Statement operands that are one written number, a variable, an element
-  // with a written index, or computed (written with blanks); a For's end of
-  // each kind; arrays sized and their elements written plainly.
-  for (const char16_t* statement :
-       {u"Poke 57344,@", u"Poke @,7", u"Vpoke @,7", u"Locate @,5", u"Color @,4,5", u"Screen @", u"Sound 7,@",
-        u"SetVDP 1,@", u"Pset (@,5),7", u"Line (0,0)-(@,9),7", u"Circle (9,9),@,3", u"Paint (9,9),@,3",
-        u"GetPoint A,@,10", u"PutSprite 0,(@,50),15,0", u"SetColorSprite 5,@", u"SetColorSprite @,5",
-        u"SetAttrSprites 1,@,2", u"DrawText @,20,15,0,\"HI\"", u"PlayEffect @", u"For A = 1 To @\r\nNext A",
-        u"For N = 1 To @\r\nNext N", u"For F = 0 To @\r\nNext F"})
-    for (const char16_t* operand : {u"7", u"2.5", u"+3", u"(5)", u"A", u"N", u"F", u"AB(1)", u"AI(2)", u"1 + 2 + 3",
-                                    u"-1 + 6", u"10 - 2 - 3", u"$9 - 0", u"A + 1", u"AB(1) + 1"})
-      forms.push_back(ReplaceAll(statement, u"@", operand));
-  for (const char16_t* form :
-       {u"For A = 0 To AI(1)\r\nNext A", u"For N = 9 To AI(1) Step -1\r\nNext N", u"For C = 0 To AB(A)\r\nNext C",
-        u"For F = 0 To AB(2)\r\nNext F", u"GetCollision A,AB(1),AB(2),8,8,10,10,8,8",
-        u"GetCollision N,AI(1),AI(2),M,M,10,10,8,8", u"GetAddressVar N,AB(1)", u"GetAddressVar N,NAMES(2)",
-        u"LoadData 0,NAMES(1),$C000", u"SaveData 0,NAMES(1),$C000,10", u"Dim X(6) As Byte", u"Dim X(3,2) As Byte",
-        u"Dim X(32) As Int", u"Dim X( 4 ) As Float", u"Dim X(6) As Byte\r\nX(5) = 1", u"AB(4) = 1", u"AB(0) = A",
-        u"A = AB(4)", u"AI(4) = N", u"A = AB(A)", u"AB(A) = 1", u"AB(A + 1) = AB(4) + 1",
-        u"Dim X As Int At $FFFE", u"Dim X As Float At $E000", u"Dim X As Byte At 0"})
     forms.push_back(form);
   return forms;
 }
