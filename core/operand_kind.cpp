@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "core/conversions.h"
 #include "core/errors.h"
@@ -171,6 +172,13 @@ std::optional<long long> WrittenIndex(const String& written, bool sums) {
   return static_cast<long long>(std::trunc(*value));
 }
 
+// An array element whose every index is written numbers: the array's name
+// and the whole part of each index.
+struct WrittenElement {
+  String array;
+  std::vector<long long> indexes;
+};
+
 std::optional<WrittenElement> ReadElement(const String& text, bool sums) {
   const String t = Trim(text);
   if (!IsElementText(t)) return std::nullopt;
@@ -212,14 +220,17 @@ OperandKind KindOfOperand(const String& text) {
   const String t = WithoutEnclosingParentheses(text);
   double value = 0;
   if (t.empty()) return OperandKind::kNone;
-  if (IsWrittenDecimal(t) || IsWholeHexNumber(t)) return OperandKind::kWrittenNumber;
+  if (IsOneWrittenNumber(t)) return OperandKind::kWrittenNumber;
   if (EvaluateWrittenNumbers(t, value)) return OperandKind::kWrittenNumbers;
   if (t.find(u'(') == String::npos && IsVariableDeclared(t)) return OperandKind::kVariable;
   if (IsElementText(t)) return OperandKind::kElement;
   return OperandKind::kExpression;
 }
 
-bool IsOneWrittenNumber(const String& text) { return KindOfOperand(text) == OperandKind::kWrittenNumber; }
+bool IsOneWrittenNumber(const String& text) {
+  const String t = WithoutEnclosingParentheses(text);
+  return IsWrittenDecimal(t) || IsWholeHexNumber(t);
+}
 
 int StatementOperandType(const String& text) {
   const int type = LookupOperandType(text);
@@ -240,10 +251,8 @@ String WrittenValueText(double value) {
   return FromAscii(std::string(buffer, result.ptr));
 }
 
-std::optional<WrittenElement> ReadWrittenElement(const String& text) { return ReadElement(text, false); }
-
 String DeclaredElementName(const String& text) {
-  std::optional<WrittenElement> element = ReadWrittenElement(text);
+  std::optional<WrittenElement> element = ReadElement(text, false);
   if (!element) return text;
   String name = element->array + u"(";
   for (size_t i = 0; i < element->indexes.size(); ++i)

@@ -3,7 +3,6 @@
 // rather than look at the characters themselves, so that a spelling read
 // right in one statement is read right in all.
 #include <optional>
-#include <vector>
 
 #include "platform/text.h"
 
@@ -40,13 +39,6 @@ std::optional<double> WrittenNumbersValue(const String& text);
 // without an exponent: 2, -0.5, 0.3.
 String WrittenValueText(double value);
 
-// An array element whose every index is one written number: the array's
-// name and the whole part of each index.
-struct WrittenElement {
-  String array;
-  std::vector<long long> indexes;
-};
-std::optional<WrittenElement> ReadWrittenElement(const String& text);
 // The entry that the table holds for such an element, however its indexes
 // are written: "N( 1 )", "N (01)" and "N($1)" are "N(1)", "M(1, 1)" is
 // "M(1,1)". The text itself when it is no such element or names no entry.
