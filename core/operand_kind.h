@@ -39,8 +39,8 @@ std::optional<double> WrittenNumbersValue(const String& text);
 // without an exponent: 2, -0.5, 0.3.
 String WrittenValueText(double value);
 
-// The entry that the table holds for such an element, however its indexes
-// are written: "N( 1 )", "N (01)" and "N($1)" are "N(1)", "M(1, 1)" is
+// The entry that the table holds for an element whose every index is one
+// written number, however the indexes are written: "N( 1 )", "N (01)" and "N($1)" are "N(1)", "M(1, 1)" is
 // "M(1,1)". The text itself when it is no such element or names no entry.
 String DeclaredElementName(const String& text);
 // Reports "Index out of range (<text>)" when the text is an element whose
