@@ -1,6 +1,7 @@
 #include "core/dim.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/format.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
+#include "core/operand_kind.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "core/type_codes.h"
@@ -34,14 +36,14 @@ const std::array<TypeSpelling, 12> kTypeSpellings = {{
     {u"STRING", 5}, {u"String", 5}, {u"string", 5},
 }};
 
-// Commas between "(" and the next ")" become protected commas.
+// Commas inside parentheses, however deep, become protected commas.
 String ProtectInnerCommas(const String& text) {
   String out = text;
-  bool inside = false;
+  int depth = 0;
   for (char16_t& c : out) {
-    if (c == u'(') inside = true;
-    else if (c == u')') inside = false;
-    else if (c == u',' && inside) c = kProtectedComma;
+    if (c == u'(') ++depth;
+    else if (c == u')') depth = depth > 0 ? depth - 1 : 0;
+    else if (c == u',' && depth > 0) c = kProtectedComma;
   }
   return out;
 }
@@ -124,6 +126,15 @@ struct ArrayShape {
   long long count = 1, first = 0, second = 0;
 };
 
+// A size is written numbers and operators with a whole value from 1 up:
+// 10, $10, (3) or 32*24. 0 for anything else. A size beyond any memory
+// is kept finite for the messages that count entries.
+long long DimensionSize(const String& written) {
+  std::optional<double> value = WrittenNumbersValue(written);
+  if (!value || *value < 1 || *value != std::trunc(*value)) return 0;
+  return *value > 1e12 ? 1000000000000LL : static_cast<long long>(*value);
+}
+
 // dims is "n" or "a<protected comma>b".
 ArrayShape ParseDims(const String& dims) {
   ArrayShape shape;
@@ -131,12 +142,12 @@ ArrayShape ParseDims(const String& dims) {
   if (parts.size() > 2) {
     shape.valid = false;
   } else if (parts.size() == 2) {
-    shape.second = ReadDecimalPrefix(parts[0]);
-    shape.first = ReadDecimalPrefix(parts[1]);
+    shape.second = DimensionSize(parts[0]);
+    shape.first = DimensionSize(parts[1]);
     shape.count = shape.first * shape.second;
     shape.valid = shape.first > 0 && shape.second > 0;
   } else {
-    shape.count = shape.first = ReadDecimalPrefix(dims);
+    shape.count = shape.first = DimensionSize(dims);
     shape.valid = shape.first > 0;
   }
   return shape;
@@ -253,16 +264,12 @@ bool ReportIfTextTooLong(const String& text) {
   return true;
 }
 
-// The values the declaration can store: a sign, digits and at most one
-// decimal point or comma, or "$" and hexadecimal digits (leading zeros are
-// part of the number). Any other text (a name, a sum) would be stored as 0 or
-// as its first number.
-bool IsWrittenNumber(const String& value) {
-  return StartsWith(value, u"$") ? IsWholeHexNumber(value) : IsWrittenDecimal(value);
-}
-
+// The values the declaration can store are one written number: a sign,
+// digits and at most one decimal point or comma, or "$" and hexadecimal
+// digits (leading zeros are part of the number). Any other text (a name, a
+// sum) would be stored as 0 or as its first number.
 bool ReportIfNotWrittenNumber(const String& name, const String& value) {
-  if (value.empty() || IsWrittenNumber(value)) return false;  // "=" alone stores 0
+  if (value.empty() || IsOneWrittenNumber(value)) return false;  // "=" alone stores 0
   ReportErrorText(u"The initial value of " + name + u" must be one written number, such as 5, -2.5 or $FF, not " +
                   value);
   return true;
@@ -277,12 +284,12 @@ void WarnIfWiderThan16Bits(const String& name, int code, const String& value) {
                 IntToText(StoredInteger(code, value)));
 }
 
-// An address after At is one written number: anything else (a name, a sum,
+// An address after At is one written number, "+" and a fraction as any
+// written number may have them: anything else (a name, a sum, a minus,
 // nothing) would put the variable at an address nobody wrote.
 std::optional<String> WrittenAddress(const String& name, const String& written) {
   const String address = WithoutEnclosingParentheses(written);
-  bool decimal = !address.empty() && address.find_first_not_of(u"0123456789") == String::npos;
-  if (decimal || IsWholeHexNumber(address)) return address;
+  if (IsOneWrittenNumber(address) && !StartsWith(address, u"-")) return address;
   ReportErrorText(u"The address of " + name + u" after At must be one written number, such as $E000 or 57344" +
                   (Trim(written).empty() ? String() : u", not " + Trim(written)));
   return std::nullopt;
@@ -367,10 +374,11 @@ String DeclareVariable(const String& written, const String& type) {
   ArrayShape shape;
   bool array = false;
   if (Contains(name, u"(") && Contains(name, u")")) {
-    std::vector<String> pieces =
-        SplitText(ReplaceAll(ReplaceAll(name, u"(", u"@"), u")", u""), u"@");
-    name = Trim(pieces[0]);
-    shape = ParseDims(pieces[1]);
+    // The sizes are all between the first "(" and the ")" that closes it.
+    const size_t open = name.find(u'('), close = ClosingParenthesis(name, open);
+    const bool closedAtEnd = close != String::npos && Trim(name.substr(close + 1)).empty();
+    shape = closedAtEnd ? ParseDims(name.substr(open + 1, close - open - 1)) : ArrayShape{false};
+    name = Trim(name.substr(0, open));
     array = true;
   }
   if (name.empty()) {
@@ -445,6 +453,14 @@ String DeclareVariableAtAddress(const String& name, const String& type, const St
   }
   if (a < 0 || a > 0xFFFF) {
     ReportError(5);
+    return String();
+  }
+  // The address is a whole one; a fraction that counts is said to go.
+  if (ParseFloatText(*written) != static_cast<float>(a) && written->front() != u'$')
+    ReportWarning(u"The address of " + name + u" is a whole number: " + *written + u" is taken as " + IntToText(a));
+  // The variable's last byte, too, lies below 65536: one there would wrap.
+  if (a + TypeSizeOfCode(code) > 0x10000) {
+    ReportErrorText(u"Variables do not fit in memory: " + name + u" At " + *written + u" would end beyond $FFFF");
     return String();
   }
   if (ReportIfNoRoom(name, 1)) return String();

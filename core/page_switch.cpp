@@ -6,6 +6,7 @@
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/operand_kind.h"
 #include "core/text_helpers.h"
 
 namespace core {
@@ -95,13 +96,16 @@ bool ParsePageTarget(const String& line, const String& token, const String& stat
   // decimal or "$" hexadecimal, in parentheses or not. A variable or a sum
   // cannot choose it.
   String written = WithoutEnclosingParentheses(target.pageText);
-  bool hex = StartsWith(written, u"$");
-  bool negative = !hex && StartsWith(written, u"-");
-  String digits = hex || negative ? written.substr(1) : written;
-  if (digits.empty() || digits.find_first_not_of(hex ? u"0123456789ABCDEFabcdef" : u"0123456789") != String::npos) {
+  if (!IsOneWrittenNumber(written)) {
     ReportErrorText(statement + u" needs a written page number: " + target.pageText);
     return false;
   }
+  bool hex = StartsWith(written, u"$");
+  bool negative = StartsWith(written, u"-");
+  String digits = hex || negative || StartsWith(written, u"+") ? written.substr(1) : written;
+  // A written fraction is cut off, with a word: 1.0 is page 1.
+  const size_t point = digits.find_first_of(u".,");
+  if (point != String::npos) digits = digits.substr(0, point);
   // The page is its value: leading zeros count for nothing.
   size_t first = digits.find_first_not_of(u'0');
   String value = first == String::npos ? String(u"0") : digits.substr(first);
@@ -119,6 +123,8 @@ bool ParsePageTarget(const String& line, const String& token, const String& stat
     ReportErrorText(u"Page " + IntToText(target.page) + u" is not imported by #Imports");
     return false;
   }
+  if (point != String::npos)
+    ReportWarning(statement + u" takes a whole page number: " + written + u" is page " + target.pageText);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/operand_kind.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "expr/expr_scanner.h"
@@ -88,6 +89,9 @@ void ParseExpressionIntoSteps(const String& text) {
 }
 
 void DecomposeAssignment(const String& text) {
+  // A written index is known now: outside its array it is refused, whether
+  // the element is read or written.
+  if (core::ReportIfExpressionIndexOutside(text)) return;
   auto parts = core::SplitAtLastAssign(text);
   String target = core::Trim(parts[0]), expression = core::Trim(parts[1]);
   String collected;

@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/library_files.h"
+#include "core/operand_kind.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "expr/binary_operation.h"
@@ -182,7 +183,7 @@ String CompileExpressionToA(const String& expression) {
     return String();
   }
   String operand = core::GetAsmOperand(e);
-  switch (core::LookupOperandType(e)) {
+  switch (core::StatementOperandType(e)) {
     case core::kNumericLiteralType: {
       std::optional<String> n = RegisterLiteral(e, -128, 255);
       return n ? Line(u"ld a," + *n) : String();
@@ -206,7 +207,7 @@ String CompileExpressionToHL(const String& expression) {
     return String();
   }
   String operand = core::GetAsmOperand(e);
-  switch (core::LookupOperandType(e)) {
+  switch (core::StatementOperandType(e)) {
     case core::kNumericLiteralType: {
       std::optional<String> n = RegisterLiteral(e, -32768, 65535);
       return n ? Line(u"ld hl," + *n) : String();

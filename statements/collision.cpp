@@ -8,6 +8,7 @@
 #include "core/dim.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/operand_kind.h"
 #include "core/scanner.h"
 #include "core/type_codes.h"
 #include "core/text_helpers.h"
@@ -68,12 +69,9 @@ String StoreResult(const Operand& result, int type) {
   return Lines({u"ld (" + result.text + u"),a"});
 }
 
-// Digits (an empty operand is 0), a whole "$" number ("$10+K" is an
-// expression), or a negative written number.
-bool IsWrittenNumber(const String& text) {
-  return core::IsNumericText(text) || core::IsWholeHexNumber(text) ||
-         (core::StartsWith(text, u"-") && core::IsWrittenDecimal(text));
-}
+// Digits (an empty operand is 0) or one written number: a whole "$" number
+// ("$10+K" is an expression) or a decimal one with its sign.
+bool IsWrittenNumber(const String& text) { return core::IsNumericText(text) || core::IsOneWrittenNumber(text); }
 
 // A message shows the start of a long operand.
 String ShortText(const String& text) { return text.size() <= 40 ? text : text.substr(0, 40) + u"..."; }
@@ -96,7 +94,8 @@ String CompileGetCollisionStatement(const String& line) {
   int resultType = 0, commonType = 0;
   String commonName;  // the operand that set the common type
   for (size_t i = 0; i < kOperandCount; ++i) {
-    String name = core::WithoutEnclosingParentheses(parts[i]);
+    // An element with written indexes is its entry however they are written.
+    String name = core::DeclaredElementName(core::WithoutEnclosingParentheses(parts[i]));
     int index = core::FindVariableIndex(name);
     if (index >= 0) {
       int type = core::g_varTypes[static_cast<size_t>(index)];
@@ -122,6 +121,7 @@ String CompileGetCollisionStatement(const String& line) {
     // The inline test reads each operand with one load: an element whose
     // index is known only at run time has no such operand.
     if (core::IsArrayAccess(name) && core::IsArrayVariable(CallName(name))) {
+      if (core::ReportIfWrittenIndexOutside(name)) return String();
       core::ReportErrorText(u"GetCollision takes no computed index: " + name);
       return String();
     }

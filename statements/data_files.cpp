@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/library_files.h"
+#include "core/operand_kind.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "core/type_codes.h"
@@ -55,9 +56,9 @@ String CompileFileNameOperand(const String& operand) {
     return core::Lines({u"jp " + skip, data + u":", u"defb '" + name + u"', 0", skip + u":", u"ld hl," + data});
   }
   // An array element has an entry of its own, with its own label.
-  int index = core::FindVariableIndex(part);
+  int index = core::FindVariableIndex(core::DeclaredElementName(part));
   if (index < 0) {
-    core::ReportError(4);
+    if (!core::ReportIfWrittenIndexOutside(part)) core::ReportError(4);
     return String();
   }
   if (core::g_varTypes[static_cast<size_t>(index)] != core::kStringType) {

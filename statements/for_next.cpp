@@ -1,5 +1,6 @@
 #include "statements/for_next.h"
 
+#include <optional>
 #include <vector>
 
 #include "core/asm_lines.h"
@@ -8,6 +9,7 @@
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/library_files.h"
+#include "core/operand_kind.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "core/type_codes.h"
@@ -41,26 +43,31 @@ std::vector<String> ForPieces(const String& argument) {
   return core::SplitText(text, u"=");
 }
 
-// A step is one written number; zero would never end the loop.
-bool CheckStep(const String& step) {
-  if (core::StartsWith(step, u"$") || core::StartsWith(step, u"-$")) {
-    core::ReportErrorText(u"Step must be a number written in decimal, not " + step);
-    return false;
+// A step is one written number, or written numbers and operators worked out
+// now ("1+1" is 2); zero would never end the loop. The number as NEXT
+// writes it, or nothing after a reported error.
+std::optional<String> StepNumber(const String& written) {
+  if (core::Contains(written, u"$")) {
+    core::ReportErrorText(u"Step must be a number written in decimal, not " + written);
+    return std::nullopt;
   }
-  if (core::LookupOperandType(step) != core::kNumericLiteralType) {
-    core::ReportErrorText(u"Step must be a number");
-    return false;
-  }
-  // Digits and signs that are no one number are a sum, never computed here.
-  if (!core::IsWrittenDecimal(step)) {
-    core::ReportErrorText(u"Step must be a number, not the expression " + step);
-    return false;
+  String step = written;
+  const core::OperandKind kind = core::KindOfOperand(written);
+  const std::optional<double> value = core::WrittenNumbersValue(written);
+  if (kind == core::OperandKind::kWrittenNumbers && value) {
+    step = core::WrittenValueText(*value);
+  } else if (kind != core::OperandKind::kWrittenNumber) {
+    // Digits and signs that are no number, such as 2- or 0.5.5, are named.
+    core::ReportErrorText(core::LookupOperandType(written) == core::kNumericLiteralType
+                              ? u"Step must be a number, not the expression " + written
+                              : String(u"Step must be a number"));
+    return std::nullopt;
   }
   if (core::ParseFloatText(step) == 0.0f) {
     core::ReportErrorText(u"Step must not be zero");
-    return false;
+    return std::nullopt;
   }
-  return true;
+  return step;
 }
 
 // BYTE and INT loops count in whole numbers within their type; a written end
@@ -76,7 +83,7 @@ bool CheckWholeLoopValues(int type, const String& step, const String& end) {
     core::ReportErrorText(u"Step out of range");
     return false;
   }
-  if (core::LookupOperandType(end) != core::kNumericLiteralType) return true;
+  if (core::StatementOperandType(end) != core::kNumericLiteralType) return true;
   if (core::Contains(end, u".") || core::Contains(end, u",")) {
     core::ReportErrorText(u"End value must be a whole number");
     return false;
@@ -155,7 +162,7 @@ String SignedContinueTest(const String& label) {
 }
 
 String FloatEndIntoVarflo5(const String& end) {
-  if (core::LookupOperandType(end) != core::kNumericLiteralType)
+  if (core::StatementOperandType(end) != core::kNumericLiteralType)
     return expr::CompileAssignment(u"VARFLO5=" + end);
   std::array<int, 4> b = expr::FloatLiteralToBytes(end);
   return Lines({u"ld hl," + core::IntToText(b[0] + 256 * b[1]),
@@ -179,7 +186,7 @@ bool IsInlineEnd(int endType) {
 }
 
 String EndTest(const Loop& loop, int type, const String& var) {
-  int endType = core::LookupOperandType(loop.end);
+  int endType = core::StatementOperandType(loop.end);
   if (type == core::kIntType && IsInlineEnd(endType))
     return IntTestOperands(loop, endType, var) + SignedContinueTest(loop.label);
   String test = type == core::kByteType && IsInlineEnd(endType) ? ByteTest(loop, endType, var) : FloatTest(loop);
@@ -225,9 +232,10 @@ String CompileForStatement(const String& line) {
     return String();
   }
   // A group around the whole end or step means the value itself: "(10)" is
-  // the written number 10.
+  // the written number 10. An element is its entry however its indexes are
+  // written, so that N( 1 ) is compared as N(1) is.
   String variable = core::Trim(pieces[0]), start = core::Trim(pieces[1]),
-         end = core::WithoutEnclosingParentheses(pieces[2]);
+         end = core::DeclaredElementName(core::WithoutEnclosingParentheses(pieces[2]));
   if (core::FindVariableIndex(variable) < 0) {
     core::ReportNotDeclared(variable);
     return String();
@@ -236,9 +244,11 @@ String CompileForStatement(const String& line) {
   expr::CompileAssignment(variable + u"=" + start);
   expr::CompileAssignment(variable + u"=" + end);
   if (core::g_compileErrorFlag) return String();
-  String step = pieces.size() > 3 ? core::WithoutEnclosingParentheses(pieces[3]) : String(u"1");
-  if (core::StartsWith(step, u"+")) step = core::Trim(step.substr(1));  // NEXT writes the sign
-  if (!CheckStep(step) || !CheckRoomForLoop()) return String();
+  String written = pieces.size() > 3 ? core::WithoutEnclosingParentheses(pieces[3]) : String(u"1");
+  if (core::StartsWith(written, u"+")) written = core::Trim(written.substr(1));  // NEXT writes the sign
+  std::optional<String> number = StepNumber(written);
+  if (!number || !CheckRoomForLoop()) return String();
+  const String step = *number;
   if (!CheckWholeLoopValues(core::LookupOperandType(variable), step, WithHexEnd(end))) return String();
   String code = expr::CompileAssignment(variable + u"=" + start);
   String label = core::g_forLabelPrefix + core::IntToText(g_forCounter++);

@@ -5,6 +5,7 @@
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/operand_kind.h"
 #include "core/scanner.h"
 #include "core/type_codes.h"
 #include "core/text_helpers.h"
@@ -113,7 +114,7 @@ String ValueToAKeeping(const String& operand, bool keepDE) {
 bool IsSingleLoadOperand(const String& operand) {
   String e = core::WithoutEnclosingParentheses(operand);
   if (core::IsWholeHexNumber(e)) return true;
-  int type = core::LookupOperandType(e);
+  int type = core::StatementOperandType(e);
   return type == core::kByteType || type == core::kIntType || type == core::kNumericLiteralType;
 }
 

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/library_files.h"
+#include "core/operand_kind.h"
 #include "core/scanner.h"
 #include "core/type_codes.h"
 #include "core/text_helpers.h"
@@ -90,7 +91,8 @@ String CompileGetPointStatement(const String& line) {
   }
   std::vector<String> parts = SplitAtCommas(args);
   if (!CheckPartCount(parts, 3, 3)) return String();
-  String name = core::Trim(parts[0]);
+  // An element of written indexes is its entry however they are written.
+  String name = core::DeclaredElementName(core::Trim(parts[0]));
   bool inTable = false;
   int type = TargetType(name, inTable);
   if (type == 0 && core::IsDeclaredNameInParentheses(name)) {

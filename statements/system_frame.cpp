@@ -5,6 +5,7 @@
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/operand_kind.h"
 #include "core/scanner.h"
 #include "core/asm_lines.h"
 #include "core/text_helpers.h"
@@ -39,11 +40,12 @@ std::optional<std::vector<String>> StatementArguments(const String& line, const 
 }
 
 std::optional<String> FindVariableLabel(const String& operand) {
-  String name = core::Trim(operand);
+  String name = core::DeclaredElementName(core::Trim(operand));
   for (int i = 0; i < core::g_variableCount; ++i) {
     if (core::g_varNames[static_cast<size_t>(i)] == name)
       return core::g_varAsmNames[static_cast<size_t>(i)];
   }
+  if (core::ReportIfWrittenIndexOutside(name)) return std::nullopt;
   // A declared name in parentheses gets the message that targets are named.
   if (core::IsDeclaredNameInParentheses(name))
     core::ReportNotDeclared(name);

@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/library_files.h"
 #include "core/normalise.h"
+#include "core/operand_kind.h"
 #include "core/scanner.h"
 #include "core/type_codes.h"
 #include "core/text_helpers.h"
@@ -40,7 +41,7 @@ std::optional<long> WrittenNumber(const String& operand) {
   String t = core::WithoutEnclosingParentheses(operand);
   if (core::IsWholeHexNumber(t)) return core::HexTextToInt(t.substr(1));
   if (!t.empty() && core::IsAllDigits(t)) return core::ReadDecimalPrefix(t);
-  if (core::LookupOperandType(t) == core::kNumericLiteralType) return -1;  // signed or a fraction
+  if (core::StatementOperandType(t) == core::kNumericLiteralType) return -1;  // signed or a fraction
   return std::nullopt;
 }
 

@@ -138,12 +138,12 @@ TEST_F(DimTest, CommasInsideParenthesesDoNotSplitNames) {
 TEST_F(DimTest, AtAddress) {
   CompileDimStatement(u"_*dim*_ P _*as*_ INT _*at*_ $C000");
   CompileDimStatement(u"_*dim*_ Q _*as*_ Int _*at*_ 49154");
-  CompileDimStatement(u"_*dim*_ R _*as*_ float _*at*_ $FFFFFFFF");
+  CompileDimStatement(u"_*dim*_ R _*as*_ float _*at*_ $FFFFFFFC");
   EXPECT_EQ(NewEntries(),
             u"P var_P  2 16384 0/0/0\n"
             u"Q var_Q  2 16386 0/0/0\n"
-            u"R var_R var_R_b 4 32767 0/0/0\n");
-  EXPECT_EQ(NewEquates(), u"var_P 16384\nvar_Q 16386\nvar_R 32767\nvar_R_b 32769\n");
+            u"R var_R var_R_b 4 32764 0/0/0\n");
+  EXPECT_EQ(NewEquates(), u"var_P 16384\nvar_Q 16386\nvar_R 32764\nvar_R_b 32766\n");
   EXPECT_EQ(g_nextVariableOffset, 0);
   EXPECT_FALSE(g_compileErrorFlag);
 }
@@ -210,6 +210,74 @@ TEST_F(DimTest, Errors) {
     EXPECT_EQ(CompileDimStatement(c.line), u"");
     EXPECT_EQ(FirstError(), c.error);
     EXPECT_EQ(g_variableCount - kFixedVariableCount, c.entriesAdded);
+  }
+}
+
+// A size is written numbers and operators with their value ("$" and groups
+// too), as many elements as Dim A(n) always has; anything else, or a value
+// that is no whole number from 1 up, is refused naming what was written.
+TEST_F(DimTest, SizesAreWrittenNumbersWithTheirValue) {
+  const struct {
+    const char16_t* line;
+    int rows, columns;  // rows 0: one dimension
+  } cases[] = {
+      {u"_*dim*_ A(2*3) _*as*_ BYTE", 0, 6},    {u"_*dim*_ A(1+1) _*as*_ BYTE", 0, 2},
+      {u"_*dim*_ A(10-1) _*as*_ BYTE", 0, 9},   {u"_*dim*_ A($10) _*as*_ BYTE", 0, 16},
+      {u"_*dim*_ A((3)) _*as*_ BYTE", 0, 3},    {u"_*dim*_ A( 4 ) _*as*_ BYTE", 0, 4},
+      {u"_*dim*_ A(32*24) _*as*_ BYTE", 0, 768}, {u"_*dim*_ A(7/2*2) _*as*_ BYTE", 0, 7},
+      {u"_*dim*_ A(3,2+2) _*as*_ BYTE", 3, 4},  {u"_*dim*_ A((2),$3) _*as*_ BYTE", 2, 3},
+      {u"_*dim*_ A(2 * (1 + 1), 3) _*as*_ BYTE", 4, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.line));
+    SetUp();
+    CompileDimStatement(c.line);
+    EXPECT_FALSE(g_compileErrorFlag) << platform::NarrowToBytes(FirstError());
+    EXPECT_EQ(LookupArraySize(u"A"), c.columns);
+    EXPECT_EQ(IsTwoDimensionalArray(u"A"), c.rows > 0);
+    EXPECT_EQ(g_nextVariableOffset, c.columns * (c.rows > 0 ? c.rows : 1));
+  }
+  for (const char16_t* size : {u"5 5", u"2.5", u"1-1", u"7/2", u"N", u"N+1", u"2)X(3", u"(2", u"", u"1/0"}) {
+    SetUp();
+    const String line = String(u"_*dim*_ A(") + size + u") _*as*_ BYTE";
+    EXPECT_EQ(CompileDimStatement(line), u"");
+    EXPECT_EQ(FirstError(), String(u"Bad array size (A(") + size + u"))") << platform::NarrowToBytes(line);
+    EXPECT_FALSE(IsVariableDeclared(u"A"));
+  }
+}
+
+// An address is one written number as any written number is spelled; a
+// fraction goes with a word; the whole variable lies below 65536.
+TEST_F(DimTest, AtAddressesAsWrittenAndWithinMemory) {
+  const struct {
+    const char16_t* line;
+    int address;  // -1: refused
+    const char16_t* message;
+  } cases[] = {
+      {u"_*dim*_ V _*as*_ BYTE _*at*_ 57360.0", 57360, u""},
+      {u"_*dim*_ V _*as*_ BYTE _*at*_ +49152", 49152, u""},
+      {u"_*dim*_ V _*as*_ BYTE _*at*_ (+49152)", 49152, u""},
+      {u"_*dim*_ V _*as*_ BYTE _*at*_ 57360.5", 57360,
+       u"Warning: The address of V is a whole number: 57360.5 is taken as 57360"},
+      {u"_*dim*_ V _*as*_ BYTE _*at*_ $FFFF", 65535, u""},
+      {u"_*dim*_ V _*as*_ FLOAT _*at*_ 65532", 65532, u""},
+      {u"_*dim*_ V _*as*_ STRING _*at*_ $FFF0", 65520, u""},
+      {u"_*dim*_ V _*as*_ INT _*at*_ $FFFF", -1, u"Variables do not fit in memory: V At $FFFF would end beyond $FFFF"},
+      {u"_*dim*_ V _*as*_ FLOAT _*at*_ 65533", -1,
+       u"Variables do not fit in memory: V At 65533 would end beyond $FFFF"},
+      {u"_*dim*_ V _*as*_ STRING _*at*_ $FFF1", -1,
+       u"Variables do not fit in memory: V At $FFF1 would end beyond $FFFF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.line));
+    SetUp();
+    CompileDimStatement(c.line);
+    EXPECT_EQ(g_compileErrorFlag, c.address < 0);
+    EXPECT_EQ(FirstError(), c.message);
+    EXPECT_EQ(IsVariableDeclared(u"V"), c.address >= 0);
+    if (c.address >= 0) {
+      EXPECT_EQ(LookupVariableAddress(u"V") + kVariableAreaStart, c.address);
+    }
   }
 }
 

@@ -451,6 +451,32 @@ TEST_F(RuntimeCode, PageStatementsRefuseWhatIsNotOneWrittenPageOrLabel) {
   }
 }
 
+// A page is written as any written number may be: with a "+", or with a
+// fraction, which goes with a word; either calls the page the number names.
+TEST_F(RuntimeCode, PageStatementsTakeEverySpellingOfAWrittenNumber) {
+  const struct {
+    const char16_t *line, *plain, *warning;
+  } cases[] = {
+      {u"_*callpage*_ +1,Sub", u"_*callpage*_ 1,Sub", u""},
+      {u"_*jumppage*_ (+1),Sub", u"_*jumppage*_ 1,Sub", u""},
+      {u"_*callpage*_ 1.0,Sub", u"_*callpage*_ 1,Sub", u"Warning: CallPage takes a whole page number: 1.0 is page 1 in 9\r\n"},
+      {u"_*jumppage*_ 2.5,Sub", u"_*jumppage*_ 2,Sub", u"Warning: JumpPage takes a whole page number: 2.5 is page 2 in 9\r\n"},
+      {u"_*callpage*_ (.5),Sub", u"_*callpage*_ 0,Sub", u"Warning: CallPage takes a whole page number: .5 is page 0 in 9\r\n"},
+  };
+  g_currentSourceLine = 9;
+  auto compile = [](const String& line) {
+    return line.starts_with(u"_*callpage*_") ? CompileCallPageStatement(line) : CompileJumpPageStatement(line);
+  };
+  for (const auto& c : cases) {
+    g_extraPageCount = 3;
+    const String plain = compile(c.plain);
+    ConsoleClear();
+    EXPECT_EQ(compile(c.line), plain) << platform::NarrowToBytes(c.line);
+    EXPECT_EQ(g_consoleText.text, c.warning) << platform::NarrowToBytes(c.line);
+    EXPECT_FALSE(g_compileErrorFlag);
+  }
+}
+
 TEST_F(RuntimeCode, PageByteByTarget) {
   g_target = 0;
   EXPECT_EQ(PageByteText(2), u"4");

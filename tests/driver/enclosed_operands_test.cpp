@@ -57,6 +57,9 @@ class EnclosedOperands : public CompilerStateTest {
     page.refused = g_compileErrorFlag;
     return page;
   }
+  // Each case's written form generates the code of its plain form, which builds.
+  template <typename Cases>
+  static void ExpectEachAsPlain(const Cases& cases);
 };
 
 // The enclosed form is refused as the plain one is, or generates its code.
@@ -64,6 +67,16 @@ void ExpectAsPlain(const Page& plain, const Page& enclosed) {
   EXPECT_EQ(enclosed.refused, plain.refused) << platform::NarrowToBytes(enclosed.messages);
   EXPECT_EQ(enclosed.messages, plain.messages);
   EXPECT_EQ(enclosed.code, plain.code);
+}
+
+template <typename Cases>
+void EnclosedOperands::ExpectEachAsPlain(const Cases& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.written));
+    const Page plain = Generate(c.plain);
+    EXPECT_FALSE(plain.refused) << platform::NarrowToBytes(plain.messages);
+    ExpectAsPlain(plain, Generate(c.written));
+  }
 }
 
 String Wrapped(const String& operand, int pairs) {
@@ -297,11 +310,81 @@ TEST_F(EnclosedOperands, HexadecimalFirstOperandsAndBlankWordsCompileAsTheirPlai
       {u"Line -(9,9),4,B,And", u"Line -(9,9),4, B , And "},
       {u"Pset (5,5),3,Or", u"Pset (5,5),3, Or"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(platform::NarrowToBytes(c.written));
-    const Page plain = Generate(c.plain);
-    EXPECT_FALSE(plain.refused) << platform::NarrowToBytes(plain.messages);
-    ExpectAsPlain(plain, Generate(c.written));
+  ExpectEachAsPlain(cases);
+}
+
+// Written numbers and operators without blanks are computed as the same
+// text with blanks is, in every statement that takes a value: never handed
+// to the assembler as the text of one number.
+TEST_F(EnclosedOperands, WrittenNumbersWithOperatorsCompileAsTheirTwinsWithBlanks) {
+  const char16_t* const statements[] = {
+      u"Poke 57344,@", u"Poke @,7", u"Vpoke @,7", u"Vpoke 0,@", u"Locate @,5", u"Color @,4,5", u"Screen @",
+      u"Sound 7,@", u"Sound @,7", u"SetVDP 1,@", u"SetVDP @,5", u"Pset (@,5),7", u"Line (0,0)-(@,9),7",
+      u"Line (0,0)-(9,9),@", u"Circle (9,9),@,3", u"Paint (9,9),@,3", u"GetPoint A,@,10",
+      u"PutSprite 0,(@,50),15,0", u"PutSprite @,(9,50),15,0", u"SetColorSprite 5,@", u"SetColorSprite @,5",
+      u"SetAttrSprites 1,@,2", u"DrawText @,20,15,0,\"HI\"", u"SetScroll @,0,0,0", u"PlayEffect @",
+      u"For A = 1 To @\r\nNext A", u"For N = 1 To @\r\nNext N", u"For F = 0 To @\r\nNext F"};
+  const struct {
+    const char16_t *written, *twin;
+  } operands[] = {
+      {u"1+2+3", u"1 + 2 + 3"},   {u"10-2-3", u"10 - 2 - 3"}, {u"-1+6", u"-1 + 6"},
+      {u"2.5+2.5", u"2.5 + 2.5"}, {u"0+0+1", u"0 + 0 + 1"},   {u"9-0", u"9 - 0"},
+      {u"($9-0)", u"($9 - 0)"},   {u"(1+2)*2", u"(1 + 2) * 2"}, {u"20/4", u"20 / 4"},
+  };
+  for (const char16_t* statement : statements) {
+    for (const auto& operand : operands) {
+      const String written = ReplaceAll(statement, u"@", operand.written);
+      SCOPED_TRACE(platform::NarrowToBytes(written));
+      const Page twin = Generate(ReplaceAll(statement, u"@", operand.twin));
+      const Page page = Generate(written);
+      ExpectAsPlain(twin, page);
+      EXPECT_FALSE(Contains(page.code, operand.written)) << platform::NarrowToBytes(page.code);
+    }
+  }
+  // The address that the assembler was handed as -1+57345 is 57344.
+  EXPECT_FALSE(Generate(u"Poke -1+57345,1").refused);
+}
+
+// An element is its entry however its index is written (blanks, leading
+// zeros, "$"), wherever a statement tells an element by its text; a written
+// index outside the array is refused there, as when the element is read or
+// assigned.
+TEST_F(EnclosedOperands, ElementsAreTheirEntriesHoweverTheirIndexesAreWritten) {
+  const struct {
+    const char16_t *written, *plain;
+  } cases[] = {
+      {u"For A = 0 To AI( 1 )\r\nNext A", u"For A = 0 To AI(1)\r\nNext A"},
+      {u"For A = 0 To AI (01)\r\nNext A", u"For A = 0 To AI(1)\r\nNext A"},
+      {u"For N = 9 To AB($2) Step -1\r\nNext N", u"For N = 9 To AB(2) Step -1\r\nNext N"},
+      {u"GetCollision A,AB( 1 ),AB(01),8,8,10,10,8,8", u"GetCollision A,AB(1),AB(1),8,8,10,10,8,8"},
+      {u"GetCollision N,AI($1),(AI(2 )),M,M,10,10,8,8", u"GetCollision N,AI(1),AI(2),M,M,10,10,8,8"},
+      {u"GetAddressVar N,AB( 1 )", u"GetAddressVar N,AB(1)"},
+      {u"GetAddressVar N,NAMES (02)", u"GetAddressVar N,NAMES(2)"},
+      {u"LoadData 0,NAMES( 1 ),$C000", u"LoadData 0,NAMES(1),$C000"},
+      {u"SaveData 0,NAMES($1),$C000,10", u"SaveData 0,NAMES(1),$C000,10"},
+      {u"GetPoint AB( 1 ),10,10", u"GetPoint AB(1),10,10"},
+  };
+  ExpectEachAsPlain(cases);
+  const struct {
+    const char16_t *statement, *element;
+  } outside[] = {
+      {u"AB(5) = 1", u"AB(5)"},
+      {u"AB(-1) = A", u"AB(-1)"},
+      {u"AI(300) = N", u"AI(300)"},
+      {u"AB(A) = AB(2+3)", u"AB(2+3)"},
+      {u"R = AB( 5 )", u"AB(5)"},
+      {u"For A = 0 To AI(5)\r\nNext A", u"AI(5)"},
+      {u"GetCollision A,AB(5),1,8,8,10,10,8,8", u"AB(5)"},
+      {u"GetAddressVar N,AB( 5 )", u"AB( 5 )"},
+      {u"LoadData 0,NAMES(10),$C000", u"NAMES(10)"},
+      {u"GetPoint AB(5),10,10", u"AB(5)"},
+      {u"Poke 57344,AB($5)", u"AB($5)"},
+  };
+  for (const auto& c : outside) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.statement));
+    const Page page = Generate(c.statement);
+    EXPECT_TRUE(page.refused);
+    EXPECT_EQ(page.messages, u"Index out of range (" + String(c.element) + u") in 15\r\n");
   }
 }
 
@@ -369,6 +452,27 @@ std::vector<String> PlainForms() {
       forms.push_back(ReplaceAll(statement, u"@", operand));
   for (const char16_t* form : {u"Line (0,180)-(9,190),4,BF", u"Line (0,0)-(9,9),4,BF,Xor", u"Line (0,0)-(9,9),4,B,And",
                                u"Line -(9,9),4,B,Or", u"Pset (5,5),3,Or", u"Pset (5,5),3,Xor"})
+    forms.push_back(form);
+  // Statement operands that are one written number, a variable, an element
+  // with a written index, or computed (written with blanks); a For's end of
+  // each kind; arrays sized and their elements written plainly.
+  for (const char16_t* statement :
+       {u"Poke 57344,@", u"Poke @,7", u"Vpoke @,7", u"Locate @,5", u"Color @,4,5", u"Screen @", u"Sound 7,@",
+        u"SetVDP 1,@", u"Pset (@,5),7", u"Line (0,0)-(@,9),7", u"Circle (9,9),@,3", u"Paint (9,9),@,3",
+        u"GetPoint A,@,10", u"PutSprite 0,(@,50),15,0", u"SetColorSprite 5,@", u"SetColorSprite @,5",
+        u"SetAttrSprites 1,@,2", u"DrawText @,20,15,0,\"HI\"", u"PlayEffect @", u"For A = 1 To @\r\nNext A",
+        u"For N = 1 To @\r\nNext N", u"For F = 0 To @\r\nNext F"})
+    for (const char16_t* operand : {u"7", u"2.5", u"+3", u"(5)", u"A", u"N", u"F", u"AB(1)", u"AI(2)", u"1 + 2 + 3",
+                                    u"-1 + 6", u"10 - 2 - 3", u"$9 - 0", u"A + 1", u"AB(1) + 1"})
+      forms.push_back(ReplaceAll(statement, u"@", operand));
+  for (const char16_t* form :
+       {u"For A = 0 To AI(1)\r\nNext A", u"For N = 9 To AI(1) Step -1\r\nNext N", u"For C = 0 To AB(A)\r\nNext C",
+        u"For F = 0 To AB(2)\r\nNext F", u"GetCollision A,AB(1),AB(2),8,8,10,10,8,8",
+        u"GetCollision N,AI(1),AI(2),M,M,10,10,8,8", u"GetAddressVar N,AB(1)", u"GetAddressVar N,NAMES(2)",
+        u"LoadData 0,NAMES(1),$C000", u"SaveData 0,NAMES(1),$C000,10", u"Dim X(6) As Byte", u"Dim X(3,2) As Byte",
+        u"Dim X(32) As Int", u"Dim X( 4 ) As Float", u"Dim X(6) As Byte\r\nX(5) = 1", u"AB(4) = 1", u"AB(0) = A",
+        u"A = AB(4)", u"AI(4) = N", u"A = AB(A)", u"AB(A) = 1", u"AB(A + 1) = AB(4) + 1",
+        u"Dim X As Int At $FFFE", u"Dim X As Float At $E000", u"Dim X As Byte At 0"})
     forms.push_back(form);
   // DrawText, For .. Step and GetCollision in their plain forms.
   for (const char16_t* form :

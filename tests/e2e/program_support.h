@@ -1,6 +1,7 @@
 #pragma once
 // Small programs written by a test: the project's files in a scratch folder,
 // built by the command-line build and run in openMSX.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -64,6 +65,38 @@ inline std::vector<int> OutputValues(const std::string& output, const std::strin
   std::string word;
   while (line >> word) values.push_back(std::stoi(word, nullptr, base));
   return values;
+}
+
+// What a program of two pages left on C-BIOS MSX2: the bytes read at the
+// runner's address, the first bytes of VRAM in hexadecimal, the output.
+struct Msx2Run {
+  std::vector<int> peek;
+  std::string vram;
+  std::string output;
+};
+
+// Builds demo.msxproj (main) with its page1.msxproj (pageOne) as a Konami
+// SCC cartridge and runs it with the runner's "SECONDS ADDR LEN"; the first
+// vramBytes of VRAM are read when the time is up.
+inline Msx2Run BuildAndRunTwoPages(const std::string& name, const std::string& main, const std::string& pageOne,
+                                   int vramBytes, const std::string& run) {
+  Msx2Run result;
+  ProgramFolder folder(name);
+  folder.Write("demo.msxproj", main);
+  folder.Write("page1.msxproj", pageOne);
+  folder.Write("dump.tcl", "proc extra_dump {f} {\n  binary scan [debug read_block VRAM 0 " +
+                               std::to_string(vramBytes) + "] H* hex\n  puts $f \"vram: $hex\"\n}\n");
+  std::string output;
+  EXPECT_EQ(folder.Build(output), 0) << output;
+  if (::testing::Test::HasFailure()) return result;
+  EXPECT_EQ(folder.Run("--machine C-BIOS_MSX2 --romtype KonamiSCC --tcl '" + folder.File("dump.tcl") + "'", run,
+                       result.output),
+            0)
+      << result.output;
+  result.peek = OutputValues(result.output, "peek", 16);
+  size_t at = result.output.find("vram: ");
+  if (at != std::string::npos) result.vram = result.output.substr(at + 6, result.output.find('\n', at) - at - 6);
+  return result;
 }
 
 // Little-endian word at index i of bytes.

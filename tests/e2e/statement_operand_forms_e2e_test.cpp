@@ -78,39 +78,15 @@ const char* const kPageOne =
     "Sub1:\r\n  Poke 49184,11\r\n  Return\r\nSub2:\r\n  Poke 49185,22\r\n  Return\r\n"
     "Fin:\r\n  Poke 49168,90\r\nStay: Goto Stay\r\n";
 
-struct MachineRun {
-  std::vector<int> peek;
-  std::string rows;  // the drawn rows of page 0, in hexadecimal
-  std::string output;
-};
-
-MachineRun BuildAndRun(const std::string& name, const std::string& main) {
-  MachineRun run;
-  e2e::ProgramFolder folder(name);
-  folder.Write("demo.msxproj", main);
-  folder.Write("page1.msxproj", kPageOne);
-  folder.Write("dump.tcl",
-               "proc extra_dump {f} {\n"
-               "  binary scan [debug read_block VRAM 0 12800] H* hex\n"
-               "  puts $f \"rows: $hex\"\n"
-               "}\n");
-  std::string output;
-  EXPECT_EQ(folder.Build(output), 0) << output;
-  if (::testing::Test::HasFailure()) return run;
-  EXPECT_EQ(folder.Run("--machine C-BIOS_MSX2 --romtype KonamiSCC --tcl '" + folder.File("dump.tcl") + "'",
-                       "12 49152 17", run.output),
-            0)
-      << run.output;
-  run.peek = e2e::OutputValues(run.output, "peek", 16);
-  size_t at = run.output.find("rows: ");
-  if (at != std::string::npos) run.rows = run.output.substr(at + 6, run.output.find('\n', at) - at - 6);
-  return run;
+e2e::Msx2Run BuildAndRun(const std::string& name, const std::string& main) {
+  // Page 0's drawn rows: 200 lines of 128 bytes in SCREEN 5.
+  return e2e::BuildAndRunTwoPages(name, main, kPageOne, 12800, "12 49152 17");
 }
 
 TEST(StatementOperandFormsOnMsx, EveryFormDoesWhatItsPlainTwinDoes) {
   if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
-  MachineRun forms = BuildAndRun("forms61", MainPage(true, "JumpPage (1),Fin"));
-  MachineRun twins = BuildAndRun("twins61", MainPage(false, "JumpPage 1,Fin"));
+  e2e::Msx2Run forms = BuildAndRun("forms61", MainPage(true, "JumpPage (1),Fin"));
+  e2e::Msx2Run twins = BuildAndRun("twins61", MainPage(false, "JumpPage 1,Fin"));
   ASSERT_FALSE(::testing::Test::HasFailure());
   ASSERT_EQ(twins.peek.size(), 17u) << twins.output;
   // The twins reached the end mark and left the values worked out by hand.
@@ -118,9 +94,9 @@ TEST(StatementOperandFormsOnMsx, EveryFormDoesWhatItsPlainTwinDoes) {
   EXPECT_EQ(std::vector<int>(twins.peek.begin(), twins.peek.begin() + kResults.size()), kResults) << twins.output;
   EXPECT_EQ(forms.peek, twins.peek) << forms.output;
   // Text was drawn at all, and in the same places.
-  EXPECT_NE(twins.rows.find_first_not_of('0'), std::string::npos);
-  EXPECT_EQ(forms.rows.size(), 25600u);
-  EXPECT_TRUE(forms.rows == twins.rows) << "the drawn rows differ";
+  EXPECT_NE(twins.vram.find_first_not_of('0'), std::string::npos);
+  EXPECT_EQ(forms.vram.size(), 25600u);
+  EXPECT_TRUE(forms.vram == twins.vram) << "the drawn rows differ";
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST_F(Decompose, ElementTargets) {
       {u"T(I)=B", {u"VARINT7=I", u"T(VARINT7)=B"}, 0},
       {u"T(I+1)=B*2", {u"VARINT7=I+1", u"T(VARINT7)=B*2"}, 2},
       {u"T(5)=B", {u"T(5)=B"}, 0},
-      {u"T(25)=B", {u"VARINT7=25", u"T(VARINT7)=B"}, 0},
+      {u"T(05)=B", {u"VARINT7=05", u"T(VARINT7)=B"}, 0},
       {u"T(I)=T(I)+1", {u"VARINT7=I", u"VARINT0=T(I)", u"T(VARINT7)=VARINT0+1"}, 2},
       {u"M(I,J)=A", {u"VARINT0=I*4", u"VARINT7=VARINT0+J", u"M(VARINT7)=A"}, 0},
       {u"R(SQR(I))=F", {u"VARINT7=SQR(I)", u"R(VARINT7)=F"}, 0},

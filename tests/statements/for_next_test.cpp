@@ -116,6 +116,47 @@ TEST_F(ForNext, FloatLoopWorkedExample) {
   EXPECT_FALSE(core::g_compileErrorFlag);
 }
 
+// A step of written numbers and operators steps by its value, as the one
+// written number would; an end of them is computed, as the same end with
+// blanks is; an element is compared as its entry however its index is
+// written.
+TEST_F(ForNext, StepsEndsAndElementsByWhatTheySay) {
+  core::CompileDimStatement(u"_*dim*_ E(3) _*as*_ INT");
+  core::CompileDimStatement(u"_*dim*_ M(2,2) _*as*_ INT");
+  const struct {
+    const char16_t *written, *plain;
+  } cases[] = {
+      {u"_*for*_ I=1 _*to*_ 9 _*step*_ 1+1", u"_*for*_ I=1 _*to*_ 9 _*step*_ 2"},
+      {u"_*for*_ I=9 _*to*_ 1 _*step*_ -3+1", u"_*for*_ I=9 _*to*_ 1 _*step*_ -2"},
+      {u"_*for*_ I=1 _*to*_ 9 _*step*_ +2-1", u"_*for*_ I=1 _*to*_ 9 _*step*_ 1"},
+      {u"_*for*_ I=1 _*to*_ 9 _*step*_ 3-1", u"_*for*_ I=1 _*to*_ 9 _*step*_ 2"},
+      {u"_*for*_ I=1 _*to*_ 9 _*step*_ (0-2)", u"_*for*_ I=1 _*to*_ 9 _*step*_ -2"},
+      {u"_*for*_ I=1 _*to*_ 9 _*step*_ 2*(1+1)", u"_*for*_ I=1 _*to*_ 9 _*step*_ 4"},
+      {u"_*for*_ B=1 _*to*_ 9 _*step*_ 5-1-1", u"_*for*_ B=1 _*to*_ 9 _*step*_ 3"},
+      {u"_*for*_ X=0 _*to*_ 1 _*step*_ 0.25+0.25", u"_*for*_ X=0 _*to*_ 1 _*step*_ 0.5"},
+      {u"_*for*_ X=0 _*to*_ 1 _*step*_ 1/4", u"_*for*_ X=0 _*to*_ 1 _*step*_ 0.25"},
+      {u"_*for*_ I=1 _*to*_ 1+2+3", u"_*for*_ I=1 _*to*_ 1 + 2 + 3"},
+      {u"_*for*_ I=1 _*to*_ -1+7", u"_*for*_ I=1 _*to*_ -1 + 7"},
+      {u"_*for*_ B=0 _*to*_ 10-2-3", u"_*for*_ B=0 _*to*_ 10 - 2 - 3"},
+      {u"_*for*_ B=0 _*to*_ E( 1 )", u"_*for*_ B=0 _*to*_ E(1)"},
+      {u"_*for*_ B=0 _*to*_ E (1)", u"_*for*_ B=0 _*to*_ E(1)"},
+      {u"_*for*_ B=0 _*to*_ E(01)", u"_*for*_ B=0 _*to*_ E(1)"},
+      {u"_*for*_ B=0 _*to*_ E($1)", u"_*for*_ B=0 _*to*_ E(1)"},
+      {u"_*for*_ B=0 _*to*_ (E(1))", u"_*for*_ B=0 _*to*_ E(1)"},
+      {u"_*for*_ I=0 _*to*_ M(1, 1)", u"_*for*_ I=0 _*to*_ M(1,1)"},
+      {u"_*for*_ I=0 _*to*_ M($1,01)", u"_*for*_ I=0 _*to*_ M(1,1)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.written));
+    InitStatementGlobals();
+    const String plain = NextOf(c.plain);
+    ASSERT_FALSE(core::g_compileErrorFlag);
+    InitStatementGlobals();
+    EXPECT_EQ(NextOf(c.written), plain);
+    EXPECT_FALSE(core::g_compileErrorFlag);
+  }
+}
+
 // An end that is an expression: the INT increment, then the FLOAT test.
 TEST_F(ForNext, IntLoopWithExpressionEndDownwards) {
   String next = NextOf(u"_*for*_ I=9 _*to*_ N-1 _*step*_ -1");
@@ -147,15 +188,17 @@ TEST_F(ForNext, Errors) {
       {{u"_*for*_ I=1 _*to*_ 3 _*step*_ N"}, u"Step must be a number"},
       {{u"_*for*_ I=1 _*to*_ 3 _*step*_ $10"}, u"Step must be a number written in decimal, not $10"},
       {{u"_*for*_ I=1 _*to*_ 3 _*step*_ 0"}, u"Step must not be zero"},
-      // A step is one written number: a sum is named, never computed, and
-      // one that comes to zero is no zero step.
-      {{u"_*for*_ I=1 _*to*_ 3 _*step*_ -3+1"}, u"Step must be a number, not the expression -3+1"},
-      {{u"_*for*_ I=1 _*to*_ 3 _*step*_ 5-1-1"}, u"Step must be a number, not the expression 5-1-1"},
-      {{u"_*for*_ I=1 _*to*_ 3 _*step*_ 1+1+1"}, u"Step must be a number, not the expression 1+1+1"},
-      {{u"_*for*_ I=1 _*to*_ 3 _*step*_ -1-1"}, u"Step must be a number, not the expression -1-1"},
+      // Written numbers and operators are worked out; digits and signs that
+      // are no such text are named, a name is refused, and so is a sum that
+      // comes to zero or to a fraction in a whole-number loop.
       {{u"_*for*_ I=1 _*to*_ 3 _*step*_ 2-"}, u"Step must be a number, not the expression 2-"},
-      {{u"_*for*_ I=1 _*to*_ 3 _*step*_ (0-2)"}, u"Step must be a number, not the expression 0-2"},
       {{u"_*for*_ X=1 _*to*_ 3 _*step*_ 0.5.5"}, u"Step must be a number, not the expression 0.5.5"},
+      {{u"_*for*_ I=1 _*to*_ 3 _*step*_ N+1"}, u"Step must be a number"},
+      {{u"_*for*_ I=1 _*to*_ 3 _*step*_ 1+N"}, u"Step must be a number"},
+      {{u"_*for*_ I=1 _*to*_ 3 _*step*_ 1-1"}, u"Step must not be zero"},
+      {{u"_*for*_ I=1 _*to*_ 3 _*step*_ 1+$1"}, u"Step must be a number written in decimal, not 1+$1"},
+      {{u"_*for*_ B=1 _*to*_ 3 _*step*_ 0.25+0.25"}, u"Step must be a whole number"},
+      {{u"_*for*_ B=1 _*to*_ 3 _*step*_ 200+100"}, u"Step out of range"},
       {{u"_*for*_ I=1 _*to*_ 3", u"_*for*_ K=1 _*to*_ 3", u"_*next*_ I"}, u"Variable not corresponding"},
       {{u"_*next*_ I"}, u"Variable not corresponding: Next I without For"},
       {{u"_*next*_"}, u"Next without For"},

@@ -1,0 +1,130 @@
+#include "core/operand_kind.h"
+
+#include "compiler_state.h"
+#include "core/dim.h"
+#include "core/scanner.h"
+#include "core/type_codes.h"
+
+using namespace core;
+
+namespace {
+
+// BYTE A; INT N(3); FLOAT M(2,3).
+class OperandKindTest : public CompilerStateTest {
+ protected:
+  void SetUp() override {
+    CompilerStateTest::SetUp();
+    for (const char16_t* line : {u"_*dim*_ A _*as*_ BYTE", u"_*dim*_ N(3) _*as*_ INT", u"_*dim*_ M(2,3) _*as*_ FLOAT"})
+      CompileDimStatement(line);
+    ASSERT_FALSE(g_compileErrorFlag);
+  }
+};
+
+TEST_F(OperandKindTest, KindsByText) {
+  const struct {
+    const char16_t* text;
+    OperandKind kind;
+  } cases[] = {
+      {u"", OperandKind::kNone},
+      {u"5", OperandKind::kWrittenNumber},
+      {u"-2.5", OperandKind::kWrittenNumber},
+      {u"+3", OperandKind::kWrittenNumber},
+      {u".5", OperandKind::kWrittenNumber},
+      {u"1,5", OperandKind::kWrittenNumber},
+      {u"$FF", OperandKind::kWrittenNumber},
+      {u" (5) ", OperandKind::kWrittenNumber},
+      {u"1+2+3", OperandKind::kWrittenNumbers},
+      {u"-1+6", OperandKind::kWrittenNumbers},
+      {u"($9-0)", OperandKind::kWrittenNumbers},
+      {u"2 * (3 + $10)", OperandKind::kWrittenNumbers},
+      {u"-$10", OperandKind::kWrittenNumbers},
+      {u"1/0", OperandKind::kWrittenNumbers},
+      {u"A", OperandKind::kVariable},
+      {u"N(1)", OperandKind::kElement},
+      {u"N( 1 )", OperandKind::kElement},
+      {u"N (I)", OperandKind::kElement},
+      {u"M(1, 2)", OperandKind::kElement},
+      {u"A+1", OperandKind::kExpression},
+      {u"N(1)+1", OperandKind::kExpression},
+      {u"SQR(4)", OperandKind::kExpression},
+      {u"5 5", OperandKind::kExpression},
+      {u"2-", OperandKind::kExpression},
+      {u"0.5.5", OperandKind::kExpression},
+      {u"$", OperandKind::kExpression},
+      {u"$1G", OperandKind::kExpression},
+      {u"\"5\"", OperandKind::kExpression},
+      {u"X", OperandKind::kExpression},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.text));
+    EXPECT_EQ(KindOfOperand(c.text), c.kind);
+  }
+  // Digits and signs that are no one number are no numeric literal here.
+  EXPECT_EQ(StatementOperandType(u"-3"), kNumericLiteralType);
+  EXPECT_EQ(StatementOperandType(u"1+2+3"), 0);
+  EXPECT_EQ(StatementOperandType(u"A"), kByteType);
+  EXPECT_EQ(LookupOperandType(u"1+2+3"), kNumericLiteralType);
+}
+
+// The signs and the order of the operators are the expression scanner's.
+TEST_F(OperandKindTest, ValuesOfWrittenNumbers) {
+  const struct {
+    const char16_t* text;
+    double value;
+  } cases[] = {
+      {u"1+2+3", 6},     {u"10-2-3", 5},   {u"-1+6", 5},      {u"2.5+2.5", 5},  {u"$9-0", 9},
+      {u"2*(3+1)", 8},   {u"32*24", 768},  {u"2*-3+1", -5},   {u"-2^2", -4},    {u"2^-1", 0.5},
+      {u"--5", 5},       {u"+2-1", 1},     {u"7/2", 3.5},     {u"7.5%2", 1},    {u"-7%2", -1},
+      {u"5%0", 5},       {u"6&3", 2},      {u"6|3", 7},       {u"6~3", 5},      {u"1+6&3", 3},
+      {u" ( 3 ) ", 3},   {u"((2))*3", 6},  {u"0.25+0.25", 0.5}, {u"-(1+2)", -3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.text));
+    ASSERT_TRUE(WrittenNumbersValue(c.text).has_value());
+    EXPECT_DOUBLE_EQ(*WrittenNumbersValue(c.text), c.value);
+  }
+  for (const char16_t* text : {u"", u"1/0", u"5 5", u"2-", u"(1", u"1)", u"A+1", u"2*", u"*2", u"()"})
+    EXPECT_FALSE(WrittenNumbersValue(text).has_value()) << platform::NarrowToBytes(text);
+  EXPECT_EQ(WrittenValueText(2), u"2");
+  EXPECT_EQ(WrittenValueText(-2), u"-2");
+  EXPECT_EQ(WrittenValueText(0.5), u"0.5");
+  EXPECT_EQ(WrittenValueText(0.1 + 0.2), u"0.3");
+  EXPECT_EQ(WrittenValueText(-0.0), u"0");
+}
+
+TEST_F(OperandKindTest, ElementsHoweverTheirIndexesAreWritten) {
+  for (const char16_t* text : {u"N(1)", u"N( 1 )", u"N (1)", u"N(01)", u"N($1)", u"N(+1)", u"N((1))", u" N(1) "})
+    EXPECT_EQ(DeclaredElementName(text), u"N(1)") << platform::NarrowToBytes(text);
+  EXPECT_EQ(DeclaredElementName(u"M(1, 2)"), u"M(1,2)");
+  EXPECT_EQ(DeclaredElementName(u"M($1,02)"), u"M(1,2)");
+  EXPECT_EQ(DeclaredElementName(u"M(5)"), u"M(5)");
+  // Not an element of written indexes, or none in the table: as written.
+  for (const char16_t* text : {u"N(I)", u"N(0+1)", u"N(3)", u"N(-1)", u"N(1,1)", u"A", u"X(1)", u"N(1)+1"})
+    EXPECT_EQ(DeclaredElementName(text), text) << platform::NarrowToBytes(text);
+}
+
+TEST_F(OperandKindTest, WrittenIndexesOutsideTheirArrayAreReported) {
+  const struct {
+    const char16_t* text;
+    bool outside;
+  } cases[] = {
+      {u"N(0)", false},    {u"N(2)", false},   {u"N(3)", true},     {u"N(-1)", true},   {u"N(300)", true},
+      {u"N( 3 )", true},   {u"N($3)", true},   {u"N(1+2)", true},   {u"N(1+1)", false}, {u"N(I)", false},
+      {u"M(1,2)", false},  {u"M(2,0)", true},  {u"M(0,3)", true},   {u"M(5)", false},   {u"M(6)", true},
+      {u"M(1,-1)", true},  {u"A", false},      {u"N(3)+1", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.text));
+    SetUp();
+    EXPECT_EQ(ReportIfWrittenIndexOutside(c.text), c.outside);
+    EXPECT_EQ(FirstError(), c.outside ? u"Index out of range (" + Trim(c.text) + u")" : String());
+  }
+  // Inside an expression, the element read or written is named as written;
+  // a text in quotes holds none.
+  SetUp();
+  EXPECT_FALSE(ReportIfExpressionIndexOutside(u"N(I)=N(2)+M(1,2)+LEN(\"N(7)\")"));
+  EXPECT_TRUE(ReportIfExpressionIndexOutside(u"A=N(N(1)+N(3))"));
+  EXPECT_EQ(FirstError(), u"Index out of range (N(3))");
+}
+
+}  // namespace
