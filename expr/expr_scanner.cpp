@@ -18,6 +18,10 @@ using core::g_exprTokenCount;
 
 // Two-dimensional array names waiting for their ",".
 constexpr size_t kPendingTwoDimCapacity = 100;
+// What an expression may hold, in the words of the reference: the token
+// array has room for every expression within both.
+constexpr int kMostOperands = 101;
+constexpr int kMostParenthesisPairs = 99;
 
 const String& Token(int k) { return core::g_exprTokens[static_cast<size_t>(k)]; }
 
@@ -63,12 +67,18 @@ class CharacterScan {
   enum class Mode { None, Number, Name, Quoted, Hex };
   Mode mode_ = Mode::None;
   String token_;
+  int operands_ = 0;
 
   bool InWordMode() const {
     return mode_ == Mode::None || mode_ == Mode::Number || mode_ == Mode::Name;
   }
 
   bool Emit() {
+    if (++operands_ > kMostOperands) {
+      core::ReportErrorText(u"Expression too complex: an expression holds " + core::IntToText(kMostOperands) +
+                            u" numbers, names and texts at most");
+      return false;
+    }
     bool ok = AppendToken(token_);
     token_.clear();
     mode_ = Mode::None;
@@ -306,7 +316,27 @@ bool EncodeCalls() {
 
 }  // namespace
 
+namespace {
+
+// Counted before anything is scanned, so that a deep nest costs no more
+// than its length.
+bool HasRoomForItsParentheses(const String& expression) {
+  int pairs = 0;
+  bool quoted = false;
+  for (char16_t c : expression) {
+    if (c == u'"') quoted = !quoted;
+    else if (!quoted && c == u'(') ++pairs;
+  }
+  if (pairs <= kMostParenthesisPairs) return true;
+  core::ReportErrorText(u"Expression too complex: an expression holds " + core::IntToText(kMostParenthesisPairs) +
+                        u" pairs of parentheses at most, those of calls and elements too");
+  return false;
+}
+
+}  // namespace
+
 bool ScanExpression(const String& expression) {
+  if (!HasRoomForItsParentheses(expression)) return false;
   String text = expression + u" ";
   if (text[0] == u'-') text = u"0" + text;
   if (!CharacterScan().Run(text)) return false;

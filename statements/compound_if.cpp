@@ -340,7 +340,8 @@ String CompileCompoundIfCondition(const String& condition, const String& label) 
   std::vector<Step> steps;
   auto addStep = [&](const String& left, const String& op, const String& right, Term& term) {
     if (static_cast<int>(steps.size()) == kMaxComparisons) {
-      core::ReportErrorText(u"Too many comparisons");
+      core::ReportErrorText(u"Too many comparisons: an If holds " + core::IntToText(kMaxComparisons) +
+                            u" comparisons at most");
       return false;
     }
     Step step;

@@ -57,7 +57,7 @@ String CompileFileNameOperand(const String& operand) {
   // An array element has an entry of its own, with its own label.
   int index = core::FindVariableIndex(part);
   if (index < 0) {
-    core::ReportError(4);
+    core::ReportNotDeclared(part);
     return String();
   }
   if (core::g_varTypes[static_cast<size_t>(index)] != core::kStringType) {

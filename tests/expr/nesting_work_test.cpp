@@ -40,7 +40,7 @@ TEST_F(NestingWork, AssignmentsOfAnyDepthScanInLinearWork) {
     const char16_t* after;  // what follows the nest; empty: the nest is the whole side
     bool refused;
   };
-  const Case cases[] = {{98, u"+1", false}, {100, u"+1", true}, {20000, u"+1", true},
+  const Case cases[] = {{98, u"+1", false}, {99, u"+1", false}, {100, u"+1", true}, {20000, u"+1", true},
                         {80000, u"+1", true}, {80000, u"", false}};
   for (const Case& c : cases) {
     DecompTest::SetUp();  // a fresh build for each case
@@ -49,7 +49,10 @@ TEST_F(NestingWork, AssignmentsOfAnyDepthScanInLinearWork) {
     expr::DecomposeAssignment(text);
     EXPECT_EQ(core::g_compileErrorFlag, c.refused) << c.depth;
     if (c.refused) {
-      EXPECT_EQ(FirstError(), u"Expression too complex") << c.depth;
+      EXPECT_EQ(FirstError(),
+                u"Expression too complex: an expression holds 99 pairs of parentheses at most, those of calls and "
+                u"elements too")
+          << c.depth;
     }
     EXPECT_LE(core::g_parenthesisScanSteps - before, 4 * static_cast<long long>(text.size())) << c.depth;
   }
