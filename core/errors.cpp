@@ -88,6 +88,8 @@ String NotationHint(const String& t) {
   if (t[0] == u'&' && t.size() > 2 && (t[1] == u'H' || t[1] == u'h') && AllOf(t.substr(2), IsHexChar))
     return u"hexadecimal numbers are written $" + ToUpper(t.substr(2));
   if (t[0] == u'&') return u"numbers are written in decimal or as $ hexadecimal";
+  if (t[0] == u'$' && AllOf(t.substr(1), [](char16_t c) { return IsDigitChar(c) || IsLetterChar(c); }))
+    return u"a $ number holds the digits 0 to 9 and A to F";
   if ((last == u'!' || last == u'#' || last == u'%') && IsNumberText(head))
     return u"a number has no type sign: write " + head;
   if ((last == u'$' || last == u'%' || last == u'!' || last == u'#') && IsNameText(head)) {
@@ -171,6 +173,13 @@ String NotDeclaredMessage(const String& operand) {
 }
 
 int ReportNotDeclared(const String& operand) { return ReportErrorText(NotDeclaredMessage(operand)); }
+
+int ReportBackslashOperator() {
+  const String hint = OtherBasicOperatorMessage(s_writtenExpression, u"\\");
+  return ReportErrorText(!hint.empty() ? hint
+                                       : ErrorMessageText(1) + u": \\ is no operator of an expression: INT(A / B) "
+                                                               u"divides whole numbers");
+}
 
 bool ReportIfNameInParentheses(const String& operand, const String& what) {
   const String t = Trim(operand);

@@ -18,6 +18,9 @@ void ReportWarning(const String& message);
 // "Variable not declared: NAME", with what this language writes instead
 // when the text is another BASIC's notation (&HFF, 1.5!, A$, MOD, LEN).
 String NotDeclaredMessage(const String& operand);
+// "\" in an expression, MSX-BASIC's division of whole numbers: what to
+// write instead, for the expression being compiled.
+int ReportBackslashOperator();
 // The expression being compiled as it was written, for the messages about
 // its words while it is compiled; the outermost one holds.
 class WrittenExpression {

@@ -178,6 +178,44 @@ TEST(TextsAndNumbersOnMsx, IfComparesTextsWhole) {
     EXPECT_EQ(res[k], cases[k].holds ? 1 : 2) << "If " << cases[k].condition;
 }
 
+// A side of an If is worked out into a text of at most 255 characters: a
+// join or a written text longer than that is compared by its first 255.
+TEST(TextsAndNumbersOnMsx, IfComparesTheFirst255Characters) {
+  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
+  struct Case {
+    std::string condition;
+    bool holds;
+  };
+  const std::string longText = "\"" + std::string(300, 'A') + "\"";
+  const std::vector<Case> cases = {
+      {"S + \"X\" = S + \"Y\"", true},      // 256 characters each: both are S
+      {"S <> S + \"P\"", false},
+      {"T + \"X\" = T + \"Y\"", false},     // 255 characters each
+      {"T + \"XY\" = T + \"XZ\"", true},
+      {"S = " + longText, true},
+      {"T < " + longText, true},
+  };
+  std::vector<std::string> lines = {"#LenStrings = 255", "Dim S As String", "Dim T As String", "Dim RES(8) As Byte",
+                                    "Start:", "  S = \"" + std::string(255, 'A') + "\"",
+                                    "  T = \"" + std::string(254, 'A') + "\""};
+  for (size_t k = 0; k < cases.size(); ++k) {
+    const std::string element = "RES(" + std::to_string(k) + ")";
+    lines.push_back("  If " + cases[k].condition + " Then " + element + " = 1 Else " + element + " = 2");
+  }
+  lines.insert(lines.end(), {"  RES(7) = $5A", "Fin: Goto Fin"});
+  e2e::ProgramFolder folder("texts_255");
+  folder.Write("demo.msxproj", e2e::Program(lines));
+  std::string output;
+  ASSERT_EQ(folder.Build(output), 0) << output;
+  // S and T take 256 bytes each from $8000: RES is at $8200.
+  ASSERT_EQ(folder.Run("", "8 33280 8", output), 0) << output;
+  const std::vector<int> res = e2e::OutputValues(output, "peek", 16);
+  ASSERT_EQ(res.size(), 8u) << output;
+  ASSERT_EQ(res[7], 0x5A) << "the program did not end";
+  for (size_t k = 0; k < cases.size(); ++k)
+    EXPECT_EQ(res[k], cases[k].holds ? 1 : 2) << "If " << cases[k].condition;
+}
+
 // A written CHR argument where a byte goes: -128 to 255 builds and gives
 // that byte, anything else is refused as the build starts.
 TEST(TextsAndNumbersOnMsx, ChrTakesAWrittenByteOnly) {
