@@ -66,6 +66,9 @@ String PadOutsideQuotes(const String& text) {
 
 namespace {
 
+// The spellings of And, Or and Xor that a condition's words are marked in.
+const char16_t* const kJoinSpellings[] = {u"OR", u"Or", u"or", u"AND", u"And", u"and", u"XOR", u"Xor", u"xor"};
+
 bool IsJoinWordChar(char16_t c) {
   return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' ||
          c == u'$' || c == u'.';
@@ -74,7 +77,6 @@ bool IsJoinWordChar(char16_t c) {
 // And, Or and Xor in any letter case ("aNd", "oR") as the three spellings
 // the marking below knows; a variable of that name stays a name.
 String JoinWordsInKnownCase(const String& condition) {
-  const char16_t* const known[] = {u"OR", u"Or", u"or", u"AND", u"And", u"and", u"XOR", u"Xor", u"xor"};
   String text = condition;
   bool quoted = false;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -84,7 +86,7 @@ String JoinWordsInKnownCase(const String& condition) {
     while (end < text.size() && IsJoinWordChar(text[end])) ++end;
     const String word = text.substr(i, end - i), upper = core::ToUpper(word);
     bool join = upper == u"AND" || upper == u"OR" || upper == u"XOR";
-    for (const char16_t* k : known) join = join && word != k;
+    for (const char16_t* k : kJoinSpellings) join = join && word != k;
     if (join && !core::IsVariableDeclared(word)) text.replace(i, word.size(), upper);
     i = end - 1;
   }
@@ -95,7 +97,7 @@ String JoinWordsInKnownCase(const String& condition) {
 
 String MarkLogicalOperators(const String& condition) {
   String text = JoinWordsInKnownCase(condition);
-  for (const char16_t* word : {u"OR", u"Or", u"or", u"AND", u"And", u"and", u"XOR", u"Xor", u"xor"}) {
+  for (const char16_t* word : kJoinSpellings) {
     String w = word;
     text = ReplaceOutsideQuotes(text, u")" + w, u") " + w);
     text = ReplaceOutsideQuotes(text, w + u"(", w + u" (");
