@@ -115,9 +115,13 @@ bool ReportIfOutOfMemory(const String& name, long long start, long long end) {
   return true;
 }
 
+// The type word as written, in any letter case; one that names no type is
+// named, with the four that do.
 int TypeCodeReported(const String& type) {
-  int code = TypeCodeOfName(type);
-  if (code == -1) ReportError(3);
+  int code = TypeCodeOfName(ToUpper(type));
+  if (code == -1)
+    ReportErrorText(ErrorMessageText(3) + (type.empty() ? String() : u": " + type) +
+                    u" (a variable is Byte, Int, Float or String)");
   return code;
 }
 
@@ -355,11 +359,11 @@ String CompileDimStatement(const String& line) {
   if (Contains(typeText, u"=")) {
     // The value is all after the first "=": a text may hold one too.
     const size_t equals = typeText.find(u'=');
-    type = ToUpper(Trim(typeText.substr(0, equals)));
+    type = Trim(typeText.substr(0, equals));
     // A value or an address is read by its text: (5) is 5, ($E000) is $E000.
     value = WithoutEnclosingParentheses(typeText.substr(equals + 1));
   } else {
-    type = ToUpper(typeText);
+    type = typeText;
     if (Contains(rest, u"_*at*_")) {
       std::vector<String> at = SplitText(ReplaceAll(rest, u"_*at*_", kSplitMark), kSplitMark);
       DeclareVariableAtAddress(names, Trim(at[1]), at.size() > 2 ? Trim(at[2]) : String());
@@ -391,7 +395,7 @@ String DeclareVariable(const String& written, const String& type) {
   }
   if (ReportIfUnusableName(name)) return String();
   int code = TypeCodeReported(type);
-  long long size = TypeSizeOfName(type);
+  long long size = TypeSizeOfCode(code);
   long long entries = 1 + (shape.second > 0 ? 2 : (array ? 1 : 0)) * shape.count;
   int off = g_nextVariableOffset;
   if (ReportIfNoRoom(name, entries) || ReportIfOutOfMemory(name, off, off + size * shape.count)) return String();
@@ -422,7 +426,7 @@ String DeclareVariableWithValue(const String& name, const String& type, const St
   if (code == kStringType && ReportIfTextTooLong(StringValueText(rawValue))) return String();
   if (code != kStringType && code != -1 && ReportIfNotWrittenNumber(name, rawValue)) return String();
   int off = g_nextVariableOffset;
-  int size = TypeSizeOfName(type);
+  int size = TypeSizeOfCode(code);
   if (ReportIfNoRoom(name, 1) || ReportIfOutOfMemory(name, off, static_cast<long long>(off) + size)) return String();
 
   String label = u"var_" + name;

@@ -163,7 +163,9 @@ String CompileLenStringsDirective(const String& line) {
   }
   int n = ReadDecimalPrefix(FirstAssignedValue(line));
   if (!IsAllowedStringLength(n)) {
-    ReportError(5);
+    const String written = Trim(FirstAssignedValue(line));
+    ReportErrorText(ErrorMessageText(5) + u": #LenStrings takes 7, 15, 31, 63, 127 or 255" +
+                    (written.empty() ? String() : u", not " + written));
     return String();
   }
   // Strings declared before keep the room of the old length: a copy of a

@@ -7,6 +7,7 @@
 #include "core/format.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
+#include "core/operator_hints.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 
@@ -52,14 +53,43 @@ bool IsNumberText(const String& text) {
   return AllOf(text, [](char16_t c) { return IsDigitChar(c) || c == u'.'; });
 }
 
+// MSX-BASIC's functions that this language writes without "$" or has not.
+String OtherFunctionHint(const String& t) {
+  const String upper = ToUpper(t);
+  for (const char16_t* name : {u"CHR$", u"STR$", u"HEX$"})
+    if (upper == name) return u"the function is written " + upper.substr(0, 3) + u", without $";
+  struct Missing {
+    const char16_t* name;
+    const char16_t* instead;
+  };
+  const char16_t* const kKey = u"GETCHAR(0) gives the code of a typed key, 0 when none, and CHR makes it a text";
+  const char16_t* const kText = u"PEEK reads a STRING's characters from the address GetAddressVar gives";
+  const Missing missing[] = {
+      {u"INKEY$", kKey}, {u"INPUT$", kKey},
+      {u"LEN", u"PEEK reads a STRING's characters from the address GetAddressVar gives, up to the 0 byte after "
+               u"them, so a loop counts them"},
+      {u"LEFT$", kText}, {u"RIGHT$", kText}, {u"MID$", kText}, {u"INSTR", kText},
+      {u"SPACE$", u"+ joins texts, one blank after another"}, {u"STRING$", u"+ joins texts, CHR(code) after CHR(code)"},
+      {u"BIN$", u"HEX gives the hexadecimal text"}, {u"OCT$", u"HEX gives the hexadecimal text"},
+      {u"FIX", u"INT keeps the whole part as FIX does, -3 of -3.7"},
+      {u"VARPTR", u"GetAddressVar gives a variable's address"},
+  };
+  for (const Missing& m : missing)
+    if (upper == m.name) return u"there is no " + upper + u": " + m.instead;
+  return String();
+}
+
 // What another BASIC's notation is written as here; empty for a plain name.
 String NotationHint(const String& t) {
+  if (String function = OtherFunctionHint(t); !function.empty()) return function;
   if (t.size() < 2) return String();
   const String head = t.substr(0, t.size() - 1);
   const char16_t last = t.back();
   if (t[0] == u'&' && t.size() > 2 && (t[1] == u'H' || t[1] == u'h') && AllOf(t.substr(2), IsHexChar))
     return u"hexadecimal numbers are written $" + ToUpper(t.substr(2));
   if (t[0] == u'&') return u"numbers are written in decimal or as $ hexadecimal";
+  if (t[0] == u'$' && AllOf(t.substr(1), [](char16_t c) { return IsDigitChar(c) || IsLetterChar(c); }))
+    return u"a $ number holds the digits 0 to 9 and A to F";
   if ((last == u'!' || last == u'#' || last == u'%') && IsNumberText(head))
     return u"a number has no type sign: write " + head;
   if ((last == u'$' || last == u'%' || last == u'!' || last == u'#') && IsNameText(head)) {
@@ -108,6 +138,20 @@ String WordOperatorMessage(const String& t) {
 
 }  // namespace
 
+namespace {
+
+String s_writtenExpression;
+
+}  // namespace
+
+WrittenExpression::WrittenExpression(const String& text) : outermost_(s_writtenExpression.empty()) {
+  if (outermost_) s_writtenExpression = Trim(text);
+}
+
+WrittenExpression::~WrittenExpression() {
+  if (outermost_) s_writtenExpression.clear();
+}
+
 bool IsDeclaredNameInParentheses(const String& operand) {
   const String inside = WithoutEnclosingParentheses(operand);
   return inside != Trim(operand) && IsVariableDeclared(inside);
@@ -115,6 +159,10 @@ bool IsDeclaredNameInParentheses(const String& operand) {
 
 String NotDeclaredMessage(const String& operand) {
   const String t = Trim(operand);
+  // MSX-BASIC's operators are rewritten in the grouping that BASIC gives
+  // them; the whole expression shows it.
+  if (!s_writtenExpression.empty())
+    if (String other = OtherBasicOperatorMessage(s_writtenExpression, t); !other.empty()) return other;
   if (String word = WordOperatorMessage(t); !word.empty()) return word;
   // Only values are read through parentheses; what is written to is named.
   if (IsDeclaredNameInParentheses(t)) return u"A target is a variable name, written without parentheses: " + t;
@@ -125,6 +173,13 @@ String NotDeclaredMessage(const String& operand) {
 }
 
 int ReportNotDeclared(const String& operand) { return ReportErrorText(NotDeclaredMessage(operand)); }
+
+int ReportBackslashOperator() {
+  const String hint = OtherBasicOperatorMessage(s_writtenExpression, u"\\");
+  return ReportErrorText(!hint.empty() ? hint
+                                       : ErrorMessageText(1) + u": \\ is no operator of an expression: INT(A / B) "
+                                                               u"divides whole numbers");
+}
 
 bool ReportIfNameInParentheses(const String& operand, const String& what) {
   const String t = Trim(operand);

@@ -16,8 +16,23 @@ void SetSourcePlace(int line, int file = -1, int fileLine = 0);
 // once an error has been reported.
 void ReportWarning(const String& message);
 // "Variable not declared: NAME", with what this language writes instead
-// when the text is another BASIC's notation (&HFF, 1.5!, A$).
+// when the text is another BASIC's notation (&HFF, 1.5!, A$, MOD, LEN).
 String NotDeclaredMessage(const String& operand);
+// "\" in an expression, MSX-BASIC's division of whole numbers: what to
+// write instead, for the expression being compiled.
+int ReportBackslashOperator();
+// The expression being compiled as it was written, for the messages about
+// its words while it is compiled; the outermost one holds.
+class WrittenExpression {
+ public:
+  explicit WrittenExpression(const String& text);
+  ~WrittenExpression();
+  WrittenExpression(const WrittenExpression&) = delete;
+  WrittenExpression& operator=(const WrittenExpression&) = delete;
+
+ private:
+  bool outermost_;
+};
 // A declared variable written in parentheses, as a target or a variable a
 // statement names never is; NotDeclaredMessage then says so.
 bool IsDeclaredNameInParentheses(const String& operand);

@@ -287,6 +287,16 @@ const String kTargetDisk = u"#IF TARGET=\"DISK\" THEN";
 const String kPassingDirectives[] = {u"#IMPORTS", u"#LENSTRINGS", u"#SETVARADDRESS",
                                      u"#IMPORTMUSICPLAYER", u"#IMPORTEFFECTPLAYER"};
 
+// A section line without the comment after it: #ENDIF ' rom part.
+String WithoutComment(const String& line) {
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == u'"') quoted = !quoted;
+    if (!quoted && line[i] == u'\'') return Trim(line.substr(0, i));
+  }
+  return line;
+}
+
 bool IsSectionStart(const String& line) {
   String upper = ToUpper(line);
   return upper == kTargetRom || upper == kTargetDisk;
@@ -337,8 +347,8 @@ String PreprocessDirectives(const String& text, const std::vector<TextLineOrigin
     String line = Trim(raw);
     if (!line.empty() && line[0] == u'\'') line.clear();
     if (!line.empty() && line[0] == u'#') {
-      String directive = line;
-      line = DirectiveLine(line, skipping);
+      String directive = WithoutComment(line);
+      line = DirectiveLine(directive, skipping);
       // Sections do not nest: the first open one is the one to name.
       if (IsSectionStart(directive)) {
         if (openSection.empty()) {

@@ -45,9 +45,11 @@ constexpr int kSourceLineMapCapacity = 20000;  // entries read back; a longer pa
 constexpr int kMaxPageStatementLines = 20000;
 constexpr int kLibraryFileCapacity = 10000;
 constexpr int kPageFileCapacity = 16;
-constexpr int kExprTokenCapacity = 201;
+// Room for 101 operands and 99 pairs of parentheses with every token the
+// scanner adds for signs, calls and two-dimensional indexes.
+constexpr int kExprTokenCapacity = 1201;
 constexpr int kOperandStackCapacity = 201;
-constexpr int kParenStackCapacity = 101;
+constexpr int kParenStackCapacity = 256;
 
 // ---- VariableTable ----------------------------------------------------------
 extern platform::Table<String> g_varNames, g_varAsmNames, g_varHighAsmNames, g_varValueTexts;

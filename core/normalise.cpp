@@ -166,10 +166,24 @@ String NormaliseLabelLine(const String& line) {
   return Trim(buf) + g_crlf;
 }
 
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+// "_*goto*_ 20" becomes "_*goto*_ LAB20", whatever blanks or tabs stand
+// before the number. When one jump has them, jumps without are left alone.
 String RewriteJumpTargets(const String& text, const String& token) {
-  if (Contains(text, token + u" ")) return ReplaceAll(text, token + u" ", token + u" LAB");
-  if (Contains(text, token)) return ReplaceAll(text, token, token + u" LAB");
-  return text;
+  bool spaced = false;
+  for (size_t at = text.find(token); at != String::npos && !spaced; at = text.find(token, at + 1))
+    spaced = at + token.size() < text.size() && IsBlank(text[at + token.size()]);
+  String out;
+  size_t copied = 0;
+  for (size_t at = text.find(token); at != String::npos; at = text.find(token, at + token.size())) {
+    size_t target = at + token.size();
+    while (target < text.size() && IsBlank(text[target])) ++target;
+    if (spaced && target == at + token.size()) continue;
+    out += text.substr(copied, at - copied) + token + u" LAB";
+    copied = target;
+  }
+  return out + text.substr(copied);
 }
 
 int LineNumberOf(const String& buf) {
@@ -191,7 +205,7 @@ String NormaliseNumberedLine(const String& line) {
     }
     if (!numberDone) {
       if (c == u'\'') break;
-      if (c == u' ') {
+      if (IsBlank(c)) {
         g_sourceLineCounter = LineNumberOf(buf);
         buf = u"LAB" + buf + kLabelEnd + g_crlf;
         numberDone = afterNumber = true;

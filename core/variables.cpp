@@ -115,8 +115,11 @@ String VariableMemoryReport() {
 
 void AddEquate(const String& name, int value) {
   if (g_equateCount < 0 || g_equateCount >= static_cast<int>(g_equateNames.size())) {
-    ReportErrorText(u"Too many equates: the equate table holds " + IntToText(kEquateCapacity) +
-                    u" entries");
+    // Every variable and array element has one name in the generated code,
+    // a FLOAT two; BASE and its elements take theirs first.
+    ReportErrorText(u"Too many variables: all pages together hold " +
+                    IntToText(kEquateCapacity - kBaseElementCount - 1) +
+                    u" variables and array elements at most, a FLOAT counting twice");
     return;
   }
   g_equateNames[static_cast<size_t>(g_equateCount)] = name;

@@ -133,6 +133,28 @@ const Statement kStatements[] = {
 // "_*print*_" -> "PRINT", for messages.
 String KeywordOfToken(const String& token) { return ToUpper(token.substr(2, token.size() - 4)); }
 
+// The word of another BASIC that starts the line ("On", "Let"), followed by
+// a blank.
+bool StartsWithWord(const String& line, const String& word) {
+  return line.size() > word.size() && ToUpper(line.substr(0, word.size())) == word && line[word.size()] <= u' ';
+}
+
+// On A Goto Done of other BASICs: what this language writes instead.
+String MisplacedWordMessage(const String& token, const String& line) {
+  const String syntax = ErrorMessageText(1);
+  const bool jump = token == u"_*goto*_" || token == u"_*gosub*_";
+  if (!jump || !StartsWithWord(line, u"ON")) return syntax;
+  const size_t at = line.find(token);
+  const String value = Trim(line.substr(2, at - 2));
+  String target = Trim(line.substr(at + token.size()));
+  target = Trim(target.substr(0, target.find(u',')));
+  if (g_labelMode == 0 && StartsWith(target, u"LAB")) target = target.substr(3);
+  if (value.empty() || target.empty()) return syntax;
+  const String word = token == u"_*goto*_" ? u"Goto" : u"Gosub";
+  return syntax + u": there is no On ... " + word + u": write one If for each value, as in If " + value +
+         u" = 1 Then " + word + u" " + target;
+}
+
 String Dispatch(const Statement& s, const String& line) {
   String token = s.token;
   if (!s.compile) {
@@ -142,7 +164,7 @@ String Dispatch(const Statement& s, const String& line) {
   // A statement word that does not start its line would compile to nothing
   // without a word; such a line is malformed.
   if (s.kind == Kind::Compiler && !StartsWith(line, token)) {
-    ReportError(1);
+    ReportErrorText(MisplacedWordMessage(token, line));
     return String();
   }
   return s.compile(line);
@@ -155,15 +177,22 @@ String CompileAssignmentStatement(const String& line) {
     ReportErrorText(u"An assignment takes one value after one \"=\", as in I = 5");
     return String();
   }
+  // Let A = 1 of other BASICs: a target LetA that names nothing.
+  const String target = ReplaceAll(Trim(line.substr(0, line.find(u'='))), u" ", u"");
+  if (StartsWithWord(line, u"LET") && !IsVariableDeclared(target) && !IsArrayAccess(target)) {
+    ReportErrorText(ErrorMessageText(1) + u": an assignment is written without Let: " + Trim(line.substr(4)));
+    return String();
+  }
   return expr::CompileAssignment(line);
 }
 constexpr StatementCompiler kAssignment = CompileAssignmentStatement;
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+// What a number in exponent notation may not touch: an operator ("*", "&")
+// may stand right next to it, as next to any number.
 bool IsNamePart(char16_t c) {
-  return IsDigit(c) || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c == u'$' || c == u'&' ||
-         c == u'.' || c == u'*';
+  return IsDigit(c) || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c == u'$' || c == u'.';
 }
 
 // The number "1.5E3" of the line at `at` (`length` characters) as decimal text

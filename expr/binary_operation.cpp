@@ -7,6 +7,7 @@
 #include "core/text_helpers.h"
 #include "expr/binary_cases.h"
 #include "expr/codegen_helpers.h"
+#include "expr/step_lines.h"
 
 namespace expr {
 
@@ -55,14 +56,6 @@ CaseEnd ArithmeticCase(const BinaryStep& s, String& code) {
   bool anyFloat = s.destType == kFloatType || s.leftType == kFloatType || s.rightType == kFloatType;
   if (anyFloat || (IsLiteral(s.leftType) && IsLiteral(s.rightType))) return CompileFloatPath(s, code);
   return s.destType == kIntType ? CompileIntCase(s, code) : CompileByteCase(s, code);
-}
-
-// A work cell's name means nothing to the user: the operand is then named
-// by its side.
-bool IsWorkCellName(const String& operand) {
-  for (const char16_t* prefix : {u"RISULT", u"VARBYT", u"VARINT", u"VARFLO", u"VARBIF", u"VARSTR"})
-    if (core::StartsWith(operand, prefix)) return true;
-  return false;
 }
 
 // A text joined with a number: which operand is the number, and how it

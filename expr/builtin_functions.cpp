@@ -112,9 +112,10 @@ namespace {
 // Empty table entries are no names: an empty argument stays undeclared.
 void ReplaceKeyName(Step& s) {
   size_t count = std::min(assembler::g_keyNames.size(), assembler::g_keyCodes.size());
+  const String upper = core::ToUpper(s.literal);
   for (size_t i = 0; i < count; ++i) {
     const String& key = assembler::g_keyNames[i];
-    if (key.empty() || key != s.literal) continue;
+    if (key.empty() || key != upper) continue;
     s.literal = assembler::g_keyCodes[i];
     s.argType = kNumber;
     return;

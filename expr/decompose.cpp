@@ -38,9 +38,11 @@ bool HasParenthesisOutsideQuotes(const String& text) {
   return false;
 }
 
+// Only the tokens of the last expression hold anything.
 void ResetScannerState() {
+  const size_t used = std::min(static_cast<size_t>(std::max(core::g_exprTokenCount, 0)), core::g_exprTokens.size());
+  for (size_t i = 0; i < used; ++i) core::g_exprTokens[i].clear();
   core::ResetExpressionScanner();
-  for (String& token : core::g_exprTokens) token.clear();
 }
 
 // The steps that compute the index of NAME(index) into VARINT7.
@@ -93,6 +95,7 @@ void DecomposeAssignment(const String& text) {
   // the element is read or written.
   if (core::ReportIfExpressionIndexOutside(text)) return;
   auto parts = core::SplitAtLastAssign(text);
+  core::WrittenExpression written(parts[1]);
   String target = core::Trim(parts[0]), expression = core::Trim(parts[1]);
   String collected;
   if (core::IsVariableDeclared(target) || core::IsNumericText(target)) {

@@ -150,6 +150,7 @@ String Joined(const std::vector<String>& pieces) {
 }  // namespace
 
 String CompileAssignment(const String& text) {
+  core::WrittenExpression written(core::SplitAtLastAssign(text)[1]);
   String s = RemoveBlanksOutsideQuotes(text);
   std::vector<String> pieces = CompileSteps(s);
   if (core::g_compileErrorFlag) return String();

@@ -18,6 +18,10 @@ using core::g_exprTokenCount;
 
 // Two-dimensional array names waiting for their ",".
 constexpr size_t kPendingTwoDimCapacity = 100;
+// What an expression may hold, in the words of the reference: the token
+// array has room for every expression within both.
+constexpr int kMostOperands = 101;
+constexpr int kMostParenthesisPairs = 99;
 
 const String& Token(int k) { return core::g_exprTokens[static_cast<size_t>(k)]; }
 
@@ -63,6 +67,7 @@ class CharacterScan {
   enum class Mode { None, Number, Name, Quoted, Hex };
   Mode mode_ = Mode::None;
   String token_;
+  bool failed_ = false;
 
   bool InWordMode() const {
     return mode_ == Mode::None || mode_ == Mode::Number || mode_ == Mode::Name;
@@ -75,10 +80,16 @@ class CharacterScan {
     return ok;
   }
 
-  // "$1F" becomes "31"; a name such as "A$" stays as it is.
-  void DecodeHex() {
-    if (!token_.empty() && token_[0] == u'$')
-      token_ = core::IntToText(core::HexTextToInt(token_.substr(1)));
+  // "$1F" becomes "31"; a name such as "A$" stays as it is. "$3MOD7" is no
+  // number: its letters would be read as digits.
+  bool DecodeHex() {
+    if (token_.empty() || token_[0] != u'$') return true;
+    if (token_.size() > 1 && !core::IsWholeHexNumber(token_)) {
+      core::ReportNotDeclared(token_);
+      return false;
+    }
+    token_ = core::IntToText(core::HexTextToInt(token_.substr(1)));
+    return true;
   }
 
   // False when the closed string finds the token array full.
@@ -92,7 +103,8 @@ class CharacterScan {
     return true;
   }
 
-  // True when c ends the current token and must be examined again.
+  // True when c ends the current token and must be examined again; false
+  // also when the token is refused (failed_).
   bool ModeRule(char16_t c, const String& ch) {
     switch (mode_) {
       case Mode::Number: return !core::IsExprNumberChar(ch);
@@ -103,8 +115,8 @@ class CharacterScan {
           token_ += c;
           return false;
         }
-        DecodeHex();
-        return true;
+        failed_ = !DecodeHex();
+        return !failed_;
       case Mode::None: return false;
     }
     return false;
@@ -128,6 +140,7 @@ class CharacterScan {
         if (!Emit()) return false;
         continue;  // examine c again in mode none
       }
+      if (failed_) return false;
       if (mode_ != Mode::Quoted && IsSeparatorChar(c)) {
         token_.clear();
         mode_ = Mode::None;
@@ -216,10 +229,25 @@ bool MakeUnaryMinusBinary() {
   return true;
 }
 
+// The name before the "(" whose list holds the "," at k; empty when none.
+String NameOfList(int k) {
+  int depth = 0;
+  for (int i = k - 1; i > 0; --i) {
+    if (Token(i) == u")") ++depth;
+    else if (Token(i) == u"(" && depth-- == 0) return Token(i - 1);
+  }
+  return String();
+}
+
 // NAME ( I , J ) becomes NAME ( ( I ) * N + J ), N the first-dimension size.
 bool ReplaceIndexComma(int k, std::vector<String>& pending) {
   if (pending.empty()) {
-    core::ReportError(1);
+    // MID$(S,2,1) of another BASIC: the function is what is missing.
+    const String name = NameOfList(k);
+    const bool unknown = !name.empty() && core::IsExprLetterChar(name.substr(0, 1)) &&
+                         !core::IsVariableDeclared(name) && !core::IsBuiltinFunctionName(name);
+    if (unknown) core::ReportNotDeclared(name);
+    else core::ReportError(1);
     return false;
   }
   String size = core::IntToText(core::LookupArraySize(pending.back()));
@@ -306,7 +334,56 @@ bool EncodeCalls() {
 
 }  // namespace
 
+namespace {
+
+bool IsOperandChar(char16_t c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'.' || c == u'$';
+}
+
+// Counted before anything is scanned, so that a long expression costs no
+// more than its length: its pairs of parentheses, and its numbers, names and
+// texts (the name of a call or an element aside).
+bool FitsTheLimits(const String& e) {
+  int pairs = 0, operands = 0;
+  for (size_t i = 0; i < e.size(); ++i) {
+    if (e[i] == u'"') {
+      ++operands;
+      i = e.find(u'"', i + 1);
+      if (i == String::npos) break;
+    } else if (e[i] == u'\\') {
+      // No character of an expression: the scan would drop it and join
+      // what stands around it.
+      core::ReportBackslashOperator();
+      return false;
+    } else if (e[i] == u'(') {
+      ++pairs;
+    } else if (IsOperandChar(e[i])) {
+      size_t end = i;
+      while (end < e.size() && IsOperandChar(e[end])) ++end;
+      size_t next = end;
+      while (next < e.size() && e[next] == u' ') ++next;
+      if (next >= e.size() || e[next] != u'(') ++operands;
+      i = end - 1;
+    }
+  }
+  const String tooComplex = u"Expression too complex: an expression holds ";
+  if (pairs > kMostParenthesisPairs) {
+    core::ReportErrorText(tooComplex + core::IntToText(kMostParenthesisPairs) +
+                          u" pairs of parentheses at most, those of calls and elements too");
+    return false;
+  }
+  if (operands > kMostOperands) {
+    core::ReportErrorText(tooComplex + core::IntToText(kMostOperands) +
+                          u" numbers, names and texts at most");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ScanExpression(const String& expression) {
+  if (!FitsTheLimits(expression)) return false;
   String text = expression + u" ";
   if (text[0] == u'-') text = u"0" + text;
   if (!CharacterScan().Run(text)) return false;

@@ -6,7 +6,7 @@
 
 namespace expr {
 
-constexpr int kStepCapacity = 201;
+constexpr int kStepCapacity = 512;
 constexpr int kCallNameCapacity = 201;
 constexpr int kAliasCapacity = 101;
 constexpr int kRenameCapacity = 101;

@@ -10,6 +10,7 @@
 #include "expr/array_access.h"
 #include "expr/codegen_helpers.h"
 #include "expr/literals.h"
+#include "expr/step_lines.h"
 
 namespace expr {
 
@@ -111,6 +112,28 @@ bool HasTemplate(int destType, int sourceType) {
          (IsNumericType(sourceType) || sourceType == kStringType || sourceType == core::kQuotedLiteralType);
 }
 
+bool IsTextType(int type) { return type == core::kStringType || type == core::kQuotedLiteralType; }
+
+// A text where a number goes, or a number where a text goes: which is which,
+// and the function that turns one into the other.
+String MoveMismatchMessage(const String& destination, int destType, const String& source, int sourceType) {
+  const String mismatch = core::ErrorMessageText(6);
+  if (IsTextType(destType) == IsTextType(sourceType)) return mismatch;
+  const bool toText = IsTextType(destType);
+  const bool namedSource = !IsWorkCellName(source);
+  // An element whose index was computed into a work cell is named by its array.
+  const String array = CallNameText(destination);
+  const String named = array != destination && IsWorkCellName(CallArgumentText(destination))
+                           ? u"an element of " + array
+                           : destination;
+  const String needed = IsWorkCellName(destination) ? String(toText ? u"a text is needed" : u"a number is needed")
+                                                    : named + (toText ? u" is a text" : u" is a number");
+  const String given = (namedSource ? source : String(u"the value")) + (toText ? u" is a number" : u" is a text");
+  const String example = namedSource ? source : String(toText ? u"N" : u"S");
+  return mismatch + u": " + needed + u" and " + given + u": " + (toText ? u"STR(" : u"VAL(") + example + u") makes it " +
+         (toText ? u"a text" : u"a number");
+}
+
 String MoveBetweenVariables(const Operand& d, const Operand& s) {
   switch (d.type) {
     case kByteType:
@@ -129,7 +152,7 @@ String MoveIntoElement(const String& dest, const Operand& s) {
   String name = CallNameText(dest);
   int elementType = core::LookupVariableType(name);
   if (!CanStoreIntoElement(elementType, s.type)) {
-    core::ReportError(6);
+    core::ReportErrorText(MoveMismatchMessage(dest, elementType, s.text, s.type));
     return String();
   }
   bool ok = true;
@@ -169,7 +192,7 @@ String CompileMoveStep(const String& destination, const String& source) {
     return store.empty() ? String() : code + store;
   }
   if (!HasTemplate(d.type, s.type)) {
-    core::ReportError(6);
+    core::ReportErrorText(MoveMismatchMessage(destination, d.type, source, s.type));
     return String();
   }
   return code + MoveBetweenVariables(d, s);

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/scanner.h"
+#include "core/text_helpers.h"
 #include "expr/expr_state.h"
 #include "expr/literals.h"
 
@@ -33,10 +34,11 @@ bool IsNumberToken(const String& t) {
   return (t[0] == u'-' || t[0] == u'$') && t.size() > 1 && digit(t[1]);
 }
 
-// The argument of GETKEY.
+// The argument of GETKEY, in any letter case.
 bool IsKeyName(const String& t) {
+  const String upper = core::ToUpper(t);
   for (const String& name : assembler::g_keyNames)
-    if (!name.empty() && name == t) return true;
+    if (!name.empty() && name == upper) return true;
   return false;
 }
 

@@ -66,4 +66,10 @@ String StepListText() {
 
 void ReportExpressionTooComplex() { core::ReportErrorText(u"Expression too complex"); }
 
+bool IsWorkCellName(const String& operand) {
+  for (const char16_t* prefix : {u"RISULT", u"VARBYT", u"VARINT", u"VARFLO", u"VARBIF", u"VARSTR"})
+    if (core::StartsWith(operand, prefix)) return true;
+  return false;
+}
+
 }  // namespace expr

@@ -37,5 +37,8 @@ String StepListText();
 
 // The compile error for an expression that outgrows a fixed table.
 void ReportExpressionTooComplex();
+// A name of the compiler's own work cells (RISULT1, VARINT4, ...): a
+// message names the operand otherwise.
+bool IsWorkCellName(const String& operand);
 
 }  // namespace expr

@@ -245,12 +245,25 @@ String RightCell(int cellType) {
   }
 }
 
-// Texts are compared whole: two that differ only past the string length
-// must not compare equal. An element alone keeps its code, as it cannot be
-// longer than the string length; joined, it is read whole too.
+// A written text longer than a side can hold is compared by its first 255
+// characters: that is said, as it differs from the text written.
+void WarnIfTextIsCut(const String& side) {
+  const std::vector<String> pieces = core::SplitText(side, u"\"");
+  for (size_t i = 1; i < pieces.size(); i += 2)
+    if (pieces[i].size() > 255) {
+      core::ReportWarning(u"a text of " + core::IntToText(static_cast<long long>(pieces[i].size())) +
+                          u" characters in an If is compared by its first 255");
+      return;
+    }
+}
+
+// Texts are compared whole, up to 255 characters: two that differ only past
+// the string length must not compare equal. An element alone keeps its code,
+// as it cannot be longer than the string length; joined, it is read whole too.
 String CompileSide(const String& cell, const Side& side) {
-  if (side.cellType == core::kStringType) return CompileWholeTextIntoCell(cell, side.text, true);
-  return expr::CompileAssignment(cell + u"=" + side.text);
+  if (side.cellType != core::kStringType) return expr::CompileAssignment(cell + u"=" + side.text);
+  WarnIfTextIsCut(side.text);
+  return CompileWholeTextIntoCell(cell, side.text, true);
 }
 
 // The code of one comparison; its truth byte ends in A and in VARBYT0.
@@ -340,7 +353,8 @@ String CompileCompoundIfCondition(const String& condition, const String& label) 
   std::vector<Step> steps;
   auto addStep = [&](const String& left, const String& op, const String& right, Term& term) {
     if (static_cast<int>(steps.size()) == kMaxComparisons) {
-      core::ReportErrorText(u"Too many comparisons");
+      core::ReportErrorText(u"Too many comparisons: an If holds " + core::IntToText(kMaxComparisons) +
+                            u" comparisons at most");
       return false;
     }
     Step step;

@@ -64,9 +64,40 @@ String PadOutsideQuotes(const String& text) {
   return MapOutsidePieces(text, [](const String& piece) { return u" " + core::Trim(piece) + u" "; });
 }
 
-String MarkLogicalOperators(const String& condition) {
+namespace {
+
+// The spellings of And, Or and Xor that a condition's words are marked in.
+const char16_t* const kJoinSpellings[] = {u"OR", u"Or", u"or", u"AND", u"And", u"and", u"XOR", u"Xor", u"xor"};
+
+bool IsJoinWordChar(char16_t c) {
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+         c == u'$' || c == u'.';
+}
+
+// And, Or and Xor in any letter case ("aNd", "oR") as the three spellings
+// the marking below knows; a variable of that name stays a name.
+String JoinWordsInKnownCase(const String& condition) {
   String text = condition;
-  for (const char16_t* word : {u"OR", u"Or", u"or", u"AND", u"And", u"and", u"XOR", u"Xor", u"xor"}) {
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'"') quoted = !quoted;
+    if (quoted || !IsJoinWordChar(text[i])) continue;
+    size_t end = i;
+    while (end < text.size() && IsJoinWordChar(text[end])) ++end;
+    const String word = text.substr(i, end - i), upper = core::ToUpper(word);
+    bool join = upper == u"AND" || upper == u"OR" || upper == u"XOR";
+    for (const char16_t* k : kJoinSpellings) join = join && word != k;
+    if (join && !core::IsVariableDeclared(word)) text.replace(i, word.size(), upper);
+    i = end - 1;
+  }
+  return text;
+}
+
+}  // namespace
+
+String MarkLogicalOperators(const String& condition) {
+  String text = JoinWordsInKnownCase(condition);
+  for (const char16_t* word : kJoinSpellings) {
     String w = word;
     text = ReplaceOutsideQuotes(text, u")" + w, u") " + w);
     text = ReplaceOutsideQuotes(text, w + u"(", w + u" (");

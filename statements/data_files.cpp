@@ -58,7 +58,7 @@ String CompileFileNameOperand(const String& operand) {
   // An array element has an entry of its own, with its own label.
   int index = core::FindVariableIndex(core::DeclaredElementName(part));
   if (index < 0) {
-    if (!core::ReportIfWrittenIndexOutside(part)) core::ReportError(4);
+    if (!core::ReportIfWrittenIndexOutside(part)) core::ReportNotDeclared(part);
     return String();
   }
   if (core::g_varTypes[static_cast<size_t>(index)] != core::kStringType) {

@@ -98,7 +98,8 @@ bool CheckWholeLoopValues(int type, const String& step, const String& end) {
 
 bool CheckRoomForLoop() {
   if (g_forStackTop + kEntriesPerLoop <= kForStackCapacity) return true;
-  core::ReportErrorText(u"Too many nested FOR loops");
+  core::ReportErrorText(u"Too many nested FOR loops: " + core::IntToText(kForStackCapacity / kEntriesPerLoop) +
+                        u" For loops may be open at once, one inside the other");
   return false;
 }
 

@@ -64,8 +64,10 @@ std::optional<int> PageByte(int page) {
   return std::nullopt;
 }
 
+// A blank after the comma belongs to no operand: , "A.DAT" names A.DAT.
 String WithoutOuterParentheses(const String& part) {
-  return core::StartsWith(part, u"(") ? core::WithoutEnclosingParentheses(part) : part;
+  const String text = core::Trim(part);
+  return core::StartsWith(text, u"(") ? core::WithoutEnclosingParentheses(text) : text;
 }
 
 std::optional<String> QuotedFileName(const String& operand) {

@@ -58,11 +58,9 @@ std::optional<String> FindVariableLabel(const String& operand);
 // nothing for any other target.
 std::optional<int> PageByte(int page);
 
-// A part that starts with "(" without the parentheses that enclose it
-// whole; any other part as it is, blanks and all: a blank before a quoted
-// name keeps it from being one.
+// A part without its blanks and the parentheses that enclose it whole.
 String WithoutOuterParentheses(const String& part);
-// A part that must be written "name" (untrimmed, or in parentheses): the
+// A part that must be written "name" (blanks around it, or parentheses): the
 // name, or "Syntax Error" and nothing.
 std::optional<String> QuotedFileName(const String& part);
 

@@ -114,4 +114,86 @@ TEST_F(BeginnerMessages, APageChosenByAVariableIsPointedOut) {
   }
 }
 
+// A word of MSX-BASIC, a type or a limit is named with what this language
+// writes: the operators in the grouping MSX-BASIC gives them, the function
+// or the way to do without, the types and the limits in numbers.
+TEST_F(BeginnerMessages, OtherBasicsWordsAndLimitsSayWhatToWrite) {
+  const std::string declared = "Dim A, B, C, X As Int\r\nDim S As String\r\nDim P(2) As Int\r\nStart:\r\n  ";
+  const std::string operators = "Syntax Error: ";
+  const std::string bits = " works on the bits; ";
+  std::string nested;
+  for (int i = 0; i < 26; ++i) nested += "For A = 1 To 2\r\n";
+  const struct {
+    std::string source, message;
+  } cases[] = {
+      {declared + "A = B*3 MOD 7", operators + "MOD is no operator of an expression: write (B*3) % 7 in 5"},
+      {declared + "A = B + 2 * C MOD 3", operators + "MOD is no operator of an expression: write B + (2 * C) % 3 in 5"},
+      {declared + "A = -B MOD 3", operators + "MOD is no operator of an expression: write (-B) % 3 in 5"},
+      {declared + "Print B MOD 2", operators + "MOD is no operator of an expression: write B % 2 in 5"},
+      // Its letters are no digits of a $ number.
+      {declared + "A = B*$3 MOD 07", operators + "MOD is no operator of an expression: write (B*$3) % 07 in 5"},
+      {declared + "A = $1G + 1", "Variable not declared: $1G (a $ number holds the digits 0 to 9 and A to F) in 5"},
+      {declared + "A = B+1 AND 7",
+       operators + "AND is no operator of an expression: write (B+1) & 7 (&" + bits + "And joins the comparisons of an If) in 5"},
+      {declared + "A = B OR C AND 1",
+       operators + "OR is no operator of an expression: write B | (C & 1) (|" + bits + "Or joins the comparisons of an If) in 5"},
+      {declared + "A = P(0) XOR 2^(7-X)",
+       operators + "XOR is no operator of an expression: write P(0) ~ (2^(7-X)) (~" + bits +
+           "Xor joins the comparisons of an If) in 5"},
+      {declared + "A = 3 \\ 2",
+       operators + "\\ is no operator of an expression: write INT(3 / 2) (/ divides as a FLOAT; INT keeps the whole "
+                   "part) in 5"},
+      {declared + "A = B * 6 \\ 4",
+       operators + "\\ is no operator of an expression: write INT(B * 6 / 4) (/ divides as a FLOAT; INT keeps the "
+                   "whole part) in 5"},
+      {declared + "A = LEN(S)",
+       "Variable not declared: LEN (there is no LEN: PEEK reads a STRING's characters from the address GetAddressVar "
+       "gives, up to the 0 byte after them, so a loop counts them) in 5"},
+      {declared + "S = INKEY$",
+       "Variable not declared: INKEY$ (there is no INKEY$: GETCHAR(0) gives the code of a typed key, 0 when none, and "
+       "CHR makes it a text) in 5"},
+      {declared + "S = CHR$(A)", "Variable not declared: CHR$ (the function is written CHR, without $) in 5"},
+      {declared + "S = hex$(A)", "Variable not declared: hex$ (the function is written HEX, without $) in 5"},
+      {declared + "S = STR$(A)", "Variable not declared: STR$ (the function is written STR, without $) in 5"},
+      {declared + "S = MID$(S,2,1)",
+       "Variable not declared: MID$ (there is no MID$: PEEK reads a STRING's characters from the address "
+       "GetAddressVar gives) in 5"},
+      {declared + "Let A = 1", operators + "an assignment is written without Let: A = 1 in 5"},
+      {declared + "On A Goto Done\r\nDone: Goto Done",
+       operators + "there is no On ... Goto: write one If for each value, as in If A = 1 Then Goto Done in 5"},
+      {"10 Dim A As Byte\r\n20 On A Gosub 40,50\r\n30 Goto 30\r\n40 Return\r\n50 Return\r\n",
+       operators + "there is no On ... Gosub: write one If for each value, as in If A = 1 Then Gosub 40 in 20"},
+      {declared + "A = \"5\"", "Type mismatch: A is a number and \"5\" is a text: VAL(\"5\") makes it a number in 5"},
+      {declared + "S = 5", "Type mismatch: S is a text and 5 is a number: STR(5) makes it a text in 5"},
+      {"Dim D As Integer\r\nStart:\r\n", "Unknown variable type: Integer (a variable is Byte, Int, Float or String) in 1"},
+      {"#LenStrings = 1\r\nStart:\r\n", "Bad operand: #LenStrings takes 7, 15, 31, 63, 127 or 255, not 1 in 1"},
+      {declared + "If A=1 Or A=2 Or A=3 Or A=4 Or A=5 Or A=6 Or A=7 Or A=8 Then A=0",
+       "Too many comparisons: an If holds 7 comparisons at most in 5"},
+      {"Dim A As Byte\r\n" + nested, "Too many nested FOR loops: 25 For loops may be open at once, one inside the other in 27"},
+      {declared + "A = " + std::string(100, '(') + "B" + std::string(100, ')') + "+1",
+       "Expression too complex: an expression holds 99 pairs of parentheses at most, those of calls and elements too "
+       "in 5"},
+  };
+  for (const auto& c : cases) {
+    build_test::ProgramRun run = BuildSource(c.source + "\r\n");
+    EXPECT_EQ(run.code, 1) << c.source;
+    std::string last = "\n" + c.message + "\n";
+    EXPECT_TRUE(run.out.size() >= last.size() && run.out.compare(run.out.size() - last.size(), last.size(), last) == 0)
+        << c.message << "\n---\n" << run.out;
+  }
+  // What the messages say to write builds.
+  for (const char* advice : {"A = (B*3) % 7", "A = B + (2 * C) % 3", "A = (B+1) & 7", "A = P(0) ~ (2^(7-X))",
+                             "A = INT(3 / 2)", "A = INT(B * 6 / 4)", "A = 1", "If A = 1 Then Goto Start",
+                             "A = VAL(\"5\")", "S = STR(5)", "S = CHR(A)"}) {
+    build_test::ProgramRun run = BuildSource(declared + advice + "\r\n");
+    EXPECT_EQ(run.code, 0) << advice << run.out;
+  }
+  // A written text longer than 255 characters is compared by its first 255.
+  build_test::ProgramRun run = BuildSource(declared + "If S = \"" + std::string(300, 'A') + "\" Then A = 1\r\n");
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_NE(run.out.find("\nWarning: a text of 300 characters in an If is compared by its first 255 in 5\n"),
+            std::string::npos)
+      << run.out;
+}
+
 }  // namespace

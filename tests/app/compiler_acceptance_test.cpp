@@ -97,8 +97,9 @@ TEST_F(CompilerAcceptance, RefusalsNameWhatWasFoundAndWhatToWrite) {
       {"Dim I As Int\r\nStart:\r\n  I = I or 3\r\n",
        "Syntax Error: OR is no operator of an expression: write I | 3 (| works on the bits; Or joins the "
        "comparisons of an If) in 3"},
+      // MSX-BASIC's XOR takes the sum, as its grouping has it.
       {"Dim I As Int\r\nStart:\r\n  I = 1 + I Xor 3\r\n",
-       "Syntax Error: XOR is no operator of an expression: write I ~ 3 (~ works on the bits; Xor joins the "
+       "Syntax Error: XOR is no operator of an expression: write (1 + I) ~ 3 (~ works on the bits; Xor joins the "
        "comparisons of an If) in 3"},
       {"Dim I As Int\r\nStart:\r\n  I = 7 MOD 3\r\n", "Syntax Error: MOD is no operator of an expression: write 7 % 3 in 3"},
       {"Dim I As Int\r\nStart:\r\n  I = NOT I\r\n",

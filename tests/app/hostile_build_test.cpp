@@ -284,7 +284,7 @@ TEST_F(HostileBuild, EveryFaultIsOneMessageNamingItsLineAndFile) {
       {"Dim A As Byte\r\nA = (1 + 2\r\n", {}, "Parenthesis not closed in 2"},
       {"Dim S As String\r\nS = \"open\r\n", {}, "String not closed in 2"},
       {"Dim A(3) As Byte = {1,2\r\n", {}, "Brace not closed in 1"},
-      {"Dim A As Word\r\n", {}, "Unknown variable type in 1"},
+      {"Dim A As Word\r\n", {}, "Unknown variable type: Word (a variable is Byte, Int, Float or String) in 1"},
       {"Dim A As Byte\r\nDim A As Int\r\n", {}, "Variable already exists in 2"},
       {"Dim A As Byte\r\nDim Step As Byte\r\n", {}, "Step is a keyword: a variable needs another name in 2"},
       {"Dim X As Int\r\nStart:\r\nPrint \"X=\";X\r\n", {},
@@ -302,7 +302,8 @@ TEST_F(HostileBuild, EveryFaultIsOneMessageNamingItsLineAndFile) {
       {"Dim A As Byte\r\nIf " + std::string(19100, '{') + "A = 1" + std::string(19100, '}') + " Then A = 2\r\n", {},
        "Condition too complex: braces { } nest 99 levels deep at most in 2"},
       {"Dim A As Byte\r\nA = " + std::string(200000, '(') + "1" + std::string(200000, ')') + "+1\r\n", {},
-       "Expression too complex in 2"},
+       "Expression too complex: an expression holds 99 pairs of parentheses at most, those of calls and elements "
+       "too in 2"},
       // Control bytes are named where they stand and shown, never printed raw.
       {std::string("Start:\r\n  Pr") + '\0' + "int 1\r\n", {},
        "Warning: text line 2 holds a NUL byte (\\x00) at column 5 in 2\nSyntax Error: Pr is not a statement in 2"},

@@ -26,6 +26,11 @@ std::string Lower(std::string text) {
   return text;
 }
 
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
 class LanguageDoc : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -63,10 +68,87 @@ class LanguageDoc : public ::testing::Test {
     return {code, ::testing::internal::GetCapturedStdout()};
   }
 
+  // The example's text built in a folder of its own (`tag`): the exit code
+  // and the cartridge image.
+  struct Image {
+    int code;
+    std::string out, rom;
+  };
+  Image BuildText(const Block& example, const std::string& text, const std::string& tag) const {
+    fs::path folder = root_ / ("line" + std::to_string(example.line) + "-" + tag);
+    fs::create_directories(folder);
+    language_doc::WriteFilesFor(example, blocks_, folder);
+    fs::path project = folder / "example.msxproj";
+    std::ofstream(project, std::ios::binary) << text;
+    ::testing::internal::CaptureStdout();
+    int code = app::RunProgram({"vorlane", "-FILEPROJ=" + project.string(), "-TARGET=ROM"});
+    std::string out = ::testing::internal::GetCapturedStdout();
+    return {code, out, platform::LoadFileBytes((folder / "example.rom").string()).value_or("")};
+  }
+
   std::string document_;
   std::vector<Block> blocks_;
   fs::path root_;
 };
+
+// The words the compiler reads without regard to letter case: statement
+// words, directives, functions, types, And, Or, Xor and the key names.
+bool IsCaselessWord(const std::string& word) {
+  const std::string upper = Upper(word);
+  for (const String& k : core::g_keywords)
+    if (Upper(platform::NarrowToBytes(k)) == upper) return true;
+  for (const String& f : core::g_builtinFunctionNames)
+    if (platform::NarrowToBytes(f) == upper) return true;
+  for (const char* w : {"BYTE", "INT", "FLOAT", "STRING", "AND", "OR", "XOR", "#IF", "TARGET", "#ENDIF"})
+    if (upper == w) return true;
+  return upper.size() > 3 && upper.compare(0, 3, "KEY") == 0;
+}
+
+// Each caseless word outside texts and comments written "pRiNt".
+std::string InMixedCase(const std::string& text) {
+  std::string out;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"') quoted = !quoted;
+    if (c == '\'' && !quoted) {
+      size_t end = text.find('\n', i);
+      out += text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+      if (end == std::string::npos) break;
+      i = end - 1;
+      continue;
+    }
+    auto wordChar = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '#'; };
+    if (quoted || !wordChar(c)) {
+      out += c;
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && wordChar(text[end])) ++end;
+    std::string word = text.substr(i, end - i);
+    if (IsCaselessWord(word))
+      for (size_t k = 0; k < word.size(); ++k)
+        word[k] = static_cast<char>(k % 2 ? std::toupper(static_cast<unsigned char>(word[k]))
+                                          : std::tolower(static_cast<unsigned char>(word[k])));
+    out += word;
+    i = end - 1;
+  }
+  return out;
+}
+
+// A blank after every comma outside texts and comments.
+std::string WithBlanksAfterCommas(const std::string& text) {
+  std::string out;
+  bool quoted = false, comment = false;
+  for (char c : text) {
+    if (c == '\n') comment = false;
+    if (c == '"' && !comment) quoted = !quoted;
+    if (c == '\'' && !quoted) comment = true;
+    out += c;
+    if (c == ',' && !quoted && !comment) out += ' ';
+  }
+  return out;
+}
 
 TEST_F(LanguageDoc, EveryExampleBuildsAndEveryRefusedOneFails) {
   int built = 0, refused = 0;
@@ -150,6 +232,28 @@ TEST_F(LanguageDoc, EveryWordTheCompilerKnowsIsInAnExampleThatBuilds) {
     EXPECT_TRUE(used(word)) << word;
   }
   for (const String& f : core::g_builtinFunctionNames) EXPECT_TRUE(used(platform::NarrowToBytes(f))) << platform::NarrowToBytes(f);
+}
+
+// Every example builds the same cartridge with its words in mixed letter
+// case and with a blank after each comma; a refused one stays refused.
+TEST_F(LanguageDoc, EveryExampleBuildsTheSameRespelled) {
+  int compared = 0;
+  for (const Block& b : blocks_) {
+    if (b.language != "basic" || !b.file.empty()) continue;
+    SCOPED_TRACE("docs/language.md:" + std::to_string(b.line));
+    const Image plain = BuildText(b, b.text, "plain");
+    const struct {
+      const char* tag;
+      std::string text;
+    } respelled[] = {{"case", InMixedCase(b.text)}, {"commas", WithBlanksAfterCommas(b.text)}};
+    for (const auto& r : respelled) {
+      const Image image = BuildText(b, r.text, r.tag);
+      EXPECT_EQ(image.code, plain.code) << r.text << image.out;
+      EXPECT_TRUE(image.rom == plain.rom) << r.text << image.out;
+      ++compared;
+    }
+  }
+  EXPECT_GE(compared, 40);
 }
 
 }  // namespace

@@ -150,8 +150,8 @@ TEST_F(DirectivesTest, LenStrings) {
       {u"_*#lenstrings*_=  63", 63, u""},
       {u"_*#lenstrings*_ = 7=9", 7, u""},
       {u"_*#lenstrings*_=255", 255, u""},
-      {u"_*#lenstrings*_=32", 15, u"Bad operand"},
-      {u"_*#lenstrings*_=", 15, u"Bad operand"},
+      {u"_*#lenstrings*_=32", 15, u"Bad operand: #LenStrings takes 7, 15, 31, 63, 127 or 255, not 32"},
+      {u"_*#lenstrings*_=", 15, u"Bad operand: #LenStrings takes 7, 15, 31, 63, 127 or 255"},
       {u"_*#lenstrings*_ 31", 15, u"#LenStrings is written with \"=\": #LenStrings=31"},
   };
   for (const Case& c : cases) {

@@ -83,5 +83,7 @@ TEST_F(VariableTableTest, AFullEquateTableIsACompileError) {
   g_equateCount = kEquateCapacity;
   AddEquate(u"var_X", 0);
   EXPECT_EQ(g_equateCount, kEquateCapacity);
-  EXPECT_EQ(FirstError(), u"Too many equates: the equate table holds 34000 entries");
+  EXPECT_EQ(FirstError(),
+            u"Too many variables: all pages together hold 33979 variables and array elements at most, a FLOAT "
+            u"counting twice");
 }

@@ -50,6 +50,14 @@ class EnclosedOperands : public CompilerStateTest {
     g_target = 0;
     g_optimizeAsm = false;
     String source = String(kDeclarations) + u"Start:\r\n" + statement + u"\r\nDone: Goto Done\r\n";
+    // A statement that starts with a line number makes a numbered page.
+    if (!statement.empty() && statement[0] >= u'0' && statement[0] <= u'9') {
+      source.clear();
+      int number = 1;
+      for (const String& line : SplitLines(kDeclarations))
+        if (!line.empty()) source += IntToText(number++) + u" " + line + u"\r\n";
+      source += statement + u"\r\n";
+    }
     Page page;
     for (const String& line : SplitLines(driver::GenerateProgramAssembly(PreprocessSource(source))))
       if (!StartsWith(Trim(line), u";")) page.code += line + u"\n";
@@ -521,6 +529,25 @@ std::vector<String> PlainForms() {
         u"PutSprite 1,(0,209),10,0", u"PutSprite 1,(0,217),10,0", u"PutSprite 1,(0,N),10",
         u"Line (70,20)-(110,50),15,BF,Xor", u"Line (70,20)-(110,50),15,B,Xor", u"Line (0,0)-(9,9),4,BF,Or",
         u"DrawText 8,8,15,3,S"})
+    forms.push_back(form);
+  // File statements, words in each accepted letter case, numbers with an
+  // exponent, target sections, jumps of numbered pages and nested calls, as
+  // they were written before their respelled forms were read alike.
+  for (const char16_t* form :
+       {u"SaveData 0,\"A.DAT\",N,512", u"LoadData 0,S,N", u"LoadDataToVram 0,\"P.SC5\",0",
+        u"SaveDataFromVram 0,S,N,M", u"LoadMusic 0,\"song\"", u"LoadEffect 0,\"boom\"", u"ReadSector 0,0,$C000",
+        u"WriteSector A,N,M", u"GetFiles A,NAMES,CNT", u"GetFileName A,NAMES,T", u"Dim X As Int At $E000",
+        u"Dim X As INT At $E000", u"Dim X As int At 57344", u"Dim X As BYTE", u"Dim X As float",
+        u"Dim X As STRING = \"A\"", u"Dim X As string At $E100", u"If A = 1 And C = 2 Then R = 1",
+        u"If A = 1 AND C = 2 Then R = 1", u"If A = 1 and C = 2 Then R = 1", u"If A = 1 Or C = 2 Then R = 1",
+        u"If A = 1 OR C = 2 Then R = 1", u"If A = 1 or C = 2 Then R = 1", u"If A = 1 Xor C = 2 Then R = 1",
+        u"If A = 1 XOR C = 2 Then R = 1", u"If A = 1 xor C = 2 Then R = 1",
+        u"If {A = 1 Or C = 2} And S = \"AND\" Then R = 1", u"If A Or C Then R = 1", u"A = GETKEY(KEYSPACE)",
+        u"F = G * 5E2", u"F = 5E2 * G", u"N = N & 5E2", u"N = 5E2 - N", u"F = G / 2.5E-3", u"Print 1.5E3",
+        u"#IF TARGET=\"ROM\" THEN\r\nPrint 1\r\n#ENDIF", u"#IF TARGET=\"DISK\" THEN\r\nPrint 1\r\n#ENDIF",
+        u"10 Goto 20\r\n20 Goto 10", u"10 Gosub 20\r\n20 Return", u"10 If A = 1 Then Goto 20\r\n20 Goto 20",
+        u"10 A = 1 : Goto 20 : Gosub 20\r\n20 Goto 20", u"10 Restore 20\r\n20 DataB 1", u"10 GetAddressLine N,20\r\n20 Goto 20",
+        u"N = ABS(ABS(ABS(N)))+1", u"N = AI(AI(AI(1)))+1", u"N = ((((N+1))))+1", u"S = S + (T + (S + T))"})
     forms.push_back(form);
   return forms;
 }

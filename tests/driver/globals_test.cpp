@@ -29,11 +29,11 @@ TEST(Globals, TablesHaveTheirCapacities) {
   EXPECT_EQ(g_sourceLineMap.size(), 20000u);
   EXPECT_EQ(g_libraryFiles.size(), 10000u);
   EXPECT_EQ(g_pageFileNames.size(), 16u);
-  EXPECT_EQ(g_exprTokens.size(), 201u);
+  EXPECT_EQ(g_exprTokens.size(), 1201u);
   EXPECT_EQ(g_operandStackFlags.size(), 201u);
-  EXPECT_EQ(g_parenStack.size(), 101u);
+  EXPECT_EQ(g_parenStack.size(), 256u);
   EXPECT_EQ(statements::g_forStack.size(), 100u);
-  EXPECT_EQ(expr::g_stepList.size(), 201u);
+  EXPECT_EQ(expr::g_stepList.size(), 512u);
   EXPECT_EQ(expr::g_aliasValues.size(), 101u);
   EXPECT_EQ(expr::g_renameTo.size(), 101u);
   EXPECT_EQ(assembler::g_memoryImage.size(), 1048576u);

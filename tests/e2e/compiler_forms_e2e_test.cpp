@@ -142,4 +142,35 @@ TEST(CompilerFormsOnMsx, ALoweredStringLengthKeepsOlderStringsWhole) {
   EXPECT_EQ(m[0x50], 2) << output;
 }
 
+// An expression holds 99 pairs of parentheses in any form: groups, calls,
+// elements and elements of two indexes, nested 99 deep, compute their value.
+TEST(CompilerFormsOnMsx, NinetyNineNestedPairsComputeTheirValue) {
+  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
+  auto nest = [](const std::string& open, const std::string& inside, const std::string& close) {
+    std::string text;
+    for (int i = 0; i < 99; ++i) text += open;
+    text += inside;
+    for (int i = 0; i < 99; ++i) text += close;
+    return text;
+  };
+  std::string output;
+  // T and M(i,0) step 0 > 1 > 2 > 3 > 0: 99 steps from 0 end at 3.
+  std::vector<int> m = RunAndPeek(
+      "ninetynine",
+      {"Dim T(4) As Byte", "Dim M(4,4) As Byte", "Dim N As Int", "Dim R(6) As Int", "Start:",
+       "  T(0) = 1 : T(1) = 2 : T(2) = 3 : T(3) = 0", "  M(0,0) = 1 : M(1,0) = 2 : M(2,0) = 3 : M(3,0) = 0",
+       "  N = 5", "  R(0) = " + nest("(", "N+1", ")") + "+1", "  R(1) = " + nest("ABS(", "N-10", ")") + "+1",
+       "  R(2) = " + nest("T(", "0", ")"), "  R(3) = " + nest("M(", "0", ",0)"),
+       "  If " + nest("(", "N+1", ")") + "+1 = 7 Then R(4) = 1", "  R(5) = 42", "Done: Goto Done"},
+      34, output);
+  ASSERT_EQ(m.size(), 34u) << output;
+  // T at $8000, M at $8004, N at $8014, R at $8016.
+  ASSERT_EQ(IntAt(m, 0x16 + 10), 42) << "the program did not end\n" << output;
+  EXPECT_EQ(IntAt(m, 0x16), 7) << output;
+  EXPECT_EQ(IntAt(m, 0x16 + 2), 6) << output;
+  EXPECT_EQ(IntAt(m, 0x16 + 4), 3) << output;
+  EXPECT_EQ(IntAt(m, 0x16 + 6), 3) << output;
+  EXPECT_EQ(IntAt(m, 0x16 + 8), 1) << output;
+}
+
 }  // namespace

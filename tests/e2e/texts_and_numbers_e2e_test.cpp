@@ -184,15 +184,39 @@ TEST(TextsAndNumbersOnMsx, WholePartsAndRemainders) {
   ExpectPrinted("whole_parts", cases);
 }
 
+struct Condition {
+  std::string condition;
+  bool holds;
+};
+
+// After `lines` (which declare RES(count) at `address` and set the
+// variables), the If of case k sets RES(k) to 1 when it holds and 2 when
+// not; the last element marks the end of the program.
+void ExpectConditions(const std::string& name, std::vector<std::string> lines, const std::vector<Condition>& cases,
+                      size_t count, int address) {
+  ASSERT_LT(cases.size(), count - 1);
+  for (size_t k = 0; k < cases.size(); ++k) {
+    const std::string element = "RES(" + std::to_string(k) + ")";
+    lines.push_back("  If " + cases[k].condition + " Then " + element + " = 1 Else " + element + " = 2");
+  }
+  lines.insert(lines.end(), {"  RES(" + std::to_string(count - 1) + ") = $5A", "Fin: Goto Fin"});
+  e2e::ProgramFolder folder(name);
+  folder.Write("demo.msxproj", e2e::Program(lines));
+  std::string output;
+  ASSERT_EQ(folder.Build(output), 0) << output;
+  ASSERT_EQ(folder.Run("", "8 " + std::to_string(address) + " " + std::to_string(count), output), 0) << output;
+  const std::vector<int> res = e2e::OutputValues(output, "peek", 16);
+  ASSERT_EQ(res.size(), count) << output;
+  ASSERT_EQ(res[count - 1], 0x5A) << "the program did not end";
+  for (size_t k = 0; k < cases.size(); ++k)
+    EXPECT_EQ(res[k], cases[k].holds ? 1 : 2) << "If " << cases[k].condition;
+}
+
 // At the default length of 15: S holds 15 characters, so S + "P" has 16;
 // so does the element NA(1).
 TEST(TextsAndNumbersOnMsx, IfComparesTextsWhole) {
   if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
-  struct Case {
-    std::string condition;
-    bool holds;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<Condition> cases = {
       {"\"ABCDEFGHIJKLMNOP\" = \"ABCDEFGHIJKLMNOQ\"", false},
       {"\"ABCDEFGHIJKLMNOP\" <> \"ABCDEFGHIJKLMNOQ\"", true},
       {"\"ABCDEFGHIJKLMNOP\" < \"ABCDEFGHIJKLMNOQ\"", true},
@@ -213,26 +237,32 @@ TEST(TextsAndNumbersOnMsx, IfComparesTextsWhole) {
       {"S + STR(F) = S + STR(F) + \"Z\"", false},
       {"NA(1) = S", true},
   };
-  // RES(k) is 1 when case k holds, 2 when not; RES(20) marks the end.
-  ASSERT_LT(cases.size(), 20u);
-  std::vector<std::string> lines = {"Dim RES(21) As Byte", "Dim S As String", "Dim T As String",
-                                    "Dim NA(3) As String", "Dim F As Float", "Start:",
-                                    "  S = \"ABCDEFGHIJKLMNO\": T = S: NA(1) = S: NA(2) = \"Q\": F = -1.5"};
-  for (size_t k = 0; k < cases.size(); ++k) {
-    const std::string element = "RES(" + std::to_string(k) + ")";
-    lines.push_back("  If " + cases[k].condition + " Then " + element + " = 1 Else " + element + " = 2");
-  }
-  lines.insert(lines.end(), {"  RES(20) = $5A", "Fin: Goto Fin"});
-  e2e::ProgramFolder folder("texts_compared");
-  folder.Write("demo.msxproj", e2e::Program(lines));
-  std::string output;
-  ASSERT_EQ(folder.Build(output), 0) << output;
-  ASSERT_EQ(folder.Run("", "8 32768 21", output), 0) << output;
-  const std::vector<int> res = e2e::OutputValues(output, "peek", 16);
-  ASSERT_EQ(res.size(), 21u) << output;
-  ASSERT_EQ(res[20], 0x5A) << "the program did not end";
-  for (size_t k = 0; k < cases.size(); ++k)
-    EXPECT_EQ(res[k], cases[k].holds ? 1 : 2) << "If " << cases[k].condition;
+  // RES at $8000, before the STRINGs.
+  ExpectConditions("texts_compared",
+                   {"Dim RES(21) As Byte", "Dim S As String", "Dim T As String", "Dim NA(3) As String",
+                    "Dim F As Float", "Start:",
+                    "  S = \"ABCDEFGHIJKLMNO\": T = S: NA(1) = S: NA(2) = \"Q\": F = -1.5"},
+                   cases, 21, 32768);
+}
+
+// A side of an If is worked out into a text of at most 255 characters: a
+// join or a written text longer than that is compared by its first 255.
+TEST(TextsAndNumbersOnMsx, IfComparesTheFirst255Characters) {
+  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
+  const std::string longText = "\"" + std::string(300, 'A') + "\"";
+  const std::vector<Condition> cases = {
+      {"S + \"X\" = S + \"Y\"", true},  // 256 characters each: both are S
+      {"S <> S + \"P\"", false},
+      {"T + \"X\" = T + \"Y\"", false},  // 255 characters each
+      {"T + \"XY\" = T + \"XZ\"", true},
+      {"S = " + longText, true},
+      {"T < " + longText, true},
+  };
+  // S and T take 256 bytes each from $8000: RES is at $8200.
+  ExpectConditions("texts_255",
+                   {"#LenStrings = 255", "Dim S As String", "Dim T As String", "Dim RES(8) As Byte", "Start:",
+                    "  S = \"" + std::string(255, 'A') + "\"", "  T = \"" + std::string(254, 'A') + "\""},
+                   cases, 8, 33280);
 }
 
 // A written CHR argument where a byte goes: -128 to 255 builds and gives

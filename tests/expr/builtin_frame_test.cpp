@@ -36,7 +36,7 @@ TEST_F(BuiltinFrameTest, UndeclaredOperandsAreReportedAndGiveNothing) {
       {"B", "Q", "PEEK", ": Q"},      // undeclared argument
       {"X", "", "SIN", ""},           // empty argument
       {"B", "", "GETCHAR", ""},       // GETCHAR's argument is unused but must be an operand
-      {"I", "keya", "GETKEY", ": keya"},  // key names are matched case and all
+      {"I", "KEYNONE", "GETKEY", ": KEYNONE"},  // no key of that name
       {"I", "", "GETKEY", ""},        // an empty argument is no key, even beside empty entries
       {"", "1", "INT", ""},
   };

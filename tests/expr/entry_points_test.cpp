@@ -99,7 +99,7 @@ TEST_F(Assignment, AfterAnErrorNothingMoreIsCompiled) {
 
 TEST_F(Assignment, StepThatNoGeneratorHandlesIsATypeMismatch) {
   EXPECT_EQ(CompileAssignment(u"S=5"), u"");
-  EXPECT_EQ(FirstError(), u"Type mismatch");
+  EXPECT_EQ(FirstError(), u"Type mismatch: S is a text and 5 is a number: STR(5) makes it a text");
 }
 
 TEST_F(Assignment, MalformedTextNeverCrashes) {
@@ -121,7 +121,7 @@ TEST_F(Assignment, MalformedTextNeverCrashes) {
   for (const String& text : inputs) {
     core::g_compileErrorFlag = false;
     String code = CompileAssignment(text);
-    EXPECT_LE(expr::g_stepCount, 201);
+    EXPECT_LE(expr::g_stepCount, expr::kStepCapacity);
     EXPECT_TRUE(core::g_compileErrorFlag || !code.empty()) << platform::NarrowToBytes(text);
   }
 }

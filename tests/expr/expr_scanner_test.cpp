@@ -104,8 +104,8 @@ TEST_F(ExprScanner, TooManyTokensAreReportedNotWritten) {
   String expression = u"A";
   for (int i = 0; i < 150; ++i) expression += u"+A";
   EXPECT_FALSE(Scan(expression));
-  EXPECT_EQ(FirstError(), u"Expression too complex");
-  EXPECT_LE(core::g_exprTokenCount, 201);
+  EXPECT_EQ(FirstError(), u"Expression too complex: an expression holds 101 numbers, names and texts at most");
+  EXPECT_LE(core::g_exprTokenCount, core::kExprTokenCapacity);
 }
 
 }  // namespace

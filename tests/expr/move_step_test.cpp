@@ -119,14 +119,29 @@ TEST_F(MoveStepTest, UnknownOperandIsReportedOnce) {
   EXPECT_EQ(core::g_consoleText.text.find(u"Variable", 5), String::npos);
 }
 
+// A text where a number goes, or the other way, says which is which and
+// what turns one into the other.
 TEST_F(MoveStepTest, PairsWithoutConversionAreTypeMismatches) {
-  const char16_t* pairs[][2] = {{u"S", u"5"},           {u"A", u"S"},           {u"I", u"\"X\""},
-                                {u"X", u"T"},           {u"5", u"A"},           {u"\"Q\"", u"S"},
-                                {u"SA(VARINT7)", u"I"}, {u"IA(VARINT7)", u"S"}, {u"FA(VARINT7)", u"\"1\""}};
-  for (auto& p : pairs) {
+  const String kMismatch = u"Type mismatch";
+  const struct {
+    const char16_t *destination, *source;
+    String message;
+  } pairs[] = {
+      {u"S", u"5", kMismatch + u": S is a text and 5 is a number: STR(5) makes it a text"},
+      {u"A", u"S", kMismatch + u": A is a number and S is a text: VAL(S) makes it a number"},
+      {u"I", u"\"X\"", kMismatch + u": I is a number and \"X\" is a text: VAL(\"X\") makes it a number"},
+      {u"X", u"T", kMismatch + u": X is a number and T is a text: VAL(T) makes it a number"},
+      {u"VARINT4", u"T", kMismatch + u": a number is needed and T is a text: VAL(T) makes it a number"},
+      {u"5", u"A", kMismatch},
+      {u"\"Q\"", u"S", kMismatch},
+      {u"SA(VARINT7)", u"I", kMismatch + u": an element of SA is a text and I is a number: STR(I) makes it a text"},
+      {u"IA(VARINT7)", u"S", kMismatch + u": an element of IA is a number and S is a text: VAL(S) makes it a number"},
+      {u"FA(2)", u"\"1\"", kMismatch + u": FA(2) is a number and \"1\" is a text: VAL(\"1\") makes it a number"},
+  };
+  for (const auto& p : pairs) {
     SetUp();
-    EXPECT_EQ(CompileMoveStep(p[0], p[1]), u"");
-    EXPECT_EQ(FirstError(), u"Type mismatch");
+    EXPECT_EQ(CompileMoveStep(p.destination, p.source), u"");
+    EXPECT_EQ(FirstError(), p.message);
   }
 }
 

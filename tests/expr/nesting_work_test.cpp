@@ -2,11 +2,14 @@
 // expression: the characters the parenthesis scans visit are counted, so
 // the bound holds however fast the machine is.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "decomp_fixture.h"
 #include "expr/decompose.h"
+#include "expr/entry_points.h"
 
 namespace {
 
@@ -40,7 +43,7 @@ TEST_F(NestingWork, AssignmentsOfAnyDepthScanInLinearWork) {
     const char16_t* after;  // what follows the nest; empty: the nest is the whole side
     bool refused;
   };
-  const Case cases[] = {{98, u"+1", false}, {100, u"+1", true}, {20000, u"+1", true},
+  const Case cases[] = {{98, u"+1", false}, {99, u"+1", false}, {100, u"+1", true}, {20000, u"+1", true},
                         {80000, u"+1", true}, {80000, u"", false}};
   for (const Case& c : cases) {
     DecompTest::SetUp();  // a fresh build for each case
@@ -49,9 +52,58 @@ TEST_F(NestingWork, AssignmentsOfAnyDepthScanInLinearWork) {
     expr::DecomposeAssignment(text);
     EXPECT_EQ(core::g_compileErrorFlag, c.refused) << c.depth;
     if (c.refused) {
-      EXPECT_EQ(FirstError(), u"Expression too complex") << c.depth;
+      EXPECT_EQ(FirstError(),
+                u"Expression too complex: an expression holds 99 pairs of parentheses at most, those of calls and "
+                u"elements too")
+          << c.depth;
     }
     EXPECT_LE(core::g_parenthesisScanSteps - before, 4 * static_cast<long long>(text.size())) << c.depth;
+  }
+}
+
+// An expression holds 99 pairs of parentheses whatever they enclose, and
+// 101 numbers, names and texts; the name of a call or element is no operand.
+TEST_F(NestingWork, NinetyNinePairsAndOneHundredAndOneOperandsInEveryForm) {
+  const String kPairs =
+      u"Expression too complex: an expression holds 99 pairs of parentheses at most, those of calls and elements too";
+  const String kOperands = u"Expression too complex: an expression holds 101 numbers, names and texts at most";
+  auto operands = [](const String& each, int count) {
+    String text = each;
+    for (int i = 1; i < count; ++i) text += u"+" + each;
+    return text;
+  };
+  const struct {
+    const char16_t *target, *open, *inside, *close, *after;
+  } nests[] = {
+      {u"X", u"(", u"A+B", u")", u"+1"},      {u"X", u"ABS(", u"A-B", u")", u"+1"},
+      {u"F", u"SQR(", u"F", u")", u"*2"},     {u"X", u"T(", u"1", u")", u""},
+      {u"X", u"M(", u"0", u",1)", u""},       {u"X", u"ABS(T(", u"1", u"))", u""},
+      {u"S", u"(", u"S+\"A\"", u")", u"+\"B\""},
+  };
+  for (const auto& n : nests) {
+    for (int depth : {99, 100}) {
+      DecompTest::SetUp();
+      const int pairs = core::Contains(n.open, u"(T(") ? depth / 2 : depth;
+      String text = String(n.target) + u"=";
+      for (int i = 0; i < pairs; ++i) text += n.open;
+      text += n.inside;
+      for (int i = 0; i < pairs; ++i) text += n.close;
+      text += n.after;
+      if (core::Contains(n.open, u"(T(") && depth % 2) text += u"+(1)";
+      SCOPED_TRACE(platform::NarrowToBytes(text.substr(0, 40)));
+      EXPECT_EQ(expr::CompileAssignment(text).empty(), depth != 99);
+      EXPECT_EQ(FirstError(), depth == 99 ? String() : kPairs);
+    }
+  }
+  for (const auto& [text, error] : std::vector<std::pair<String, String>>{
+           {u"X=" + operands(u"A", 101), String()},
+           {u"X=" + operands(u"A", 102), kOperands},
+           {u"S=" + operands(u"\"A\"", 102), kOperands},
+           {u"X=" + operands(u"ABS(T(A))", 49) + u"+1", String()},
+           {u"X=" + operands(u"-A", 101), String()}}) {
+    DecompTest::SetUp();
+    EXPECT_EQ(expr::CompileAssignment(text).empty(), !error.empty());
+    EXPECT_EQ(FirstError(), error);
   }
 }
 

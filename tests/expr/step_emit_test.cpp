@@ -73,11 +73,18 @@ TEST_F(StepEmission, UnmatchedCloseStillEmitsThePendingSteps) {
   EXPECT_TRUE(core::g_compileErrorFlag);
 }
 
-TEST_F(StepEmission, DeepNestingOverflowsTheParenthesisStackSafely) {
-  String expression = String(110, u'(') + u"A";  // unclosed groups are dropped
-  Lines(expression);
-  EXPECT_EQ(FirstError(), u"Expression too complex");
-  EXPECT_LE(core::g_parenStackDepth, 101);
+// More groups than an expression may hold are refused by the scan, before
+// the parenthesis stack could fill; as many as it may hold are translated.
+TEST_F(StepEmission, DeepNestingNeverOverflowsTheParenthesisStack) {
+  core::ResetExpressionScanner();
+  EXPECT_FALSE(expr::ScanExpression(String(110, u'(') + u"A"));
+  EXPECT_EQ(FirstError(),
+            u"Expression too complex: an expression holds 99 pairs of parentheses at most, those of calls and elements "
+            u"too");
+  EXPECT_LE(core::g_parenStackDepth, core::kParenStackCapacity);
+  SetUp();
+  EXPECT_EQ(Lines(String(99, u'(') + u"A+B"), std::vector<String>{u"RISULT0=A+B"});  // unclosed groups are dropped
+  EXPECT_LE(core::g_parenStackDepth, core::kParenStackCapacity);
 }
 
 }  // namespace

@@ -87,11 +87,11 @@ TEST_F(DiskStatements, FrameErrorsOfEveryStatement) {
       {u"_*loaddata*_ 0,\"A\",1,2", u"Syntax Error"},
       {u"_*savedata*_ 0,\"A\",1", u"Syntax Error"},
       {u"_*loaddata*_ 0,Y,1", u"Type mismatch"},
-      {u"_*loaddata*_ 0,Q,1", u"Variable not declared"},
+      {u"_*loaddata*_ 0,Q,1", u"Variable not declared: Q"},
       // A quote left open holds the commas after it.
       {u"_*loaddata*_ 0,\"A,1", u"Syntax Error"},
       {u"_*loaddata*_ 0,A.DAT\",1", u"Syntax Error"},
-      {u"_*loaddata*_ 0, \"A.DAT\",1", u"Variable not declared"},
+      {u"_*loaddata*_ 0, Q ,1", u"Variable not declared: Q"},
       {u"_*loaddata*_ 0,FA(I),1", u"Variable not declared"},
       {u"_*getdate*_ Y", u"Syntax Error"},
       {u"_*getdate*_ Y,M,D", u"4 expected parameters"},

@@ -48,7 +48,7 @@ TEST_F(Effects, LoadEffectErrors) {
       {u"x _*loadeffect*_ 3,\"boom\"", u""},
       {u"_*loadeffect*_", u"Syntax Error"},
       {u"_*loadeffect*_ 3", u"Syntax Error"},
-      {u"_*loadeffect*_ 3, \"boom\"", u"Syntax Error"},
+      {u"_*loadeffect*_ 3, \"gone\"", u"File not found (" + PathOf("gone.eff.asm") + u")"},
       // A comma inside the quotes is part of the name.
       {u"_*loadeffect*_ 3,\"bo,om\"", u"File not found (" + PathOf("bo,om.eff.asm") + u")"},
       {u"_*loadeffect*_ 48,\"boom\"", u"Effect number out of range (0 to 47)"},

@@ -257,7 +257,7 @@ TEST_F(ForNext, TheTwentySixthOpenLoopIsRefused) {
   for (int i = 0; i < 25; ++i) EXPECT_NE(CompileForStatement(u"_*for*_ I=1 _*to*_ 3"), u"");
   EXPECT_FALSE(core::g_compileErrorFlag);
   EXPECT_EQ(CompileForStatement(u"_*for*_ I=1 _*to*_ 3"), u"");
-  EXPECT_EQ(FirstError(), u"Too many nested FOR loops");
+  EXPECT_EQ(FirstError(), u"Too many nested FOR loops: 25 For loops may be open at once, one inside the other");
   EXPECT_EQ(g_forStackTop, 100);
 }
 

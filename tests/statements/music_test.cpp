@@ -141,7 +141,7 @@ TEST_F(Music, LoadMusicErrorsEmitNothingAndKeepTheSongList) {
       {u"_*loadmusic*_ 1", u"Syntax Error"},
       // A comma inside the quotes is part of the name.
       {u"_*loadmusic*_ 1,\"a,b\"", u"File not found (" + PathOf("a,b.mus") + u")"},
-      {u"_*loadmusic*_ 1, \"tune\"", u"Syntax Error"},
+      {u"_*loadmusic*_ 1, \"gone\"", u"File not found (" + PathOf("gone.mus") + u")"},
       {u"_*loadmusic*_ 1,tune", u"Syntax Error"},
       {u"_*loadmusic*_ 41,\"tune\"", u"Song number out of range (0 to 40)"},
       {u"_*loadmusic*_ -1,\"tune\"", u"Song number out of range (0 to 40)"},

@@ -69,9 +69,11 @@ TEST_F(SystemFrame, PageByteByTarget) {
 }
 
 TEST_F(SystemFrame, QuotedNamesMustBeEnclosed) {
-  EXPECT_EQ(QuotedFileName(u"\"tune\""), u"tune");
+  // Blanks around the quotes, as after a comma, are no part of the name.
+  for (const char16_t* part : {u"\"tune\"", u" \"tune\"", u"\"tune\" ", u" ( \"tune\" ) "})
+    EXPECT_EQ(QuotedFileName(part), u"tune");
   EXPECT_FALSE(core::g_compileErrorFlag);
-  for (const char16_t* part : {u" \"tune\"", u"\"tune", u"tune\"", u""}) {
+  for (const char16_t* part : {u"\"tune", u"tune\"", u" tune ", u""}) {
     SetUp();
     EXPECT_EQ(QuotedFileName(part), std::nullopt);
     EXPECT_EQ(FirstError(), u"Syntax Error");
