@@ -85,22 +85,14 @@ TEST_F(Operands, SymbolsWithOneTerm) {
   }
 }
 
-// A term that is no decimal number once read as 0 and gave wrong bytes with
-// no error (a table length as END-START assembled to END).
-TEST_F(Operands, TheOtherTermMayBeASymbolOrAnyNumberForm) {
-  struct Case {
-    const char16_t* text;
-    int value;
-    int source;
-  } cases[] = {
-      {u"TABLE-Loop", 0x4100 - 0x4005, 2}, {u"TABLE+SIZE", 0x410A, 2}, {u"SIZE*SIZE", 100, 2},
-      {u"TABLE/SIZE", 0x4100 / 10, 2},     {u"TABLE+$10", 0x4110, 2},  {u"TABLE-0FH", 0x40F1, 2},
-      {u"10+5", 15, 1},                    {u"2*3", 6, 1},             {u"100-SIZE", 90, 1},
-      {u"-2*3", -6, 1},                    {u"$1+1", 2, 1},            {u"$E000+5", 0xE005, 1},
-      {u"$0F+$10", 0x1F, 1},               {u"$10*-1", -16, 1},        {u"$4000+TABLE", 0x8100, 1},
-      {u"$100/SIZE", 25, 1},               {u"$1B-1", 0x1A, 1},        {u"$12H", 0x12, 1},
-  };
-  for (const Case& c : cases) {
+struct ValueCase {
+  const char16_t* text;
+  int value;
+  int source;  // g_asmValueSource afterwards, starting from 0
+};
+
+void ExpectValues(const std::vector<ValueCase>& cases) {
+  for (const ValueCase& c : cases) {
     g_asmValueSource = 0;
     Evaluation e = EvaluateOperand(c.text);
     EXPECT_TRUE(e.valid) << asm_test::Bytes(c.text);
@@ -109,25 +101,27 @@ TEST_F(Operands, TheOtherTermMayBeASymbolOrAnyNumberForm) {
   }
 }
 
+// A term that is no decimal number once read as 0 and gave wrong bytes with
+// no error (a table length as END-START assembled to END).
+TEST_F(Operands, TheOtherTermMayBeASymbolOrAnyNumberForm) {
+  ExpectValues({
+      {u"TABLE-Loop", 0x4100 - 0x4005, 2}, {u"TABLE+SIZE", 0x410A, 2}, {u"SIZE*SIZE", 100, 2},
+      {u"TABLE/SIZE", 0x4100 / 10, 2},     {u"TABLE+$10", 0x4110, 2},  {u"TABLE-0FH", 0x40F1, 2},
+      {u"10+5", 15, 1},                    {u"2*3", 6, 1},             {u"100-SIZE", 90, 1},
+      {u"-2*3", -6, 1},                    {u"$1+1", 2, 1},            {u"$E000+5", 0xE005, 1},
+      {u"$0F+$10", 0x1F, 1},               {u"$10*-1", -16, 1},        {u"$4000+TABLE", 0x8100, 1},
+      {u"$100/SIZE", 25, 1},               {u"$1B-1", 0x1A, 1},        {u"$12H", 0x12, 1},
+  });
+}
+
 // The first term says how the value was written (the relative jumps read
 // it): 2+TABLE is a number, TABLE+2 and $+2+2 are addresses.
 TEST_F(Operands, ExpressionsTakeTheSourceOfTheirFirstTerm) {
-  struct Case {
-    const char16_t* text;
-    int value;
-    int source;
-  } cases[] = {
+  ExpectValues({
       {u"2+TABLE*2", 0x8202, 1},  {u"TABLE+2*SIZE-1", 0x4113, 2}, {u"$+2+2", 0x4024, 2},
       {u"'A'+SIZE", 75, 0},       {u"0FFH-SIZE", 245, 0},         {u"-TABLE+1", -0x4101, 2},
       {u"(SIZE+1)*2", 22, 2},     {u"AB+1", 100, 2},              {u"SIZE/2.5*2", 8, 2},
-  };
-  for (const Case& c : cases) {
-    g_asmValueSource = 0;
-    Evaluation e = EvaluateOperand(c.text);
-    EXPECT_TRUE(e.valid) << asm_test::Bytes(c.text);
-    EXPECT_EQ(e.value, c.value) << asm_test::Bytes(c.text);
-    EXPECT_EQ(g_asmValueSource, c.source) << asm_test::Bytes(c.text);
-  }
+  });
   EXPECT_EQ(g_asmErrors, u"");
 }
 

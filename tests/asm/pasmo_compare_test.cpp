@@ -49,6 +49,29 @@ class AgainstPasmo : public ::testing::Test {
   void SetUp() override { asm_test::ResetAssembler(); }
 };
 
+struct LineBytes {
+  const char* line;
+  const char* bytes;
+};
+
+// Each line assembles alone to its bytes after the equates, and pasmo gives
+// the same bytes for all of them in a row.
+void ExpectBytesAsPasmo(const std::string& equates, const std::vector<LineBytes>& cases) {
+  std::string source = " ORG 4000H\n" + equates, expected;
+  for (const LineBytes& c : cases) {
+    SCOPED_TRACE(c.line);
+    asm_test::Assembly one = asm_test::Assemble(equates + c.line + "\n");
+    EXPECT_TRUE(one.errors.empty()) << one.errors.front();
+    EXPECT_EQ(asm_test::Hex(one.bytes), c.bytes);
+    source += std::string(c.line) + "\n";
+    expected += std::string(expected.empty() ? "" : " ") + c.bytes;
+  }
+  if (!isa_test::ToolInstalled("pasmo")) GTEST_SKIP() << "pasmo is not installed";
+  isa_test::PasmoResult pasmo = isa_test::AssembleWithPasmo(source);
+  ASSERT_TRUE(pasmo.ok) << pasmo.messages;
+  EXPECT_EQ(asm_test::Hex(pasmo.bytes), expected);
+}
+
 TEST_F(AgainstPasmo, EveryInstructionOfTheTableGivesItsStandardBytes) {
   AllInstructions all = MakeAllInstructions();
   ASSERT_GT(all.entries.size(), 800u);
@@ -82,10 +105,7 @@ TEST_F(AgainstPasmo, ProgramInTheCommonSubset) {
 // A "$" number that starts an expression is the number it is, as a decimal
 // one is: once it took everything after the "$" as its digits.
 TEST_F(AgainstPasmo, HexadecimalNumbersInExpressions) {
-  const struct {
-    const char* line;
-    const char* bytes;
-  } cases[] = {
+  const std::vector<LineBytes> cases = {
       {" ld hl,$1+1", "21 02 00"},        {" ld ($E000+5),a", "32 05 E0"},    {" ld a,$0F+$10", "3E 1F"},
       {" ld hl,NEAR", "21 02 E0"},        {" ld a,$20-$01", "3E 1F"},         {" ld hl,$100*2", "21 00 02"},
       {" ld hl,$100/2", "21 80 00"},      {" ld a,$10+10", "3E 1A"},          {" ld hl,$E000+0FFH", "21 FF E0"},
@@ -93,20 +113,7 @@ TEST_F(AgainstPasmo, HexadecimalNumbersInExpressions) {
       {" jp $4000+3", "C3 03 40"},        {" ld a,($C000+COUNT)", "3A 10 C0"}, {" ld hl,$C040", "21 40 C0"},
       {" ld a,$0F", "3E 0F"},             {" ld hl,COUNT+$10", "21 20 00"},   {" ld b,$1F/2", "06 0F"},
   };
-  const std::string equates = "NEAR equ $E000+2\nCOUNT equ $10\n";
-  std::string source = " ORG 4000H\n" + equates, expected;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    asm_test::Assembly one = asm_test::Assemble(equates + c.line + "\n");
-    EXPECT_TRUE(one.errors.empty()) << one.errors.front();
-    EXPECT_EQ(asm_test::Hex(one.bytes), c.bytes);
-    source += std::string(c.line) + "\n";
-    expected += std::string(expected.empty() ? "" : " ") + c.bytes;
-  }
-  if (!isa_test::ToolInstalled("pasmo")) GTEST_SKIP() << "pasmo is not installed";
-  isa_test::PasmoResult pasmo = isa_test::AssembleWithPasmo(source);
-  ASSERT_TRUE(pasmo.ok) << pasmo.messages;
-  EXPECT_EQ(asm_test::Hex(pasmo.bytes), expected);
+  ExpectBytesAsPasmo("NEAR equ $E000+2\nCOUNT equ $10\n", cases);
 }
 
 // An operand of any length is computed as pasmo computes it: * and / before
@@ -114,10 +121,7 @@ TEST_F(AgainstPasmo, HexadecimalNumbersInExpressions) {
 // the end of the operand, as pasmo's does (-2+3 is -5). Once only the first
 // operator counted: 10+2+3 was 12, 1+$1B was 9, 'A'*2 was 65.
 TEST_F(AgainstPasmo, OperandsOfAnyLength) {
-  const struct {
-    const char* line;
-    const char* bytes;
-  } cases[] = {
+  const std::vector<LineBytes> cases = {
       {" ld a,10+2+3", "3E 0F"},           {" ld a,2*3+1", "3E 07"},
       {" ld a,100-10*2", "3E 50"},         {" ld a,1+$1B", "3E 1C"},
       {" ld a,18+$1B", "3E 2D"},           {" ld a,$22+'A'", "3E 63"},
@@ -145,20 +149,7 @@ TEST_F(AgainstPasmo, OperandsOfAnyLength) {
       {" ld bc,SIZE*SIZE-SIZE", "01 5A 00"}, {" db -1+2,-3*2-1", "FD FB"},
       {" db (SIZE+2)/3*2", "08"},          {" dw TABLE*2/4", "80 20"},
   };
-  const std::string equates = "TABLE equ 4100H\nSIZE equ 5*2\n";
-  std::string source = " ORG 4000H\n" + equates, expected;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line);
-    asm_test::Assembly one = asm_test::Assemble(equates + c.line + "\n");
-    EXPECT_TRUE(one.errors.empty()) << one.errors.front();
-    EXPECT_EQ(asm_test::Hex(one.bytes), c.bytes);
-    source += std::string(c.line) + "\n";
-    expected += std::string(expected.empty() ? "" : " ") + c.bytes;
-  }
-  if (!isa_test::ToolInstalled("pasmo")) GTEST_SKIP() << "pasmo is not installed";
-  isa_test::PasmoResult pasmo = isa_test::AssembleWithPasmo(source);
-  ASSERT_TRUE(pasmo.ok) << pasmo.messages;
-  EXPECT_EQ(asm_test::Hex(pasmo.bytes), expected);
+  ExpectBytesAsPasmo("TABLE equ 4100H\nSIZE equ 5*2\n", cases);
 }
 
 // What the assembler does not compute is refused in words that name the
