@@ -55,6 +55,20 @@ String IncludedFileOfStatement(int line) {
 
 void RecordAssemblyError(const String& message, int line) { Record(message, line, OriginOf(line)); }
 
+void RecordAssemblyErrorOnce(const String& message, int line) {
+  // Only the statement's own lines can hold the text: they start at or
+  // after the list's length when the statement first recorded one.
+  static int s_line = -1;
+  static size_t s_from = 0;
+  if (line != s_line || s_from > g_asmErrors.size()) {
+    s_line = line;
+    s_from = g_asmErrors.size();
+  }
+  String listed = u"-->  " + core::VisibleText(message) + u" in " + core::IntToText(line) + u"\r\n";
+  if (g_asmErrors.find(listed, s_from) == String::npos) RecordAssemblyError(message, line);
+  else g_assemblySucceeded = false;
+}
+
 void DeferAssemblyError(const String& message, int line) {
   g_assemblySucceeded = false;
   if (g_asmPassNumber == 2) {

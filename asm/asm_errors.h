@@ -16,8 +16,20 @@ inline constexpr char16_t kAddressUnreachable[] = u" ---> Address unreachable: u
 inline constexpr char16_t kLabelAlreadyExists[] = u" ---> Label already exists";
 inline constexpr char16_t kLabelNotYetDefined[] = u" ---> Label not defined before this line";
 inline constexpr char16_t kValueOutOfRange[] = u" ---> Value out of range: ";
-inline constexpr char16_t kOneOperatorAtMost[] =
-    u" ---> A number written with \"$\" takes one operator here: $E000+5, not $E000+5+1";
+// Operands: the piece named follows the message.
+inline constexpr char16_t kNotANumber[] = u" ---> Not a number: ";
+inline constexpr char16_t kNotTaken[] = u" ---> The assembler computes + - * / and parentheses, not ";
+inline constexpr char16_t kOperatorMissing[] = u" ---> An operator is missing before ";
+inline constexpr char16_t kValueMissing[] = u" ---> A value is missing before ";
+inline constexpr char16_t kFractionDivisorOnly[] = u" ---> A number with a point only divides (SIZE/2.5): ";
+inline constexpr char16_t kParenthesisNotClosed[] = u" ---> A \"(\" is not closed";
+inline constexpr char16_t kParenthesisNotOpened[] = u" ---> A \")\" closes no \"(\"";
+inline constexpr char16_t kDivisionByZero[] = u" ---> Division by zero";
+inline constexpr char16_t kNestedTooDeeply[] = u" ---> More than 100 parentheses or signs nested";
+inline constexpr char16_t kSignAfterOperator[] =
+    u" ---> A sign after an operator takes parentheses when more terms follow: 1+(-2)+3";
+inline constexpr char16_t kParenthesisMeansMemory[] =
+    u" ---> An operand that starts with \"(\" means memory: +(2+3)*4 is the value";
 inline constexpr char16_t kOutsideImage[] = u" ---> Address outside the memory image";
 inline constexpr char16_t kPageNotExist[] = u" ---> Page does not exist";
 inline constexpr char16_t kOutsidePageWindow[] = u" ---> Code outside its page's window $4000-$7FFF";
@@ -35,6 +47,9 @@ inline constexpr char16_t kBytesWrittenTwice[] = u" ---> Writes over bytes alrea
 // mnemonic [op1][,op2]
 String FormatInstruction(const String& mnemonic, const String& op1, const String& op2);
 void RecordAssemblyError(const String& message, int line);
+// The same, unless the statement listed this error already: an operand is
+// evaluated more than once per statement.
+void RecordAssemblyErrorOnce(const String& message, int line);
 // The source line and file of statement line, without a message.
 AsmError PlaceOfStatement(int line);
 // The #INCLUDE file that statement line was read from; "" for the assembled

@@ -49,8 +49,9 @@ void OrgPage(const String& text, const String& operands) {
 }
 
 void Org(const String& text, const String& operands) {
-  size_t x = operands.find(u'x');
-  if (x != String::npos && AllDigits(operands.substr(0, x))) return OrgPage(text, operands);
+  String compact = core::ReplaceAll(operands, u" ", u"");
+  size_t x = compact.find(u'x');
+  if (x != String::npos && AllDigits(compact.substr(0, x))) return OrgPage(text, compact);
   Evaluation e = EvaluateLayoutValue(operands);
   if (!e.valid) return;
   if (e.value < 0 || e.value >= kAddressLimit) return ReportLayout(text, kOutsideImage);

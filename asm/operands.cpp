@@ -1,8 +1,9 @@
 #include "asm/operands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <utility>
+#include <vector>
 
 #include "asm/asm_errors.h"
 #include "asm/asm_state.h"
@@ -15,32 +16,20 @@ namespace assembler {
 namespace {
 
 constexpr char16_t kQuotedBlank = 2;
+constexpr long long kLowest = INT32_MIN, kHighest = INT32_MAX;
 
 int Wrap32(long long v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool IsHexDigit(char16_t c) { return IsDigit(c) || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'); }
+bool IsQuote(char16_t c) { return c == u'\'' || c == u'"'; }
 char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
-int Decimal(std::u16string_view text) { return core::ReadDecimalPrefix(String(text.substr(0, 64))); }
-
-Evaluation Result(long long value, bool valid) { return {Wrap32(value), valid}; }
-
-// "$" alone, "$+n" and "$-n" stand for the address of the statement.
-bool IsLocationCounter(const String& t) {
-  return !t.empty() && t[0] == u'$' && (t.size() == 1 || t[1] == u'+' || t[1] == u'-');
-}
-
-Evaluation EvaluateLocationCounter(const String& t) {
-  long long value = g_asmLineAddress;
-  bool valid = true;
-  if (t.size() > 1) {
-    Evaluation term = EvaluateOperand(t.substr(2));
-    value += t[1] == u'+' ? term.value : -static_cast<long long>(term.value);
-    valid = term.valid;
-  }
-  g_asmValueSource = 2;
-  return Result(value, valid);
+// Characters that end a number or a name: blanks, the operators and what
+// other assemblers use as operators, so that none hides inside a name.
+bool EndsWord(char16_t c) {
+  return c <= 32 || std::u16string_view(u"+-*/()'\"%<>=|^~&![]{}\\;:").find(c) != std::u16string_view::npos;
 }
 
 long long BinaryValue(std::u16string_view t) {
@@ -51,85 +40,473 @@ long long BinaryValue(std::u16string_view t) {
   return static_cast<long long>(sum);
 }
 
-// The right side of "left op right": a decimal number as it stands, else any
-// operand (a symbol, "$" hex, 0FFH...), which leaves the value source of the
-// left side alone.
-Evaluation EvaluateRightTerm(std::u16string_view right) {
-  if (!right.empty() && IsDigit(right.front()) && Upper(right.back()) != u'H') return {Decimal(right), true};
-  int source = g_asmValueSource;
-  Evaluation e = EvaluateOperand(String(right));
-  g_asmValueSource = source;
-  return e;
+// More significant digits than 32 bits hold.
+bool TooWide(std::u16string_view digits, size_t maxDigits) {
+  size_t start = 0;
+  while (start < digits.size() && digits[start] == u'0') ++start;
+  return digits.size() - start > maxDigits;
 }
 
-// left op right, where op is + - * or /; a "/" by a decimal text divides as
-// a float and truncates.
-Evaluation Combine(long long left, bool leftValid, char16_t op, std::u16string_view right) {
-  if (op == u'/' && !right.empty() && IsDigit(right.front())) {
-    float divisor = core::ParseFloatText(String(right.substr(0, 255)));
-    if (divisor == 0.0f || !std::isfinite(divisor)) return {0, false};
-    double q = std::trunc(static_cast<double>(static_cast<float>(left) / divisor));
-    if (!(std::fabs(q) < 2147483648.0)) return {0, false};
-    return Result(static_cast<long long>(q), leftValid);
+template <typename Test>
+bool All(std::u16string_view t, Test test) {
+  for (char16_t c : t)
+    if (!test(c)) return false;
+  return !t.empty();
+}
+
+bool IsAlphanumeric(char16_t c) { return IsDigit(c) || IsLetter(c); }
+
+// ---------------------------------------------------------------------------
+// The pieces of an operand.
+
+enum class Piece {
+  End,
+  Number,    // value; source says how it sets g_asmValueSource
+  Fraction,  // 2.5, taken as a divisor only
+  Name,
+  Here,  // "$", the statement's address
+  Plus,
+  Minus,
+  Times,
+  Divide,
+  Open,
+  Close,
+  Refused,  // a number or operator not taken: the message says why
+};
+
+constexpr int kSourceUnchanged = -1;
+constexpr int kMaxNesting = 100;
+
+struct Token {
+  Piece kind = Piece::End;
+  long long value = 0;
+  int source = kSourceUnchanged;
+  std::u16string_view text;
+  const char16_t* why = nullptr;  // Refused: the message, the text follows
+};
+
+struct Tokens {
+  std::vector<Token> list;
+  bool noOperand = false;  // a register or condition name, an open quote...
+  bool shortName = false;  // a name of one or two letters
+  bool tooWide = false;    // a number wider than 32 bits
+};
+
+size_t WordEnd(std::u16string_view t, size_t from) {
+  while (from < t.size() && !EndsWord(t[from])) ++from;
+  return from;
+}
+
+Token Refuse(std::u16string_view text, const char16_t* why) {
+  Token token;
+  token.kind = Piece::Refused;
+  token.text = text;
+  token.why = why;
+  return token;
+}
+
+Token Number(std::u16string_view text, long long value, int source) {
+  Token token;
+  token.kind = Piece::Number;
+  token.text = text;
+  token.value = value;
+  token.source = source;
+  return token;
+}
+
+// A word that starts with a digit: decimal, 0x1F, 0FFH (any letter before
+// the H reads as the digit before it), 1010B (every digit but 1 reads as 0),
+// or a fraction.
+Token DigitWord(std::u16string_view word, Tokens& out) {
+  char16_t first = word.front(), last = Upper(word.back());
+  std::u16string_view body = word.substr(0, word.size() - 1);
+  if (word.size() > 2 && first == u'0' && Upper(word[1]) == u'X' && All(word.substr(2), IsHexDigit)) {
+    if (TooWide(word.substr(2), 8)) out.tooWide = true;
+    return Number(word, core::HexTextToInt(String(word.substr(2))), 1);
   }
-  Evaluation r = EvaluateRightTerm(right);
-  long long v = 0;
-  switch (op) {
-    case u'+': v = left + r.value; break;
-    case u'-': v = left - r.value; break;
-    case u'*': v = left * r.value; break;
-    default:
-      if (r.value == 0) return {0, false};
-      v = left / r.value;
+  if (last == u'H' && All(body, IsAlphanumeric)) {
+    if (TooWide(body, 8)) out.tooWide = true;
+    return Number(word, ParseHexDigitsWithSuffix(String(word)), kSourceUnchanged);
   }
-  return Result(v, leftValid && r.valid);
-}
-
-// The first of + - / * in the text and its position (op 0 when none).
-std::pair<char16_t, size_t> FindOperator(std::u16string_view t, size_t from) {
-  for (char16_t candidate : {u'+', u'-', u'/', u'*'}) {
-    size_t at = t.find(candidate, from);
-    if (at != std::u16string_view::npos) return {candidate, at};
+  if ((first == u'0' || first == u'1') && last == u'B' && All(body, IsDigit)) {
+    if (TooWide(body, 32)) out.tooWide = true;
+    return Number(word, Wrap32(BinaryValue(body)), 1);
   }
-  return {0, std::u16string_view::npos};
-}
-
-// The right side ends at a second copy of the operator: TABLE+2+3 is TABLE+2.
-std::u16string_view RightSide(std::u16string_view t, char16_t op, size_t at) {
-  std::u16string_view right = t.substr(at + 1);
-  return right.substr(0, right.find(op));
-}
-
-// SYMBOL, or SYMBOL op TERM with one operator.
-Evaluation EvaluateSymbolTerm(std::u16string_view t, int sign) {
-  auto [op, at] = FindOperator(t, 0);
-  if (op == 0) {
-    long long v = LookupSymbol(String(t));
-    return Result(v * sign, v != kUnresolvedValue);
+  if (All(word, IsDigit)) {
+    if (TooWide(word, 10)) out.tooWide = true;
+    long long value = 0;
+    for (char16_t c : word) value = std::min(value * 10 + (c - u'0'), kHighest + 1);
+    if (value > kHighest) out.tooWide = true;
+    return Number(word, value, 1);
   }
-  // As for a lone symbol, only the marker value itself counts as unresolved.
-  long long symbol = LookupSymbol(core::Trim(String(t.substr(0, at))));
-  Evaluation e = Combine(symbol, true, op, RightSide(t, op, at));
-  return Result(static_cast<long long>(e.value) * sign, e.valid && e.value != kUnresolvedValue);
-}
-
-// NUMBER, or NUMBER op TERM with one operator (10-LABEL, 2*3).
-Evaluation EvaluateDecimalTerm(std::u16string_view t, int sign) {
-  auto [op, at] = FindOperator(t, 1);
-  if (op == 0 || at + 1 >= t.size()) return Result(static_cast<long long>(Decimal(t)) * sign, true);
-  Evaluation e = Combine(Decimal(t.substr(0, at)), true, op, RightSide(t, op, at));
-  return Result(static_cast<long long>(e.value) * sign, e.valid);
-}
-
-// The position of the first of + - / * from `from` on, outside quotes.
-size_t FirstOperatorAt(std::u16string_view t, size_t from) {
-  bool quoted = false;
-  for (size_t k = 0; k < t.size(); ++k) {
-    if (t[k] == u'\'' || t[k] == u'"') quoted = !quoted;
-    if (!quoted && k >= from && FindOperator(t.substr(k, 1), 0).first != 0) return k;
+  size_t point = word.find(u'.');
+  if (point != std::u16string_view::npos && All(word.substr(0, point), IsDigit) &&
+      (point + 1 == word.size() || All(word.substr(point + 1), IsDigit))) {
+    Token token;
+    token.kind = Piece::Fraction;
+    token.text = word;
+    return token;
   }
-  return std::u16string_view::npos;
+  return Refuse(word, kNotANumber);
 }
+
+// "$" and hexadecimal digits ($12H reads as 12H).
+Token HexWord(std::u16string_view word, Tokens& out) {
+  std::u16string_view digits = word.substr(1);
+  if (Upper(digits.back()) == u'H' && IsDigit(digits.front()) && All(digits, IsAlphanumeric)) {
+    if (TooWide(digits.substr(0, digits.size() - 1), 8)) out.tooWide = true;
+    return Number(word, ParseHexDigitsWithSuffix(String(digits)), 1);
+  }
+  if (!All(digits, IsHexDigit)) return Refuse(word, kNotANumber);
+  if (TooWide(digits, 8)) out.tooWide = true;
+  return Number(word, core::HexTextToInt(String(digits)), 1);
+}
+
+// "%" and binary digits (every digit but 1 reads as 0).
+Token BinaryWord(std::u16string_view word, Tokens& out) {
+  std::u16string_view digits = word.substr(1);
+  if (!All(digits, IsDigit)) return Refuse(word, kNotANumber);
+  if (TooWide(digits, 32)) out.tooWide = true;
+  return Number(word, Wrap32(BinaryValue(digits)), 1);
+}
+
+// 'A', "A", 'AB': big-endian bytes, at most four; a quoted blank is code 2.
+Token Quoted(std::u16string_view whole, Tokens& out) {
+  std::u16string_view inside = whole.substr(1, whole.size() - 2);
+  if (inside.size() > 4) out.tooWide = true;
+  uint64_t value = 0;
+  for (char16_t c : inside) value = value * 256 + (c == kQuotedBlank ? 32 : c);
+  return Number(whole, Wrap32(static_cast<long long>(value & 0xFFFFFFFFu)), kSourceUnchanged);
+}
+
+// Operators of other assemblers, named whole in the message.
+size_t OperatorLength(std::u16string_view t, size_t at) {
+  static constexpr std::u16string_view kPairs[] = {u"<<", u">>", u"<=", u">=", u"<>", u"==", u"!=", u"&&", u"||"};
+  for (std::u16string_view pair : kPairs)
+    if (t.substr(at, 2) == pair) return 2;
+  return 1;
+}
+
+bool PreviousIsValue(const Tokens& out) {
+  if (out.list.empty()) return false;
+  Piece k = out.list.back().kind;
+  return k == Piece::Number || k == Piece::Name || k == Piece::Here || k == Piece::Close || k == Piece::Fraction;
+}
+
+// What follows `from`, past blanks, begins a value or a "(".
+bool StartsValue(std::u16string_view t, size_t from) {
+  while (from < t.size() && t[from] <= 32) ++from;
+  if (from >= t.size()) return false;
+  char16_t c = t[from];
+  return IsAlphanumeric(c) || c == u'_' || c == u'$' || c == u'%' || c == u'(' || IsQuote(c);
+}
+
+bool EqualsUpperWord(std::u16string_view word, std::u16string_view upper) {
+  if (word.size() != upper.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (Upper(word[i]) != upper[i]) return false;
+  return true;
+}
+
+// The word operators of other assemblers, where they stand as operators:
+// 7 MOD 3, HIGH TABLE. A name MOD or HIGH alone is a name.
+bool IsWordOperator(std::u16string_view word, bool afterValue, bool beforeValue) {
+  static constexpr std::u16string_view kBetween[] = {u"MOD", u"AND", u"XOR", u"SHL", u"SHR"};
+  static constexpr std::u16string_view kBefore[] = {u"NOT", u"HIGH", u"LOW", u"NUL", u"DEFINED"};
+  if (afterValue && beforeValue)
+    for (std::u16string_view w : kBetween)
+      if (EqualsUpperWord(word, w)) return true;
+  if (!afterValue && beforeValue)
+    for (std::u16string_view w : kBefore)
+      if (EqualsUpperWord(word, w)) return true;
+  return false;
+}
+
+bool HasQuote(std::u16string_view t) {
+  for (char16_t c : t)
+    if (IsQuote(c)) return true;
+  return false;
+}
+
+Tokens Tokenize(std::u16string_view t) {
+  Tokens out;
+  size_t i = 0;
+  auto add = [&](Token token, size_t end) {
+    out.list.push_back(token);
+    i = end;
+  };
+  while (i < t.size()) {
+    char16_t c = t[i];
+    if (c <= 32) {
+      ++i;
+      continue;
+    }
+    Token single;
+    single.text = t.substr(i, 1);
+    switch (c) {
+      case u'+': single.kind = Piece::Plus; add(single, i + 1); continue;
+      case u'-': single.kind = Piece::Minus; add(single, i + 1); continue;
+      case u'*': single.kind = Piece::Times; add(single, i + 1); continue;
+      case u'/': single.kind = Piece::Divide; add(single, i + 1); continue;
+      case u'(': single.kind = Piece::Open; add(single, i + 1); continue;
+      case u')': single.kind = Piece::Close; add(single, i + 1); continue;
+      default: break;
+    }
+    if (IsQuote(c)) {
+      size_t close = i + 1;
+      while (close < t.size() && !IsQuote(t[close])) ++close;
+      if (close >= t.size()) {
+        out.noOperand = true;
+        return out;
+      }
+      add(Quoted(t.substr(i, close + 1 - i), out), close + 1);
+      continue;
+    }
+    size_t end = WordEnd(t, i + 1);
+    std::u16string_view word = t.substr(i, end - i);
+    if (c == u'$') {
+      if (word.size() > 1 && IsHexDigit(word[1])) {
+        add(HexWord(word, out), end);
+      } else {
+        single.kind = Piece::Here;
+        add(single, i + 1);
+      }
+    } else if (c == u'%' && !PreviousIsValue(out) && i + 1 < t.size() && IsDigit(t[i + 1])) {
+      end = WordEnd(t, i + 1);
+      add(BinaryWord(t.substr(i, end - i), out), end);
+    } else if (IsDigit(c)) {
+      add(DigitWord(word, out), end);
+    } else if (IsLetter(c) || c == u'_') {
+      // AF': a quote that closes nothing belongs to the name.
+      if (end < t.size() && IsQuote(t[end]) && !HasQuote(t.substr(end + 1))) word = t.substr(i, ++end - i);
+      if (word.size() < (c == u'_' ? 2u : 3u)) out.shortName = true;
+      if (IsWordOperator(word, PreviousIsValue(out), StartsValue(t, end))) {
+        add(Refuse(word, kNotTaken), end);
+        continue;
+      }
+      single.kind = Piece::Name;
+      single.text = word;
+      add(single, end);
+    } else {
+      size_t length = OperatorLength(t, i);
+      add(Refuse(t.substr(i, length), kNotTaken), i + length);
+    }
+  }
+  // A lone name of one or two letters is a register or a condition (A, HL,
+  // NZ); in a sum it is a name (X+1 after X EQU 5).
+  int values = 0;
+  for (const Token& token : out.list)
+    if (token.kind == Piece::Number || token.kind == Piece::Name || token.kind == Piece::Here ||
+        token.kind == Piece::Fraction)
+      ++values;
+  if (out.shortName && values < 2) out.noOperand = true;
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Evaluation: a leading sign applies to everything after it (-2+3 is -5),
+// then * and / before + and -, left to right, in 32 bits.
+
+class Evaluator {
+ public:
+  explicit Evaluator(const std::vector<Token>& tokens) : tokens_(tokens) {}
+
+  long long Run() {
+    long long v = Expression();
+    ExpectEnd(Piece::End);
+    if (!sourceTaken_) firstSource_ = g_asmValueSource;
+    g_asmValueSource = firstSource_;
+    return v;
+  }
+
+  bool Failed() const { return !problem_.empty(); }
+  const String& Problem() const { return problem_; }
+  bool LookedUp() const { return lookedUp_; }
+  bool Overflow() const { return overflow_; }
+
+ private:
+  // Each "(" and sign nests a call: a line of a thousand is refused, not
+  // followed down the stack.
+  struct Level {
+    explicit Level(Evaluator& e) : evaluator(e) {
+      if (++evaluator.depth_ > kMaxNesting) evaluator.Fail(kNestedTooDeeply);
+    }
+    ~Level() { --evaluator.depth_; }
+    Evaluator& evaluator;
+  };
+
+  const Token& Next() const { return tokens_[std::min(at_, tokens_.size() - 1)]; }
+  Piece Peek() const { return at_ < tokens_.size() ? tokens_[at_].kind : Piece::End; }
+  const Token& Take() { return tokens_[at_++]; }
+
+  void Fail(const String& what) {
+    if (problem_.empty()) problem_ = what;
+  }
+
+  // The rest of the operand from the current piece, for messages.
+  String Rest() const {
+    if (at_ >= tokens_.size()) return u"the end";
+    std::u16string_view from = tokens_[at_].text;
+    const std::u16string_view& last = tokens_.back().text;
+    return String(from.data(), static_cast<size_t>(last.data() + last.size() - from.data()));
+  }
+
+  long long Checked(long long v) {
+    if (!missing_ && (v < kLowest || v > kHighest)) overflow_ = true;
+    return Wrap32(v);
+  }
+
+  void SourceAfterFirstValue() {
+    if (sourceTaken_) return;
+    sourceTaken_ = true;
+    firstSource_ = g_asmValueSource;
+  }
+
+  long long Expression() {
+    Piece k = Peek();
+    if (k == Piece::Plus || k == Piece::Minus) {
+      Take();
+      Level level(*this);
+      if (Failed()) return 0;
+      if (!sourceTaken_) g_asmValueSource = 1;
+      long long v = Expression();
+      return k == Piece::Minus ? Checked(-v) : v;
+    }
+    return Sum();
+  }
+
+  long long Sum() {
+    bool signedTerm = false;
+    long long v = Product(signedTerm);
+    while (!Failed() && (Peek() == Piece::Plus || Peek() == Piece::Minus)) {
+      if (signedTerm) {
+        Fail(kSignAfterOperator);
+        return 0;
+      }
+      bool minus = Take().kind == Piece::Minus;
+      long long w = Product(signedTerm);
+      v = Checked(minus ? v - w : v + w);
+    }
+    return v;
+  }
+
+  long long Product(bool& signedTerm) {
+    signedTerm = false;
+    long long v = Factor(signedTerm, nullptr);
+    while (!Failed() && (Peek() == Piece::Times || Peek() == Piece::Divide)) {
+      if (Take().kind == Piece::Times) {
+        v = Checked(v * Factor(signedTerm, nullptr));
+        continue;
+      }
+      float fraction = 0.0f;
+      long long w = Factor(signedTerm, &fraction);
+      v = Divide(v, w, fraction);
+    }
+    return v;
+  }
+
+  // A fraction divides as the single-precision numbers it and the dividend
+  // are, and the quotient is cut toward zero (SIZE/2.5).
+  long long Divide(long long v, long long w, float fraction) {
+    if (fraction != 0.0f) {
+      double q = std::trunc(static_cast<double>(static_cast<float>(v) / fraction));
+      if (!missing_ && !(std::fabs(q) < 2147483648.0)) overflow_ = true;
+      return Wrap32(static_cast<long long>(std::fmod(q, 4294967296.0)));
+    }
+    if (w != 0) return Checked(v / w);
+    // A name that pass 1 does not know yet, or that pass 2 reported.
+    if (!missing_) Fail(kDivisionByZero);
+    return 0;
+  }
+
+  // Signs after an operator, then a value; `fraction` takes a divisor
+  // written with a point.
+  long long Factor(bool& signedTerm, float* fraction) {
+    Piece k = Peek();
+    if (k == Piece::Plus || k == Piece::Minus) {
+      Take();
+      Level level(*this);
+      if (Failed()) return 0;
+      signedTerm = true;
+      long long v = Factor(signedTerm, fraction);
+      if (fraction && *fraction != 0.0f && k == Piece::Minus) *fraction = -*fraction;
+      return k == Piece::Minus ? Checked(-v) : v;
+    }
+    if (fraction && k == Piece::Fraction) {
+      *fraction = core::ParseFloatText(String(Take().text));
+      if (*fraction == 0.0f || !std::isfinite(*fraction)) {
+        *fraction = 0.0f;
+        Fail(kDivisionByZero);
+      }
+      return 0;
+    }
+    return Primary();
+  }
+
+  long long Primary() {
+    if (Failed()) return 0;
+    Piece k = Peek();
+    switch (k) {
+      case Piece::Number: {
+        const Token& t = Take();
+        if (t.source != kSourceUnchanged) g_asmValueSource = t.source;
+        SourceAfterFirstValue();
+        return t.value;
+      }
+      case Piece::Name: {
+        String name(Take().text);
+        lookedUp_ = true;
+        if (FindSymbol(name) < 0) missing_ = true;
+        long long v = LookupSymbol(name);
+        SourceAfterFirstValue();
+        return v;
+      }
+      case Piece::Here:
+        Take();
+        g_asmValueSource = 2;
+        SourceAfterFirstValue();
+        return g_asmLineAddress;
+      case Piece::Open: {
+        Take();
+        Level level(*this);
+        if (Failed()) return 0;
+        long long v = Expression();
+        ExpectEnd(Piece::Close);
+        if (!Failed()) Take();
+        return v;
+      }
+      case Piece::Fraction:
+        Fail(kFractionDivisorOnly + String(Take().text));
+        return 0;
+      case Piece::Refused: {
+        const Token& t = Take();
+        Fail(t.why + String(t.text));
+        return 0;
+      }
+      default:
+        Fail(kValueMissing + Rest());
+        return 0;
+    }
+  }
+
+  // After an expression: the end of the operand, or ")" inside parentheses.
+  void ExpectEnd(Piece end) {
+    if (Failed()) return;
+    Piece k = Peek();
+    if (k == end) return;
+    if (k == Piece::Close) return Fail(kParenthesisNotOpened);
+    if (k == Piece::End) return Fail(kParenthesisNotClosed);
+    if (k == Piece::Refused) return Fail(Next().why + String(Next().text));
+    Fail(kOperatorMissing + Rest());
+  }
+
+  const std::vector<Token>& tokens_;
+  size_t at_ = 0;
+  String problem_;
+  bool lookedUp_ = false, missing_ = false, overflow_ = false, sourceTaken_ = false;
+  int firstSource_ = 0;
+  int depth_ = 0;
+};
 
 }  // namespace
 
@@ -166,99 +543,38 @@ String DropFirstChar(const String& text) { return text.empty() ? text : text.sub
 
 namespace {
 
-// More significant digits than 32 bits hold.
-bool TooWide(std::u16string_view digits, size_t maxDigits) {
-  size_t start = 0;
-  while (start < digits.size() && digits[start] == u'0') ++start;
-  return digits.size() - start > maxDigits;
-}
+void RecordOnce(const String& message) { RecordAssemblyErrorOnce(message, g_asmLineIndex); }
 
-// A literal that does not fit 32 bits would wrap to a small, wrong value.
-// The operand may be evaluated more than once per statement: list it once.
-void RecordOnce(const String& message) {
-  if (g_asmPassNumber == 2 && g_asmErrors.find(message) == String::npos) RecordAssemblyError(message, g_asmLineIndex);
-  g_assemblySucceeded = false;
-}
-
-Evaluation OutOfRange(const String& text) {
-  RecordOnce(text + kValueOutOfRange + text);
+// A value that 32 bits do not hold would wrap to a small, wrong one.
+Evaluation OutOfRange(const String& named) {
+  RecordOnce(named + kValueOutOfRange + named);
   return {0, true};
 }
 
-// "$" NUMBER, or "$" NUMBER op TERM with one operator ($E000+5, $0F+$10), as
-// a decimal number takes one; a second operator is refused, not dropped.
-Evaluation EvaluateHexTerm(const String& text, std::u16string_view t, int sign) {
-  size_t at = FirstOperatorAt(t, 1);
-  std::u16string_view digits = t.substr(0, at);
-  if (TooWide(digits, 8)) return OutOfRange(text);
-  long long left = core::HexTextToInt(String(digits));
-  if (at == std::u16string_view::npos) return Result(left * sign, true);
-  std::u16string_view right = t.substr(at + 1);
-  if (right.empty()) return {0, false};
-  // The right side may carry its own sign: $10*-1.
-  if (FirstOperatorAt(right, 1) != std::u16string_view::npos) {
-    RecordOnce(text + kOneOperatorAtMost);
+// `text` is the expression, `named` the operand that errors name.
+Evaluation Evaluate(std::u16string_view text, const String& named) {
+  if (text == u"+_" || text == u"-_") {
+    int v = LookupAnonymousLabel(String(text));
+    return {v, v != kUnresolvedValue};
+  }
+  Tokens tokens = Tokenize(text);
+  if (tokens.noOperand || tokens.list.empty()) return {0, false};
+  if (tokens.tooWide) return OutOfRange(named);
+  Evaluator evaluator(tokens.list);
+  long long v = evaluator.Run();
+  if (evaluator.Failed()) {
+    RecordOnce(named + evaluator.Problem());
     return {0, true};
   }
-  Evaluation e = Combine(left, true, t[at], right);
-  return Result(static_cast<long long>(e.value) * sign, e.valid);
+  if (evaluator.Overflow()) return OutOfRange(named);
+  // As for a lone name: a name that pass 2 did not find.
+  bool unresolved = evaluator.LookedUp() && (v == kUnresolvedValue || v == -kUnresolvedValue);
+  return {static_cast<int>(v), !unresolved};
 }
 
 }  // namespace
 
-Evaluation EvaluateOperand(const String& text) {
-  if (text == u"+_" || text == u"-_") {
-    int v = LookupAnonymousLabel(text);
-    return {v, v != kUnresolvedValue};
-  }
-  if (IsLocationCounter(text)) return EvaluateLocationCounter(text);
-
-  std::u16string_view t = text;
-  bool hex = false, binary = false;
-  int sign = 1;
-  auto strip = [&](char16_t c) {
-    if (t.empty() || t[0] != c) return false;
-    t.remove_prefix(1);
-    g_asmValueSource = 1;
-    return true;
-  };
-  hex = strip(u'$');
-  binary = strip(u'%');
-  strip(u'+');
-  if (strip(u'-')) sign = -1;
-
-  long long constant = EvaluateQuotedConstant(t);
-  if (constant > kNoConstant) return Result(constant * sign, true);
-
-  char16_t first = t.empty() ? 0 : Upper(t.front());
-  char16_t last = t.empty() ? 0 : Upper(t.back());
-  if (!hex) {
-    if ((first == u'0' || first == u'1') && last == u'B') {
-      t.remove_suffix(1);
-      binary = true;
-    } else if (!binary && IsDigit(first) && last != u'H') {
-      g_asmValueSource = 1;
-      return EvaluateDecimalTerm(t, sign);
-    }
-  }
-  // "$12H" reads as 12H; "$10+0FFH" is a sum.
-  bool hexSum = hex && FirstOperatorAt(t, 1) != std::u16string_view::npos;
-  if (IsDigit(first) && last == u'H' && !hexSum) {
-    if (TooWide(t.substr(0, t.size() - 1), 8)) return OutOfRange(text);
-    return Result(static_cast<long long>(ParseHexDigitsWithSuffix(String(t))) * sign, true);
-  }
-  if (hex) {
-    g_asmValueSource = 1;
-    return EvaluateHexTerm(text, t, sign);
-  }
-  if (binary) {
-    g_asmValueSource = 1;
-    if (TooWide(t, 32)) return OutOfRange(text);
-    return Result(BinaryValue(t) * sign, true);
-  }
-  if ((IsLetter(first) && t.size() >= 3) || (first == u'_' && t.size() >= 2)) return EvaluateSymbolTerm(t, sign);
-  return {0, false};
-}
+Evaluation EvaluateOperand(const String& text) { return Evaluate(text, text); }
 
 namespace {
 
@@ -283,6 +599,37 @@ OperandClass Kinds(int value, int k1, int k2 = 0, int k3 = 0) {
   return c;
 }
 
+// The "(" that opens the text closes at its end: (TABLE+2), ((2+3)), not
+// (2)+(3). Quoted characters do not count.
+bool Enclosed(const String& text) {
+  if (text.size() < 2 || text.front() != u'(' || text.back() != u')') return false;
+  int depth = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (IsQuote(c)) {
+      size_t close = i + 1;
+      while (close < text.size() && !IsQuote(text[close])) ++close;
+      i = close;
+      continue;
+    }
+    if (c == u'(') ++depth;
+    if (c == u')' && --depth == 0) return i + 1 == text.size();
+  }
+  return false;
+}
+
+// (IX+d), (IY-d): the sign after the register applies to all of d, as
+// (IX-2+3) is IX-5.
+bool Indexed(const String& text, std::u16string_view prefix, int kind, OperandClass& out) {
+  if (!StartsWithUpper(text, prefix) || !Enclosed(text)) return false;
+  String displacement = ExtractDisplacement(text);
+  if (displacement.empty() || (displacement[0] != u'+' && displacement[0] != u'-')) return false;
+  Evaluation e = Evaluate(displacement, text);
+  if (!e.valid) return false;
+  out = Kinds(e.value, kind);
+  return true;
+}
+
 }  // namespace
 
 OperandClass ClassifyOperand(const String& text) {
@@ -290,23 +637,19 @@ OperandClass ClassifyOperand(const String& text) {
   if (EqualsUpper(text, u"IXL")) return Kinds(0, 20);
   if (EqualsUpper(text, u"IYH")) return Kinds(0, 19);
   if (EqualsUpper(text, u"IYL")) return Kinds(0, 21);
-  bool closed = !text.empty() && text.back() == u')';
-  if (closed && StartsWithUpper(text, u"(IX")) {
-    Evaluation e = EvaluateOperand(ExtractDisplacement(text));
-    if (e.valid) return Kinds(e.value, 56);
+  OperandClass indexed;
+  if (Indexed(text, u"(IX", 56, indexed) || Indexed(text, u"(IY", 57, indexed)) return indexed;
+  if (Enclosed(text)) {
+    // (HL), (C), (NOWHERE): a register, or a name already reported.
+    Evaluation e = Evaluate(std::u16string_view(text).substr(1, text.size() - 2), text);
+    return e.valid ? Kinds(e.value, 53, 54) : Kinds(0, 0);
   }
-  if (closed && StartsWithUpper(text, u"(IY")) {
-    Evaluation e = EvaluateOperand(ExtractDisplacement(text));
-    if (e.valid) return Kinds(e.value, 57);
+  if (!text.empty() && text.front() == u'(' && !Tokenize(text).noOperand) {
+    // A "(" that opens an operand means memory: (2+3)*4 is no value.
+    RecordOnce(text + kParenthesisMeansMemory);
+    return Kinds(0, 51, 52, 55);
   }
-  if (closed && text.front() == u'(') {
-    String inner = text;
-    for (char16_t& c : inner)
-      if (c == u'(' || c == u')') c = u' ';
-    Evaluation e = EvaluateOperand(core::Trim(inner));
-    if (e.valid) return Kinds(e.value, 53, 54);
-  }
-  Evaluation e = EvaluateOperand(text);
+  Evaluation e = Evaluate(text, text);
   if (e.valid) return Kinds(e.value, 51, 52, 55);
   return Kinds(0, 0);
 }

@@ -69,6 +69,19 @@ bool SplitWords(const String& statement, std::vector<String>& words) {
   return fits;
 }
 
+// A character of a name or number.
+bool RunsOn(char16_t c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c >= 128 ||
+         c == u'_' || c == u'.' || c == u'$' || c == u'%' || c == u'#' || c == u'@' || c == u'?';
+}
+
+// The words of an operand join as written, but a blank between two names or
+// numbers stays: 7 MOD 3 and 1 0 are not read as 7MOD3 and 10.
+void AppendWord(String& operand, const String& word) {
+  if (!operand.empty() && !word.empty() && RunsOn(operand.back()) && RunsOn(word.front())) operand.push_back(u' ');
+  operand += word;
+}
+
 void SplitOperands(StatementParts& p) {
   p.mnemonic.clear();
   p.op1.clear();
@@ -82,9 +95,9 @@ void SplitOperands(StatementParts& p) {
       break;
     }
   size_t end1 = comma ? comma : p.words.size();
-  for (size_t i = 1; i < end1; ++i) p.op1 += p.words[i];
+  for (size_t i = 1; i < end1; ++i) AppendWord(p.op1, p.words[i]);
   if (comma)
-    for (size_t i = comma + 1; i < p.words.size(); ++i) p.op2 += p.words[i];
+    for (size_t i = comma + 1; i < p.words.size(); ++i) AppendWord(p.op2, p.words[i]);
 }
 
 }  // namespace
@@ -117,7 +130,7 @@ void SplitStatement(const String& line, StatementParts& parts) {
 
 String JoinOperandWords(const StatementParts& parts) {
   String out;
-  for (size_t i = 1; i < parts.words.size(); ++i) out += parts.words[i];
+  for (size_t i = 1; i < parts.words.size(); ++i) AppendWord(out, parts.words[i]);
   return out;
 }
 

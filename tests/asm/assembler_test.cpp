@@ -36,9 +36,10 @@ TEST_F(TwoPass, PageFormOfOrg) {
   // Both passes start in the caller's page: the first NOP stays in page 0.
   EXPECT_EQ(Hex(ImageBytes(0, 0x4000, 1)), "00");
 
+  // Only a small x makes the page form; 2X4000 is no number either.
   a = Assemble("ORG 2X4000\nNOP", 0x4000, 0);
   EXPECT_EQ(core::g_currentPage, 0);
-  EXPECT_EQ(g_asmPc, 3);
+  EXPECT_EQ(a.errors, Lines{"-->  2X4000 ---> Not a number: 2X4000 in 0"});
 }
 
 TEST_F(TwoPass, OrgAndDefsStayInsideTheImage) {

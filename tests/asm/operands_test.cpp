@@ -39,13 +39,13 @@ TEST_F(Operands, NumberForms) {
     int source;  // g_asmValueSource afterwards, starting from 0
   } cases[] = {
       {u"5", 5, true, 1},          {u"-5", -5, true, 1},        {u"+5", 5, true, 1},
-      {u"$FF", 255, true, 1},      {u"$c040", 0xC040, true, 1}, {u"-$5", 0, false, 1},
+      {u"$FF", 255, true, 1},      {u"$c040", 0xC040, true, 1}, {u"-$5", -5, true, 1},
       {u"%1010", 10, true, 1},     {u"%102", 4, true, 1},       {u"1010B", 10, true, 1},
       {u"101b", 5, true, 1},       {u"12B", 2, true, 1},        {u"0FFH", 255, true, 0},
       {u"0ffh", 255, true, 0},     {u"12XH", 290, true, 0},     {u"255", 255, true, 1},
       {u"'A'", 65, true, 0},       {u"\"A\"", 65, true, 0},     {u"'AB'", 16706, true, 0},
       {u"''", 0, true, 0},         {u"'A'+1", 66, true, 0},     {u"'A'-1", 64, true, 0},
-      {u"'A'*2", 65, true, 0},     {u"'a'", 97, true, 0},       {u"A'", 0, false, 0},
+      {u"'A'*2", 130, true, 0},     {u"'a'", 97, true, 0},       {u"A'", 0, false, 0},
       {u"-'A'", -65, true, 1},     {u"'\x02'", 32, true, 0},    {u"", 0, false, 0},
       {u"A", 0, false, 0},         {u"HL", 0, false, 0},        {u"(HL)", 0, false, 0},
   };
@@ -68,11 +68,11 @@ TEST_F(Operands, SymbolsWithOneTerm) {
     int value;
     bool valid;
   } cases[] = {
-      {u"TABLE", 0x4100, true}, {u"TABLE+2", 0x4102, true}, {u"TABLE+2+3", 0x4102, true},
+      {u"TABLE", 0x4100, true}, {u"TABLE+2", 0x4102, true}, {u"TABLE+2+3", 0x4105, true},
       {u"TABLE-1", 0x40FF, true}, {u"SIZE/3", 3, true},     {u"SIZE/2.5", 4, true},
       {u"-SIZE/3", -3, true},   {u"SIZE*32", 320, true},    {u"_A", 7, true},
       {u"AB", 0, false},        {u"Loop", 0x4005, true},    {u"LOOP", 0, false},
-      {u"SIZE/0", 0, false},    {u"-TABLE", -0x4100, true},
+      {u"-TABLE", -0x4100, true},
   };
   for (const Case& c : cases) {
     g_asmValueSource = 0;
@@ -85,30 +85,60 @@ TEST_F(Operands, SymbolsWithOneTerm) {
   }
 }
 
-// A term that is no decimal number once read as 0 and gave wrong bytes with
-// no error (a table length as END-START assembled to END).
-TEST_F(Operands, TheOtherTermMayBeASymbolOrAnyNumberForm) {
-  struct Case {
-    const char16_t* text;
-    int value;
-    int source;
-  } cases[] = {
-      {u"TABLE-Loop", 0x4100 - 0x4005, 2}, {u"TABLE+SIZE", 0x410A, 2}, {u"SIZE*SIZE", 100, 2},
-      {u"TABLE/SIZE", 0x4100 / 10, 2},     {u"TABLE+$10", 0x4110, 2},  {u"TABLE-0FH", 0x40F1, 2},
-      {u"10+5", 15, 1},                    {u"2*3", 6, 1},             {u"100-SIZE", 90, 1},
-      {u"-2*3", -6, 1},                    {u"$1+1", 2, 1},            {u"$E000+5", 0xE005, 1},
-      {u"$0F+$10", 0x1F, 1},               {u"$10*-1", -16, 1},        {u"$4000+TABLE", 0x8100, 1},
-      {u"$100/SIZE", 25, 1},               {u"$1B-1", 0x1A, 1},        {u"$12H", 0x12, 1},
-  };
-  for (const Case& c : cases) {
+struct ValueCase {
+  const char16_t* text;
+  int value;
+  int source;  // g_asmValueSource afterwards, starting from 0
+};
+
+void ExpectValues(const std::vector<ValueCase>& cases) {
+  for (const ValueCase& c : cases) {
     g_asmValueSource = 0;
     Evaluation e = EvaluateOperand(c.text);
     EXPECT_TRUE(e.valid) << asm_test::Bytes(c.text);
     EXPECT_EQ(e.value, c.value) << asm_test::Bytes(c.text);
     EXPECT_EQ(g_asmValueSource, c.source) << asm_test::Bytes(c.text);
   }
-  EXPECT_FALSE(EvaluateOperand(u"TABLE/LOOPZ").valid);
-  EXPECT_FALSE(EvaluateOperand(u"SIZE/ZERO").valid);
+}
+
+// A term that is no decimal number once read as 0 and gave wrong bytes with
+// no error (a table length as END-START assembled to END).
+TEST_F(Operands, TheOtherTermMayBeASymbolOrAnyNumberForm) {
+  ExpectValues({
+      {u"TABLE-Loop", 0x4100 - 0x4005, 2}, {u"TABLE+SIZE", 0x410A, 2}, {u"SIZE*SIZE", 100, 2},
+      {u"TABLE/SIZE", 0x4100 / 10, 2},     {u"TABLE+$10", 0x4110, 2},  {u"TABLE-0FH", 0x40F1, 2},
+      {u"10+5", 15, 1},                    {u"2*3", 6, 1},             {u"100-SIZE", 90, 1},
+      {u"-2*3", -6, 1},                    {u"$1+1", 2, 1},            {u"$E000+5", 0xE005, 1},
+      {u"$0F+$10", 0x1F, 1},               {u"$10*-1", -16, 1},        {u"$4000+TABLE", 0x8100, 1},
+      {u"$100/SIZE", 25, 1},               {u"$1B-1", 0x1A, 1},        {u"$12H", 0x12, 1},
+  });
+}
+
+// The first term says how the value was written (the relative jumps read
+// it): 2+TABLE is a number, TABLE+2 and $+2+2 are addresses.
+TEST_F(Operands, ExpressionsTakeTheSourceOfTheirFirstTerm) {
+  ExpectValues({
+      {u"2+TABLE*2", 0x8202, 1},  {u"TABLE+2*SIZE-1", 0x4113, 2}, {u"$+2+2", 0x4024, 2},
+      {u"'A'+SIZE", 75, 0},       {u"0FFH-SIZE", 245, 0},         {u"-TABLE+1", -0x4101, 2},
+      {u"(SIZE+1)*2", 22, 2},     {u"AB+1", 100, 2},              {u"SIZE/2.5*2", 8, 2},
+  });
+  EXPECT_EQ(g_asmErrors, u"");
+}
+
+// Pass 1 reads a name defined later as 0, also as a divisor, without a
+// word; pass 2 names it once.
+TEST_F(Operands, NamesDefinedLaterInLongerOperands) {
+  g_asmPassNumber = 1;
+  g_assemblySucceeded = true;
+  for (const char16_t* text : {u"SIZE/LATER+1", u"LATER*LATER*LATER", u"TABLE-LATER/2"})
+    EXPECT_TRUE(EvaluateOperand(text).valid) << asm_test::Bytes(text);
+  EXPECT_EQ(EvaluateOperand(u"SIZE/LATER+1").value, 1);
+  EXPECT_TRUE(g_assemblySucceeded);
+  g_asmPassNumber = 2;
+  EXPECT_FALSE(EvaluateOperand(u"-LATER").valid);
+  EvaluateOperand(u"SIZE/LATER*LATER");
+  EXPECT_EQ(g_asmErrors, u"-->  LATER ---> Label not exist in 12\r\n-->  LATER ---> Label not exist in 12\r\n"
+                         u"-->  LATER ---> Label not exist in 12\r\n");
 }
 
 TEST_F(Operands, LocationCounterIsTheStatementAddress) {
