@@ -395,6 +395,24 @@ std::vector<String> PlainForms() {
         u"If S < T And A = 1 Then R = 1", u"If {S = T Or S > \"B\"} And A < 9 Then R = 1",
         u"If NAMES(1) = S Then R = 1"})
     forms.push_back(form);
+  // Names near the compiler's own (work cells, results, element labels) and
+  // texts of every kind of character the assembler takes inside quotes.
+  for (const char16_t* form :
+       {u"Dim VARIA As Int\r\nVARIA = N * 2 + M * 3 + VARIA\r\nPrint VARIA",
+        u"Dim VAR1 As Byte\r\nDim RISUL As Float\r\nRISUL = F * G + VAR1\r\nIf VAR1 = RISUL Then R = 1",
+        u"Dim A_1 As Byte\r\nA_1 = 5\r\nDim B_2(3) As Int\r\nB_2(1) = N",
+        u"Dim FA(3) As Float\r\nFA(2) = F * 2\r\nF = FA(2) + FA(1)",
+        u"Dim SA(2,3) As String\r\nSA(1,2) = S + T\r\nPrint SA(1,2)",
+        u"Dim IA(4,2) As Int\r\nIA(3,1) = N\r\nN = IA(3,1) * IA(7)",
+        u"Dim X_b As Byte\r\nDim Y As Float\r\nY = F\r\nX_b = A",
+        u"N = (N + 1) * (M + 2) - (N - 3) * (M - 4)", u"F = (F + 1) / (G - 2) * (F + G)",
+        u"S = S + T + \"X\" + S", u"S = \"IT'S\" + T", u"S = \"'\"", u"S = \"A'B'C\"", u"S = \"A;B:C\"",
+        u"S = \"\u00E9\u00E7\u00A3\u00FF\u007F\"", u"AB(1) = 2\r\nNAMES(1) = \"IT'S\"", u"NAMES(N) = \"AB\"",
+        u"Print \"IT'S\"", u"Print \"A;B:C\"", u"Print \"\u00E9\u00FF\"", u"If S = \"IT'S\" Then R = 1",
+        u"If S = \"\u00E9\" Then R = 1", u"If S = \"A B\" Or T = \"C\" Then R = 1", u"DataS \"IT'S\",\"\u00E9\"",
+        u"DataS \"A;B\"\r\nReadS S", u"Dim X As String = \"A;B:C\"", u"Dim X As String = \"\u00E9\u00FF\"",
+        u"DrawText 10,20,15,0,\"IT'S\"", u"LoadData 0,\"A.DAT\",$C000\r\nSaveData 0,\"B.DAT\",$C000,10"})
+    forms.push_back(form);
   return forms;
 }
 
