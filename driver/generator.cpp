@@ -4,6 +4,7 @@
 #include "asm/assembler.h"
 #include "asm/optimiser.h"
 #include "driver/dispatcher.h"
+#include "core/compiler_names.h"
 #include "core/errors.h"
 #include "core/format.h"
 #include "core/globals.h"
@@ -241,6 +242,9 @@ String GenerateProgramAssembly(const String& source) {
   g_nextVariableOffset = 0;
   // Only the frame holds placeholders: a long body is not copied once per fill.
   String text = FillPlaceholders(ProgramFrame(), 1) + body;
+  // The program's names that meet the compiler's own are marked in its
+  // texts; as labels they meet none.
+  RemoveUserNameMarks(text);
   if (g_optimizeAsm) text = assembler::OptimiseAssembly(text);
   assembler::g_codeStartAddress = 0x4000;
   g_buildFailed = false;

@@ -1,5 +1,6 @@
 #include "expr/binary_operation.h"
 
+#include "core/compiler_names.h"
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/library_files.h"
@@ -59,20 +60,16 @@ CaseEnd ArithmeticCase(const BinaryStep& s, String& code) {
 
 // A work cell's name means nothing to the user: the operand is then named
 // by its side.
-bool IsWorkCellName(const String& operand) {
-  for (const char16_t* prefix : {u"RISULT", u"VARBYT", u"VARINT", u"VARFLO", u"VARBIF", u"VARSTR"})
-    if (core::StartsWith(operand, prefix)) return true;
-  return false;
-}
+bool IsCompilersName(const String& operand) { return core::IsWorkCellName(operand) || core::IsResultName(operand); }
 
 // A text joined with a number: which operand is the number, and how it
 // becomes a text.
 String JoinMismatchMessage(const BinaryStep& s) {
   bool leftNumber = IsNumberOperand(s.leftType);
   const String& number = leftNumber ? s.left : s.right;
-  String named = IsWorkCellName(number) ? String(leftNumber ? u"the left operand" : u"the right operand")
+  String named = IsCompilersName(number) ? String(leftNumber ? u"the left operand" : u"the right operand")
                                         : number;
-  String example = IsWorkCellName(number) ? String(u"STR(N)") : u"STR(" + number + u")";
+  String example = IsCompilersName(number) ? String(u"STR(N)") : u"STR(" + number + u")";
   return core::ErrorMessageText(6) + u": + joins two texts, and " + named +
          u" is a number: " + example + u" makes it a text";
 }

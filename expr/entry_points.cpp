@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/compiler_names.h"
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/format.h"
@@ -60,10 +61,7 @@ String IntoDestination(const String& dest, Compute compute) {
   return code.empty() ? code : code + CompileMoveStep(dest, scratch);
 }
 
-bool IsScratchName(const String& name) {
-  const String head = core::LeftText(name, 6);
-  return name.size() == 7 && (head == u"VARBYT" || head == u"VARINT" || head == u"VARFLO" || head == u"VARSTR");
-}
+bool IsScratchName(const String& name) { return core::IsWorkCellName(name); }
 
 // What the program wrote for the argument of a call: the steps compute an
 // argument such as K+1 or AB(1) into a scratch cell nobody wrote, so a

@@ -1,5 +1,6 @@
 #include "expr/step_types.h"
 
+#include "core/compiler_names.h"
 #include "core/conversions.h"
 #include "core/globals.h"
 #include "core/scanner.h"
@@ -138,7 +139,7 @@ String LookupTemporaryRename(const String& name) {
 
 String RetypeTemporary(const String& name, int type) {
   String prefix = ScratchPrefix(type);
-  if (core::LeftText(name, 6) != u"RISULT" || prefix.empty()) return name;
+  if (!core::IsResultName(name) || prefix.empty()) return name;
   if (!HasScratchVariable(name, type)) ReportExpressionTooComplex();
   core::g_exprResultType = type;
   return RecordTemporaryRename(name, prefix);
