@@ -80,7 +80,8 @@ String WrittenArgument(const String& written, const String& name, const String& 
 
 String CompileOperandStep(const String& dest, const String& source, const String& left, const String& written) {
   String name = CallNameText(left);
-  if (core::IsVariableDeclared(left) || !core::IsBuiltinFunctionName(name))
+  // An array named as a function (Pad) is read as the array.
+  if (core::IsVariableDeclared(left) || core::IsArrayVariable(name) || !core::IsBuiltinFunctionName(name))
     return CompileMoveStep(dest, source);
   String argument = CallArgumentText(left);
   String code = IntoDestination(dest, [&](const String& d) { return CompileBuiltinFunction(d, argument, name); });

@@ -72,7 +72,7 @@ void SubstituteOperands(int i, const String& target, StepSource& s) {
 }
 
 bool IsNameCharAt(const String& text, size_t i) {
-  return i < text.size() && core::IsExprNameChar(String(1, text[i]));
+  return i < text.size() && (text[i] == u'_' || core::IsExprNameChar(String(1, text[i])));
 }
 
 // Every occurrence of the name as a whole word: RISULT1 is no part of

@@ -86,10 +86,10 @@ String TypeCallStep(String& target, const String& source) {
   String argument = LookupTemporaryRename(CallArgumentText(source));
   if (core::IsVariableDeclared(source))
     target = RetypeTemporary(target, core::LookupVariableType(source));
-  else if (core::IsBuiltinFunctionName(name))
-    target = RetypeTemporary(target, BuiltinResultType(name));
   else if (core::IsArrayVariable(name))
     target = RetypeTemporary(target, core::LookupVariableType(name));
+  else if (core::IsBuiltinFunctionName(name))
+    target = RetypeTemporary(target, BuiltinResultType(name));
   return core::Contains(source, u"(") ? name + u"(" + argument + u")" : source;
 }
 

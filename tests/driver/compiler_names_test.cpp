@@ -1,9 +1,9 @@
 // A program's name that is one of the compiler's own (its work cells
-// VARINT5, VARSTR4, ..., its intermediate results RISULT1, ...) or begins as
-// one does (VARINTS, RISULTAT) is the program's own variable or label: a
-// page using it generates the code of its twin named otherwise, with the
-// name in the labels. Labels of elements and upper words that a later
-// variable's name would make too are made apart.
+// VARINT5, VARSTR4, ..., its intermediate results RISULT1, ...), begins as
+// one does (VARINTS, RISULTAT), holds "_" (My_Var) or is a function's (Val)
+// is the program's own
+// variable or label: a page using it generates the code of its twin named
+// otherwise, with the name in the labels.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -104,7 +104,8 @@ const char16_t* const kForms[] = {
 // The compiler's own names, and names that only begin as one does.
 const char16_t* const kNames[] = {u"VARBYT0", u"VARBYT7", u"VARINT5", u"VARINT7", u"VARFLO7", u"VARSTR4",
                                   u"VARSTR5", u"VARBIF0", u"RISULT0", u"RISULT1", u"RISULT2", u"RISULT12",
-                                  u"VARINTS", u"VARBYTE", u"VARSTRING", u"RISULTAT", u"VARINT8"};
+                                  u"VARINTS", u"VARBYTE", u"VARSTRING", u"RISULTAT", u"VARINT8", u"X_RISULT1",
+                                  u"My_Var", u"Val", u"Pad"};
 
 TEST_F(CompilerNames, AProgramsNameGeneratesTheCodeOfItsTwin) {
   for (const char16_t* form : kForms) {

@@ -1,7 +1,7 @@
 // Names and texts mean what is written, on an emulated MSX: a variable or a
 // label named as one of the compiler's own work cells or results (VARINT5,
-// RISULT1, VARSTR4) or beginning as one (VARINTS, VARSTRING) is the
-// program's own; a variable whose label an element or a FLOAT's upper word
+// RISULT1, VARSTR4), beginning as one (VARINTS, VARSTRING), holding "_" or
+// named as a function (Val) is the program's own; a variable whose label an element or a FLOAT's upper word
 // has too (A_1 beside A(3), F_b beside F, BASE_3) keeps its memory; and a
 // text holds every character but the double quote: backslash, apostrophe,
 // braces, tab, characters 2 and 254, in assignments, Print, If, DataS and
@@ -67,9 +67,13 @@ const std::vector<Case>& Cases() {
        {},
        {4, 0, 6, 0},
        {}},
+      // Names of functions.
+      {{"Dim Val, Pad(2) As Int"}, {"Val = 5: Pad(1) = Val * 2 + 1", "Val = Val + VAL(\"20\") + Pad(1)"}, {},
+       {36, 0, 0, 0, 11, 0}, {}},
       {{"Dim VARSTR5 As Byte"}, {"Gosub VARINT0"}, {"VARINT0:", "  VARSTR5 = 33", "  Return"}, {33}, {}},
       // Labels that an element or an upper word has too.
-      {{"Dim A(3) As Byte", "Dim A_1 As Byte"}, {"A_1 = 5: A(1) = 6"}, {}, {0, 6, 0, 5}, {}},
+      {{"Dim A(3) As Byte", "Dim A_1, A2 As Byte"}, {"A_1 = 5: A(1) = 6", "A2 = A_1 * 2 + A(1)"}, {},
+       {0, 6, 0, 5, 16}, {}},
       {{"Dim B_1 As Byte", "Dim B(2) As Byte"}, {"B_1 = 7: B(1) = 8"}, {}, {7, 0, 8}, {}},
       {{"Dim F As Float", "Dim F_b As Byte"}, {"F = 1.5: F_b = 10"}, {}, {0, 0, 0xC0, 0x3F, 10}, {}},
       {{"Dim BASE_3 As Int"}, {"BASE_3 = 9"}, {}, {9, 0}, {}},
