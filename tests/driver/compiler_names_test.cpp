@@ -9,15 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "asm/assembler.h"
-#include "asm/asm_state.h"
 #include "asm/instruction_tables.h"
 #include "core/compiler_state.h"
-#include "core/frontend.h"
 #include "core/globals.h"
 #include "core/text_helpers.h"
-#include "driver/batch_build.h"
-#include "driver/generator.h"
+#include "driver/page_support.h"
 
 using namespace core;
 
@@ -39,17 +35,8 @@ class CompilerNames : public CompilerStateTest {
     assembler::LoadInstructionAndKeyTables();
   }
   static Page Generate(const String& body) {
-    driver::ResetBuildState();
-    ConsoleClear();
-    g_target = 0;
-    g_optimizeAsm = false;
-    String source = String(kDeclarations) + u"Start:\r\n" + body + u"\r\nDone: Goto Done\r\n";
-    Page page;
-    for (const String& line : SplitLines(driver::GenerateProgramAssembly(PreprocessSource(source))))
-      if (!StartsWith(Trim(line), u";")) page.code += line + u"\n";
-    page.messages = g_consoleText.text;
-    page.refused = g_compileErrorFlag || !assembler::g_assemblySucceeded;
-    return page;
+    const driver_test::GeneratedPage page = driver_test::GenerateLabelPage(kDeclarations, body);
+    return {page.code, page.messages, page.compileError || !page.assembled};
   }
 };
 

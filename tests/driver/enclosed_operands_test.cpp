@@ -16,11 +16,9 @@
 
 #include "asm/instruction_tables.h"
 #include "core/compiler_state.h"
-#include "core/frontend.h"
 #include "core/globals.h"
 #include "core/text_helpers.h"
-#include "driver/batch_build.h"
-#include "driver/generator.h"
+#include "driver/page_support.h"
 
 using namespace core;
 
@@ -45,17 +43,8 @@ class EnclosedOperands : public CompilerStateTest {
   }
   // A label page: the declarations, then the statement on line 15.
   static Page Generate(const String& statement) {
-    driver::ResetBuildState();
-    ConsoleClear();
-    g_target = 0;
-    g_optimizeAsm = false;
-    String source = String(kDeclarations) + u"Start:\r\n" + statement + u"\r\nDone: Goto Done\r\n";
-    Page page;
-    for (const String& line : SplitLines(driver::GenerateProgramAssembly(PreprocessSource(source))))
-      if (!StartsWith(Trim(line), u";")) page.code += line + u"\n";
-    page.messages = g_consoleText.text;
-    page.refused = g_compileErrorFlag;
-    return page;
+    const driver_test::GeneratedPage page = driver_test::GenerateLabelPage(kDeclarations, statement);
+    return {page.code, page.messages, page.compileError};
   }
 };
 
