@@ -50,12 +50,7 @@ String UnclosedPart(const String& line) {
   return String();
 }
 
-bool IsLineNumberOrLabel(const String& text) {
-  if (text.empty()) return false;
-  for (char16_t c : text)
-    if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_')) return false;
-  return true;
-}
+bool IsLineNumberOrLabel(const String& text) { return !text.empty() && IsLabelText(text); }
 
 // Errors the statement compilers cannot see from one line: the shape of the
 // line, a jump target where THEN wants a statement, and FOR loops that the

@@ -118,6 +118,8 @@ TEST_F(CompilerNames, MessagesNameTheNameAsWritten) {
   EXPECT_EQ(FirstError(), u"Variable not declared: RISULT1");
   Generate(u"N = VARINT5 + 1");
   EXPECT_EQ(FirstError(), u"Variable not declared: VARINT5");
+  Generate(u"If A = 1 Then RISULT1\r\nRISULT1:\r\nReturn");
+  EXPECT_EQ(FirstError(), u"Syntax Error: Then needs a statement: Then Goto RISULT1");
 }
 
 }  // namespace
