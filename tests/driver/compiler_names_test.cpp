@@ -21,7 +21,7 @@ namespace {
 
 const char16_t* const kDeclarations =
     u"Dim A As Byte\r\nDim C As Byte\r\nDim N As Int\r\nDim M As Int\r\nDim F As Float\r\nDim G As Float\r\n"
-    u"Dim S As String\r\nDim T As String\r\nDim CNT As Byte\r\nDim R As Byte At $E000\r\n";
+    u"Dim S As String\r\nDim T As String\r\nDim CNT As Byte\r\nDim NAMES(10) As String\r\nDim R As Byte At $E000\r\n";
 
 struct Page {
   String code, messages;
@@ -86,6 +86,10 @@ const char16_t* const kForms[] = {
     u"If A = 1 Then Goto @ Else Gosub @\r\n@:\r\nReturn",
     u"Dim @ As Byte\r\nGetCollision @,C,CNT,8,8,10,10,8,8",
     u"Dim @ As Int\r\nCopyRamToVram @,0,10\r\nCopyVramToRam 0,@,10",
+    u"Dim @ As Byte\r\nColor @,4,5\r\nCircle (@,@),5,3\r\nPaint (@,5),3,@\r\nSetScroll @,0\r\nPutSprite @,(A,C),15,0",
+    u"Dim @ As Int\r\nCopy (@,0)-(10,10),0 To (0,0),1\r\nDrawText @,20,15,0,S",
+    u"Dim @ As String\r\nSaveData 0,@,$C000,10\r\nLoadDataToVram 0,@,0\r\nGetFileName 1,NAMES,@",
+    u"Dim @ As Int\r\nAsmLine \"ld hl,(var_@)\"\r\n@ = @ + 1: @ = @ * 2",
 };
 
 // The compiler's own names, and names that only begin as one does.
