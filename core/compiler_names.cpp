@@ -68,9 +68,9 @@ String MarkCompilerNamesOfProgram(const String& normalised) {
     }
     size_t end = i;
     while (end < normalised.size() && IsWordLetter(normalised[end])) ++end;
-    String word = normalised.substr(i, end - i);
-    out += word;
-    if (IsCompilerName(word)) out.push_back(kUserNameMark);
+    out.append(normalised, i, end - i);
+    // Every name of the compiler has seven characters or more.
+    if (end - i >= 7 && IsCompilerName(normalised.substr(i, end - i))) out.push_back(kUserNameMark);
     i = end;
   }
   return out;
