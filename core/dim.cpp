@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/compiler_names.h"
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/format.h"
@@ -48,10 +49,17 @@ String ProtectInnerCommas(const String& text) {
   return out;
 }
 
-// Appends an entry labelled "var_" + name (+ "_b" for the upper word of a
-// FLOAT), adding equates for the labels when asked. The index, or -1.
-int AppendLabelledEntry(const String& name, const String& label, int code, int address,
+// "var_" and the name as the program wrote it, and the numbers of an element.
+String VariableLabel(const String& name, const String& numbers = String()) {
+  return u"var_" + WithoutUserNameMarks(name) + numbers;
+}
+
+// Appends an entry with its label (+ "_b" for the upper word of a FLOAT), made
+// apart from the labels of the variables before it when it adds equates for
+// them. The index, or -1.
+int AppendLabelledEntry(const String& name, const String& natural, int code, int address,
                         bool withEquates) {
+  const String label = withEquates ? FreeVariableLabel(natural, code == kFloatType) : natural;
   int index = AppendVariable(name, label, code, address);
   if (withEquates) AddEquate(label, address);
   if (code == kFloatType) {
@@ -160,8 +168,8 @@ ArrayShape ParseDims(const String& dims) {
 void DeclareOneDimElements(const String& name, int code, int size, int off, int first) {
   for (int i = 0; i < first; ++i) {
     int a = off + i * size;
-    int e = AppendLabelledEntry(name + u"(" + IntToText(i) + u")",
-                                u"var_" + name + u"_" + IntToText(i), code, a, true);
+    int e = AppendLabelledEntry(name + u"(" + IntToText(i) + u")", VariableLabel(name, u"_" + IntToText(i)),
+                                code, a, true);
     SetVariableDims(e, 0, first, 0);
   }
 }
@@ -174,8 +182,9 @@ void DeclareTwoDimElements(const String& name, int code, int size, int off, int 
     for (int k = 0; k < first; ++k) {
       int n = j * first + k;
       int a = off + n * size;
-      String label = u"var_" + name + u"_" + IntToText(j) + u"_" + IntToText(k);
-      AppendLabelledEntry(name + u"(" + IntToText(n) + u")", label, code, a, true);
+      String label = VariableLabel(name, u"_" + IntToText(j) + u"_" + IntToText(k));
+      int e = AppendLabelledEntry(name + u"(" + IntToText(n) + u")", label, code, a, true);
+      if (e >= 0) label = g_varAsmNames[static_cast<size_t>(e)];
       AppendLabelledEntry(name + u"(" + IntToText(j) + u"," + IntToText(k) + u")", label, code, a,
                           false);
     }
@@ -241,15 +250,12 @@ String FloatValueCode(const String& label, const String& value) {
 String StringValueCode(const String& label, const String& text) {
   String skip = NewUniqueLabel();
   String data = NewUniqueLabel();
-  return Line(u"jp " + skip) + Line(data + u":") + Line(u"defb '" + text + u"', 0") +
+  return Line(u"jp " + skip) + Line(data + u":") + Line(u"defb " + DefbTextItems(text, u", ", false) + u", 0") +
          Line(skip + u":") + Line(u"ld hl," + data) + Line(u"ld de," + label) +
          Line(u"ld bc," + IntToText(static_cast<long long>(text.size()) + 1)) + Line(u"ldir");
 }
 
-// An apostrophe would end the quoted text of the "defb" line early.
-String StringValueText(const String& value) {
-  return Unquote(ReplaceAll(value, u"'", u"*"));
-}
+String StringValueText(const String& value) { return Unquote(value); }
 
 String ValueCode(int code, const String& label, const String& value) {
   switch (code) {
@@ -400,7 +406,7 @@ String DeclareVariable(const String& written, const String& type) {
   int off = g_nextVariableOffset;
   if (ReportIfNoRoom(name, entries) || ReportIfOutOfMemory(name, off, off + size * shape.count)) return String();
 
-  int head = AppendLabelledEntry(name, u"var_" + name, code, off, true);
+  int head = AppendLabelledEntry(name, VariableLabel(name), code, off, true);
   int dimCount = shape.second > 0 ? 2 : (shape.first > 0 ? 1 : 0);
   int first = static_cast<int>(shape.first), second = static_cast<int>(shape.second);
   SetVariableDims(head, dimCount, first, second);
@@ -429,8 +435,9 @@ String DeclareVariableWithValue(const String& name, const String& type, const St
   int size = TypeSizeOfCode(code);
   if (ReportIfNoRoom(name, 1) || ReportIfOutOfMemory(name, off, static_cast<long long>(off) + size)) return String();
 
-  String label = u"var_" + name;
-  int entry = AppendLabelledEntry(name, label, code, off, true);
+  int entry = AppendLabelledEntry(name, VariableLabel(name), code, off, true);
+  if (entry < 0) return String();
+  const String label = g_varAsmNames[static_cast<size_t>(entry)];
   String value = code == kStringType ? rawValue : ReplaceAll(rawValue, u".", u",");
   g_nextVariableOffset = off + size;
   NoteVariableMemory(off, g_nextVariableOffset);
@@ -468,7 +475,7 @@ String DeclareVariableAtAddress(const String& name, const String& type, const St
     return String();
   }
   if (ReportIfNoRoom(name, 1)) return String();
-  int entry = AppendLabelledEntry(name, u"var_" + name, code, static_cast<int>(a) - kVariableAreaStart, true);
+  int entry = AppendLabelledEntry(name, VariableLabel(name), code, static_cast<int>(a) - kVariableAreaStart, true);
   NoteDeclaration(entry, code, 0, 0, true);
   return String();
 }

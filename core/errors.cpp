@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/compiler_names.h"
 #include "core/console.h"
 #include "core/dim.h"
 #include "core/format.h"
@@ -45,7 +46,7 @@ bool AllOf(const String& text, bool (*test)(char16_t)) {
 bool IsNameText(const String& text) {
   if (text.empty() || !IsLetterChar(text[0])) return false;
   for (char16_t c : text)
-    if (!IsLetterChar(c) && !IsDigitChar(c) && c != u'_') return false;
+    if (!IsLetterChar(c) && !IsDigitChar(c) && c != u'_' && c != kUserNameMark) return false;
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/compiler_names.h"
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -276,8 +277,8 @@ String PreprocessSource(const String& source, const std::string& pagePath) {
   if (g_labelMode == 0) CheckNumberedLines(source);
   Expansion x = Expand(source, g_labelMode == 0, pagePath);
   String text = PreprocessDirectives(x.out, x.origins);
-  if (g_labelMode == 1) return NormaliseLabelSource(text, x.origins);
-  return NormaliseNumberedSource(text, x.origins);
+  if (g_labelMode == 1) return MarkCompilerNamesOfProgram(NormaliseLabelSource(text, x.origins));
+  return MarkCompilerNamesOfProgram(NormaliseNumberedSource(text, x.origins));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/asm_lines.h"
+#include "core/compiler_names.h"
 #include "core/conversions.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
@@ -70,7 +71,8 @@ std::vector<Routine> s_routines;
 std::map<int, PageRecord> s_pages;
 
 bool IsWordChar(char16_t c) {
-  return c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+  return c == u'_' || c == kUserNameMark || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
+         (c >= u'a' && c <= u'z');
 }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 

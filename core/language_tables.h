@@ -35,8 +35,10 @@ extern const String g_forLabelPrefix;
 extern const std::array<String, 119> g_editorBasicKeywords;
 extern const std::array<String, 75> g_editorAsmKeywords;
 
-// Characters the normaliser and the expression compiler put into texts.
-constexpr char16_t kLabelEndChar = 254;
+// Characters the normaliser and the expression compiler put into texts. The
+// end of a label line lies above 255, where no character of a source file
+// lies, so a text may hold any character.
+constexpr char16_t kLabelEndChar = 0x4EFE;
 constexpr char16_t kSplitChar = 255;
 
 }  // namespace core

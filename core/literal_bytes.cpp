@@ -25,4 +25,28 @@ std::array<int, 4> FloatLiteralToBytes(const String& text) {
   return BytesOf(std::bit_cast<uint32_t>(ParseFloatText(text)));
 }
 
+static bool TakenInsideQuotes(char16_t c, bool asciiOnly) {
+  return c >= 32 && c != u'\'' && c != u'"' && c != u'\\' && (!asciiOnly || c < 127);
+}
+
+String DefbTextItems(const String& text, const String& between, bool asciiOnly) {
+  if (text.empty()) return u"''";
+  String out, run;
+  auto item = [&](const String& it) { out += (out.empty() ? String() : between) + it; };
+  auto flush = [&] {
+    if (!run.empty()) item(u"'" + run + u"'");
+    run.clear();
+  };
+  for (char16_t c : text) {
+    if (TakenInsideQuotes(c, asciiOnly)) {
+      run.push_back(c);
+      continue;
+    }
+    flush();
+    item(IntToText(c & 0xFF));
+  }
+  flush();
+  return out;
+}
+
 }  // namespace core

@@ -16,4 +16,14 @@ std::array<int, 4> IntLiteralToBytes(const String& text);
 // significant byte first.
 std::array<int, 4> FloatLiteralToBytes(const String& text);
 
+// The bytes of a text as "defb" items joined by `between`: runs of
+// characters the assembler takes inside single quotes stand quoted, every
+// other character as its number, so that the assembler stores the text as
+// written. Numbers are the apostrophe and the double quote (they open and
+// close quotes), the backslash (it ends an assembler statement) and the
+// control characters (the assembler reads a tab, character 1 and character 2
+// as parts of its own syntax); with asciiOnly also every character above
+// 126. The empty text is "''".
+String DefbTextItems(const String& text, const String& between, bool asciiOnly);
+
 }  // namespace core

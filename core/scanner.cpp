@@ -1,5 +1,6 @@
 #include "core/scanner.h"
 
+#include "core/compiler_names.h"
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/format.h"
@@ -47,13 +48,6 @@ bool IsTwoDimensionalArray(const String& name) {
 bool IsArrayAccess(const String& text) {
   size_t p = text.find(u'(');
   return p != String::npos && IsArrayVariable(LeftText(text, static_cast<long>(p)));
-}
-
-// Names addressed by their fixed address rather than by a label.
-static bool HasFixedAddress(const String& name) {
-  if (name == u"TIME") return true;
-  String head = LeftText(name, 6);
-  return head == u"VARBYT" || head == u"VARINT" || head == u"VARFLO" || head == u"VARSTR";
 }
 
 String GetAsmOperand(const String& name) {
@@ -216,8 +210,9 @@ static bool InTextRange(const String& c, const char16_t* low, const char16_t* hi
 
 bool IsExprDigitChar(const String& c) { return InTextRange(c, u"0", u"9"); }
 
+// The mark of a program's name that meets the compiler's own is part of it.
 bool IsExprLetterChar(const String& c) {
-  return InTextRange(c, u"A", u"Z") || InTextRange(c, u"a", u"z");
+  return InTextRange(c, u"A", u"Z") || InTextRange(c, u"a", u"z") || c == String(1, kUserNameMark);
 }
 
 bool IsExprNameChar(const String& c) {

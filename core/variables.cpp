@@ -1,5 +1,6 @@
 #include "core/variables.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "core/errors.h"
@@ -37,6 +38,7 @@ struct StringRoom {
   int length;  // the string length in force at its Dim
 };
 std::vector<StringRoom> s_stringRooms;  // in the order of their Dim lines
+std::unordered_set<String> s_labels;    // the labels of the variable table
 SourcePlace s_setVarAddress;       // the last #SetVarAddress
 
 SourcePlace CurrentPlace(const String& name, int entry) {
@@ -123,8 +125,19 @@ void AddEquate(const String& name, int value) {
     return;
   }
   g_equateNames[static_cast<size_t>(g_equateCount)] = name;
+  s_labels.insert(name);
   g_equateValues[static_cast<size_t>(g_equateCount)] = value;
   ++g_equateCount;
+}
+
+String FreeVariableLabel(const String& label, bool withHighWord) {
+  auto isFree = [withHighWord](const String& l) {
+    return !s_labels.count(l) && !(withHighWord && s_labels.count(l + u"_b"));
+  };
+  if (isFree(label)) return label;
+  const String rest = label.substr(3);  // "_A_1" of "var_A_1"
+  for (long long k = 2;; ++k)
+    if (String apart = u"var" + IntToText(k) + rest; isFree(apart)) return apart;
 }
 
 int AppendVariable(const String& name, const String& asmName, int type, int address) {
@@ -183,6 +196,9 @@ int InitVariableTable() {
   s_declared.clear();
   s_stringRooms.clear();
   s_setVarAddress = SourcePlace();
+  s_labels.clear();
+  for (int i = 0; i < g_equateCount; ++i) s_labels.insert(g_equateNames[static_cast<size_t>(i)]);
+  s_labels.insert(u"var_TIME");
   AppendVariable(u"TIME", u"var_TIME", 2, kTimeAddress);
   RegisterBase();
   RegisterScratch(u"VARSTR", 6, 5, g_tempStringBase, 256);

@@ -53,6 +53,12 @@ String VariableMemoryReport();
 
 // Appends an equate; reports a compile error instead when the table is full.
 void AddEquate(const String& name, int value);
+// The label for a variable: `label` ("var_" and its name, and the element's
+// numbers), or, when another variable has that label already (the element
+// A(1) is var_A_1, and so is a variable A_1; the upper word of a FLOAT F is
+// var_F_b), "var" and the first number from 2 on that makes it free
+// (var2_A_1), which no name makes. With withHighWord, label + "_b" is free too.
+String FreeVariableLabel(const String& label, bool withHighWord);
 
 // Appends an entry with the given name, label, type and address; every other
 // column of the slot is cleared. Returns its index, or -1 after reporting a

@@ -1,5 +1,6 @@
 #include "driver/dispatcher.h"
 
+#include "core/compiler_names.h"
 #include "core/dim.h"
 #include "core/directives.h"
 #include "core/errors.h"
@@ -274,7 +275,9 @@ String NotAStatementMessage(const String& line) {
     return syntax + u": " + word + u" is a keyword, not a statement: a label needs another name";
   }
   size_t end = 0;
-  while (end < line.size() && (IsDigit(line[end]) || IsLetter(line[end]) || line[end] == u'_')) ++end;
+  while (end < line.size() && (IsDigit(line[end]) || IsLetter(line[end]) || line[end] == u'_' ||
+                               line[end] == kUserNameMark))
+    ++end;
   String word = line.substr(0, end);
   if (word.empty() || !IsLetter(word[0]) || IsVariableDeclared(word) || IsArrayVariable(word)) return syntax;
   return syntax + u": " + word + u" is not a statement";

@@ -6,6 +6,7 @@
 #include "asm/assembler.h"
 #include "asm/optimiser.h"
 #include "driver/dispatcher.h"
+#include "core/compiler_names.h"
 #include "core/errors.h"
 #include "core/format.h"
 #include "core/globals.h"
@@ -51,12 +52,7 @@ String UnclosedPart(const String& line) {
   return String();
 }
 
-bool IsLineNumberOrLabel(const String& text) {
-  if (text.empty()) return false;
-  for (char16_t c : text)
-    if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_')) return false;
-  return true;
-}
+bool IsLineNumberOrLabel(const String& text) { return !text.empty() && IsLabelText(text); }
 
 // Errors the statement compilers cannot see from one line: the shape of the
 // line, a jump target where THEN wants a statement, and FOR loops that the
@@ -244,6 +240,9 @@ String GenerateProgramAssembly(const String& source) {
   g_nextVariableOffset = 0;
   // Only the frame holds placeholders: a long body is not copied once per fill.
   String text = FillPlaceholders(ProgramFrame(), 1) + body;
+  // The program's names that meet the compiler's own are marked in its
+  // texts; as labels they meet none.
+  RemoveUserNameMarks(text);
   if (g_optimizeAsm) text = assembler::OptimiseAssembly(text);
   assembler::g_codeStartAddress = 0x4000;
   g_buildFailed = false;

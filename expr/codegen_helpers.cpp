@@ -1,12 +1,11 @@
 #include "expr/codegen_helpers.h"
 
-#include <vector>
-
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/format.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
+#include "core/literal_bytes.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 #include "expr/literals.h"
@@ -77,14 +76,7 @@ String IntWordValue(const String& literal) {
 }
 
 String DefbTextLine(const String& text, const String& separator) {
-  if (text.find(u'\'') == String::npos) return u"defb '" + text + u"'" + separator + u"0";
-  String items;
-  std::vector<String> texts = core::SplitText(text, u"'");
-  for (size_t i = 0; i < texts.size(); ++i) {
-    if (i > 0) items += items.empty() ? u"39" : u", 39";
-    if (!texts[i].empty()) items += (items.empty() ? u"'" : u", '") + texts[i] + u"'";
-  }
-  return u"defb " + items + separator + u"0";
+  return u"defb " + core::DefbTextItems(text, u", ", false) + separator + u"0";
 }
 
 String StringLiteralText(const String& quoted) {

@@ -62,8 +62,8 @@ String IntByteValue(const String& literal);
 String IntWordValue(const String& literal);
 
 // A "defb" line holding text and its terminating 0; separator stands between
-// the text and the 0 (", " or ","). Apostrophes, which cannot stand inside
-// the quoted form, are written as their code 39.
+// the text and the 0 (", " or ","). Characters the assembler cannot take
+// inside quotes are written as their codes (core::DefbTextItems).
 String DefbTextLine(const String& text, const String& separator);
 // A quoted literal's text, cut so that it fits a STRING cell with its 0.
 String StringLiteralText(const String& quoted);

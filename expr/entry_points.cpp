@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/compiler_names.h"
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/format.h"
@@ -61,10 +62,7 @@ String IntoDestination(const String& dest, Compute compute) {
   return code.empty() ? code : code + CompileMoveStep(dest, scratch);
 }
 
-bool IsScratchName(const String& name) {
-  const String head = core::LeftText(name, 6);
-  return name.size() == 7 && (head == u"VARBYT" || head == u"VARINT" || head == u"VARFLO" || head == u"VARSTR");
-}
+bool IsScratchName(const String& name) { return core::IsWorkCellName(name); }
 
 // What the program wrote for the argument of a call: the steps compute an
 // argument such as K+1 or AB(1) into a scratch cell nobody wrote, so a
@@ -83,7 +81,8 @@ String WrittenArgument(const String& written, const String& name, const String& 
 
 String CompileOperandStep(const String& dest, const String& source, const String& left, const String& written) {
   String name = CallNameText(left);
-  if (core::IsVariableDeclared(left) || !core::IsBuiltinFunctionName(name))
+  // An array named as a function (Pad) is read as the array.
+  if (core::IsVariableDeclared(left) || core::IsArrayVariable(name) || !core::IsBuiltinFunctionName(name))
     return CompileMoveStep(dest, source);
   String argument = CallArgumentText(left);
   String code = IntoDestination(dest, [&](const String& d) { return CompileBuiltinFunction(d, argument, name); });

@@ -52,9 +52,10 @@ bool IsSeparatorChar(char16_t c) {
   return c == u'(' || c == u')' || c == u',' || core::IsInOperatorList(String(1, c));
 }
 
-// The character scan: a run of letters, digits and "." is one token, "$"
-// starts a hexadecimal token or continues a name, quotes enclose a string,
-// separators stand alone, anything else ends the current token.
+// The character scan: a run of letters, digits and "." is one token, "_"
+// goes on a name, "$" starts a hexadecimal token or continues a name, quotes
+// enclose a string, separators stand alone, anything else ends the current
+// token.
 class CharacterScan {
  public:
   bool Run(const String& text) {
@@ -131,7 +132,8 @@ class CharacterScan {
       if (core::IsExprNumberChar(ch) && InWordMode()) {
         token_ += c;
         mode_ = Mode::Number;
-      } else if (core::IsExprLetterChar(ch) && InWordMode()) {
+      } else if ((core::IsExprLetterChar(ch) && InWordMode()) || (c == u'_' && mode_ == Mode::Name)) {
+        // "_" goes on a name (A_1), as Dim takes it.
         mode_ = Mode::Name;
         token_ += c;
         letter = true;
@@ -289,8 +291,13 @@ bool LineariseTwoDimIndexes() {
   return true;
 }
 
-bool IsCallName(const String& t) {
-  return core::IsBuiltinFunctionName(t) || core::IsArrayVariable(t);
+// A built-in's name opens a call; a declared variable of that name written
+// without parentheses (Val, Pad) is the variable.
+bool IsCallAt(int k) {
+  const String& t = Token(k);
+  if (core::IsArrayVariable(t)) return true;
+  if (!core::IsBuiltinFunctionName(t)) return false;
+  return (k + 1 < g_exprTokenCount && Token(k + 1) == u"(") || !core::IsVariableDeclared(t);
 }
 
 bool OpenCall(const String& name) {
@@ -319,7 +326,7 @@ bool EncodeCalls() {
   for (int k = 0; k < g_exprTokenCount; ++k) {
     const String& t = Token(k);
     bool open = g_callNameCount > 1;
-    if (IsCallName(t)) {
+    if (IsCallAt(k)) {
       if (!OpenCall(t)) return false;
     } else if (t == u"(" && open) {
       ++g_callNesting[static_cast<size_t>(g_callNameCount - 1)];
@@ -328,7 +335,7 @@ bool EncodeCalls() {
     }
   }
   for (int k = g_exprTokenCount - 1; k >= 0; --k)
-    if (IsCallName(Token(k))) core::RemoveExprToken(k);
+    if (IsCallAt(k)) core::RemoveExprToken(k);
   return true;
 }
 

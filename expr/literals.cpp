@@ -1,5 +1,6 @@
 #include "expr/literals.h"
 
+#include "core/compiler_names.h"
 #include "core/conversions.h"
 #include "core/format.h"
 #include "core/globals.h"
@@ -26,9 +27,7 @@ bool IsBinaryOperatorText(const String& text) {
 
 String GetAsmOperandHighWord(const String& name) {
   String n = core::Trim(name);
-  String head = core::LeftText(n, 6);
-  if (n == u"TIME" || head == u"VARBYT" || head == u"VARINT" || head == u"VARFLO" ||
-      head == u"VARSTR")
+  if (core::HasFixedAddress(n))
     return u"$" + core::FormatHex4(core::LookupVariableAddress(n) + 2);
   int i = core::FindVariableIndex(n);
   return i < 0 ? String() : core::g_varHighAsmNames[static_cast<size_t>(i)];

@@ -1,5 +1,6 @@
 #include "expr/step_lines.h"
 
+#include "core/compiler_names.h"
 #include "core/errors.h"
 #include "core/language_tables.h"
 #include "core/text_helpers.h"
@@ -66,10 +67,6 @@ String StepListText() {
 
 void ReportExpressionTooComplex() { core::ReportErrorText(u"Expression too complex"); }
 
-bool IsWorkCellName(const String& operand) {
-  for (const char16_t* prefix : {u"RISULT", u"VARBYT", u"VARINT", u"VARFLO", u"VARBIF", u"VARSTR"})
-    if (core::StartsWith(operand, prefix)) return true;
-  return false;
-}
+bool IsWorkCellName(const String& operand) { return core::IsWorkCellName(operand) || core::IsResultName(operand); }
 
 }  // namespace expr

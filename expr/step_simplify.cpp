@@ -125,12 +125,31 @@ void SubstituteOperands(int i, const String& target, StepSource& s) {
   }
 }
 
+bool IsNameCharAt(const String& text, size_t i) {
+  return i < text.size() && (text[i] == u'_' || core::IsExprNameChar(String(1, text[i])));
+}
+
+// Every occurrence of the name as a whole word: RISULT1 is no part of
+// RISULT12, nor of the name of an array.
+String ReplaceWord(const String& text, const String& name, const String& value) {
+  String out;
+  size_t from = 0;
+  for (size_t at = text.find(name); at != String::npos; at = text.find(name, at + 1)) {
+    if ((at > 0 && IsNameCharAt(text, at - 1)) || IsNameCharAt(text, at + name.size())) continue;
+    out += text.substr(from, at - from) + value;
+    from = at + name.size();
+  }
+  return out + text.substr(from);
+}
+
 // In a call or element read every occurrence is replaced, and the alias ends.
 void SubstituteInSource(int i, const String& target, String& source) {
   for (size_t j = 0; j < g_aliasNames.size(); ++j) {
     const String name = g_aliasNames[j];
     if (name.empty() || !core::Contains(source, name)) continue;
-    source = core::ReplaceAll(source, name, g_aliasValues[j]);
+    const String replaced = ReplaceWord(source, name, g_aliasValues[j]);
+    if (replaced == source) continue;
+    source = replaced;
     Step(i) = target + u"=" + source;
     RemoveConstantAlias(name);
   }

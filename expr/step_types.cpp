@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/compiler_names.h"
 #include "core/conversions.h"
 #include "core/globals.h"
 #include "core/scanner.h"
@@ -128,10 +129,10 @@ String TypeCallStep(String& target, const String& source) {
   String argument = LookupTemporaryRename(CallArgumentText(source));
   if (core::IsVariableDeclared(source))
     target = RetypeTemporary(target, core::LookupVariableType(source));
-  else if (core::IsBuiltinFunctionName(name))
-    target = RetypeTemporary(target, BuiltinResultType(name));
   else if (core::IsArrayVariable(name))
     target = RetypeTemporary(target, core::LookupVariableType(name));
+  else if (core::IsBuiltinFunctionName(name))
+    target = RetypeTemporary(target, BuiltinResultType(name));
   return core::Contains(source, u"(") ? name + u"(" + argument + u")" : source;
 }
 
@@ -146,7 +147,7 @@ void TypeStep(int i, bool last, const String& assignmentTarget) {
     return w.name == parts[0] || w.name == s.left || w.name == s.right;
   });
   // Asked before the target is typed: INT(RISULT0) into RISULT0 renames both.
-  if (!last && s.operatorCount == 0 && core::LeftText(parts[0], 6) == u"RISULT" && TakesWholePartAsFloat(parts[1]))
+  if (!last && s.operatorCount == 0 && core::IsResultName(parts[0]) && TakesWholePartAsFloat(parts[1]))
     s_wholeParts.push_back({parts[0], i});
   if (s.operatorCount == 1) source = TypeBinaryStep(target, s);
   else if (s.operatorCount == 0) source = TypeCallStep(target, parts[1]);
@@ -189,7 +190,7 @@ String LookupTemporaryRename(const String& name) {
 
 String RetypeTemporary(const String& name, int type) {
   String prefix = ScratchPrefix(type);
-  if (core::LeftText(name, 6) != u"RISULT" || prefix.empty()) return name;
+  if (!core::IsResultName(name) || prefix.empty()) return name;
   if (!HasScratchVariable(name, type)) ReportExpressionTooComplex();
   core::g_exprResultType = type;
   return RecordTemporaryRename(name, prefix);

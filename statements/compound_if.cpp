@@ -54,13 +54,16 @@ String Translate(const String& token) {
   return token;
 }
 
-// Operands and delimiters in order, blanks dropped, markers translated.
+// Operands and delimiters in order, blanks dropped, markers translated. A
+// brace inside a text is part of the text.
 std::vector<String> Items(const String& condition) {
   std::vector<String> tokens;
   String gathered;
+  bool quoted = false;
   for (size_t i = 0; i < condition.size(); ++i) {
     String c(1, condition[i]);
-    if (IsMarker(c) || i + 1 == condition.size()) {
+    if (condition[i] == u'"') quoted = !quoted;
+    if ((!quoted && IsMarker(c)) || i + 1 == condition.size()) {
       tokens.push_back(gathered);
       tokens.push_back(c);
       gathered.clear();

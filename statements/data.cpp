@@ -142,30 +142,10 @@ String DataLinePerValue(const String& line, const String& token, int width, Conv
   return out;
 }
 
-bool IsPlainCharacter(char16_t c) { return c >= 32 && c < 127 && c != u'\'' && c != u'"'; }
-
 // The bytes of a text as "defb" items: printable runs in single quotes, every
-// other character (quotes, control and non-ASCII codes) as its number, so the
-// assembler stores exactly the text. The empty text stays "''".
-String TextItems(const String& text) {
-  if (text.empty()) return u"''";
-  String out, run;
-  auto flush = [&] {
-    if (run.empty()) return;
-    out += (out.empty() ? u"'" : u",'") + run + u"'";
-    run.clear();
-  };
-  for (char16_t c : text) {
-    if (IsPlainCharacter(c)) {
-      run.push_back(c);
-      continue;
-    }
-    flush();
-    out += (out.empty() ? u"" : u",") + core::IntToText(c & 0xFF);
-  }
-  flush();
-  return out;
-}
+// other character (quotes, backslash, control and non-ASCII codes) as its
+// number, so the assembler stores exactly the text. The empty text stays "''".
+String TextItems(const String& text) { return core::DefbTextItems(text, u",", true); }
 
 // ("AB") would be stored with its parentheses and quotes: a DATA text is
 // written as it stands, as a DATA number is.

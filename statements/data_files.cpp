@@ -11,6 +11,7 @@
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "core/type_codes.h"
+#include "expr/codegen_helpers.h"
 #include "expr/entry_points.h"
 #include "expr/literals.h"
 #include "statements/system_frame.h"
@@ -53,7 +54,7 @@ String CompileFileNameOperand(const String& operand) {
     String name = core::Unquote(part);
     String skip = expr::NewUniqueLabel();
     String data = expr::NewUniqueLabel();
-    return core::Lines({u"jp " + skip, data + u":", u"defb '" + name + u"', 0", skip + u":", u"ld hl," + data});
+    return core::Lines({u"jp " + skip, data + u":", expr::DefbTextLine(name, u", "), skip + u":", u"ld hl," + data});
   }
   // An array element has an entry of its own, with its own label.
   int index = core::FindVariableIndex(core::DeclaredElementName(part));

@@ -1,5 +1,6 @@
 #include "statements/jumps.h"
 
+#include "core/compiler_names.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
@@ -19,11 +20,7 @@ String TargetLabel(const String& target) {
 // front end has already put "LAB" in front of whatever followed the keyword.
 // A target that is no name ("", a quoted text) names none either.
 bool IsMissingTarget(const String& target) {
-  if (target.empty() || (core::g_labelMode == 0 && target == u"LAB")) return true;
-  for (char16_t c : target)
-    if (!(c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
-      return true;
-  return false;
+  return target.empty() || (core::g_labelMode == 0 && target == u"LAB") || !core::IsLabelText(target);
 }
 
 String CompileJump(const String& line, const String& token, const String& instruction) {

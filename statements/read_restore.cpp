@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/asm_lines.h"
+#include "core/compiler_names.h"
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/globals.h"
@@ -105,19 +106,6 @@ String CompileReadStringStatement(const String& line) {
   return CompileRead(line, u"_*reads*_", ReadStringInto);
 }
 
-namespace {
-
-// A line number or a label name; anything else ("", a quoted text) names no
-// program line.
-bool IsLineName(const String& text) {
-  for (char16_t c : text)
-    if (!(c == u'_' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
-      return false;
-  return true;
-}
-
-}  // namespace
-
 // Without an argument the reading goes back to the page's first DATA table,
 // where the start-up code points it.
 String CompileRestoreStatement(const String& line) {
@@ -125,7 +113,9 @@ String CompileRestoreStatement(const String& line) {
   if (!BeginsWithToken(line, token)) return String();
   String argument = ArgumentText(line, token);
   if (ReportIfNameInParentheses(argument, u"label")) return String();
-  if (!IsLineName(argument)) {
+  // A line number or a label name; anything else (a quoted text) names no
+  // program line.
+  if (!core::IsLabelText(argument)) {
     core::ReportError(1);
     return String();
   }

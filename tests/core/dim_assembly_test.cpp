@@ -41,7 +41,7 @@ TEST_F(DimAssemblyTest, InitialValuesAssembleToStoresAtTheVariables) {
       0x3E, 0x2C, 0x32, 0x00, 0x80,                                      // A at $8000
       0x21, 0x00, 0x00, 0x22, 0x01, 0x80, 0x21, 0xC0, 0x3F, 0x22, 0x03, 0x80,  // F at $8001
       0xC3, 0x19, 0x40,                                                  // jp over the text
-      'I', 'T', '*', 'S', 0x00,                                          // the text at $4014
+      'I', 'T', '\'', 'S', 0x00,                                         // the text at $4014
       0x21, 0x14, 0x40, 0x11, 0x05, 0x80, 0x01, 0x05, 0x00, 0xED, 0xB0,  // copied to S at $8005
   };
   EXPECT_EQ(AssembleWithPasmo(source), expected);

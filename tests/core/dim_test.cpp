@@ -46,7 +46,7 @@ TEST_F(DimTest, InitialValueCode) {
       {u"_*dim*_ F _*as*_ FLOAT = -0,1",
        u"ld hl,52429\r\nld (var_F),hl\r\nld hl,48588\r\nld (var_F_b),hl\r\n"},
       {u"_*dim*_ S _*as*_ STRING = \"IT'S\"",
-       u"jp label_0\r\nlabel_1:\r\ndefb 'IT*S', 0\r\nlabel_0:\r\n"
+       u"jp label_0\r\nlabel_1:\r\ndefb 'IT', 39, 'S', 0\r\nlabel_0:\r\n"
        u"ld hl,label_1\r\nld de,var_S\r\nld bc,5\r\nldir\r\n"},
       {u"_*dim*_ S _*as*_ STRING = \"a.b\"",
        u"jp label_0\r\nlabel_1:\r\ndefb 'a.b', 0\r\nlabel_0:\r\n"

@@ -8,6 +8,7 @@
 
 #include "core/console.h"
 #include "core/globals.h"
+#include "core/language_tables.h"
 #include "core/normalise.h"
 #include "core/text_helpers.h"
 #include "driver/init.h"
@@ -16,13 +17,13 @@ using namespace core;
 
 namespace {
 
-// Lines of a normalised text with character 254 shown as "|".
+// Lines of a normalised text with the end of a label line shown as "|".
 std::vector<String> Lines(const String& text) {
   EXPECT_TRUE(text.empty() || EndsWith(text, u"\r\n")) << "every line ends with CR LF";
   std::vector<String> lines = SplitLines(text);
   for (String& l : lines)
     for (char16_t& c : l)
-      if (c == 254) c = u'|';
+      if (c == kLabelEndChar) c = u'|';
   return lines;
 }
 

@@ -36,7 +36,7 @@ TEST_F(ScannerTest, OperandTypes) {
 TEST_F(ScannerTest, AsmOperands) {
   EXPECT_EQ(GetAsmOperand(u"  VARINT4 "), u"$C650");
   EXPECT_EQ(GetAsmOperand(u"TIME"), u"$FC9E");
-  EXPECT_EQ(GetAsmOperand(u"VARBYT9"), u"$C350");  // undeclared scratch: address 50000
+  EXPECT_EQ(GetAsmOperand(u"VARBYT9"), u"");  // no work cell: an undeclared name
   EXPECT_EQ(GetAsmOperand(u"A"), u"var_A");
   EXPECT_EQ(GetAsmOperand(u"M(1,2)"), u"var_M_1_2");
   EXPECT_EQ(GetAsmOperand(u"VARBIF3"), u"");  // found by label, and it has none

@@ -16,11 +16,9 @@
 
 #include "asm/instruction_tables.h"
 #include "core/compiler_state.h"
-#include "core/frontend.h"
 #include "core/globals.h"
 #include "core/text_helpers.h"
-#include "driver/batch_build.h"
-#include "driver/generator.h"
+#include "driver/page_support.h"
 
 using namespace core;
 
@@ -45,25 +43,17 @@ class EnclosedOperands : public CompilerStateTest {
   }
   // A label page: the declarations, then the statement on line 15.
   static Page Generate(const String& statement) {
-    driver::ResetBuildState();
-    ConsoleClear();
-    g_target = 0;
-    g_optimizeAsm = false;
-    String source = String(kDeclarations) + u"Start:\r\n" + statement + u"\r\nDone: Goto Done\r\n";
     // A statement that starts with a line number makes a numbered page.
     if (!statement.empty() && statement[0] >= u'0' && statement[0] <= u'9') {
-      source.clear();
+      String source;
       int number = 1;
       for (const String& line : SplitLines(kDeclarations))
         if (!line.empty()) source += IntToText(number++) + u" " + line + u"\r\n";
-      source += statement + u"\r\n";
+      const driver_test::GeneratedPage page = driver_test::GeneratePage(source + statement + u"\r\n");
+      return {page.code, page.messages, page.compileError};
     }
-    Page page;
-    for (const String& line : SplitLines(driver::GenerateProgramAssembly(PreprocessSource(source))))
-      if (!StartsWith(Trim(line), u";")) page.code += line + u"\n";
-    page.messages = g_consoleText.text;
-    page.refused = g_compileErrorFlag;
-    return page;
+    const driver_test::GeneratedPage page = driver_test::GenerateLabelPage(kDeclarations, statement);
+    return {page.code, page.messages, page.compileError};
   }
   // Each case's written form generates the code of its plain form, which builds.
   template <typename Cases>
@@ -548,6 +538,24 @@ std::vector<String> PlainForms() {
         u"10 Goto 20\r\n20 Goto 10", u"10 Gosub 20\r\n20 Return", u"10 If A = 1 Then Goto 20\r\n20 Goto 20",
         u"10 A = 1 : Goto 20 : Gosub 20\r\n20 Goto 20", u"10 Restore 20\r\n20 DataB 1", u"10 GetAddressLine N,20\r\n20 Goto 20",
         u"N = ABS(ABS(ABS(N)))+1", u"N = AI(AI(AI(1)))+1", u"N = ((((N+1))))+1", u"S = S + (T + (S + T))"})
+    forms.push_back(form);
+  // Names near the compiler's own (work cells, results, element labels) and
+  // texts of every kind of character the assembler takes inside quotes.
+  for (const char16_t* form :
+       {u"Dim VARIA As Int\r\nVARIA = N * 2 + M * 3 + VARIA\r\nPrint VARIA",
+        u"Dim VAR1 As Byte\r\nDim RISUL As Float\r\nRISUL = F * G + VAR1\r\nIf VAR1 = RISUL Then R = 1",
+        u"Dim A_1 As Byte\r\nA_1 = 5\r\nDim B_2(3) As Int\r\nB_2(1) = N",
+        u"Dim FA(3) As Float\r\nFA(2) = F * 2\r\nF = FA(2) + FA(1)",
+        u"Dim SA(2,3) As String\r\nSA(1,2) = S + T\r\nPrint SA(1,2)",
+        u"Dim IA(4,2) As Int\r\nIA(3,1) = N\r\nN = IA(3,1) * IA(7)",
+        u"Dim X_b As Byte\r\nDim Y As Float\r\nY = F\r\nX_b = A",
+        u"N = (N + 1) * (M + 2) - (N - 3) * (M - 4)", u"F = (F + 1) / (G - 2) * (F + G)",
+        u"S = S + T + \"X\" + S", u"S = \"IT'S\" + T", u"S = \"'\"", u"S = \"A'B'C\"", u"S = \"A;B:C\"",
+        u"S = \"\u00E9\u00E7\u00A3\u00FF\u007F\"", u"AB(1) = 2\r\nNAMES(1) = \"IT'S\"", u"NAMES(N) = \"AB\"",
+        u"Print \"IT'S\"", u"Print \"A;B:C\"", u"Print \"\u00E9\u00FF\"", u"If S = \"IT'S\" Then R = 1",
+        u"If S = \"\u00E9\" Then R = 1", u"If S = \"A B\" Or T = \"C\" Then R = 1", u"DataS \"IT'S\",\"\u00E9\"",
+        u"DataS \"A;B\"\r\nReadS S", u"Dim X As String = \"A;B:C\"", u"Dim X As String = \"\u00E9\u00FF\"",
+        u"DrawText 10,20,15,0,\"IT'S\"", u"LoadData 0,\"A.DAT\",$C000\r\nSaveData 0,\"B.DAT\",$C000,10"})
     forms.push_back(form);
   return forms;
 }

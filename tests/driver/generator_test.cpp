@@ -92,8 +92,8 @@ TEST_F(Generator, BodyLinesLabelsAndTheEndOfTheMainPage) {
   String text = WithoutMarks(marked);
   EXPECT_FALSE(g_compileErrorFlag);
   EXPECT_NE(text.find(u"LAB_Loop:\r\n\r\njp LAB_Loop\r\n\r\n"), String::npos);
-  // A character 254 anywhere makes a label line of the text before it.
-  EXPECT_NE(text.find(u"_*print*_ \"a:\r\n\r\n"), String::npos);
+  // A character 254 in a text is a character of the text.
+  EXPECT_NE(text.find(u"defb 'a\xFE', 0\r\n"), String::npos);
   EXPECT_NE(text.find(u"PROGRAM_END:"), String::npos);
   for (const char16_t* placeholder : {u"@EQUINCLUDE@", u"@ROMHEADER@", u"@INCLUDES@", u"@INCLUDERAND@"})
     EXPECT_EQ(text.find(placeholder), String::npos) << platform::ToPrintable(placeholder);

@@ -46,7 +46,7 @@ TEST_F(ExprScanner, TokensOfWellFormedExpressions) {
       {u"\"A B\"+S", u"\"A B\" + S"},
       {u".5*A", u"0.5 * A"},
       {u"1X", u"1X"},
-      {u"MY_VAR", u"MY VAR"},
+      {u"MY_VAR", u"MY_VAR"},  // a name Dim takes
       {u"A<>B", u"A B"},
       {u"sqr(X)", u"( X ) #SQR"},
       {u"SQR(X+1)*2", u"( X + 1 ) #SQR * 2"},

@@ -57,7 +57,7 @@ TEST(Literals, HighWordOperands) {
   core::CompileDimStatement(u"_*dim*_ N _*as*_ INT");
   EXPECT_EQ(GetAsmOperandHighWord(u" TIME "), u"$FCA0");
   EXPECT_EQ(GetAsmOperandHighWord(u"VARFLO1"), u"$C65E");
-  EXPECT_EQ(GetAsmOperandHighWord(u"VARSTR9"), u"$C352");  // undeclared scratch: 50000 + 2
+  EXPECT_EQ(GetAsmOperandHighWord(u"VARSTR9"), u"");  // no work cell: an undeclared name
   EXPECT_EQ(GetAsmOperandHighWord(u"F"), u"var_F_b");
   EXPECT_EQ(GetAsmOperandHighWord(u"G(1)"), u"var_G_1_b");
   EXPECT_EQ(GetAsmOperandHighWord(u"N"), u"");
