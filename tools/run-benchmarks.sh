@@ -118,7 +118,7 @@ bench_frame() {
     "$build/bench/frame_bench" --lines "$frame_lines" --repeats "$frame_repeats"
 }
 
-# A long line and a large binary include (1 MB each), each under a second.
+# A long line and a large binary include (1 MB each), linear in their size.
 bench_long-inputs() {
   bench/long_inputs.sh "$build" "$long_bytes"
 }
