@@ -557,6 +557,15 @@ std::vector<String> PlainForms() {
         u"DataS \"A;B\"\r\nReadS S", u"Dim X As String = \"A;B:C\"", u"Dim X As String = \"\u00E9\u00FF\"",
         u"DrawText 10,20,15,0,\"IT'S\"", u"LoadData 0,\"A.DAT\",$C000\r\nSaveData 0,\"B.DAT\",$C000,10"})
     forms.push_back(form);
+  // Inline assembly of quoted texts, restarts, bit numbers and modes as the
+  // assembler always took it.
+  for (const char16_t* form :
+       {u"AsmLine \"rst 38H\"", u"AsmLine \"rst 8H\"", u"AsmLine \"rst 0\"", u"AsmLine \"im 1\"",
+        u"AsmLine \"bit 7,a\"", u"AsmLine \"set 0,(ix+1)\"", u"AsmLine \"res 3,(hl)\"",
+        u"AsmLine \"db 'AB',0\"", u"AsmLine \"defb 'A B',1\"", u"AsmLine \"db 'A;B:C',2\"",
+        u"AsmLine \"cp ','\"", u"AsmLine \"ex af,af'\"", u"AsmLine \"ld a,'A'+1\"",
+        u"AsmLine \"nop \\ nop\""})
+    forms.push_back(form);
   return forms;
 }
 
