@@ -30,6 +30,13 @@ inline constexpr char16_t kSignAfterOperator[] =
     u" ---> A sign after an operator takes parentheses when more terms follow: 1+(-2)+3";
 inline constexpr char16_t kParenthesisMeansMemory[] =
     u" ---> An operand that starts with \"(\" means memory: +(2+3)*4 is the value";
+inline constexpr char16_t kQuoteNotClosed[] = u" ---> A quote is not closed: ";
+inline constexpr char16_t kEscapeNotTaken[] =
+    u" ---> A \"...\" text takes the escapes \\n \\r \\t \\a \\x41 \\101 and \\ before a sign, not ";
+// The fixed first operands of RST, IM and BIT/RES/SET; the value follows.
+inline constexpr char16_t kRstTargets[] = u" ---> RST goes to 0, 8, 16, 24, 32, 40, 48 or 56 ($00 to $38 in steps of 8), not ";
+inline constexpr char16_t kInterruptModes[] = u" ---> An interrupt mode is 0, 1 or 2, not ";
+inline constexpr char16_t kBitNumbers[] = u" ---> A bit number is 0 to 7, not ";
 inline constexpr char16_t kOutsideImage[] = u" ---> Address outside the memory image";
 inline constexpr char16_t kPageNotExist[] = u" ---> Page does not exist";
 inline constexpr char16_t kOutsidePageWindow[] = u" ---> Code outside its page's window $4000-$7FFF";

@@ -74,6 +74,41 @@ struct Statement {
 };
 Statement s_statement;
 
+// The kind of a fixed operand's value, 0 when the instruction has none: RST
+// goes to 0, 8, ... 38H, IM takes 0 to 2, BIT, RES and SET 0 to 7.
+int FixedKind(int id, int value) {
+  if (id == kMnemonicRst) {
+    if (value < 0 || value > 0x38 || value % 8 != 0) return 0;
+    return value == 0 ? kKindDigit0 : kKindRst8 + value / 8 - 1;
+  }
+  int highest = id == kMnemonicIm ? 2 : 7;
+  return value >= 0 && value <= highest ? kKindDigit0 + value : 0;
+}
+
+const char16_t* FixedRange(int id) {
+  if (id == kMnemonicRst) return kRstTargets;
+  return id == kMnemonicIm ? kInterruptModes : kBitNumbers;
+}
+
+// The first operand of RST, IM, BIT, RES and SET: a register stands by name
+// (no such instruction), a number is computed (38H, $38, 56, 7*8 alike) and
+// must be one of the instruction's fixed values.
+Operand Fixed(int id, const String& text, const String& upper) {
+  Operand o = ByName(upper);
+  if (o.kinds[0] != kKindNone && (o.kinds[0] < kKindDigit0 || o.kinds[0] > kKindRst38)) return o;
+  Evaluation e = EvaluateOperand(text);
+  if (!e.valid) return o;
+  o.kinds[0] = FixedKind(id, e.value);
+  if (o.kinds[0] == kKindNone) {
+    // Pass 1 may not know every name yet; the length stays that of the
+    // instruction.
+    if (g_asmPassNumber == 2)
+      RecordAssemblyError(s_statement.text + FixedRange(id) + core::IntToText(e.value), g_asmLineIndex);
+    o.kinds[0] = kKindDigit0;
+  }
+  return o;
+}
+
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
 void CheckByte(int v) { CheckValueRange(v, -128, 255); }
@@ -278,7 +313,7 @@ int EncodeInstruction(const String& mnemonic, const String& op1, const String& o
 
   Operand a, b;
   if (!op1.empty()) {
-    a = IsBitOrModeMnemonic(id) ? ByName(up1) : General(op1, up1);
+    a = IsBitOrModeMnemonic(id) ? Fixed(id, op1, up1) : General(op1, up1);
     if (a.kinds[0] == 0) RecordAssemblyError(s_statement.text + kFirstOperandNotExist, g_asmLineIndex);
   }
   if (!op2.empty()) {
