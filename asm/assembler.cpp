@@ -192,16 +192,17 @@ void AssembleProgram() {
 }
 
 void AssembleDefb(const String& operands) {
-  // "," outside single quotes separates items; a quoted blank is a blank again.
+  // "," outside quotes separates items; a quoted blank is a blank again.
   String text = operands;
-  bool quoted = false;
-  for (char16_t& c : text) {
-    if (c == u'\'') quoted = !quoted;
-    if (c == u',' && !quoted) c = u'\t';
-    else if (c == kQuotedBlankCode) c = u' ';
+  char16_t open = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    open = QuoteAfter(operands, i, open);
+    if (text[i] == u',' && !open) text[i] = u'\t';
+    else if (text[i] == kQuotedBlankCode) text[i] = u' ';
   }
   int page = core::g_currentPage * kPagesOffset;
-  auto assembleItem = [page](const String& item) {
+  String chars;
+  auto assembleItem = [page, &chars](const String& item) {
     // Plain decimal bytes (the lines of a binary include) need no evaluation.
     if (!item.empty() && item.size() <= 3 &&
         std::all_of(item.begin(), item.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
@@ -212,8 +213,9 @@ void AssembleDefb(const String& operands) {
       PokeImageByte(page, g_asmPc++, value);
       return;
     }
-    if (item.size() >= 1 && item.front() == u'\'' && item.back() == u'\'') {
-      for (size_t i = 1; i + 1 < item.size(); ++i) PokeImageByte(page, g_asmPc++, item[i]);
+    // A string in either quotes ('It''s', "HELLO") writes its characters.
+    if (ReadQuotedString(item, chars)) {
+      for (char16_t c : chars) PokeImageByte(page, g_asmPc++, c);
       return;
     }
     Evaluation e = EvaluateOperand(item);

@@ -71,8 +71,8 @@ void Defs(const String& text, const String& operands) {
 }  // namespace
 
 bool IsDirective(const String& m) {
-  return m == u"ORG" || m == u"DEFB" || m == u".DB" || m == u"DB" || m == u"DEFW" || m == u".DW" ||
-         m == u"DW" || m == u"DEFS";
+  return m == u"ORG" || m == u"DEFB" || m == u".DB" || m == u"DB" || m == u"DEFM" || m == u"DEFW" ||
+         m == u".DW" || m == u"DW" || m == u"DEFS";
 }
 
 void AssembleDirective(const String& m, const String& operands) {
@@ -81,7 +81,7 @@ void AssembleDirective(const String& m, const String& operands) {
   if (m == u"ORG") Org(text, operands);
   else if (m == u"DEFS") Defs(text, operands);
   else if (m == u"DEFW" || m == u".DW" || m == u"DW") AssembleDefw(operands);
-  else AssembleDefb(operands);
+  else AssembleDefb(operands);  // DEFB, .DB, DB and DEFM
 }
 
 }  // namespace assembler

@@ -92,6 +92,73 @@ struct Tokens {
   bool tooWide = false;    // a number wider than 32 bits
 };
 
+// A "\" inside "..." and what follows, as pasmo reads them: \n \r \t \a,
+// \x41 (one or two hexadecimal digits), \101 (one to three octal digits)
+// and any other sign as itself (\\, \"). The escape's length; its code, or
+// kNoEscapeCode for one whose meaning other tools differ on (\b, \8, \x
+// alone, \400).
+constexpr char16_t kNoEscapeCode = 0xFFFF;
+
+size_t ReadEscape(std::u16string_view t, size_t at, char16_t& code) {
+  char16_t c = t[at + 1];
+  code = kNoEscapeCode;
+  switch (c) {
+    case u'n': code = 10; return 2;
+    case u'r': code = 13; return 2;
+    case u't': code = 9; return 2;
+    case u'a': code = 7; return 2;
+    default: break;
+  }
+  size_t end = at + 2;
+  if (c == u'x' || c == u'X') {
+    while (end < t.size() && end < at + 4 && IsHexDigit(t[end])) ++end;
+    if (end > at + 2) code = static_cast<char16_t>(core::HexTextToInt(String(t.substr(at + 2, end - at - 2))));
+    return end - at;
+  }
+  if (c >= u'0' && c <= u'7') {
+    unsigned value = c - u'0';
+    for (; end < t.size() && end < at + 4 && t[end] >= u'0' && t[end] <= u'7'; ++end)
+      value = value * 8 + (t[end] - u'0');
+    if (value <= 255) code = static_cast<char16_t>(value);
+    return end - at;
+  }
+  if (!IsAlphanumeric(c)) code = c == kQuotedBlank ? u' ' : c;
+  return 2;
+}
+
+// A quoted text from the quote at `from` on: only the same quote closes it,
+// a doubled ' inside '...' is one ('It''s') and "..." takes escapes
+// ("say \"hi\"\n").
+struct QuotedText {
+  size_t end = std::u16string_view::npos;  // past the closing quote; npos when none closes
+  String chars;
+  std::u16string_view badEscape;  // the first escape not taken
+};
+
+QuotedText ReadQuoted(std::u16string_view t, size_t from) {
+  QuotedText q;
+  char16_t quote = t[from];
+  for (size_t i = from + 1; i < t.size(); ++i) {
+    char16_t c = t[i];
+    if (quote == u'"' && c == u'\\') {
+      if (i + 1 >= t.size()) break;
+      char16_t code = 0;
+      size_t length = ReadEscape(t, i, code);
+      if (code == kNoEscapeCode && q.badEscape.empty()) q.badEscape = t.substr(i, length);
+      q.chars.push_back(code);
+      i += length - 1;
+    } else if (c != quote) {
+      q.chars.push_back(c == kQuotedBlank ? u' ' : c);
+    } else if (quote == u'\'' && i + 1 < t.size() && t[i + 1] == quote) {
+      q.chars.push_back(t[i++]);
+    } else {
+      q.end = i + 1;
+      break;
+    }
+  }
+  return q;
+}
+
 size_t WordEnd(std::u16string_view t, size_t from) {
   while (from < t.size() && !EndsWord(t[from])) ++from;
   return from;
@@ -170,12 +237,11 @@ Token BinaryWord(std::u16string_view word, Tokens& out) {
   return Number(word, Wrap32(BinaryValue(digits)), 1);
 }
 
-// 'A', "A", 'AB': big-endian bytes, at most four; a quoted blank is code 2.
-Token Quoted(std::u16string_view whole, Tokens& out) {
-  std::u16string_view inside = whole.substr(1, whole.size() - 2);
+// 'A', "A", 'AB', '''' (a quote), "\n": big-endian bytes, at most four.
+Token Quoted(std::u16string_view whole, const String& inside, Tokens& out) {
   if (inside.size() > 4) out.tooWide = true;
   uint64_t value = 0;
-  for (char16_t c : inside) value = value * 256 + (c == kQuotedBlank ? 32 : c);
+  for (char16_t c : inside) value = value * 256 + c;
   return Number(whole, Wrap32(static_cast<long long>(value & 0xFFFFFFFFu)), kSourceUnchanged);
 }
 
@@ -253,13 +319,10 @@ Tokens Tokenize(std::u16string_view t) {
       default: break;
     }
     if (IsQuote(c)) {
-      size_t close = i + 1;
-      while (close < t.size() && !IsQuote(t[close])) ++close;
-      if (close >= t.size()) {
-        out.noOperand = true;
-        return out;
-      }
-      add(Quoted(t.substr(i, close + 1 - i), out), close + 1);
+      QuotedText q = ReadQuoted(t, i);
+      if (q.end == std::u16string_view::npos) add(Refuse(t.substr(i), kQuoteNotClosed), t.size());
+      else if (!q.badEscape.empty()) add(Refuse(q.badEscape, kEscapeNotTaken), q.end);
+      else add(Quoted(t.substr(i, q.end - i), q.chars, out), q.end);
       continue;
     }
     size_t end = WordEnd(t, i + 1);
@@ -527,6 +590,15 @@ long long EvaluateQuotedConstant(std::u16string_view text) {
          core::ReadDecimalPrefix(tail);
 }
 
+bool ReadQuotedString(std::u16string_view text, String& chars) {
+  chars.clear();
+  if (text.empty() || !IsQuote(text[0])) return false;
+  QuotedText q = ReadQuoted(text, 0);
+  if (q.end != text.size() || !q.badEscape.empty()) return false;
+  chars = std::move(q.chars);
+  return true;
+}
+
 int ParseHexDigitsWithSuffix(const String& text) {
   if (text.empty()) return 0;
   return core::HexTextToInt(text.substr(0, text.size() - 1));
@@ -607,9 +679,9 @@ bool Enclosed(const String& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     char16_t c = text[i];
     if (IsQuote(c)) {
-      size_t close = i + 1;
-      while (close < text.size() && !IsQuote(text[close])) ++close;
-      i = close;
+      size_t end = ReadQuoted(text, i).end;
+      if (end == String::npos) return false;
+      i = end - 1;
       continue;
     }
     if (c == u'(') ++depth;

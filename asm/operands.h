@@ -25,6 +25,9 @@ OperandClass ClassifyOperand(const String& text);
 // A quoted character constant with an optional decimal tail ('A'+1), or
 // kNoConstant when the text does not hold exactly two quote characters.
 long long EvaluateQuotedConstant(std::u16string_view text);
+// A text that is one quoted string ('AB', "It's", 'It''s', ''): true, and
+// its characters in `chars`, a doubled ' inside '...' as one.
+bool ReadQuotedString(std::u16string_view text, String& chars);
 // All characters but the last as hexadecimal digits (0FFH).
 int ParseHexDigitsWithSuffix(const String& text);
 // "1" adds its weight, any other character only takes one.

@@ -23,6 +23,14 @@ bool IsWordChar(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
 }
 
+// A '"' inside "..." after an odd number of backslashes: "say \"hi\"".
+bool Escaped(const String& line, size_t i, char16_t open) {
+  if (open != u'"') return false;
+  size_t backslashes = 0;
+  while (backslashes < i && line[i - 1 - backslashes] == u'\\') ++backslashes;
+  return backslashes % 2 == 1;
+}
+
 bool IsEquBoundary(char16_t c) { return c == u' ' || c == u'\\' || c == u':'; }
 
 // The directive word "equ"/"EQU" (a word of its own, outside quotes and
@@ -30,9 +38,10 @@ bool IsEquBoundary(char16_t c) { return c == u' ' || c == u'\\' || c == u':'; }
 String NormaliseEqu(const String& line) {
   if (line.find(u"equ") == String::npos && line.find(u"EQU") == String::npos) return line;
   String out;
-  bool quoted = false;
+  char16_t open = 0;
   for (size_t i = 0; i < line.size(); ++i) {
-    if (TogglesQuote(line, i, quoted)) quoted = !quoted;
+    open = QuoteAfter(line, i, open);
+    bool quoted = open != 0;
     if (!quoted && line[i] == u';') return out + line.substr(i);
     std::u16string_view w(line.data() + i, std::min<size_t>(3, line.size() - i));
     bool word = !quoted && (w == u"equ" || w == u"EQU") && (i == 0 || IsEquBoundary(line[i - 1])) &&
@@ -61,10 +70,11 @@ String FormStatement(const String& collected) {
 String ScanLine(const String& line) {
   String collected;
   collected.reserve(line.size());
-  bool quoted = false;
+  char16_t open = 0;
   for (size_t i = 0; i < line.size(); ++i) {
     char16_t c = line[i];
-    if (TogglesQuote(line, i, quoted)) quoted = !quoted;
+    open = QuoteAfter(line, i, open);
+    bool quoted = open != 0;
     if (!quoted && c == u';') {
       std::u16string_view comment(line.data() + i, line.size() - i);
       if (comment.starts_with(u";REPLACE") || comment.starts_with(u";XX!!")) return line;
@@ -154,7 +164,16 @@ void TreatLine(const String& rawLine) {
     AppendStatement(core::Trim(result));
     return;
   }
-  for (const String& piece : core::SplitText(result, u"\\")) AppendStatement(core::Trim(piece));
+  // A "\" outside quotes separates statements; inside them it is text.
+  char16_t open = 0;
+  size_t start = 0;
+  for (size_t i = 0; i < result.size(); ++i) {
+    open = QuoteAfter(result, i, open);
+    if (open || result[i] != u'\\') continue;
+    AppendStatement(core::Trim(result.substr(start, i - start)));
+    start = i + 1;
+  }
+  AppendStatement(core::Trim(result.substr(start)));
 }
 
 std::string IncludePath(const String& name) {
@@ -215,13 +234,14 @@ bool FollowSourceMark(const String& line, std::vector<AsmLineOrigin>& outer) {
 
 AsmLineOrigin LoaderOrigin() { return s_origin; }
 
-bool TogglesQuote(const String& line, size_t i, bool quoted) {
+char16_t QuoteAfter(const String& line, size_t i, char16_t open) {
   char16_t c = line[i];
-  if (c == u'"') return true;
-  if (c != u'\'') return false;
-  if (quoted || i < 2) return true;
+  if (open) return c == open && !Escaped(line, i, open) ? 0 : open;
+  if (c == u'"') return c;
+  if (c != u'\'') return 0;
+  if (i < 2) return c;
   bool af = (line[i - 2] == u'A' || line[i - 2] == u'a') && (line[i - 1] == u'F' || line[i - 1] == u'f');
-  return !(af && (i == 2 || !IsWordChar(line[i - 3])));
+  return af && (i == 2 || !IsWordChar(line[i - 3])) ? 0 : c;
 }
 
 void LoadAssemblySource(const String& file, int nested) {

@@ -13,8 +13,11 @@ struct AsmLineOrigin;
 // Where the loader is reading: the place of an include that failed to load.
 AsmLineOrigin LoaderOrigin();
 
-// Quote state of a statement scan. "'" and '"' open and close quoted text,
-// except the apostrophe of the register name AF', which never opens one.
-bool TogglesQuote(const String& line, size_t i, bool quoted);
+// Quote state of a statement scan: the quote that text is open with after
+// line[i], 0 for none. A quote opens text that only the same quote closes
+// ('say "hi"', "It's"; a doubled '' closes and opens again, and \" inside
+// "..." closes nothing), except the apostrophe of the register name AF',
+// which never opens one.
+char16_t QuoteAfter(const String& line, size_t i, char16_t open);
 
 }  // namespace assembler

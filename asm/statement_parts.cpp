@@ -13,10 +13,11 @@ namespace {
 void ScanComment(const String& line, String& text, String& comment) {
   text.clear();
   comment.clear();
-  bool quoted = false;
+  char16_t open = 0;
   for (size_t i = 0; i < line.size(); ++i) {
     char16_t c = line[i];
-    if (TogglesQuote(line, i, quoted)) quoted = !quoted;
+    open = QuoteAfter(line, i, open);
+    bool quoted = open != 0;
     if (!quoted && c == u';') {
       comment = line.substr(i);
       return;
@@ -82,18 +83,28 @@ void AppendWord(String& operand, const String& word) {
   operand += word;
 }
 
+// The last "," word that stands outside quotes, 0 for none: cp ',' has one
+// operand.
+size_t LastCommaOutsideQuotes(const std::vector<String>& words) {
+  size_t comma = 0;
+  char16_t open = 0;
+  for (size_t i = 1; i < words.size(); ++i) {
+    if (words[i] == u",") {
+      if (!open) comma = i;
+      continue;
+    }
+    for (size_t k = 0; k < words[i].size(); ++k) open = QuoteAfter(words[i], k, open);
+  }
+  return comma;
+}
+
 void SplitOperands(StatementParts& p) {
   p.mnemonic.clear();
   p.op1.clear();
   p.op2.clear();
   if (p.words.empty()) return;
   p.mnemonic = p.words[0];
-  size_t comma = 0;
-  for (size_t i = p.words.size() - 1; i >= 1; --i)
-    if (p.words[i] == u",") {
-      comma = i;
-      break;
-    }
+  size_t comma = LastCommaOutsideQuotes(p.words);
   size_t end1 = comma ? comma : p.words.size();
   for (size_t i = 1; i < end1; ++i) AppendWord(p.op1, p.words[i]);
   if (comma)

@@ -152,8 +152,33 @@ TEST_F(AgainstPasmo, OperandsOfAnyLength) {
   ExpectBytesAsPasmo("TABLE equ 4100H\nSIZE equ 5*2\n", cases);
 }
 
+// Texts in either quotes, as pasmo writes them: a doubled ' inside '...' is
+// one, "..." takes escapes, and each quote is text inside the other. Once
+// 'It''s' wrote both quotes and "AB" was refused.
+TEST_F(AgainstPasmo, QuotedTexts) {
+  const std::vector<LineBytes> cases = {
+      {" db 'It''s'", "49 74 27 73"},          {" db \"AB\"", "41 42"},
+      {" defb \"It's\",0", "49 74 27 73 00"},  {" defm 'AB',\"CD\",1", "41 42 43 44 01"},
+      {" DEFM \"x\"", "78"},                   {" db 'say \"hi\"'", "73 61 79 20 22 68 69 22"},
+      {" db '''',\"\"", "27"},                 {" db \"a\\\"b\\\\c\"", "61 22 62 5C 63"},
+      {" db \"\\n\\r\\t\\a\"", "0A 0D 09 07"}, {" db \"\\x41\\X4a\\101\\0\\7\"", "41 4A 41 00 07"},
+      {" db \"\\x414\"", "41 34"},             {" db \"\\'\\?\\;\\,\\ \"", "27 3F 3B 2C 20"},
+      {" db \"a;b:c,d\",'e;f:g,h'", "61 3B 62 3A 63 2C 64 65 3B 66 3A 67 2C 68"},
+      {" db \"x  y\", 'p q'", "78 20 20 79 70 20 71"},
+      {" db 'a\\b'", "61 5C 62"},             {" db 'a\\nb'", "61 5C 6E 62"},
+      {" db \"A\"+1,'A'*2", "42 82"},          {" ld a,''''", "3E 27"},
+      {" ld a,\"'\"", "3E 27"},                {" cp '\"'", "FE 22"},
+      {" ld a,\"\\\"\"", "3E 22"},             {" ld a,\"\\n\"+1", "3E 0B"},
+      {" cp ';'", "FE 3B"},                    {" cp \":\"", "FE 3A"},
+      {" ld a,\",\"", "3E 2C"},               {" db \",\",',',\"\\\",\"", "2C 2C 22 2C"},
+  };
+  ExpectBytesAsPasmo("", cases);
+}
+
 // What the assembler does not compute is refused in words that name the
 // operand, never read as part of it or as a wrapped value.
+#define ESCAPES_TAKEN "A \"...\" text takes the escapes \\n \\r \\t \\a \\x41 \\101 and \\ before a sign, not "
+
 TEST_F(AgainstPasmo, OperandsNotTakenAreRefusedInWords) {
   const struct {
     const char* line;
@@ -174,7 +199,7 @@ TEST_F(AgainstPasmo, OperandsNotTakenAreRefusedInWords) {
       {" ld a,#1F", "#1F ---> The assembler computes + - * / and parentheses, not #"},
       {" ld hl,[TABLE]", "[TABLE] ---> The assembler computes + - * / and parentheses, not ["},
       {" ld a,1 0", "1 0 ---> An operator is missing before 0"},
-      {" ld a,'A''B'", "'A''B' ---> An operator is missing before 'B'"},
+      {" ld a,\"A\"\"B\"", "\"A\"\"B\" ---> An operator is missing before \"B\""},
       {" ld a,5x", "5x ---> Not a number: 5x"},
       {" ld a,0b101", "0b101 ---> Not a number: 0b101"},
       {" ld a,17o", "17o ---> Not a number: 17o"},
@@ -189,6 +214,17 @@ TEST_F(AgainstPasmo, OperandsNotTakenAreRefusedInWords) {
       {" ld a,(ix+5x)", "(ix+5x) ---> Not a number: 5x"},
       {" db 1,2 3,4", "2 3 ---> An operator is missing before 3"},
       {" org 2X4000", "2X4000 ---> Not a number: 2X4000"},
+      // pasmo reads these escapes as the letter or digit itself; other tools
+      // differ, so they are refused.
+      {" db \"a\\bc\"", "\"a\\bc\" ---> " ESCAPES_TAKEN "\\b"},
+      {" db 1,\"\\8\"", "\"\\8\" ---> " ESCAPES_TAKEN "\\8"},
+      {" db \"\\xg\"", "\"\\xg\" ---> " ESCAPES_TAKEN "\\x"},
+      {" db \"\\400\"", "\"\\400\" ---> " ESCAPES_TAKEN "\\400"},
+      {" ld a,\"\\e\"", "\"\\e\" ---> " ESCAPES_TAKEN "\\e"},
+      {" db 'abc", "'abc ---> A quote is not closed: 'abc"},
+      {" db \"abc\\\"", "\"abc\\\" ---> A quote is not closed: \"abc\\\""},
+      {" db 'ab''", "'ab'' ---> A quote is not closed: 'ab''"},
+      {" ld a,'A", "'A ---> A quote is not closed: 'A"},
   };
   const std::string equates = "TABLE equ 4100H\nSIZE equ 10\nZERO equ 0\n";
   for (const auto& c : cases) {
@@ -203,5 +239,7 @@ TEST_F(AgainstPasmo, OperandsNotTakenAreRefusedInWords) {
     EXPECT_EQ(ours.errors, std::vector<std::string>{"-->  " + operand + " ---> More than 100 parentheses or signs nested in 0"});
   }
 }
+
+#undef ESCAPES_TAKEN
 
 }  // namespace

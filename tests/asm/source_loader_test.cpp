@@ -48,6 +48,16 @@ TEST(SourceLoader, StatementsOfOneLine) {
       // The apostrophe of AF' opens no quoted text, so the comment goes.
       {"EX AF,AF' ; swap", {"EX AF,AF'"}},
       {"DEFB 'AF' ; text", {"DEFB 'AF'"}},
+      // Each quote is text inside the other, '' inside '...' and \" inside
+      // "..." close nothing, and a backslash inside quotes is text.
+      {"CP '\"' ; a quote", {"CP '\"'"}},
+      {"DEFB \"It's;\" ; text", {"DEFB \"It's;\""}},
+      {"DEFB 'It''s;a:b' ; text", {"DEFB 'It''s;a:b'"}},
+      {"DEFB \"a\\\";b:c\" ; text", {"DEFB \"a\\\";b:c\""}},
+      {"DEFB \"a\\\\\" ; text", {"DEFB \"a\\\\\""}},
+      {"DEFB 'a\\b' \\ NOP", {"DEFB 'a\\b'", "NOP"}},
+      {"DEFB \"\\n\\\\\",1 \\ NOP ; c", {"DEFB \"\\n\\\\\",1", "NOP"}},
+      {"EX AF,AF' \\ CP '\\' \\ NOP", {"EX AF,AF'", "CP '\\'", "NOP"}},
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Load(c.source), c.expected) << c.source;
