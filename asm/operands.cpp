@@ -87,7 +87,7 @@ struct Token {
 
 struct Tokens {
   std::vector<Token> list;
-  bool noOperand = false;  // a register or condition name, an open quote...
+  bool noOperand = false;  // a register or condition name
   bool shortName = false;  // a name of one or two letters
   bool tooWide = false;    // a number wider than 32 bits
 };

@@ -25,8 +25,9 @@ OperandClass ClassifyOperand(const String& text);
 // A quoted character constant with an optional decimal tail ('A'+1), or
 // kNoConstant when the text does not hold exactly two quote characters.
 long long EvaluateQuotedConstant(std::u16string_view text);
-// A text that is one quoted string ('AB', "It's", 'It''s', ''): true, and
-// its characters in `chars`, a doubled ' inside '...' as one.
+// A text that is one quoted string ('AB', "It's", 'It''s', "A\n", ''):
+// true, and its characters in `chars`, a doubled ' inside '...' as one and
+// the escapes of "..." as their codes. False for an escape not taken.
 bool ReadQuotedString(std::u16string_view text, String& chars);
 // All characters but the last as hexadecimal digits (0FFH).
 int ParseHexDigitsWithSuffix(const String& text);
