@@ -50,8 +50,8 @@ class Writer {
   // loader dropped, a file of a name the template's files take renamed.
   // `kept` names the files that move over as they are, `renamed` tells the
   // rest.
-  static void TakeOverNames(std::vector<DiskEntry>& entries, const std::vector<std::string>& templateNames, int oldPages,
-                            std::string& kept, std::string& renamed);
+  static void TakeOverNames(std::vector<DiskEntry>& entries, const std::string& disk, int oldPages, std::string& kept,
+                            std::string& renamed);
   void PrintLine(const std::string& text) { style_.print(platform::WidenBytes(text)); }
   String Fail(const std::string& message) {
     PrintLine("ERROR: " + message + "\r\n");
@@ -90,27 +90,28 @@ std::optional<std::string> TemplateLoader(int pages) {
   return disk ? RootFileBytes(*disk, kDiskLoaderName) : std::nullopt;
 }
 
-// An AUTOEXEC.BAS written by a build: the template's loader for the build's
-// page count or for the old image's own. Any other is the user's program.
-bool IsOurLoader(const std::string& bytes, int pages, int oldPages) {
-  for (int n : {pages, oldPages}) {
-    std::optional<std::string> loader = TemplateLoader(n);
-    if (loader && *loader == bytes) return true;
-  }
-  return false;
+// An AUTOEXEC.BAS written by a build: the loader of the build's template
+// disk or of the template for the old image's page count. Any other is the
+// user's program.
+bool IsOurLoader(const std::string& bytes, const std::string& templateDisk, int pages, int oldPages) {
+  std::optional<std::string> loader = RootFileBytes(templateDisk, kDiskLoaderName);
+  if (loader && *loader == bytes) return true;
+  if (oldPages == pages) return false;
+  loader = TemplateLoader(oldPages);
+  return loader && *loader == bytes;
 }
 
 // What a sound image holds of a build of `pages` pages. Without a template
 // to compare with, any AUTOEXEC.BAS passes for the loader.
-BuildFiles FindBuildFiles(const std::string& disk, int pages, bool judgeLoader) {
+BuildFiles FindBuildFiles(const std::string& disk, int pages, const std::string* templateDisk) {
   BuildFiles found;
-  const std::vector<std::string> names = RootNames(disk);
-  for (const std::string& name : names) found.pages += IsPageFileName(name) ? 1 : 0;
+  found.pages = DiskPageFileCount(disk);
   if (std::optional<std::string> loader = RootFileBytes(disk, kDiskLoaderName))
-    found.loader = !judgeLoader || IsOurLoader(*loader, pages, found.pages) ? BuildFiles::kOurs : BuildFiles::kOther;
+    found.loader = !templateDisk || IsOurLoader(*loader, *templateDisk, pages, found.pages) ? BuildFiles::kOurs
+                                                                                            : BuildFiles::kOther;
   // The page files are written into the directory slots the template gives
   // them, under the upper-case names the loader asks for.
-  const std::vector<std::string> slots = RootSlots(disk);
+  const std::vector<std::string> names = RootNames(disk), slots = RootSlots(disk);
   found.asTemplate = found.pages == pages && slots.size() > static_cast<size_t>(pages) &&
                      std::find(names.begin(), names.end(), kDiskLoaderName) != names.end();
   for (int k = 0; found.asTemplate && k < pages; ++k) found.asTemplate = slots[k + 1] == PageFileName(k);
@@ -217,7 +218,7 @@ String Writer::WriteDiskOnce(const std::string& path, bool& changed) {
       if (bootSector && !layout.empty()) damage += "; " + layout;
       old = OldImage{std::move(existing.bytes), damage, std::string(), BuildFiles()};
     } else {
-      BuildFiles files = FindBuildFiles(existing.bytes, pages, templ.ok());
+      BuildFiles files = FindBuildFiles(existing.bytes, pages, templ.ok() ? &templ.bytes : nullptr);
       if (layout.empty() && files.loader == BuildFiles::kOurs && files.asTemplate)
         disk = std::move(existing.bytes);
       else
@@ -267,7 +268,7 @@ bool Writer::StartAgain(const std::string& path, const OldImage& old, std::strin
   // Nothing is taken from a damaged image: what it holds may be anything.
   bool read = old.damage.empty() &&
               ReadDiskEntries(old.bytes, [](const std::string& name) { return !IsPageFileName(name); }, entries, problem);
-  if (read) TakeOverNames(entries, templateNames, old.files.pages, kept, renamed);
+  if (read) TakeOverNames(entries, disk, old.files.pages, kept, renamed);
   // The label goes with the files, unless the template has one of its own.
   RootListing oldRoot, newRoot;
   const bool listed = ReadRootListing(old.bytes, oldRoot);
@@ -318,9 +319,10 @@ bool Writer::StartAgain(const std::string& path, const OldImage& old, std::strin
   return true;
 }
 
-void Writer::TakeOverNames(std::vector<DiskEntry>& entries, const std::vector<std::string>& templateNames, int oldPages,
-                           std::string& kept, std::string& renamed) {
+void Writer::TakeOverNames(std::vector<DiskEntry>& entries, const std::string& disk, int oldPages, std::string& kept,
+                           std::string& renamed) {
   const int pages = core::g_extraPageCount + 1;
+  const std::vector<std::string> templateNames = RootNames(disk);
   std::vector<std::string> taken = templateNames;
   for (const DiskEntry& entry : entries) taken.push_back(entry.slots.back().substr(0, 11));
   std::vector<DiskEntry> placed;
@@ -333,7 +335,7 @@ void Writer::TakeOverNames(std::vector<DiskEntry>& entries, const std::vector<st
       placed.push_back(std::move(entry));
       continue;
     }
-    if (!entry.folder && SameName(name, kDiskLoaderName) && IsOurLoader(entry.data, pages, oldPages)) continue;
+    if (!entry.folder && SameName(name, kDiskLoaderName) && IsOurLoader(entry.data, disk, pages, oldPages)) continue;
     const std::string free = FreeOldName(name, taken);
     renamed += "; its own " + entry.Name() +
                (free.empty() ? " is left in the backup" : " moves over renamed " + ShortName(free)) +
@@ -373,7 +375,12 @@ std::string ImagePathBesideProject(const String& projectPath, const char* extens
   return platform::JoinPath(platform::FolderOfPath(path), name + extension);
 }
 
-int DiskPageFileCount(const std::string& disk) { return FindBuildFiles(disk, 0, false).pages; }
+int DiskPageFileCount(const std::string& disk) {
+  // A folder or the label named as a page file counts too: writing the
+  // pages in place names it as what stops the build.
+  const std::vector<std::string> slots = RootSlots(disk);
+  return static_cast<int>(std::count_if(slots.begin(), slots.end(), [](const std::string& name) { return IsPageFileName(name); }));
+}
 
 int RomImageSize(int lastPage, int singlePageRomSize) {
   if (lastPage <= 0) return singlePageRomSize;
