@@ -17,6 +17,13 @@ namespace assembler {
 
 namespace {
 
+// The build's own files on an old image: its loader and its page files.
+struct BuildFiles {
+  enum Loader { kNone, kOther, kOurs } loader = kNone;
+  int pages = 0;            // page files, wherever listed, in any letter case
+  bool asTemplate = false;  // named and placed as the template's, no page file more
+};
+
 class Writer {
  public:
   explicit Writer(const ImageWriterStyle& style) : style_(style) {}
@@ -28,16 +35,23 @@ class Writer {
 
  private:
   // Why the old image is not updated in place: damaged (it gives none of
-  // its files), laid out differently from the template disk, without the
-  // loader, or holding other page files than the build's (the texts are
+  // its files), laid out differently from the template disk, or not holding
+  // the build's loader and page files as the template does (the texts are
   // empty for those).
   struct OldImage {
     std::string bytes, damage, layout;
+    BuildFiles files;
   };
   // The new image `disk` (from the template) takes the old image's files;
   // the old image is kept under a backup name that was free. False, with
   // the failure printed, when nothing may be written.
   bool StartAgain(const std::string& path, const OldImage& old, std::string& disk, const std::string& templatePath);
+  // The old image's entries as they go onto the new one: the build's own
+  // loader dropped, a file of a name the template's files take renamed.
+  // `kept` names the files that move over as they are, `renamed` tells the
+  // rest.
+  static void TakeOverNames(std::vector<DiskEntry>& entries, const std::string& disk, int oldPages, std::string& kept,
+                            std::string& renamed);
   void PrintLine(const std::string& text) { style_.print(platform::WidenBytes(text)); }
   String Fail(const std::string& message) {
     PrintLine("ERROR: " + message + "\r\n");
@@ -62,11 +76,79 @@ void PutWord(std::string& disk, size_t at, int value) {
 // The loader's page file k: "PAGEnn  BIN".
 std::string PageFileName(int k) { return "PAGE" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "  BIN"; }
 
-// One of the first `count` page files.
-bool IsPageFileName(const std::string& name11, int count) {
+// One of the first `count` page files, in any letter case.
+bool IsPageFileName(const std::string& name11, int count = kPageCount) {
   for (int k = 0; k < count; ++k)
-    if (name11 == PageFileName(k)) return true;
+    if (SameName(name11, PageFileName(k))) return true;
   return false;
+}
+
+// The loader of the data folder's template disk for that many pages.
+std::optional<std::string> TemplateLoader(int pages) {
+  if (pages < 1 || pages > kPageCount) return std::nullopt;
+  std::optional<std::string> disk = platform::LoadFileBytes(DiskTemplatePath(pages - 1));
+  return disk ? RootFileBytes(*disk, kDiskLoaderName) : std::nullopt;
+}
+
+// An AUTOEXEC.BAS written by a build: the loader of the build's template
+// disk or of the template for the old image's page count. Any other is the
+// user's program.
+bool IsOurLoader(const std::string& bytes, const std::string& templateDisk, int pages, int oldPages) {
+  std::optional<std::string> loader = RootFileBytes(templateDisk, kDiskLoaderName);
+  if (loader && *loader == bytes) return true;
+  if (oldPages == pages) return false;
+  loader = TemplateLoader(oldPages);
+  return loader && *loader == bytes;
+}
+
+// What a sound image holds of a build of `pages` pages. Without a template
+// to compare with, any AUTOEXEC.BAS passes for the loader.
+BuildFiles FindBuildFiles(const std::string& disk, int pages, const std::string* templateDisk) {
+  BuildFiles found;
+  found.pages = DiskPageFileCount(disk);
+  if (std::optional<std::string> loader = RootFileBytes(disk, kDiskLoaderName))
+    found.loader = !templateDisk || IsOurLoader(*loader, *templateDisk, pages, found.pages) ? BuildFiles::kOurs
+                                                                                            : BuildFiles::kOther;
+  // The page files are written into the directory slots the template gives
+  // them, under the upper-case names the loader asks for.
+  const std::vector<std::string> names = RootNames(disk), slots = RootSlots(disk);
+  found.asTemplate = found.pages == pages && slots.size() > static_cast<size_t>(pages) &&
+                     std::find(names.begin(), names.end(), kDiskLoaderName) != names.end();
+  for (int k = 0; found.asTemplate && k < pages; ++k) found.asTemplate = slots[k + 1] == PageFileName(k);
+  return found;
+}
+
+// Why an image that is sound and laid out as the template is not updated in
+// place.
+std::string WhyNotInPlace(const BuildFiles& files, int pages) {
+  std::vector<std::string> reasons;
+  if (files.loader == BuildFiles::kNone)
+    reasons.push_back("has no " + ShortName(kDiskLoaderName) + " to load and start the program");
+  if (files.loader == BuildFiles::kOther)
+    reasons.push_back("holds an " + ShortName(kDiskLoaderName) +
+                      " that is not the build's loader and would not start the program");
+  if (files.pages != pages)
+    reasons.push_back("holds " + std::to_string(files.pages) + " page files, the build has " + std::to_string(pages));
+  if (reasons.empty())
+    reasons.push_back("does not list its loader and page files as the template disk does (names in upper case, the "
+                      "page files in order from the second entry)");
+  std::string why;
+  for (const std::string& reason : reasons) why += (why.empty() ? " " : ", and ") + reason;
+  return why;
+}
+
+// A name of the form NAME.OLD (NAM1.OLD, ...) that none of `taken` has, for
+// a file whose own name the template's file takes; empty when there is none.
+std::string FreeOldName(const std::string& name11, const std::vector<std::string>& taken) {
+  std::string base = UpperName(name11.substr(0, 8));
+  base.erase(base.find_last_not_of(' ') + 1);
+  for (int n = 0; n <= 9; ++n) {
+    std::string stem = n == 0 ? base : base.substr(0, 7) + static_cast<char>('0' + n);
+    std::string candidate = stem + std::string(8 - stem.size(), ' ') + "OLD";
+    if (std::none_of(taken.begin(), taken.end(), [&](const std::string& t) { return SameName(t, candidate); }))
+      return candidate;
+  }
+  return std::string();
 }
 
 // What a new image does not take over from the old one, named: the files
@@ -108,9 +190,11 @@ String Writer::WriteDiskOnce(const std::string& path, bool& changed) {
   platform::LoadedFile templ = platform::LoadFile(templatePath);
   // An existing image is its own template, so a disk prepared by the user
   // keeps its other files, unless it is damaged, laid out differently from the
-  // template (the pages have their places in that layout) or its page files
-  // do not match the build: then the new image starts from the template,
-  // taking over the old image's other files unless it is damaged.
+  // template (the pages have their places in that layout), or its loader and
+  // page files are not the build's as the template holds them (a disk of the
+  // user's own AUTOEXEC.BAS would never load the pages): then the new image
+  // starts from the template, taking over the old image's other files unless
+  // it is damaged.
   std::optional<std::string> disk;
   std::optional<OldImage> old;
   std::optional<platform::FileState> state;
@@ -132,12 +216,13 @@ String Writer::WriteDiskOnce(const std::string& path, bool& changed) {
       // Read by a layout the template does not have: the boot sector may be
       // what is wrong.
       if (bootSector && !layout.empty()) damage += "; " + layout;
-      old = OldImage{std::move(existing.bytes), damage, std::string()};
-    } else if (layout.empty() && DiskPageFileCount(existing.bytes) == pages &&
-               RootHolds(existing.bytes, kDiskLoaderName)) {
-      disk = std::move(existing.bytes);
+      old = OldImage{std::move(existing.bytes), damage, std::string(), BuildFiles()};
     } else {
-      old = OldImage{std::move(existing.bytes), std::string(), layout};
+      BuildFiles files = FindBuildFiles(existing.bytes, pages, templ.ok() ? &templ.bytes : nullptr);
+      if (layout.empty() && files.loader == BuildFiles::kOurs && files.asTemplate)
+        disk = std::move(existing.bytes);
+      else
+        old = OldImage{std::move(existing.bytes), std::string(), layout, files};
     }
   }
   if (disk) {
@@ -168,17 +253,22 @@ String Writer::WriteDiskOnce(const std::string& path, bool& changed) {
 
 bool Writer::StartAgain(const std::string& path, const OldImage& old, std::string& disk,
                         const std::string& templatePath) {
-  // The template's own files (the loader) are the new build's; every other
-  // file and folder of the old image moves over as it was.
+  // The template's own files (the loader) are the new build's, and so are
+  // the page files; every other file and folder of the old image moves over
+  // as it was. One the template's file names (the user's own AUTOEXEC.BAS)
+  // moves over under a free name.
+  const int pages = core::g_extraPageCount + 1;
   std::vector<std::string> templateNames = RootNames(disk);
-  int oldPages = DiskPageFileCount(old.bytes);
-  auto carried = [&](const std::string& name) {
-    return !IsPageFileName(name, oldPages) && std::find(templateNames.begin(), templateNames.end(), name) == templateNames.end();
+  auto inTemplate = [&](const std::string& name) {
+    return std::any_of(templateNames.begin(), templateNames.end(), [&](const std::string& t) { return SameName(t, name); });
   };
+  auto carried = [&](const std::string& name) { return !IsPageFileName(name) && !inTemplate(name); };
   std::vector<DiskEntry> entries;
-  std::string problem = old.damage, kept;
+  std::string problem = old.damage, kept, renamed;
   // Nothing is taken from a damaged image: what it holds may be anything.
-  bool read = old.damage.empty() && ReadDiskEntries(old.bytes, carried, entries, problem);
+  bool read = old.damage.empty() &&
+              ReadDiskEntries(old.bytes, [](const std::string& name) { return !IsPageFileName(name); }, entries, problem);
+  if (read) TakeOverNames(entries, disk, old.files.pages, kept, renamed);
   // The label goes with the files, unless the template has one of its own.
   RootListing oldRoot, newRoot;
   const bool listed = ReadRootListing(old.bytes, oldRoot);
@@ -207,23 +297,59 @@ bool Writer::StartAgain(const std::string& path, const OldImage& old, std::strin
     Fail("no free backup name for " + Shown(path) + " (" + Shown(path) + ".bak ... .bak1000 exist)");
     return false;
   }
-  if (labelCarried) entries.pop_back();
-  for (const DiskEntry& entry : entries) kept += (kept.empty() ? "" : ", ") + entry.Name();
-  const int pages = core::g_extraPageCount + 1;
+  // Page files the build does not write belong to an old program: they stay
+  // in the backup, named.
+  std::string stale;
+  for (const std::string& name : oldRoot.names)
+    if (IsPageFileName(name) && !IsPageFileName(name, pages)) stale += (stale.empty() ? "" : ", ") + ShortName(name);
   std::string why = !old.damage.empty()  ? " is damaged (" + old.damage + ")"
                     : !old.layout.empty() ? " is laid out differently from the template disk (" + old.layout + ")"
-                    : oldPages != pages   ? " holds " + std::to_string(oldPages) + " page files, the build has " +
-                                              std::to_string(pages)
-                                          : " has no " + ShortName(kDiskLoaderName) + " to load and start the program";
+                                          : WhyNotInPlace(old.files, pages);
   std::string label;
   if (!oldRoot.label.empty())
     label = "; its volume label " + LabelText(oldRoot.label) +
             (labelCarried ? " moves over" : " is left in the backup");
   PrintLine("The existing disk image " + Shown(path) + why + ": it starts again from " + Shown(templatePath) +
-            (read ? (kept.empty() ? std::string() : "; its other files move over (" + kept + ")")
+            (read ? (kept.empty() ? std::string() : "; its other files move over (" + kept + ")") + renamed
                   : LeftInTheBackup(old.damage.empty() ? problem : std::string(), listed, oldRoot.names, carried)) +
+            (old.damage.empty() && !stale.empty() ? "; the page files the build does not write are left in the backup (" +
+                                                        stale + ")"
+                                                  : std::string()) +
             label + "; the old image is kept as " + Shown(backup) + "\r\n");
   return true;
+}
+
+void Writer::TakeOverNames(std::vector<DiskEntry>& entries, const std::string& disk, int oldPages, std::string& kept,
+                           std::string& renamed) {
+  const int pages = core::g_extraPageCount + 1;
+  const std::vector<std::string> templateNames = RootNames(disk);
+  std::vector<std::string> taken = templateNames;
+  for (const DiskEntry& entry : entries) taken.push_back(entry.slots.back().substr(0, 11));
+  std::vector<DiskEntry> placed;
+  for (DiskEntry& entry : entries) {
+    const std::string name = entry.slots.back().substr(0, 11);
+    auto clash = std::find_if(templateNames.begin(), templateNames.end(),
+                              [&](const std::string& t) { return SameName(t, name); });
+    if (clash == templateNames.end()) {
+      kept += (kept.empty() ? "" : ", ") + entry.Name();
+      placed.push_back(std::move(entry));
+      continue;
+    }
+    if (!entry.folder && SameName(name, kDiskLoaderName) && IsOurLoader(entry.data, disk, pages, oldPages)) continue;
+    const std::string free = FreeOldName(name, taken);
+    renamed += "; its own " + entry.Name() +
+               (free.empty() ? " is left in the backup" : " moves over renamed " + ShortName(free)) +
+               ", as the template's " + ShortName(*clash) + " takes its name";
+    if (free.empty()) continue;
+    // A long name would give the old name back; the case flags belong to it.
+    std::string slot = entry.slots.back();
+    slot.replace(0, 11, free);
+    slot[12] = 0;
+    entry.slots.assign(1, slot);
+    taken.push_back(free);
+    placed.push_back(std::move(entry));
+  }
+  entries.swap(placed);
 }
 
 String Writer::WriteRom(const String& documentPath) {
@@ -250,11 +376,10 @@ std::string ImagePathBesideProject(const String& projectPath, const char* extens
 }
 
 int DiskPageFileCount(const std::string& disk) {
-  std::vector<std::string> slots = RootSlots(disk);
-  int count = 0;
-  for (size_t slot = 1; slot < slots.size(); ++slot, ++count)
-    if (slots[slot] != PageFileName(count)) break;
-  return count;
+  // A folder or the label named as a page file counts too: writing the
+  // pages in place names it as what stops the build.
+  const std::vector<std::string> slots = RootSlots(disk);
+  return static_cast<int>(std::count_if(slots.begin(), slots.end(), [](const std::string& name) { return IsPageFileName(name); }));
 }
 
 int RomImageSize(int lastPage, int singlePageRomSize) {

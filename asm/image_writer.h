@@ -35,8 +35,8 @@ std::string ImagePathBesideProject(const String& projectPath, const char* extens
 // The data folder's template disk for a build of extraPages + 1 pages.
 std::string DiskTemplatePath(int extraPages);
 int RomImageSize(int lastPage, int singlePageRomSize = kBatchSinglePageRomSize);
-// How many page files ("PAGE00  BIN", "PAGE01  BIN", ...) the disk's directory
-// lists in order from its second entry.
+// How many page files ("PAGE00  BIN", "PAGE01  BIN", ...) the disk's root
+// lists, wherever and in any letter case.
 int DiskPageFileCount(const std::string& disk);
 bool BuildDiskImage(std::string& disk, int extraPages, std::string& problem);
 

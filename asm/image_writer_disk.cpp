@@ -367,6 +367,29 @@ bool RootHolds(const std::string& disk, const std::string& name11) {
   return std::find(names.begin(), names.end(), name11) != names.end();
 }
 
+std::string UpperName(const std::string& name) {
+  std::string upper = name;
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return upper;
+}
+
+bool SameName(const std::string& a, const std::string& b) { return UpperName(a) == UpperName(b); }
+
+std::optional<std::string> RootFileBytes(const std::string& disk, const std::string& name11) {
+  std::vector<DiskEntry> entries;
+  std::string problem;
+  if (!ReadDiskEntries(disk, [&](const std::string& name) { return SameName(name, name11); }, entries, problem))
+    return std::nullopt;
+  std::optional<std::string> bytes;
+  for (const DiskEntry& entry : entries) {
+    if (entry.folder) continue;
+    if (entry.slots.back().compare(0, 11, name11) == 0) return entry.data;
+    if (!bytes) bytes = entry.data;
+  }
+  return bytes;
+}
+
 bool ReadRootListing(const std::string& disk, RootListing& listing) {
   listing = RootListing();
   std::string problem;

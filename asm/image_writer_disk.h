@@ -2,6 +2,7 @@
 // The files of a FAT12 disk image (a 720 KB MSX-DOS disk, or one of another
 // layout) that a new image of the build carries over from the old one.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,15 @@ bool ReadRootListing(const std::string& disk, RootListing& listing);
 constexpr char kDiskLoaderName[] = "AUTOEXECBAS";
 // Whether the root lists a file or folder of that 11-byte name.
 bool RootHolds(const std::string& disk, const std::string& name11);
+// Whether two 11-byte names are one name: other tools may write a name in
+// lower case, which is the same file to the user.
+bool SameName(const std::string& a, const std::string& b);
+// The name with its ASCII letters in upper case, as DOS writes names.
+std::string UpperName(const std::string& name);
+// The bytes of the root's file of that name, the one written as given
+// before one in another letter case; none when the root has no such file or
+// it cannot be read.
+std::optional<std::string> RootFileBytes(const std::string& disk, const std::string& name11);
 // "NAME.EXT" of an 11-byte name ("NAME" without an extension), as ReadableBytes.
 std::string ShortName(const std::string& name11);
 // A volume label's name, trailing spaces dropped, as ReadableBytes.

@@ -198,9 +198,11 @@ TEST_F(HostileBuild, ADiskThatCannotHoldTheBuildStartsAgainAndKeepsTheUsersFiles
     const std::string* source;
     const char* pages;   // page files the new image lists
     const char* backup;  // the name the old image is kept as
-  } steps[] = {{&two, "::/PAGE00.BIN\n::/PAGE01.BIN\n", "one.dsk.bak"},
-               {&one, "::/PAGE00.BIN\n", "one.dsk.bak2"},
-               {&two, "::/PAGE00.BIN\n::/PAGE01.BIN\n", "one.dsk.bak3"}};
+    const char* stale;   // what is said of the old page files left behind
+  } steps[] = {{&two, "::/PAGE00.BIN\n::/PAGE01.BIN\n", "one.dsk.bak", ""},
+               {&one, "::/PAGE00.BIN\n", "one.dsk.bak2",
+                "; the page files the build does not write are left in the backup (PAGE01.BIN)"},
+               {&two, "::/PAGE00.BIN\n::/PAGE01.BIN\n", "one.dsk.bak3", ""}};
   std::vector<std::string> backups;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.backup);
@@ -208,8 +210,10 @@ TEST_F(HostileBuild, ADiskThatCannotHoldTheBuildStartsAgainAndKeepsTheUsersFiles
     Write("one.msxproj", *step.source);
     ProgramRun run = Build("one.msxproj", {"-TARGET=DSK"});
     ASSERT_EQ(run.code, 0) << run.out;
-    EXPECT_OUTPUT_HAS(run, "; its other files move over (DATA.BIN, MYNOTE~1.TXT, LEVELS); the old image is kept as " +
-                               Path(step.backup) + "\n");
+    // The page file of two pages a build of one does not write is the old
+    // program's: it stays in the backup.
+    EXPECT_OUTPUT_HAS(run, "; its other files move over (DATA.BIN, MYNOTE~1.TXT, LEVELS)" +
+                               std::string(step.stale) + "; the old image is kept as " + Path(step.backup) + "\n");
     EXPECT_EQ(Read(step.backup), before);
     backups.push_back(before);
     ASSERT_EQ(Mtools("mdir -b " + image + "::", out), 0) << out;

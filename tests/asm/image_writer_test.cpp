@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 
@@ -174,6 +175,19 @@ TEST_F(ImageWriter, WhatADiskStartedAgainLeavesBehindIsNamed) {
     }
     run("mcopy" + on + list + " " + to);
   };
+  auto put = [&](const std::string& name, const std::string& bytes) {
+    platform::WriteFileBytes(folder_ + "/" + name, bytes);
+    run("mcopy -o" + on + " '" + folder_ + "/" + name + "' ::");
+  };
+  // Another tool's names: the 11 bytes of the root's entry in lower case.
+  auto lower = [&](const std::string& name11) {
+    std::string d = Read(image);
+    const size_t at = d.find(name11, 0xE00);
+    ASSERT_LT(at, 0x1C00u) << name11;
+    for (size_t i = at; i < at + 11; ++i) d[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(d[i])));
+    platform::WriteFileBytes(image, d);
+  };
+  const std::string ownLoader = "10 PRINT \"HI\"\r\n";
   auto build = [&](int pages) {
     core::g_extraPageCount = pages - 1;
     for (int p = 0; p < pages; ++p) FillPage(p, 100);
@@ -190,6 +204,7 @@ TEST_F(ImageWriter, WhatADiskStartedAgainLeavesBehindIsNamed) {
     std::function<void()> prepare;  // on the one-page image the first build wrote
     int pages;                      // of the second build
     std::string why, note;
+    std::string ownLoader = "";     // where the user's own AUTOEXEC.BAS goes
   } cases[] = {
       {"another page count, a label",
        [&] {
@@ -236,6 +251,81 @@ TEST_F(ImageWriter, WhatADiskStartedAgainLeavesBehindIsNamed) {
          copy({"GAME.BAS", "PAGE00.BIN"}, "::");
        },
        1, " has no AUTOEXEC.BAS to load and start the program", "; its other files move over (GAME.BAS)"},
+      // A user's own AUTOEXEC.BAS is no loader: it would run, and never
+      // load the pages. It moves over under a free name. mtools writes
+      // lower-case names as upper-case DOS names (with case flags, or a long
+      // name for mixed case).
+      {"a user's disk with its own AUTOEXEC.BAS",
+       [&] {
+         std::filesystem::remove(image);
+         run("mformat -C -f 720" + on + "::");
+         put("AUTOEXEC.BAS", ownLoader);
+         copy({"GAME.BAS", "PAGE00.BIN"}, "::");
+       },
+       1, " holds an AUTOEXEC.BAS that is not the build's loader and would not start the program",
+       "; its other files move over (GAME.BAS); its own AUTOEXEC.BAS moves over renamed AUTOEXEC.OLD, as the "
+       "template's AUTOEXEC.BAS takes its name",
+       "AUTOEXEC.OLD"},
+      {"the same in lower case, AUTOEXEC.OLD taken",
+       [&] {
+         std::filesystem::remove(image);
+         run("mformat -C -f 720" + on + "::");
+         put("autoexec.bas", ownLoader);
+         copy({"Game.Bas", "page00.bin", "AUTOEXEC.OLD"}, "::");
+       },
+       1, " holds an AUTOEXEC.BAS that is not the build's loader and would not start the program",
+       "; its other files move over (GAME.BAS, AUTOEXEC.OLD); its own AUTOEXEC.BAS moves over renamed AUTOEXE1.OLD, "
+       "as the template's AUTOEXEC.BAS takes its name",
+       "AUTOEXE1.OLD"},
+      {"the same, the names' own bytes in lower case",
+       [&] {
+         std::filesystem::remove(image);
+         run("mformat -C -f 720" + on + "::");
+         put("AUTOEXEC.BAS", ownLoader);
+         copy({"PAGE00.BIN"}, "::");
+         lower("AUTOEXECBAS");
+         lower("PAGE00  BIN");
+       },
+       1, " holds an AUTOEXEC.BAS that is not the build's loader and would not start the program",
+       "; its own autoexec.bas moves over renamed AUTOEXEC.OLD, as the template's AUTOEXEC.BAS takes its name",
+       "AUTOEXEC.OLD"},
+      // The build's own files where it does not write them: the loader is
+      // the template's again, nothing of the old one moves over.
+      {"the build's own disk, its names' bytes in lower case",
+       [&] {
+         lower("AUTOEXECBAS");
+         lower("PAGE00  BIN");
+       },
+       1, " does not list its loader and page files as the template disk does (names in upper case, the page files "
+       "in order from the second entry)",
+       ""},
+      {"the build's own disk, its page file copied back after a data file",
+       [&] {
+         run("mdel" + on + "::PAGE00.BIN");
+         copy({"SAVE.DAT", "PAGE00.BIN"}, "::");
+       },
+       1, " does not list its loader and page files as the template disk does (names in upper case, the page files "
+       "in order from the second entry)",
+       "; its other files move over (SAVE.DAT)"},
+      // Page files wherever the directory lists them are counted; one the
+      // build does not write is the old program's, never a user's file.
+      {"a user's disk with two page files, no loader",
+       [&] {
+         std::filesystem::remove(image);
+         run("mformat -C -f 720" + on + "::");
+         copy({"page00.bin", "PAGE01.BIN"}, "::");
+       },
+       1, " has no AUTOEXEC.BAS to load and start the program, and holds 2 page files, the build has 1",
+       "; the page files the build does not write are left in the backup (PAGE01.BIN)"},
+      {"the build's own disk of more pages",
+       [&] {
+         build(2);
+         std::filesystem::remove(image + ".bak");
+         copy({"SAVE.DAT"}, "::");
+       },
+       1, " holds 2 page files, the build has 1",
+       "; its other files move over (SAVE.DAT); the page files the build does not write are left in the backup "
+       "(PAGE01.BIN)"},
   };
   core::g_target = 1;
   for (const Case& c : cases) {
@@ -250,8 +340,16 @@ TEST_F(ImageWriter, WhatADiskStartedAgainLeavesBehindIsNamed) {
     EXPECT_TRUE(Read(image + ".bak") == old);
     const std::string label = run("mlabel -s" + on + "::");
     EXPECT_EQ(label.find("MYDISK") != std::string::npos, c.pages == 2) << label;
-    EXPECT_EQ(run("mdir -b" + on + "::").rfind("::/AUTOEXEC.BAS\n::/PAGE00.BIN\n", 0), 0u);
+    // The image starts: the template's loader and the build's pages alone.
+    const std::string listing = run("mdir -b" + on + "::");
+    EXPECT_EQ(listing.rfind("::/AUTOEXEC.BAS\n::/PAGE00.BIN\n", 0), 0u);
+    size_t pageFiles = 0;
+    for (size_t at = listing.find("::/PAGE"); at != std::string::npos; at = listing.find("::/PAGE", at + 1)) ++pageFiles;
+    EXPECT_EQ(pageFiles, static_cast<size_t>(c.pages)) << listing;
+    EXPECT_EQ(run("mtype" + on + "::AUTOEXEC.BAS"), run("mtype -i '" + DiskTemplatePath(c.pages - 1) + "' ::AUTOEXEC.BAS"));
     EXPECT_NE(run("mtype" + on + "::PAGE00.BIN"), "bytes of PAGE00.BIN");
+    if (c.ownLoader.empty()) EXPECT_EQ(listing.find(".OLD"), std::string::npos) << listing;
+    else EXPECT_EQ(run("mtype" + on + "::" + c.ownLoader), ownLoader);
     // The image can start now: the next build updates it in place.
     EXPECT_EQ(build(c.pages), "CREATE DISK... " + image + "\n\n");
     EXPECT_FALSE(std::filesystem::exists(image + ".bak2"));
