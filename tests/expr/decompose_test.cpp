@@ -209,14 +209,14 @@ TEST_F(Decompose, NestingBeyondTheScratchVariablesIsTooComplex) {
   EXPECT_FALSE(core::g_compileErrorFlag);
   EXPECT_EQ(Steps().front(), u"VARINT6=B+C");
   expr::DecomposeAssignment(u"X=A+(B+(C+(I+(J+(A+(B+(C+A)))))))");
-  EXPECT_EQ(FirstError(), u"Expression too complex");
+  EXPECT_EQ(FirstError(), u"Expression too complex: at most 7 operations can wait for their right side");
 }
 
 TEST_F(Decompose, StringTemporariesStopAtFive) {
   expr::DecomposeAssignment(u"S=U+(V+(U+(V+(U+(V+U)))))");
   EXPECT_FALSE(core::g_compileErrorFlag);
   expr::DecomposeAssignment(u"S=U+(V+(U+(V+(U+(V+(U+V))))))");
-  EXPECT_EQ(FirstError(), u"Expression too complex");
+  EXPECT_EQ(FirstError(), u"Expression too complex: at most 6 text joins can wait for their right side");
 }
 
 TEST_F(Decompose, LongFlatExpressionReusesOneTemporary) {
