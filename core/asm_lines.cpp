@@ -42,17 +42,35 @@ bool IsRegister(const String& op) {
 // "(label)" or "($C000)": memory at a written address.
 bool IsAddress(const String& op) { return StartsWith(op, u"(") && EndsWith(op, u")") && !IsRegister(op); }
 
-// Text outside single quotes split at commas, items trimmed; "af'" is no quote.
-std::vector<String> Operands(const String& text) {
-  std::vector<String> items(1);
-  bool quoted = false;
+// Which characters lie in a text or are its quote marks: ' or " opens one up
+// to the same mark, a backslash in "..." takes the next character along;
+// the ' of af' opens none.
+std::vector<bool> InsideQuotes(const String& text) {
+  std::vector<bool> inside(text.size(), false);
+  char16_t mark = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    if (c == u'\'' && !(i >= 2 && text.compare(i - 2, 2, u"af") == 0 && !quoted)) quoted = !quoted;
-    if (c == u',' && !quoted)
+    if (mark != 0) {
+      inside[i] = true;
+      if (mark == u'"' && c == u'\\' && i + 1 < text.size()) inside[++i] = true;
+      else if (c == mark) mark = 0;
+    } else if (c == u'"' || (c == u'\'' && !(i >= 2 && text.compare(i - 2, 2, u"af") == 0))) {
+      mark = c;
+      inside[i] = true;
+    }
+  }
+  return inside;
+}
+
+// Operands split at the commas outside texts, trimmed.
+std::vector<String> Operands(const String& text) {
+  std::vector<String> items(1);
+  const std::vector<bool> inside = InsideQuotes(text);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u',' && !inside[i])
       items.emplace_back();
     else
-      items.back().push_back(c);
+      items.back().push_back(text[i]);
   }
   for (String& item : items) item = Trim(item);
   if (items.size() == 1 && items[0].empty()) items.clear();
@@ -67,7 +85,9 @@ int DataBytes(const String& mnemonic, const std::vector<String>& ops) {
   }
   int bytes = 0;
   for (const String& item : ops)
-    bytes += item.size() >= 2 && item.front() == u'\'' && item.back() == u'\'' ? static_cast<int>(item.size()) - 2 : 1;
+    bytes += item.size() >= 2 && (item.front() == u'\'' || item.front() == u'"') && item.back() == item.front()
+                 ? static_cast<int>(item.size()) - 2
+                 : 1;
   return bytes;
 }
 
@@ -108,11 +128,10 @@ int InstructionBytes(const String& m, const std::vector<String>& ops) {
 
 int LineBytes(const String& line) {
   String text = ToLower(line);
-  // A comment starts at a ";" outside quotes; a label ends at a ":" outside them.
-  bool quoted = false;
+  // A comment starts at a ";" outside texts; a label ends at a ":" outside them.
+  const std::vector<bool> inside = InsideQuotes(text);
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\'' && !(i >= 2 && text.compare(i - 2, 2, u"af") == 0 && !quoted)) quoted = !quoted;
-    if (quoted) continue;
+    if (inside[i]) continue;
     if (text[i] == u';') {
       text.resize(i);
       break;
@@ -124,7 +143,8 @@ int LineBytes(const String& line) {
   const size_t blank = text.find_first_of(u" \t");
   const String mnemonic = text.substr(0, blank);
   const std::vector<String> ops = Operands(blank == String::npos ? String() : text.substr(blank + 1));
-  if (IsOneOf(mnemonic, {u"defb", u"db", u".db", u"defw", u"dw", u".dw", u"defs"})) return DataBytes(mnemonic, ops);
+  if (IsOneOf(mnemonic, {u"defb", u"db", u".db", u"defm", u"defw", u"dw", u".dw", u"defs"}))
+    return DataBytes(mnemonic, ops);
   const int bytes = InstructionBytes(mnemonic, ops);
   if (bytes == 0) return kUnsizedLine;
   int extra = 0;

@@ -101,6 +101,7 @@ TEST_F(RelativeJumps, CodeBytesAgreeWithTheAssembler) {
   EXPECT_GT(compared, 400);
   EXPECT_GT(CodeBytes(u"org $4000"), 127);
   EXPECT_EQ(CodeBytes(u"defb 'A,B', 3, ''"), 4);
+  EXPECT_EQ(CodeBytes(u"defm \"A,B;\", ':'"), 5);
 }
 
 }  // namespace
