@@ -23,7 +23,20 @@ namespace core {
 
 namespace {
 
-const String kSplitMark(1, u'\u0001');
+constexpr const char16_t* kAsWord = u"_*as*_";
+constexpr const char16_t* kAtWord = u"_*at*_";
+
+// The declaration's pieces between its words As (and At): a text after "="
+// keeps every character it holds.
+std::vector<String> PiecesBetweenWords(const String& text, bool atToo) {
+  std::vector<String> pieces;
+  for (const String& piece : SplitText(text, kAsWord)) {
+    if (!atToo) pieces.push_back(piece);
+    else
+      for (const String& part : SplitText(piece, kAtWord)) pieces.push_back(part);
+  }
+  return pieces;
+}
 
 struct TypeSpelling {
   const char16_t* text;
@@ -350,12 +363,11 @@ int TypeSizeOfName(const String& type) { return TypeSizeOfCode(TypeCodeOfName(ty
 String CompileDimStatement(const String& line) {
   if (LeftText(line, 7) != u"_*dim*_") return String();
   String rest = Trim(line.substr(7));
-  if (!Contains(rest, u"_*as*_")) {
+  if (!Contains(rest, kAsWord)) {
     ReportError(1);
     return String();
   }
-  rest = ReplaceAll(rest, u"_*as*_", kSplitMark);
-  std::vector<String> parts = SplitText(rest, kSplitMark);
+  std::vector<String> parts = PiecesBetweenWords(rest, false);
   // Only the name list has commas of its own to protect: a value or an
   // address keeps what was written.
   String names = ProtectInnerCommas(Trim(parts[0]));
@@ -370,8 +382,8 @@ String CompileDimStatement(const String& line) {
     value = WithoutEnclosingParentheses(typeText.substr(equals + 1));
   } else {
     type = typeText;
-    if (Contains(rest, u"_*at*_")) {
-      std::vector<String> at = SplitText(ReplaceAll(rest, u"_*at*_", kSplitMark), kSplitMark);
+    if (Contains(rest, kAtWord)) {
+      std::vector<String> at = PiecesBetweenWords(rest, true);
       DeclareVariableAtAddress(names, Trim(at[1]), at.size() > 2 ? Trim(at[2]) : String());
       return String();
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/conversions.h"
+#include "core/errors.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "expr/codegen_helpers.h"
@@ -101,12 +102,19 @@ bool TakesByteArgument(const String& name) {
 }
 
 // CHR(-200) and STICK(-129) are refused as CHR(300) is: a written byte lies
-// in -128 to 255.
+// in -128 to 255, and so does one worked out from written numbers, as
+// STICK(-128-1), whatever the chain of steps that computes it.
 void CheckByteArgument(const String& source) {
   if (!TakesByteArgument(CallNameText(source))) return;
   const String argument = CallArgumentText(source);
   for (const auto& [name, text] : s_negativeFolds)
-    if (name == argument) WrittenNumberFits(text, -128, 255);
+    if (name == argument) {
+      WrittenNumberFits(text, -128, 255);
+      return;
+    }
+  const std::optional<float> held = HeldValue(argument);
+  if (held && (std::trunc(*held) < -128 || std::trunc(*held) > 255))
+    core::ReportErrorText(u"Value out of range: " + FoldedValueText(*held));
 }
 
 // Whole operands that are aliased temporaries become their values.

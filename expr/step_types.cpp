@@ -4,6 +4,7 @@
 
 #include "core/compiler_names.h"
 #include "core/conversions.h"
+#include "core/errors.h"
 #include "core/globals.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
@@ -37,6 +38,14 @@ bool HasScratchVariable(const String& name, int type) {
   String number = name.substr(6);
   int limit = type == kStringType ? kLastStringTemporary : kLastScratchTemporary;
   return number.size() == 1 && number[0] >= u'0' && number[0] - u'0' <= limit;
+}
+
+// Each operation waiting for its right side holds a work cell of its type.
+void ReportTooManyWaiting(int type) {
+  const bool texts = type == kStringType;
+  const int most = (texts ? kLastStringTemporary : kLastScratchTemporary) + 1;
+  core::ReportErrorText(u"Expression too complex: at most " + core::IntToText(most) +
+                        (texts ? u" text joins" : u" operations") + u" can wait for their right side");
 }
 
 bool IsIntegerOperand(const String& operand, int type) {
@@ -191,7 +200,7 @@ String LookupTemporaryRename(const String& name) {
 String RetypeTemporary(const String& name, int type) {
   String prefix = ScratchPrefix(type);
   if (!core::IsResultName(name) || prefix.empty()) return name;
-  if (!HasScratchVariable(name, type)) ReportExpressionTooComplex();
+  if (!HasScratchVariable(name, type)) ReportTooManyWaiting(type);
   core::g_exprResultType = type;
   return RecordTemporaryRename(name, prefix);
 }

@@ -25,8 +25,8 @@ String CompileSectorStatement(const String& line, const String& token, const Str
   if (core::g_exprClobbersHL) drive = Line(u"push de") + drive + Line(u"pop de");
   // Without a disk system nothing is read or written.
   const String skip = expr::NewUniqueLabel();
-  return SkipWithoutDiskSystem(skip) + out + drive +
-         core::Lines({u"ld l,a", u"ld c," + function, u"ld h,1", u"call $f37d", skip + u":"});
+  const String body = out + drive + core::Lines({u"ld l,a", u"ld c," + function, u"ld h,1", u"call $f37d"});
+  return SkipWithoutDiskSystem(skip, body) + body + Line(skip + u":");
 }
 
 }  // namespace

@@ -58,6 +58,10 @@ String SkipWithoutDiskSystem(const String& skip) {
   return core::Lines({u"ld a,($f37d)", u"cp $c3", u"jr nz," + skip});
 }
 
+String SkipWithoutDiskSystem(const String& skip, const String& over) {
+  return core::Lines({u"ld a,($f37d)", u"cp $c3", core::JumpOver(u"nz", skip, over)});
+}
+
 std::optional<int> PageByte(int page) {
   if (core::g_target == 0) return 2 * page;
   if (core::g_target == 1) return page + 2;

@@ -29,7 +29,9 @@ constexpr int kEffectRecordCount = 48;
 
 // Lines that jump to skip when no disk system answers: MSX-DOS's hook at
 // $F37D holds a jump, an MSX without a disk system (C-BIOS) a plain RET.
+// With the code jumped over, the jump is relative only where it reaches.
 String SkipWithoutDiskSystem(const String& skip);
+String SkipWithoutDiskSystem(const String& skip, const String& over);
 
 // ---- Frame steps ---------------------------------------------------------------
 

@@ -52,6 +52,13 @@ TEST_F(DimTest, InitialValueCode) {
        u"jp label_0\r\nlabel_1:\r\ndefb 'a.b', 0\r\nlabel_0:\r\n"
        u"ld hl,label_1\r\nld de,var_S\r\nld bc,4\r\nldir\r\n"},
       {u"_*dim*_ S _*as*_ STRING = \u00a3", u""},
+      // Every character but the double quote is part of the text.
+      {u"_*dim*_ S _*as*_ STRING = \"A\u0001B\"",
+       u"jp label_0\r\nlabel_1:\r\ndefb 'A', 1, 'B', 0\r\nlabel_0:\r\n"
+       u"ld hl,label_1\r\nld de,var_S\r\nld bc,4\r\nldir\r\n"},
+      {u"_*dim*_ S _*as*_ STRING=(\"\u0001\u0002\")",
+       u"jp label_0\r\nlabel_1:\r\ndefb 1, 2, 0\r\nlabel_0:\r\n"
+       u"ld hl,label_1\r\nld de,var_S\r\nld bc,3\r\nldir\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::NarrowToBytes(c.line));

@@ -566,6 +566,17 @@ std::vector<String> PlainForms() {
         u"AsmLine \"cp ','\"", u"AsmLine \"ex af,af'\"", u"AsmLine \"ld a,'A'+1\"",
         u"AsmLine \"nop \\ nop\""})
     forms.push_back(form);
+  // Sector operands of each kind, byte arguments worked out from written
+  // numbers, and texts with control characters.
+  for (const char16_t* form :
+       {u"ReadSector 0,57340,$C000", u"ReadSector A,N,M", u"ReadSector (A),N+1,M", u"ReadSector 0,F,M",
+        u"ReadSector A+1,N*2+M,AI(1)", u"WriteSector 1,AI(N)+AB(A)*2,M-N", u"WriteSector 0,N*M+N*M-N,M",
+        u"WriteSector C,AB(1),$C000", u"ReadSector F,G,N", u"A = STICK(1+2)", u"A = STICK(-100-28)",
+        u"A = STICK(( 3 ))", u"A = STICK($10+1)", u"A = STICK(-(128))", u"A = INP($A8+1)", u"S = CHR(60+5)",
+        u"A = STRIG(0+1)", u"A = PAD(2*3)", u"A = INP(255-0)", u"S = CHR(-1-0)", u"A = STICK(A+1-1)",
+        u"Dim X As String = \"A\tB\"", u"Dim X As String = \"\x1F\x02\"", u"S = \"A\x01B\"",
+        u"N = N+(N+(N+(N+(N+(N+(N+1))))))"})
+    forms.push_back(form);
   return forms;
 }
 

@@ -177,6 +177,31 @@ TEST_F(Decompose, ErrorsInTheExpressionAreReported) {
   }
 }
 
+// A byte argument worked out from written numbers is checked by its value,
+// however the chain that computes it is written.
+TEST_F(Decompose, ByteArgumentsWorkedOutFromWrittenNumbersAreCheckedByTheirValue) {
+  const struct {
+    const char16_t* assignment;
+    const char16_t* message;  // empty: it builds
+  } cases[] = {
+      {u"X=STICK(-128-1)", u"Value out of range: -129"},   {u"X=STICK(-100-29)", u"Value out of range: -129"},
+      {u"X=STICK((-128)-1)", u"Value out of range: -129"}, {u"X=STICK(-$80-$1)", u"Value out of range: -129"},
+      {u"X=STICK((-128-1))", u"Value out of range: -129"}, {u"X=STICK(-1+300)", u"Value out of range: 299"},
+      {u"X=STICK(0.5*-300)", u"Value out of range: -150"}, {u"S=CHR(-100-100)", u"Value out of range: -200"},
+      {u"S=CHR(-200+0)", u"Value out of range: -200"},     {u"X=STRIG(-128-1)", u"Value out of range: -129"},
+      {u"X=PAD(-128-1)", u"Value out of range: -129"},     {u"X=A+INP(-128-1)", u"Value out of range: -129"},
+      {u"X=STICK(-128-1+1)", u""},                         {u"X=STICK(-127-1)", u""},
+      {u"X=STICK(-1+256)", u""},                           {u"X=STICK(-1.5)", u""},
+      {u"S=CHR(-1-1)", u""},                               {u"X=INP(-2*64)", u""},
+  };
+  for (const auto& c : cases) {
+    core::g_compileErrorFlag = false;
+    core::ConsoleClear();
+    expr::DecomposeAssignment(c.assignment);
+    EXPECT_EQ(FirstError(), c.message) << platform::NarrowToBytes(c.assignment);
+  }
+}
+
 // Nesting that needs a scratch variable that is in use elsewhere (the 7s,
 // element reads, the index of an element target) is refused.
 TEST_F(Decompose, NestingBeyondTheScratchVariablesIsTooComplex) {
@@ -184,14 +209,14 @@ TEST_F(Decompose, NestingBeyondTheScratchVariablesIsTooComplex) {
   EXPECT_FALSE(core::g_compileErrorFlag);
   EXPECT_EQ(Steps().front(), u"VARINT6=B+C");
   expr::DecomposeAssignment(u"X=A+(B+(C+(I+(J+(A+(B+(C+A)))))))");
-  EXPECT_EQ(FirstError(), u"Expression too complex");
+  EXPECT_EQ(FirstError(), u"Expression too complex: at most 7 operations can wait for their right side");
 }
 
 TEST_F(Decompose, StringTemporariesStopAtFive) {
   expr::DecomposeAssignment(u"S=U+(V+(U+(V+(U+(V+U)))))");
   EXPECT_FALSE(core::g_compileErrorFlag);
   expr::DecomposeAssignment(u"S=U+(V+(U+(V+(U+(V+(U+V))))))");
-  EXPECT_EQ(FirstError(), u"Expression too complex");
+  EXPECT_EQ(FirstError(), u"Expression too complex: at most 6 text joins can wait for their right side");
 }
 
 TEST_F(Decompose, LongFlatExpressionReusesOneTemporary) {
