@@ -557,6 +557,24 @@ std::vector<String> PlainForms() {
         u"DataS \"A;B\"\r\nReadS S", u"Dim X As String = \"A;B:C\"", u"Dim X As String = \"\u00E9\u00FF\"",
         u"DrawText 10,20,15,0,\"IT'S\"", u"LoadData 0,\"A.DAT\",$C000\r\nSaveData 0,\"B.DAT\",$C000,10"})
     forms.push_back(form);
+  // Elements as targets, texts, palettes, attribute tables and a For's
+  // variable; INT of written numbers of every size; the string length and
+  // the variables' address set by their directives.
+  for (const char16_t* form :
+       {u"GetFileName 1,NAMES,NAMES(1)", u"GetFileName AB(1),NAMES,S", u"GetFileName AI(1),NAMES,NAMES(2)",
+        u"GetDate AI(1),AB(1),AB(2),AB(0)", u"GetDate N,AI(1),AI(2),A", u"GetTime AB(1),AB(2),AB(0)",
+        u"GetTime AI(1),AI(2),AI(0)", u"DrawText 10,20,15,0,NAMES(1)", u"DrawText AB(1),AI(2),15,0,NAMES(2)",
+        u"SetPalette AB", u"SetPalette AB(1)", u"SetPalette AI(1)", u"DrawAttrSprites N", u"DrawAttrSprites AI(1)",
+        u"For AB(1) = 1 To 5\r\nNext AB(1)", u"For AI(2) = 0 To 9 Step 3\r\nNext",
+        u"For AB(1) = 1 To AI(1)\r\nNext AB(1)", u"For A = 0 To AI(A)\r\nNext A", u"For N = 0 To AB(1)\r\nNext N",
+        u"GetFiles 0,NAMES,AB(1)", u"GetFiles AB(1),NAMES,CNT", u"GetCollision A,AB(0),AB(1),AB(2),AB(3),1,2,3,4",
+        u"SaveData 0,NAMES(2),$C000,10", u"A = AB(1)", u"AB(1) = A", u"N = INT(3E9)", u"A = INT(3E9)",
+        u"F = INT(3E9)", u"N = INT(-3E9)", u"F = INT(-3E9)", u"N = INT(70000.5)", u"N = INT(-70000.5)",
+        u"N = INT(32767.5)", u"N = INT(-32768.5)", u"N = INT(40000)", u"A = INT(300.5)", u"Print INT(3E9)",
+        u"N = INT(1E10)", u"F = INT(1E10)", u"N = INT(2147483648)", u"N = INT(-2147483649)",
+        u"#SetVarAddress = $9000\r\nDim X As Byte\r\nX = 5", u"#SetVarAddress=36864\r\nDim X As Int",
+        u"#LenStrings = 7\r\nDim X As String\r\nX = S", u"#LenStrings=7\r\nDim X As String"})
+    forms.push_back(form);
   return forms;
 }
 
