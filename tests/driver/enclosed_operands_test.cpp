@@ -386,6 +386,46 @@ TEST_F(EnclosedOperands, ElementsAreTheirEntriesHoweverTheirIndexesAreWritten) {
   }
 }
 
+// Every statement that names an element as its target, text, table or
+// loop variable takes it however its index is written: with blanks, leading
+// zeros, a "$" number in either letter case, in parentheses, or as written
+// numbers with operators (N(2-1) is N(1)).
+TEST_F(EnclosedOperands, EveryStatementTakesAnElementHoweverItsIndexIsWritten) {
+  const char16_t* const statements[] = {
+      u"GetFileName 1,NAMES,NAMES@", u"GetFileName AB@,NAMES,S", u"GetDate AI@,AB@,AB(2),AB@",
+      u"GetTime AB@,AI@,AB@", u"DrawText AB@,AI@,15,0,NAMES@", u"SetPalette AB@", u"DrawAttrSprites AI@",
+      u"For AB@ = 1 To 5\r\nNext AB@", u"For AI@ = 0 To 9 Step 3\r\nNext AI(1)", u"For AB@ = 1 To 5\r\nNext",
+      u"For A = 0 To AI@\r\nNext A", u"For N = 9 To AB@ Step -1\r\nNext N", u"For F = 0 To AI@\r\nNext F",
+      u"GetCollision A,AB@,AB@,8,8,10,10,8,8", u"GetCollision N,AI@,AI(2),M,M,10,10,8,8", u"GetAddressVar N,AB@",
+      u"GetAddressVar AI@,NAMES@", u"LoadData 0,NAMES@,$C000", u"SaveData 0,NAMES@,$C000,10",
+      u"GetFiles 0,NAMES,AB@", u"GetFiles AB@,NAMES,CNT", u"GetPoint AB@,10,10", u"Poke 57344,AB@"};
+  const char16_t* const indexes[] = {u"( 1 )", u" (1)", u"(01)", u"($1)", u"( $a - 9 )", u"($A-9)", u"((1))",
+                                     u"(2-1)", u"(0+1)", u"(3/2)", u"((3-1)*2-3)"};
+  for (const char16_t* statement : statements) {
+    const Page plain = Generate(ReplaceAll(statement, u"@", u"(1)"));
+    EXPECT_FALSE(plain.refused) << platform::NarrowToBytes(statement) << ": " << platform::NarrowToBytes(plain.messages);
+    for (const char16_t* index : indexes) {
+      const String written = ReplaceAll(statement, u"@", index);
+      SCOPED_TRACE(platform::NarrowToBytes(written));
+      ExpectAsPlain(plain, Generate(written));
+    }
+  }
+  // An index outside its array is named as written, wherever it stands.
+  const struct {
+    const char16_t *statement, *element;
+  } outside[] = {
+      {u"GetDate AI(3+3),A,C,A", u"AI(3+3)"},  {u"GetTime AB(5),A,C", u"AB(5)"},
+      {u"DrawText 1,2,15,0,NAMES( 10 )", u"NAMES( 10 )"}, {u"SetPalette AB(2+3)", u"AB(2+3)"},
+      {u"DrawAttrSprites AI($5)", u"AI($5)"},  {u"GetFiles 0,NAMES,AB(9-4)", u"AB(9-4)"},
+  };
+  for (const auto& c : outside) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.statement));
+    const Page page = Generate(c.statement);
+    EXPECT_TRUE(page.refused);
+    EXPECT_EQ(page.messages, u"Index out of range (" + String(c.element) + u") in 15\r\n");
+  }
+}
+
 // ---- Pages written plainly ---------------------------------------------------
 
 uint64_t Fnv1a(const String& text) {
