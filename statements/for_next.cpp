@@ -238,7 +238,7 @@ String CompileForStatement(const String& line) {
   String variable = core::DeclaredElementName(core::Trim(pieces[0])), start = core::Trim(pieces[1]),
          end = core::DeclaredElementName(core::WithoutEnclosingParentheses(pieces[2]));
   if (core::FindVariableIndex(variable) < 0) {
-    core::ReportNotDeclared(variable);
+    if (!core::ReportIfWrittenIndexOutside(variable)) core::ReportNotDeclared(variable);
     return String();
   }
   // Reports the errors of the start and end values before the step is checked.

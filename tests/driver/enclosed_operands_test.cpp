@@ -417,6 +417,7 @@ TEST_F(EnclosedOperands, EveryStatementTakesAnElementHoweverItsIndexIsWritten) {
       {u"GetDate AI(3+3),A,C,A", u"AI(3+3)"},  {u"GetTime AB(5),A,C", u"AB(5)"},
       {u"DrawText 1,2,15,0,NAMES( 10 )", u"NAMES( 10 )"}, {u"SetPalette AB(2+3)", u"AB(2+3)"},
       {u"DrawAttrSprites AI($5)", u"AI($5)"},  {u"GetFiles 0,NAMES,AB(9-4)", u"AB(9-4)"},
+      {u"For AB(2+3) = 1 To 5\r\nNext", u"AB(2+3)"},
   };
   for (const auto& c : outside) {
     SCOPED_TRACE(platform::NarrowToBytes(c.statement));
