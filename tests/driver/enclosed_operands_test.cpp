@@ -58,6 +58,9 @@ class EnclosedOperands : public CompilerStateTest {
   // Each case's written form generates the code of its plain form, which builds.
   template <typename Cases>
   static void ExpectEachAsPlain(const Cases& cases);
+  // Each case's statement is refused, naming its element as written.
+  template <typename Cases>
+  static void ExpectEachRefusedOutside(const Cases& cases);
 };
 
 // The enclosed form is refused as the plain one is, or generates its code.
@@ -74,6 +77,16 @@ void EnclosedOperands::ExpectEachAsPlain(const Cases& cases) {
     const Page plain = Generate(c.plain);
     EXPECT_FALSE(plain.refused) << platform::NarrowToBytes(plain.messages);
     ExpectAsPlain(plain, Generate(c.written));
+  }
+}
+
+template <typename Cases>
+void EnclosedOperands::ExpectEachRefusedOutside(const Cases& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.statement));
+    const Page page = Generate(c.statement);
+    EXPECT_TRUE(page.refused);
+    EXPECT_EQ(page.messages, u"Index out of range (" + String(c.element) + u") in 15\r\n");
   }
 }
 
@@ -378,12 +391,7 @@ TEST_F(EnclosedOperands, ElementsAreTheirEntriesHoweverTheirIndexesAreWritten) {
       {u"GetPoint AB(5),10,10", u"AB(5)"},
       {u"Poke 57344,AB($5)", u"AB($5)"},
   };
-  for (const auto& c : outside) {
-    SCOPED_TRACE(platform::NarrowToBytes(c.statement));
-    const Page page = Generate(c.statement);
-    EXPECT_TRUE(page.refused);
-    EXPECT_EQ(page.messages, u"Index out of range (" + String(c.element) + u") in 15\r\n");
-  }
+  ExpectEachRefusedOutside(outside);
 }
 
 // Every statement that names an element as its target, text, table or
@@ -419,12 +427,7 @@ TEST_F(EnclosedOperands, EveryStatementTakesAnElementHoweverItsIndexIsWritten) {
       {u"DrawAttrSprites AI($5)", u"AI($5)"},  {u"GetFiles 0,NAMES,AB(9-4)", u"AB(9-4)"},
       {u"For AB(2+3) = 1 To 5\r\nNext", u"AB(2+3)"},
   };
-  for (const auto& c : outside) {
-    SCOPED_TRACE(platform::NarrowToBytes(c.statement));
-    const Page page = Generate(c.statement);
-    EXPECT_TRUE(page.refused);
-    EXPECT_EQ(page.messages, u"Index out of range (" + String(c.element) + u") in 15\r\n");
-  }
+  ExpectEachRefusedOutside(outside);
 }
 
 // ---- Pages written plainly ---------------------------------------------------
