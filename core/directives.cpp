@@ -1,6 +1,7 @@
 #include "core/directives.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
+#include "core/operand_kind.h"
 #include "core/project_paths.h"
 #include "core/source_marks.h"
 #include "core/text_helpers.h"
@@ -155,19 +157,34 @@ bool IsAllowedStringLength(int n) {
   return n == 7 || n == 15 || n == 31 || n == 63 || n == 127 || n == 255;
 }
 
+// The length written after "=": written numbers, with operators if wanted
+// ($1F, (31), 15+16), of an allowed whole value. A fraction is cut with a
+// warning, and so is a text whose leading digits alone were ever read (31abc),
+// as they always were; nothing after a reported error.
+std::optional<int> WrittenStringLength(const String& written) {
+  const std::optional<double> value = WrittenNumbersValue(written);
+  const int whole = value ? (std::fabs(*value) < 1e6 ? static_cast<int>(std::trunc(*value)) : 0)
+                          : ReadDecimalPrefix(written);
+  if (!IsAllowedStringLength(whole)) {
+    ReportErrorText(ErrorMessageText(5) + u": #LenStrings takes 7, 15, 31, 63, 127 or 255" +
+                    (written.empty() ? String() : u", not " + written));
+    return std::nullopt;
+  }
+  if (!value || *value != whole)
+    ReportWarning(u"#LenStrings takes one of 7, 15, 31, 63, 127 or 255: " + written + u" is taken as " +
+                  IntToText(whole));
+  return whole;
+}
+
 String CompileLenStringsDirective(const String& line) {
   if (LeftText(line, 15) != u"_*#lenstrings*_") return String();
   if (!Contains(line, u"=")) {
     ReportErrorText(u"#LenStrings is written with \"=\": #LenStrings=31");
     return String();
   }
-  int n = ReadDecimalPrefix(FirstAssignedValue(line));
-  if (!IsAllowedStringLength(n)) {
-    const String written = Trim(FirstAssignedValue(line));
-    ReportErrorText(ErrorMessageText(5) + u": #LenStrings takes 7, 15, 31, 63, 127 or 255" +
-                    (written.empty() ? String() : u", not " + written));
-    return String();
-  }
+  const std::optional<int> length = WrittenStringLength(Trim(FirstAssignedValue(line)));
+  if (!length) return String();
+  const int n = *length;
   // Strings declared before keep the room of the old length: a copy of a
   // longer length would run over the variables after them. The same or a
   // shorter length fits in every room already given.
@@ -186,23 +203,16 @@ String CompileSetVarAddressDirective(const String& line) {
     ReportErrorText(u"#SetVarAddress is written with \"=\": #SetVarAddress=$C000");
     return String();
   }
-  String v = Trim(FirstAssignedValue(line));
-  // Anything but a number would silently place the variables at $0000.
-  bool hex = !v.empty() && v.front() == u'$';
-  String digits = hex ? v.substr(1) : v;
-  bool number = !digits.empty() && digits.size() <= 8;
-  for (char16_t c : digits)
-    number = number && ((c >= u'0' && c <= u'9') || (hex && ((c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f'))));
-  if (!number) {
-    ReportError(5);
+  const String v = Trim(FirstAssignedValue(line));
+  // Anything but written numbers would silently place the variables at
+  // $0000, and an address beyond the Z80's 64 KB would wrap in the equates.
+  const std::optional<double> value = WrittenNumbersValue(v);
+  if (!value || *value < 0 || *value > 0xFFFF || *value != std::trunc(*value)) {
+    ReportErrorText(ErrorMessageText(5) + u": #SetVarAddress takes a whole address from 0 to 65535 ($FFFF)" +
+                    (v.empty() ? String() : u", not " + v));
     return String();
   }
-  int address = hex ? HexTextToInt(digits) : ReadDecimalPrefix(digits);
-  // An address beyond the Z80's 64 KB would wrap silently in the equates.
-  if (address < 0 || address > 0xFFFF) {
-    ReportError(5);
-    return String();
-  }
+  const int address = static_cast<int>(*value);
   g_nextVariableOffset = address - kVariableAreaStart;
   NoteSetVarAddress();
   return String();

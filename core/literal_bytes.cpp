@@ -1,6 +1,7 @@
 #include "core/literal_bytes.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "core/conversions.h"
@@ -18,7 +19,16 @@ static std::array<int, 4> BytesOf(uint32_t v) {
 }
 
 std::array<int, 4> IntLiteralToBytes(const String& text) {
-  return BytesOf(static_cast<uint32_t>(ReadDecimalPrefix(text)));
+  constexpr int32_t kExactInSingle = 1 << 24;
+  const int32_t whole = ReadDecimalPrefix(text);
+  if (text.find_first_of(u".,") == String::npos && whole > -kExactInSingle && whole < kExactInSingle)
+    return BytesOf(static_cast<uint32_t>(whole));
+  const float value = ParseFloatText(text);
+  if (!std::isfinite(value)) return BytesOf(0);
+  constexpr double kWords = 4294967296.0;
+  double low = std::fmod(std::trunc(static_cast<double>(value)), kWords);
+  if (low < 0) low += kWords;
+  return BytesOf(static_cast<uint32_t>(low));
 }
 
 std::array<int, 4> FloatLiteralToBytes(const String& text) {

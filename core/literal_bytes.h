@@ -10,7 +10,11 @@ namespace core {
 // "label_" + the label counter, which then advances.
 String NewUniqueLabel();
 // The 32-bit two's-complement value of the leading decimal integer of the
-// text, least significant byte first.
+// text, least significant byte first. A number with a point or one of more
+// than 24 bits is a FLOAT: its bytes are those of its whole part in single
+// precision, toward zero and cut to 32 bits, so that its low 16 bits are
+// what the program's conversion of that FLOAT into an INT gives (3E9 is
+// 3000000000, whose low word is 24064).
 std::array<int, 4> IntLiteralToBytes(const String& text);
 // The single-precision value of the decimal text ("," as the point), least
 // significant byte first.

@@ -161,13 +161,13 @@ bool IsElementText(const String& text) {
          ClosingParenthesis(text, open) == text.size() - 1;
 }
 
-// An index of written numbers (only one, when sums are not taken): the
-// whole part of its value.
-std::optional<long long> WrittenIndex(const String& written, bool sums) {
+// An index of written numbers, with operators or not: the whole part of its
+// value.
+std::optional<long long> WrittenIndex(const String& written) {
   const String index = WithoutEnclosingParentheses(written);
   if (IsWholeHexNumber(index)) return HexTextToInt(index.substr(1));
   if (IsWrittenDecimal(index)) return ReadDecimalPrefix(index);
-  std::optional<double> value = sums ? WrittenNumbersValue(index) : std::nullopt;
+  std::optional<double> value = WrittenNumbersValue(index);
   if (!value || std::fabs(*value) > 1e15) return std::nullopt;
   return static_cast<long long>(std::trunc(*value));
 }
@@ -179,13 +179,13 @@ struct WrittenElement {
   std::vector<long long> indexes;
 };
 
-std::optional<WrittenElement> ReadElement(const String& text, bool sums) {
+std::optional<WrittenElement> ReadElement(const String& text) {
   const String t = Trim(text);
   if (!IsElementText(t)) return std::nullopt;
   const size_t open = t.find(u'(');
   WrittenElement element{Trim(t.substr(0, open)), {}};
   for (const String& part : SplitTopLevelCommas(t.substr(open + 1, t.size() - open - 2))) {
-    std::optional<long long> index = WrittenIndex(part, sums);
+    std::optional<long long> index = WrittenIndex(part);
     if (!index) return std::nullopt;
     element.indexes.push_back(*index);
   }
@@ -252,7 +252,7 @@ String WrittenValueText(double value) {
 }
 
 String DeclaredElementName(const String& text) {
-  std::optional<WrittenElement> element = ReadElement(text, false);
+  std::optional<WrittenElement> element = ReadElement(text);
   if (!element) return text;
   String name = element->array + u"(";
   for (size_t i = 0; i < element->indexes.size(); ++i)
@@ -262,7 +262,7 @@ String DeclaredElementName(const String& text) {
 }
 
 bool ReportIfWrittenIndexOutside(const String& text) {
-  std::optional<WrittenElement> element = ReadElement(text, true);
+  std::optional<WrittenElement> element = ReadElement(text);
   if (!element) return false;
   const size_t entry = static_cast<size_t>(FindVariableIndex(element->array));
   const long long columns = g_varFirstDim[entry], rows = g_varSecondDim[entry];

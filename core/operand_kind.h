@@ -39,9 +39,11 @@ std::optional<double> WrittenNumbersValue(const String& text);
 // without an exponent: 2, -0.5, 0.3.
 String WrittenValueText(double value);
 
-// The entry that the table holds for an element whose every index is one
-// written number, however the indexes are written: "N( 1 )", "N (01)" and "N($1)" are "N(1)", "M(1, 1)" is
-// "M(1,1)". The text itself when it is no such element or names no entry.
+// The entry that the table holds for an element whose every index is written
+// numbers, however the indexes are written: "N( 1 )", "N (01)", "N($1)" and
+// "N(2-1)" are "N(1)", "M(1, 1)" is "M(1,1)". An index of operators has the
+// value the program computes for it. The text itself when it is no such
+// element or names no entry.
 String DeclaredElementName(const String& text);
 // Reports "Index out of range (<text>)" when the text is an element whose
 // indexes are written numbers (with operators, too: A(1+1)) outside its

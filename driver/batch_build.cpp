@@ -544,6 +544,9 @@ void ResetBuildState() {
   g_songList.clear();
   g_songCount = 0;
   g_currentSourceLine = g_extraPageCount = g_currentPage = 0;
+  // A build that sets no string length has the default one, whatever an
+  // earlier build set.
+  g_maxStringLength = 15;
   g_currentSourceFile = -1;
   g_buildFailed = g_rndUsed = g_compileErrorFlag = false;
   g_musicPlayerImported = g_effectPlayerImported = false;

@@ -111,6 +111,12 @@ String DecimalOfHex(const String& e) {
   return core::IntToText(core::HexTextToInt(e.substr(1)));
 }
 
+// A statement's operand as the steps take it: a whole "$" number in
+// decimal, an element of written indexes as its entry (N( 1 ) is N(1)).
+String OperandText(const String& expression) {
+  return core::DeclaredElementName(DecimalOfHex(core::WithoutEnclosingParentheses(expression)));
+}
+
 String Line(const String& text) { return text + core::g_crlf; }
 
 // A written number for a register: its whole part, as an assignment would
@@ -177,7 +183,7 @@ String CompileAssignment(const String& text) {
 
 String CompileExpressionToA(const String& expression) {
   core::g_exprClobbersHL = false;
-  String e = DecimalOfHex(core::WithoutEnclosingParentheses(expression));
+  String e = OperandText(expression);
   if (e.empty()) {
     core::ReportError(1);
     return String();
@@ -201,7 +207,7 @@ String CompileExpressionToA(const String& expression) {
 }
 
 String CompileExpressionToHL(const String& expression) {
-  String e = DecimalOfHex(core::WithoutEnclosingParentheses(expression));
+  String e = OperandText(expression);
   if (e.empty()) {
     core::ReportError(1);
     return String();

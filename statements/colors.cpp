@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/literal_bytes.h"
 #include "core/library_files.h"
+#include "core/operand_kind.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
@@ -92,8 +93,9 @@ String CompileSetPaletteStatement(const String& line) {
   if (!BeginsWithToken(line, kSetPaletteToken)) return String();
   String name = RequiredArgument(line, kSetPaletteToken);
   if (name.empty() || ReportIfNameInParentheses(name, u"variable name")) return String();
+  name = core::DeclaredElementName(name);
   if (!core::IsVariableDeclared(name)) {
-    core::ReportError(1);
+    if (!core::ReportIfWrittenIndexOutside(name)) core::ReportError(1);
     return String();
   }
   return Lines({u"ld hl," + core::GetAsmOperand(name)}) + PaletteSequence();

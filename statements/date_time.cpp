@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/literal_bytes.h"
+#include "core/operand_kind.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "core/type_codes.h"
@@ -38,7 +39,7 @@ std::optional<std::vector<Target>> Targets(const String& line, const String& tok
     const String name = core::Trim((*parts)[i]);
     auto label = FindVariableLabel(name);
     if (!label) return std::nullopt;
-    int index = core::FindVariableIndex(name);
+    int index = core::FindVariableIndex(core::DeclaredElementName(name));
     int type = index < 0 ? 0 : core::g_varTypes[static_cast<size_t>(index)];
     bool fits = kinds[i].yearOnly ? type == core::kIntType : type == core::kByteType || type == core::kIntType;
     if (!fits) {

@@ -8,6 +8,7 @@
 #include "core/dim.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/operand_kind.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "core/type_codes.h"
@@ -26,7 +27,7 @@ constexpr int kNameLength = 11;  // 8 + 3, as the directory stores it
 // name, one element from an element's name. A STRING keeps the room of the
 // length in force at its Dim.
 long long VariableBytes(const String& operand) {
-  const String name = core::Trim(operand);
+  const String name = core::DeclaredElementName(core::Trim(operand));
   int i = core::FindVariableIndex(name);
   if (i < 0) return 0;
   size_t k = static_cast<size_t>(i);

@@ -234,11 +234,11 @@ String CompileForStatement(const String& line) {
   }
   // A group around the whole end or step means the value itself: "(10)" is
   // the written number 10. An element is its entry however its indexes are
-  // written, so that N( 1 ) is compared as N(1) is.
-  String variable = core::Trim(pieces[0]), start = core::Trim(pieces[1]),
+  // written, so that N( 1 ) is counted and compared as N(1) is.
+  String variable = core::DeclaredElementName(core::Trim(pieces[0])), start = core::Trim(pieces[1]),
          end = core::DeclaredElementName(core::WithoutEnclosingParentheses(pieces[2]));
   if (core::FindVariableIndex(variable) < 0) {
-    core::ReportNotDeclared(variable);
+    if (!core::ReportIfWrittenIndexOutside(variable)) core::ReportNotDeclared(variable);
     return String();
   }
   // Reports the errors of the start and end values before the step is checked.
@@ -266,7 +266,7 @@ String CompileNextStatement(const String& line) {
     core::ReportErrorText(u"Next without For");
     return String();
   }
-  if (argument.empty()) argument = variable;
+  argument = argument.empty() ? variable : core::DeclaredElementName(argument);
   if (argument != variable) {
     core::ReportErrorText(loopOpen ? String(u"Variable not corresponding")
                                    : u"Variable not corresponding: Next " + argument + u" without For");

@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "core/library_files.h"
+#include "core/operand_kind.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
@@ -121,8 +122,9 @@ String CompileDrawAttrSpritesStatement(const String& line) {
   if (!BeginsWithToken(line, TokenOf(name))) return String();
   String args = ArgumentText(line, TokenOf(name));
   if (ReportIfNameInParentheses(args, u"variable name")) return String();
+  args = core::DeclaredElementName(args);
   if (args.empty() || !core::IsVariableDeclared(args)) {
-    core::ReportError(1);
+    if (!core::ReportIfWrittenIndexOutside(args)) core::ReportError(1);
     return String();
   }
   core::RequireLibraryFile(LibraryOf(name));

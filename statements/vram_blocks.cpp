@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/library_files.h"
+#include "core/operand_kind.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "expr/codegen_helpers.h"
@@ -110,13 +111,14 @@ namespace {
 // a variable (a STRING, whose bytes end with its 0); nothing after a
 // reported error.
 std::optional<String> DrawTextSource(const String& operand, String& code) {
-  String text = core::WithoutEnclosingParentheses(operand);
+  String text = core::DeclaredElementName(core::WithoutEnclosingParentheses(operand));
   if (text.size() >= 2 && text.front() == u'"' && text.back() == u'"') {
     String skip = expr::NewUniqueLabel(), data = expr::NewUniqueLabel();
     code += Lines({u"jp " + skip, data + u":", expr::DefbTextLine(core::Unquote(text), u", "), skip + u":"});
     return data;
   }
   if (core::GetAsmOperand(text).empty()) {
+    if (core::ReportIfWrittenIndexOutside(text)) return std::nullopt;
     core::ReportErrorText(u"DrawText needs a STRING variable or a quoted text: " + text);
     return std::nullopt;
   }

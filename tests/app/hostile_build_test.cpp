@@ -283,7 +283,8 @@ TEST_F(HostileBuild, EveryFaultIsOneMessageNamingItsLineAndFile) {
       // Compile errors.
       {"Dim A As Byte\r\nIf A = 1\r\nA = 2\r\n", {}, "IF without THEN in 2"},
       {"Start:\r\n#IF TARGET=\"DISK\" THEN\r\nGoto Start\r\n", {}, "#ENDIF missing after #IF TARGET=\"DISK\" THEN in 2"},
-      {"#SetVarAddress=$C0Z0\r\nStart:\r\n", {}, "Bad operand in 1"},
+      {"#SetVarAddress=$C0Z0\r\nStart:\r\n", {},
+       "Bad operand: #SetVarAddress takes a whole address from 0 to 65535 ($FFFF), not $C0Z0 in 1"},
       {"Dim I As Int\r\nFor I = 1 To 3\r\nI = I\r\n", {}, "FOR without NEXT in 2"},
       {"Dim A As Byte\r\nA = (1 + 2\r\n", {}, "Parenthesis not closed in 2"},
       {"Dim S As String\r\nS = \"open\r\n", {}, "String not closed in 2"},

@@ -153,6 +153,18 @@ TEST_F(DirectivesTest, LenStrings) {
       {u"_*#lenstrings*_=32", 15, u"Bad operand: #LenStrings takes 7, 15, 31, 63, 127 or 255, not 32"},
       {u"_*#lenstrings*_=", 15, u"Bad operand: #LenStrings takes 7, 15, 31, 63, 127 or 255"},
       {u"_*#lenstrings*_ 31", 15, u"#LenStrings is written with \"=\": #LenStrings=31"},
+      // Written numbers, with operators or not, are worth their value.
+      {u"_*#lenstrings*_=15+16", 31, u""},
+      {u"_*#lenstrings*_= 15 + 16 ", 31, u""},
+      {u"_*#lenstrings*_=$1F", 31, u""},
+      {u"_*#lenstrings*_=$1f", 31, u""},
+      {u"_*#lenstrings*_=(31)", 31, u""},
+      {u"_*#lenstrings*_=((2*32)-1)", 63, u""},
+      {u"_*#lenstrings*_=031", 31, u""},
+      {u"_*#lenstrings*_=$FF+1", 15, u"Bad operand: #LenStrings takes 7, 15, 31, 63, 127 or 255, not $FF+1"},
+      {u"_*#lenstrings*_=(32)", 15, u"Bad operand: #LenStrings takes 7, 15, 31, 63, 127 or 255, not (32)"},
+      {u"_*#lenstrings*_=15-16", 15, u"Bad operand: #LenStrings takes 7, 15, 31, 63, 127 or 255, not 15-16"},
+      {u"_*#lenstrings*_=L+1", 15, u"Bad operand: #LenStrings takes 7, 15, 31, 63, 127 or 255, not L+1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::NarrowToBytes(c.line));
@@ -161,24 +173,44 @@ TEST_F(DirectivesTest, LenStrings) {
     EXPECT_EQ(g_maxStringLength, c.length);
     EXPECT_EQ(FirstError(), c.error);
   }
+  // What was ever taken by its leading digits is still taken, in words.
+  for (const char16_t* line : {u"_*#lenstrings*_=31.5", u"_*#lenstrings*_=31abc"}) {
+    SCOPED_TRACE(platform::NarrowToBytes(line));
+    SetUp();
+    CompileLenStringsDirective(line);
+    EXPECT_EQ(g_maxStringLength, 31);
+    EXPECT_FALSE(g_compileErrorFlag);
+    EXPECT_TRUE(Contains(g_consoleText.text, u"Warning: #LenStrings takes one of 7, 15, 31, 63, 127 or 255: "));
+  }
 }
 
 TEST_F(DirectivesTest, SetVarAddressPlacesTheNextVariable) {
+  const String takes = u"Bad operand: #SetVarAddress takes a whole address from 0 to 65535 ($FFFF)";
   struct Case {
     const char16_t* line;
     int offset;
-    const char16_t* error;
+    String error;
   } cases[] = {
       {u"_*#setvaraddress*_=$C000", 0x4000, u""},
       {u"_*#setvaraddress*_=49152", 0x4000, u""},
       {u"_*#setvaraddress*_= $C000", 0x4000, u""},
-      {u"_*#setvaraddress*_=$C0X0", 0, u"Bad operand"},
-      {u"_*#setvaraddress*_=LIMIT", 0, u"Bad operand"},
-      {u"_*#setvaraddress*_=", 0, u"Bad operand"},
+      {u"_*#setvaraddress*_=$C0X0", 0, takes + u", not $C0X0"},
+      {u"_*#setvaraddress*_=LIMIT", 0, takes + u", not LIMIT"},
+      {u"_*#setvaraddress*_=", 0, takes},
       {u"_*#setvaraddress*_=$100", 0x100 - 0x8000, u""},
-      {u"_*#setvaraddress*_=70000", 0, u"Bad operand"},
-      {u"_*#setvaraddress*_=-1", 0, u"Bad operand"},
+      {u"_*#setvaraddress*_=70000", 0, takes + u", not 70000"},
+      {u"_*#setvaraddress*_=-1", 0, takes + u", not -1"},
       {u"_*#setvaraddress*_ $C000", 0, u"#SetVarAddress is written with \"=\": #SetVarAddress=$C000"},
+      // Written numbers, with operators or not, are worth their value.
+      {u"_*#setvaraddress*_=$8000+$4000", 0x4000, u""},
+      {u"_*#setvaraddress*_=($C000)", 0x4000, u""},
+      {u"_*#setvaraddress*_= ( $c000 ) ", 0x4000, u""},
+      {u"_*#setvaraddress*_=48*1024", 0x4000, u""},
+      {u"_*#setvaraddress*_=0049152", 0x4000, u""},
+      {u"_*#setvaraddress*_=$FFFF+1", 0, takes + u", not $FFFF+1"},
+      {u"_*#setvaraddress*_=0-1", 0, takes + u", not 0-1"},
+      {u"_*#setvaraddress*_=49152.5", 0, takes + u", not 49152.5"},
+      {u"_*#setvaraddress*_=A+1", 0, takes + u", not A+1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::NarrowToBytes(c.line));

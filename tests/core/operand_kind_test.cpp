@@ -93,13 +93,17 @@ TEST_F(OperandKindTest, ValuesOfWrittenNumbers) {
 }
 
 TEST_F(OperandKindTest, ElementsHoweverTheirIndexesAreWritten) {
-  for (const char16_t* text : {u"N(1)", u"N( 1 )", u"N (1)", u"N(01)", u"N($1)", u"N(+1)", u"N((1))", u" N(1) "})
+  // Operators in an index are worked out as the program would.
+  for (const char16_t* text : {u"N(1)", u"N( 1 )", u"N (1)", u"N(01)", u"N($1)", u"N(+1)", u"N((1))", u" N(1) ",
+                               u"N(0+1)", u"N(2-1)", u"N( 2 - 1 )", u"N($3-2)", u"N(6/4)", u"N((3-1)*2-3)"})
     EXPECT_EQ(DeclaredElementName(text), u"N(1)") << platform::NarrowToBytes(text);
   EXPECT_EQ(DeclaredElementName(u"M(1, 2)"), u"M(1,2)");
   EXPECT_EQ(DeclaredElementName(u"M($1,02)"), u"M(1,2)");
+  EXPECT_EQ(DeclaredElementName(u"M(2-1,1+1)"), u"M(1,2)");
   EXPECT_EQ(DeclaredElementName(u"M(5)"), u"M(5)");
   // Not an element of written indexes, or none in the table: as written.
-  for (const char16_t* text : {u"N(I)", u"N(0+1)", u"N(3)", u"N(-1)", u"N(1,1)", u"A", u"X(1)", u"N(1)+1"})
+  for (const char16_t* text : {u"N(I)", u"N(I+1)", u"N(1+2)", u"N(0-1)", u"N(3)", u"N(-1)", u"N(1,1)", u"A",
+                               u"X(1)", u"N(1)+1"})
     EXPECT_EQ(DeclaredElementName(text), text) << platform::NarrowToBytes(text);
 }
 

@@ -58,6 +58,9 @@ class EnclosedOperands : public CompilerStateTest {
   // Each case's written form generates the code of its plain form, which builds.
   template <typename Cases>
   static void ExpectEachAsPlain(const Cases& cases);
+  // Each case's statement is refused, naming its element as written.
+  template <typename Cases>
+  static void ExpectEachRefusedOutside(const Cases& cases);
 };
 
 // The enclosed form is refused as the plain one is, or generates its code.
@@ -74,6 +77,16 @@ void EnclosedOperands::ExpectEachAsPlain(const Cases& cases) {
     const Page plain = Generate(c.plain);
     EXPECT_FALSE(plain.refused) << platform::NarrowToBytes(plain.messages);
     ExpectAsPlain(plain, Generate(c.written));
+  }
+}
+
+template <typename Cases>
+void EnclosedOperands::ExpectEachRefusedOutside(const Cases& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.statement));
+    const Page page = Generate(c.statement);
+    EXPECT_TRUE(page.refused);
+    EXPECT_EQ(page.messages, u"Index out of range (" + String(c.element) + u") in 15\r\n");
   }
 }
 
@@ -378,12 +391,43 @@ TEST_F(EnclosedOperands, ElementsAreTheirEntriesHoweverTheirIndexesAreWritten) {
       {u"GetPoint AB(5),10,10", u"AB(5)"},
       {u"Poke 57344,AB($5)", u"AB($5)"},
   };
-  for (const auto& c : outside) {
-    SCOPED_TRACE(platform::NarrowToBytes(c.statement));
-    const Page page = Generate(c.statement);
-    EXPECT_TRUE(page.refused);
-    EXPECT_EQ(page.messages, u"Index out of range (" + String(c.element) + u") in 15\r\n");
+  ExpectEachRefusedOutside(outside);
+}
+
+// Every statement that names an element as its target, text, table or
+// loop variable takes it however its index is written: with blanks, leading
+// zeros, a "$" number in either letter case, in parentheses, or as written
+// numbers with operators (N(2-1) is N(1)).
+TEST_F(EnclosedOperands, EveryStatementTakesAnElementHoweverItsIndexIsWritten) {
+  const char16_t* const statements[] = {
+      u"GetFileName 1,NAMES,NAMES@", u"GetFileName AB@,NAMES,S", u"GetDate AI@,AB@,AB(2),AB@",
+      u"GetTime AB@,AI@,AB@", u"DrawText AB@,AI@,15,0,NAMES@", u"SetPalette AB@", u"DrawAttrSprites AI@",
+      u"For AB@ = 1 To 5\r\nNext AB@", u"For AI@ = 0 To 9 Step 3\r\nNext AI(1)", u"For AB@ = 1 To 5\r\nNext",
+      u"For A = 0 To AI@\r\nNext A", u"For N = 9 To AB@ Step -1\r\nNext N", u"For F = 0 To AI@\r\nNext F",
+      u"GetCollision A,AB@,AB@,8,8,10,10,8,8", u"GetCollision N,AI@,AI(2),M,M,10,10,8,8", u"GetAddressVar N,AB@",
+      u"GetAddressVar AI@,NAMES@", u"LoadData 0,NAMES@,$C000", u"SaveData 0,NAMES@,$C000,10",
+      u"GetFiles 0,NAMES,AB@", u"GetFiles AB@,NAMES,CNT", u"GetPoint AB@,10,10", u"Poke 57344,AB@"};
+  const char16_t* const indexes[] = {u"( 1 )", u" (1)", u"(01)", u"($1)", u"( $a - 9 )", u"($A-9)", u"((1))",
+                                     u"(2-1)", u"(0+1)", u"(3/2)", u"((3-1)*2-3)"};
+  for (const char16_t* statement : statements) {
+    const Page plain = Generate(ReplaceAll(statement, u"@", u"(1)"));
+    EXPECT_FALSE(plain.refused) << platform::NarrowToBytes(statement) << ": " << platform::NarrowToBytes(plain.messages);
+    for (const char16_t* index : indexes) {
+      const String written = ReplaceAll(statement, u"@", index);
+      SCOPED_TRACE(platform::NarrowToBytes(written));
+      ExpectAsPlain(plain, Generate(written));
+    }
   }
+  // An index outside its array is named as written, wherever it stands.
+  const struct {
+    const char16_t *statement, *element;
+  } outside[] = {
+      {u"GetDate AI(3+3),A,C,A", u"AI(3+3)"},  {u"GetTime AB(5),A,C", u"AB(5)"},
+      {u"DrawText 1,2,15,0,NAMES( 10 )", u"NAMES( 10 )"}, {u"SetPalette AB(2+3)", u"AB(2+3)"},
+      {u"DrawAttrSprites AI($5)", u"AI($5)"},  {u"GetFiles 0,NAMES,AB(9-4)", u"AB(9-4)"},
+      {u"For AB(2+3) = 1 To 5\r\nNext", u"AB(2+3)"},
+  };
+  ExpectEachRefusedOutside(outside);
 }
 
 // ---- Pages written plainly ---------------------------------------------------
@@ -576,6 +620,24 @@ std::vector<String> PlainForms() {
         u"A = STRIG(0+1)", u"A = PAD(2*3)", u"A = INP(255-0)", u"S = CHR(-1-0)", u"A = STICK(A+1-1)",
         u"Dim X As String = \"A\tB\"", u"Dim X As String = \"\x1F\x02\"", u"S = \"A\x01B\"",
         u"N = N+(N+(N+(N+(N+(N+(N+1))))))"})
+    forms.push_back(form);
+  // Elements as targets, texts, palettes, attribute tables and a For's
+  // variable; INT of written numbers of every size; the string length and
+  // the variables' address set by their directives.
+  for (const char16_t* form :
+       {u"GetFileName 1,NAMES,NAMES(1)", u"GetFileName AB(1),NAMES,S", u"GetFileName AI(1),NAMES,NAMES(2)",
+        u"GetDate AI(1),AB(1),AB(2),AB(0)", u"GetDate N,AI(1),AI(2),A", u"GetTime AB(1),AB(2),AB(0)",
+        u"GetTime AI(1),AI(2),AI(0)", u"DrawText 10,20,15,0,NAMES(1)", u"DrawText AB(1),AI(2),15,0,NAMES(2)",
+        u"SetPalette AB", u"SetPalette AB(1)", u"SetPalette AI(1)", u"DrawAttrSprites N", u"DrawAttrSprites AI(1)",
+        u"For AB(1) = 1 To 5\r\nNext AB(1)", u"For AI(2) = 0 To 9 Step 3\r\nNext",
+        u"For AB(1) = 1 To AI(1)\r\nNext AB(1)", u"For A = 0 To AI(A)\r\nNext A", u"For N = 0 To AB(1)\r\nNext N",
+        u"GetFiles 0,NAMES,AB(1)", u"GetFiles AB(1),NAMES,CNT", u"GetCollision A,AB(0),AB(1),AB(2),AB(3),1,2,3,4",
+        u"SaveData 0,NAMES(2),$C000,10", u"A = AB(1)", u"AB(1) = A", u"N = INT(3E9)", u"A = INT(3E9)",
+        u"F = INT(3E9)", u"N = INT(-3E9)", u"F = INT(-3E9)", u"N = INT(70000.5)", u"N = INT(-70000.5)",
+        u"N = INT(32767.5)", u"N = INT(-32768.5)", u"N = INT(40000)", u"A = INT(300.5)", u"Print INT(3E9)",
+        u"N = INT(1E10)", u"F = INT(1E10)", u"N = INT(2147483648)", u"N = INT(-2147483649)",
+        u"#SetVarAddress = $9000\r\nDim X As Byte\r\nX = 5", u"#SetVarAddress=36864\r\nDim X As Int",
+        u"#LenStrings = 7\r\nDim X As String\r\nX = S", u"#LenStrings=7\r\nDim X As String"})
     forms.push_back(form);
   return forms;
 }

@@ -184,4 +184,14 @@ TEST_F(Generator, EveryBuildStartsWithNoPageLabels) {
     EXPECT_EQ(assembler::g_pageLabelCounts[static_cast<size_t>(page)], 0) << page;
 }
 
+// A build whose program sets no string length has the default one, whatever
+// an earlier build in the same process set.
+TEST_F(Generator, EveryBuildStartsWithTheDefaultStringLength) {
+  driver::ResetBuildState();
+  GenerateProgramAssembly(PreprocessSource(u"#LenStrings = 63\r\nDim S As String\r\n"));
+  EXPECT_EQ(g_maxStringLength, 63);
+  driver::ResetBuildState();
+  EXPECT_EQ(g_maxStringLength, 15);
+}
+
 }  // namespace

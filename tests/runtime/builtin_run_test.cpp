@@ -178,6 +178,31 @@ TEST_F(BuiltinRunTest, IntegerPartTruncatesTowardZero) {
   for (const RunCase& c : cases) Check(c);
 }
 
+// INT of a written number is worked out while compiling; it gives what INT
+// of the same FLOAT gives when the program runs, in every type: the whole
+// part toward zero, cut to 16 (8) bits however large, or whole in a FLOAT.
+TEST_F(BuiltinRunTest, IntegerPartOfAWrittenNumberIsThatOfItsFloat) {
+  const char* const written[] = {"3000000000", "-3000000000", "10000000000", "2147483648", "-2147483649",
+                                 "4294967296", "70000.5",     "-70000.5",    "123456789",  "16777217",
+                                 "0.99999999", "-32768.5",    "40000",       "65535.9",    "-0.5"};
+  for (const char* number : written) {
+    for (const char* dest : {"I", "B", "X"}) {
+      Z80Machine m;
+      std::string code;
+      const RunCase computed{dest, "F", "INT", number, ""};
+      RuntimeImage image = Build(computed, code);
+      ASSERT_EQ(image.error, "") << code;
+      m.Load(RuntimeImage::kOrigin, image.bytes);
+      m.AllowWrites(0x8000, 0x80FF);
+      m.AllowWrites(0xC640, 0xC68F);
+      Set(m, "F", number);
+      ASSERT_TRUE(m.Call(image.Address("builtin_step"), Registers{}).returned) << code;
+      const std::string expected = Get(m, dest);
+      Check({dest, number, "INT", "", expected.c_str()});
+    }
+  }
+}
+
 TEST_F(BuiltinRunTest, TextsBecomeNumbers) {
   const RunCase cases[] = {
       {"I", "S", "VAL", "123", "123"},   {"B", "S", "VAL", " -1", "255"},
