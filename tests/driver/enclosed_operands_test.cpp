@@ -557,6 +557,19 @@ std::vector<String> PlainForms() {
         u"DataS \"A;B\"\r\nReadS S", u"Dim X As String = \"A;B:C\"", u"Dim X As String = \"\u00E9\u00FF\"",
         u"DrawText 10,20,15,0,\"IT'S\"", u"LoadData 0,\"A.DAT\",$C000\r\nSaveData 0,\"B.DAT\",$C000,10"})
     forms.push_back(form);
+  // Jumps to line numbers with zeros inside, target sections in their
+  // accepted spellings, whole-number loops with computed or fractional
+  // steps and ends, and large numbers in sums.
+  for (const char16_t* form :
+       {u"10 Goto 100\r\n100 Gosub 10", u"10 Restore 100\r\n100 DataB 1", u"10 GetAddressLine N,100\r\n100 Goto 10",
+        u"#if target=\"rom\" then\r\nPrint 1\r\n#endif", u"#IF TARGET=\"ROM\" THEN ' cart\r\nPrint 1\r\n#ENDIF",
+        u"#If Target=\"Disk\" Then\r\nPrint 1\r\n#EndIf", u"For N = 1 To 6 Step 2\r\nNext N",
+        u"For N = 1 To 6 Step 4/2\r\nNext N", u"For A = 1 To 6 Step 4/2\r\nNext A", u"For A = 6 To 0 Step -4/2\r\nNext A",
+        u"For F = 1 To 6.0 Step 2.0\r\nNext F", u"For F = 0 To 2 Step 0.50\r\nNext F", u"For N = 6 To 1 Step -2\r\nNext N",
+        u"For N = 1 To 6 Step 2.5\r\nNext N", u"For A = 1 To 6.5\r\nNext A", u"For N = 1.0 To 6\r\nNext N",
+        u"For N = 1 To 6 Step 1,5\r\nNext N", u"Print $7FFFFFFF + 1", u"Print 2147483648 + 1", u"N = $7FFFFFFF + 1",
+        u"N = 2147483648 + 1", u"F = 2147483648 + 1", u"N = $FFFF + 1", u"Print 2147483648"})
+    forms.push_back(form);
   return forms;
 }
 
