@@ -101,6 +101,8 @@ TEST_F(FrontEnd, NumberedProgramLines) {
       {u"30 A=1:B=2 ' x", {u"LAB30|", u"A=1", u"B=2"}, 30},
       {u"40 PRINT \"x:y\"", {u"LAB40|", u"_*print*_ \"x:y\""}, 40},
       {u"50 Start:A=1", {u"LAB50|", u"Start", u"A=1"}, 50},
+      {u"060 GOTO 010:GOSUB  0", {u"LAB60|", u"_*goto*_ LAB10", u"_*gosub*_ LAB0"}, 60},
+      {u"70 GOTO 0070", {u"LAB70|", u"_*goto*_ LAB70"}, 70},
   };
   for (const auto& c : cases) {
     String out = NormaliseNumberedSource(c.line);

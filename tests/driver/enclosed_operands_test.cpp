@@ -288,6 +288,24 @@ TEST_F(EnclosedOperands, GetFilesTakesAnyDriveExpression) {
 // An operand that begins with a "$" number and goes on is the expression it
 // is, as with the number written in decimal; blanks before the box word and
 // the operation of Line and Pset mean nothing.
+// A line number is its value however many zeros lead it, where a line is
+// numbered and wherever one is named.
+TEST_F(EnclosedOperands, LineNumbersWithLeadingZerosNameTheirLines) {
+  const struct {
+    const char16_t *plain, *written;
+  } cases[] = {
+      {u"10 Goto 20\r\n20 Goto 10", u"10 Goto 020\r\n20 Goto 010"},
+      {u"10 Gosub 20\r\n20 Return", u"10 Gosub 0020\r\n020 Return"},
+      {u"10 A = 1 : Goto 20 : Gosub 20\r\n20 Goto 20", u"10 A = 1 : Goto  020 : Gosub\t020\r\n20 Goto 20"},
+      {u"10 If A = 1 Then Goto 20 Else Gosub 20\r\n20 Return", u"10 If A = 1 Then Goto 020 Else Gosub 020\r\n20 Return"},
+      {u"10 Goto 0\r\n0 Goto 100\r\n100 Goto 10", u"10 Goto 00\r\n0 Goto 0100\r\n100 Goto 10"},
+      {u"10 Restore 20\r\n20 DataB 1", u"10 Restore 020\r\n20 DataB 1"},
+      {u"10 GetAddressLine N,20\r\n20 Goto 20", u"10 GetAddressLine N,020\r\n020 Goto 20"},
+      {u"10 StartInterrupt 0,50\r\n20 Goto 20\r\n50 Return", u"10 StartInterrupt 0,050\r\n20 Goto 20\r\n050 Return"},
+  };
+  ExpectEachAsPlain(cases);
+}
+
 TEST_F(EnclosedOperands, HexadecimalFirstOperandsAndBlankWordsCompileAsTheirPlainForms) {
   const struct {
     const char16_t *plain, *written;
