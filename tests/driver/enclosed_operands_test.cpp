@@ -306,6 +306,22 @@ TEST_F(EnclosedOperands, LineNumbersWithLeadingZerosNameTheirLines) {
   ExpectEachAsPlain(cases);
 }
 
+// In a BYTE or INT loop a written step or end with a zero fraction is the
+// whole number; a FLOAT loop keeps its number as written.
+TEST_F(EnclosedOperands, WholeLoopStepsAndEndsWithZeroFractionsCountAsWholeNumbers) {
+  const struct {
+    const char16_t *plain, *written;
+  } cases[] = {
+      {u"For N = 1 To 6 Step 2\r\nNext N", u"For N = 1 To 6.0 Step 2.0\r\nNext N"},
+      {u"For N = 1 To 6 Step 2\r\nNext N", u"For N = 1 To 6 Step 4/2\r\nNext N"},
+      {u"For N = 9 To -6 Step -3\r\nNext N", u"For N = 9 To -6.000 Step -3.\r\nNext N"},
+      {u"For A = 6 To 0 Step -2\r\nNext A", u"For A = 6 To 0,0 Step -2,0\r\nNext A"},
+      {u"For A = 0 To 6 Step 2\r\nNext A", u"For A = 0 To (6.00) Step (+2.)\r\nNext A"},
+      {u"For A = 0 To 255 Step 255\r\nNext A", u"For A = 0 To 255.0 Step 255.0\r\nNext A"},
+  };
+  ExpectEachAsPlain(cases);
+}
+
 TEST_F(EnclosedOperands, HexadecimalFirstOperandsAndBlankWordsCompileAsTheirPlainForms) {
   const struct {
     const char16_t *plain, *written;
