@@ -322,6 +322,36 @@ TEST_F(EnclosedOperands, WholeLoopStepsAndEndsWithZeroFractionsCountAsWholeNumbe
   ExpectEachAsPlain(cases);
 }
 
+// A "$" number past $7FFFFFFF would wrap round to a negative value or lose
+// its high digits: where it is computed it is refused in words; one stored
+// alone keeps its low bits as before; a wide one up to the limit prints as
+// its decimal number.
+TEST_F(EnclosedOperands, DollarNumbersPastThirtyOneBitsAreNamedWithTheLimit) {
+  const struct {
+    const char16_t *written, *value;
+  } refused[] = {
+      {u"Print $80000000 + 1", u"$80000000 is 2147483648,"}, {u"Print $80000000", u"$80000000 is 2147483648,"},
+      {u"N = N + $100000000", u"$100000000 is 4294967296,"}, {u"F = $FFFFFFFF * 2", u"$FFFFFFFF is 4294967295,"},
+      {u"N = ($0080000000) - 1", u"$0080000000 is 2147483648,"},
+      {u"F = $10000000000000000 + 1", u"$10000000000000000 past"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.written));
+    const Page page = Generate(c.written);
+    EXPECT_TRUE(page.refused);
+    EXPECT_TRUE(Contains(page.messages, String(u"Number out of range: ") + c.value)) << platform::NarrowToBytes(page.messages);
+    EXPECT_TRUE(Contains(page.messages, u"past $7FFFFFFF (2147483647)")) << platform::NarrowToBytes(page.messages);
+  }
+  for (const char16_t* alone : {u"N = $FFFFFFFF", u"N = (($80000000))", u"Print $7FFFFFFF + 1", u"N = $0007FFFFFFF - 1"}) {
+    const Page page = Generate(alone);
+    EXPECT_FALSE(page.refused) << platform::NarrowToBytes(page.messages);
+  }
+  const struct {
+    const char16_t *plain, *written;
+  } printed[] = {{u"Print 74565", u"Print $12345"}, {u"Print 2147483647", u"Print $7FFFFFFF"}};
+  ExpectEachAsPlain(printed);
+}
+
 TEST_F(EnclosedOperands, HexadecimalFirstOperandsAndBlankWordsCompileAsTheirPlainForms) {
   const struct {
     const char16_t *plain, *written;
