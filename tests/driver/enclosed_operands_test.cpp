@@ -324,8 +324,8 @@ TEST_F(EnclosedOperands, WholeLoopStepsAndEndsWithZeroFractionsCountAsWholeNumbe
 
 // A "$" number past $7FFFFFFF would wrap round to a negative value or lose
 // its high digits: where it is computed it is refused in words; one stored
-// alone keeps its low bits as before; a wide one up to the limit prints as
-// its decimal number.
+// alone keeps its low bits as before; a wide one up to the limit prints and
+// compares as its decimal number.
 TEST_F(EnclosedOperands, DollarNumbersPastThirtyOneBitsAreNamedWithTheLimit) {
   const struct {
     const char16_t *written, *value;
@@ -334,6 +334,7 @@ TEST_F(EnclosedOperands, DollarNumbersPastThirtyOneBitsAreNamedWithTheLimit) {
       {u"N = N + $100000000", u"$100000000 is 4294967296,"}, {u"F = $FFFFFFFF * 2", u"$FFFFFFFF is 4294967295,"},
       {u"N = ($0080000000) - 1", u"$0080000000 is 2147483648,"},
       {u"F = $10000000000000000 + 1", u"$10000000000000000 past"},
+      {u"If N = $80000000 Then R = 1", u"$80000000 is 2147483648,"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(platform::NarrowToBytes(c.written));
@@ -348,7 +349,10 @@ TEST_F(EnclosedOperands, DollarNumbersPastThirtyOneBitsAreNamedWithTheLimit) {
   }
   const struct {
     const char16_t *plain, *written;
-  } printed[] = {{u"Print 74565", u"Print $12345"}, {u"Print 2147483647", u"Print $7FFFFFFF"}};
+  } printed[] = {{u"Print 74565", u"Print $12345"},
+                 {u"Print 2147483647", u"Print $7FFFFFFF"},
+                 {u"If N = 74565 Then R = 1", u"If N = $12345 Then R = 1"},
+                 {u"If F < 2147483647 Then R = 1", u"If F < $7FFFFFFF Then R = 1"}};
   ExpectEachAsPlain(printed);
 }
 
