@@ -298,14 +298,30 @@ String WithoutComment(const String& line) {
   return line;
 }
 
+// A section line as the constants above write it: upper case, one blank
+// between words and none around "=", outside the quotes. #if target = "rom"
+// then is #IF TARGET="ROM" THEN.
+String SectionSpelling(const String& line) {
+  String out;
+  bool quoted = false;
+  for (char16_t c : ToUpper(line)) {
+    if (c == u'"') quoted = !quoted;
+    const bool blank = !quoted && (c == u' ' || c == u'\t');
+    if (blank && (out.empty() || out.back() == u' ' || out.back() == u'=')) continue;
+    if (!quoted && c == u'=' && !out.empty() && out.back() == u' ') out.pop_back();
+    out.push_back(blank ? u' ' : c);
+  }
+  return out;
+}
+
 bool IsSectionStart(const String& line) {
-  String upper = ToUpper(line);
-  return upper == kTargetRom || upper == kTargetDisk;
+  String spelling = SectionSpelling(line);
+  return spelling == kTargetRom || spelling == kTargetDisk;
 }
 
 // A "#" line: what remains of it; may change the section flag.
 String DirectiveLine(const String& line, bool& skipping) {
-  String upper = ToUpper(line);
+  String upper = SectionSpelling(line);
   if (upper == kTargetRom) {
     if (g_target != 0) skipping = true;
     return String();
@@ -319,7 +335,7 @@ String DirectiveLine(const String& line, bool& skipping) {
     return String();
   }
   for (const String& d : kPassingDirectives)
-    if (StartsWith(upper, d)) return line;
+    if (StartsWith(ToUpper(line), d)) return line;
   ReportError(1);
   return String();
 }

@@ -9,6 +9,7 @@
 #include "core/conversions.h"
 #include "core/globals.h"
 #include "core/language_tables.h"
+#include "core/normalise.h"
 #include "core/text_helpers.h"
 
 namespace core {
@@ -130,7 +131,7 @@ std::vector<std::pair<int, int>> Merged(std::vector<std::pair<int, int>> ranges)
 // The page label that a label written after StartInterrupt's comma names.
 String PageLabelName(const String& written) {
   String label = Trim(written);
-  if (g_labelMode == 0) return StartsWith(label, u"LAB") ? label : u"LAB" + label;
+  if (g_labelMode == 0) return StartsWith(label, u"LAB") ? label : LineNumberLabel(label);
   return u"LAB_" + label;
 }
 

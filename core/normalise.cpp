@@ -33,6 +33,13 @@ bool IsLabelName(const String& text) {
   return true;
 }
 
+String LineNumberLabel(const String& written) {
+  size_t zeros = 0;
+  while (zeros + 1 < written.size() && written[zeros] == u'0' && written[zeros + 1] >= u'0' && written[zeros + 1] <= u'9')
+    ++zeros;
+  return u"LAB" + written.substr(zeros);
+}
+
 namespace {
 
 char16_t UpperAscii(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
@@ -169,7 +176,8 @@ String NormaliseLabelLine(const String& line) {
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
 // "_*goto*_ 20" becomes "_*goto*_ LAB20", whatever blanks or tabs stand
-// before the number. When one jump has them, jumps without are left alone.
+// before the number and whatever zeros lead it (020). When one jump has
+// blanks, jumps without are left alone.
 String RewriteJumpTargets(const String& text, const String& token) {
   bool spaced = false;
   for (size_t at = text.find(token); at != String::npos && !spaced; at = text.find(token, at + 1))
@@ -180,8 +188,10 @@ String RewriteJumpTargets(const String& text, const String& token) {
     size_t target = at + token.size();
     while (target < text.size() && IsBlank(text[target])) ++target;
     if (spaced && target == at + token.size()) continue;
-    out += text.substr(copied, at - copied) + token + u" LAB";
-    copied = target;
+    size_t digits = target;
+    while (digits < text.size() && text[digits] >= u'0' && text[digits] <= u'9') ++digits;
+    out += text.substr(copied, at - copied) + token + u" " + LineNumberLabel(text.substr(target, digits - target));
+    copied = digits;
   }
   return out + text.substr(copied);
 }
@@ -207,7 +217,7 @@ String NormaliseNumberedLine(const String& line) {
       if (c == u'\'') break;
       if (IsBlank(c)) {
         g_sourceLineCounter = LineNumberOf(buf);
-        buf = u"LAB" + buf + kLabelEnd + g_crlf;
+        buf = LineNumberLabel(buf) + kLabelEnd + g_crlf;
         numberDone = afterNumber = true;
       } else if (c == u':') {
         TrimAndEndLine(buf);

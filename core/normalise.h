@@ -12,6 +12,9 @@ bool IsWordChar(int c);
 bool IsAlphanumericChar(int c);
 bool IsAllDigits(const String& text);
 bool IsLabelName(const String& text);
+// A numbered page's label for a written line number: "LAB" and the number
+// without leading zeros, so that line 020 is line 20 wherever it is named.
+String LineNumberLabel(const String& written);
 // The text with its last word replaced by its keyword token, if it is a keyword.
 String TokeniseLastWord(const String& text);
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/conversions.h"
@@ -301,6 +302,23 @@ bool ReportIfExpressionIndexOutside(const String& expression) {
     }
   }
   return false;
+}
+
+bool ReportIfHexPastLimit(const String& hex) {
+  if (!IsWholeHexNumber(hex)) return false;
+  size_t first = 1;
+  while (first + 1 < hex.size() && hex[first] == u'0') ++first;
+  const String digits = hex.substr(first);
+  if (digits.size() < 8 || (digits.size() == 8 && HexDigitValue(digits[0]) < 8)) return false;
+  String value;
+  if (digits.size() <= 15) {
+    unsigned long long v = 0;
+    for (char16_t c : digits) v = v * 16 + static_cast<unsigned>(HexDigitValue(c));
+    value = u" is " + FromAscii(std::to_string(v)) + u",";
+  }
+  ReportErrorText(u"Number out of range: " + hex + value +
+                  u" past $7FFFFFFF (2147483647), the largest $ number; write it in decimal");
+  return true;
 }
 
 }  // namespace core

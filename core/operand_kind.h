@@ -39,6 +39,11 @@ std::optional<double> WrittenNumbersValue(const String& text);
 // without an exponent: 2, -0.5, 0.3.
 String WrittenValueText(double value);
 
+// Reports "Number out of range" naming a "$" number past $7FFFFFFF, its
+// value and the limit: such a number would wrap round to a negative value
+// or lose its high digits. False for any other text.
+bool ReportIfHexPastLimit(const String& hex);
+
 // The entry that the table holds for an element whose every index is written
 // numbers, however the indexes are written: "N( 1 )", "N (01)", "N($1)" and
 // "N(2-1)" are "N(1)", "M(1, 1)" is "M(1,1)". An index of operators has the

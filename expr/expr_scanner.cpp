@@ -5,6 +5,7 @@
 #include "core/conversions.h"
 #include "core/errors.h"
 #include "core/globals.h"
+#include "core/operand_kind.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "expr/expr_state.h"
@@ -58,6 +59,8 @@ bool IsSeparatorChar(char16_t c) {
 // token.
 class CharacterScan {
  public:
+  explicit CharacterScan(bool loneHex) : loneHex_(loneHex) {}
+
   bool Run(const String& text) {
     for (char16_t c : text)
       if (!Feed(c)) return false;
@@ -67,6 +70,7 @@ class CharacterScan {
  private:
   enum class Mode { None, Number, Name, Quoted, Hex };
   Mode mode_ = Mode::None;
+  const bool loneHex_;
   String token_;
   bool failed_ = false;
 
@@ -89,6 +93,9 @@ class CharacterScan {
       core::ReportNotDeclared(token_);
       return false;
     }
+    // Past $7FFFFFFF it would wrap round or lose digits; alone it is stored
+    // by its low bits, as it always was.
+    if (!loneHex_ && core::ReportIfHexPastLimit(token_)) return false;
     token_ = core::IntToText(core::HexTextToInt(token_.substr(1)));
     return true;
   }
@@ -393,7 +400,8 @@ bool ScanExpression(const String& expression) {
   if (!FitsTheLimits(expression)) return false;
   String text = expression + u" ";
   if (text[0] == u'-') text = u"0" + text;
-  if (!CharacterScan().Run(text)) return false;
+  const bool loneHex = core::IsWholeHexNumber(core::WithoutEnclosingParentheses(expression));
+  if (!CharacterScan(loneHex).Run(text)) return false;
   if (!RefuseAmpersandNumbers()) return false;
   AddLeadingZeros();
   return MakeUnaryMinusBinary() && LineariseTwoDimIndexes() && EncodeCalls();

@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/normalise.h"
+#include "core/operand_kind.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "core/type_codes.h"
@@ -106,9 +107,8 @@ bool ReadNumberLiteral(const String& side, String& decimal) {
   }
   if (core::StartsWith(body, u"$")) {
     String digits = body.substr(1);
-    if (digits.empty() || digits.size() > 4 ||
-        digits.find_first_not_of(u"0123456789ABCDEFabcdef") != String::npos)
-      return false;
+    if (digits.empty() || digits.find_first_not_of(u"0123456789ABCDEFabcdef") != String::npos) return false;
+    if (core::ReportIfHexPastLimit(body)) return false;
     decimal = sign + core::IntToText(core::HexTextToInt(digits));
     return true;
   }

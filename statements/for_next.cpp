@@ -1,5 +1,6 @@
 #include "statements/for_next.h"
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -68,6 +69,17 @@ std::optional<String> StepNumber(const String& written) {
     return std::nullopt;
   }
   return step;
+}
+
+// In a BYTE or INT loop a written number with a zero fraction is the whole
+// number it is worth, as 4/2 is: Step 2.0 is Step 2, To 6,0 is To 6.
+String AsWholeNumber(int type, const String& written) {
+  if (type != core::kByteType && type != core::kIntType) return written;
+  if (!core::IsOneWrittenNumber(written) || core::Contains(written, u"$")) return written;
+  if (!core::Contains(written, u".") && !core::Contains(written, u",")) return written;
+  const std::optional<double> value = core::WrittenNumbersValue(written);
+  if (!value || *value != std::trunc(*value)) return written;
+  return core::WrittenValueText(*value);
 }
 
 // BYTE and INT loops count in whole numbers within their type; a written end
@@ -241,6 +253,8 @@ String CompileForStatement(const String& line) {
     if (!core::ReportIfWrittenIndexOutside(variable)) core::ReportNotDeclared(variable);
     return String();
   }
+  const int type = core::LookupOperandType(variable);
+  end = AsWholeNumber(type, end);
   // Reports the errors of the start and end values before the step is checked.
   expr::CompileAssignment(variable + u"=" + start);
   expr::CompileAssignment(variable + u"=" + end);
@@ -249,8 +263,8 @@ String CompileForStatement(const String& line) {
   if (core::StartsWith(written, u"+")) written = core::Trim(written.substr(1));  // NEXT writes the sign
   std::optional<String> number = StepNumber(written);
   if (!number || !CheckRoomForLoop()) return String();
-  const String step = *number;
-  if (!CheckWholeLoopValues(core::LookupOperandType(variable), step, WithHexEnd(end))) return String();
+  const String step = AsWholeNumber(type, *number);
+  if (!CheckWholeLoopValues(type, step, WithHexEnd(end))) return String();
   String code = expr::CompileAssignment(variable + u"=" + start);
   String label = core::g_forLabelPrefix + core::IntToText(g_forCounter++);
   for (const String& entry : {end, label, step, variable}) PushForStack(entry);

@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/interrupt_routines.h"
+#include "core/normalise.h"
 #include "core/source_marks.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
@@ -129,8 +130,9 @@ String CompileGetAddressLineStatement(const String& line) {
   if (!parts) return String();
   std::optional<String> target = FindVariableLabel((*parts)[0]);
   if (!target || ReportIfNameInParentheses((*parts)[1], u"label")) return String();
-  const String prefix = core::g_labelMode == 0 ? u"LAB" : u"LAB_";
-  return core::Lines({u"ld hl," + prefix + core::Trim((*parts)[1]), u"ld (" + *target + u"),hl"});
+  const String written = core::Trim((*parts)[1]);
+  const String label = core::g_labelMode == 0 ? core::LineNumberLabel(written) : u"LAB_" + written;
+  return core::Lines({u"ld hl," + label, u"ld (" + *target + u"),hl"});
 }
 
 }  // namespace statements

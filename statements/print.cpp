@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/library_files.h"
+#include "core/operand_kind.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "expr/decompose.h"
@@ -109,6 +110,11 @@ String PrintExpression(const String& item) {
   if (IsWrittenHex(item)) {
     int value = core::HexTextToInt(item.substr(1));
     return PrintLiteral(core::IntToText(value < 0 ? value + 65536 : value));
+  }
+  // A wider one prints as its decimal number does.
+  if (core::IsWholeHexNumber(item)) {
+    if (core::ReportIfHexPastLimit(item)) return String();
+    return PrintExpression(core::IntToText(core::HexTextToInt(item.substr(1))));
   }
   switch (ProbeItemType(item)) {
     case 0:  // a plain operand (a quoted text, a number) prints as written

@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/literal_bytes.h"
+#include "core/normalise.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "expr/entry_points.h"
@@ -119,8 +120,9 @@ String CompileRestoreStatement(const String& line) {
     core::ReportError(1);
     return String();
   }
-  String label = argument.empty() ? kFirstDataTableLabel
-                                  : (core::g_labelMode == 0 ? u"LAB" : u"LAB_") + argument;
+  String label = argument.empty()          ? kFirstDataTableLabel
+                  : core::g_labelMode == 0 ? core::LineNumberLabel(argument)
+                                           : u"LAB_" + argument;
   return Lines({u"ld hl," + label, u"ld " + kDataPointerCell + u",hl"});
 }
 

@@ -101,6 +101,8 @@ TEST_F(FrontEnd, NumberedProgramLines) {
       {u"30 A=1:B=2 ' x", {u"LAB30|", u"A=1", u"B=2"}, 30},
       {u"40 PRINT \"x:y\"", {u"LAB40|", u"_*print*_ \"x:y\""}, 40},
       {u"50 Start:A=1", {u"LAB50|", u"Start", u"A=1"}, 50},
+      {u"060 GOTO 010:GOSUB  0", {u"LAB60|", u"_*goto*_ LAB10", u"_*gosub*_ LAB0"}, 60},
+      {u"70 GOTO 0070", {u"LAB70|", u"_*goto*_ LAB70"}, 70},
   };
   for (const auto& c : cases) {
     String out = NormaliseNumberedSource(c.line);
@@ -134,8 +136,35 @@ TEST_F(FrontEnd, TargetSectionsDoNotNest) {
   EXPECT_FALSE(g_compileErrorFlag);
 }
 
+// Blanks, tabs and letter case do not change what a section line means; a
+// blank inside the quotes does.
+TEST_F(FrontEnd, SectionLinesReadAlikeHoweverSpelled) {
+  const struct {
+    const char16_t* line;
+    int keptFor;  // the target whose build keeps the section; -1: refused
+  } cases[] = {
+      {u"#IF TARGET=\"ROM\" THEN", 0},       {u"#IF TARGET = \"ROM\" THEN", 0},
+      {u"#if target= \"rom\" then", 0},     {u"#IF\tTARGET =\t\"ROM\"  THEN ' cart", 0},
+      {u"#If  Target =\"Disk\" Then", 1},    {u"#IF TARGET = \"DISK\" THEN", 1},
+      {u"#IF TARGET = \" ROM\" THEN", -1},   {u"#IF TARGET = \"ROM\"", -1},
+  };
+  for (const auto& c : cases) {
+    for (int target : {0, 1}) {
+      SCOPED_TRACE(platform::NarrowToBytes(String(c.line)) + " for target " + std::to_string(target));
+      g_compileErrorFlag = false;
+      g_target = target;
+      const String in = String(c.line) + u"\r\nA\r\n#ENDIF\r\nB\r\n";
+      const std::vector<String> kept{u"", u"A", u"", u"B"}, dropped{u"", u"", u"", u"B"};
+      const std::vector<String> out = Lines(PreprocessDirectives(in));
+      EXPECT_EQ(g_compileErrorFlag, c.keptFor < 0);
+      if (c.keptFor >= 0) EXPECT_EQ(out, c.keptFor == target ? kept : dropped);
+    }
+  }
+  g_target = 0;
+}
+
 TEST_F(FrontEnd, DirectiveLines) {
-  String in = u"  ' comment\r\n#IMPORTSX \"a\"\r\n#LenStrings 20\r\n\r\n#IF TARGET = \"ROM\" THEN\r\nA\r\n";
+  String in = u"  ' comment\r\n#IMPORTSX \"a\"\r\n#LenStrings 20\r\n\r\n#IF TARGET = \"TAPE\" THEN\r\nA\r\n";
   EXPECT_EQ(Lines(PreprocessDirectives(in)),
             (std::vector<String>{u"", u"#IMPORTSX \"a\"", u"#LenStrings 20", u"", u"", u"A"}));
   EXPECT_TRUE(g_compileErrorFlag);

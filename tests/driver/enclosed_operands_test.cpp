@@ -301,6 +301,74 @@ TEST_F(EnclosedOperands, GetFilesTakesAnyDriveExpression) {
 // An operand that begins with a "$" number and goes on is the expression it
 // is, as with the number written in decimal; blanks before the box word and
 // the operation of Line and Pset mean nothing.
+// A line number is its value however many zeros lead it, where a line is
+// numbered and wherever one is named.
+TEST_F(EnclosedOperands, LineNumbersWithLeadingZerosNameTheirLines) {
+  const struct {
+    const char16_t *plain, *written;
+  } cases[] = {
+      {u"10 Goto 20\r\n20 Goto 10", u"10 Goto 020\r\n20 Goto 010"},
+      {u"10 Gosub 20\r\n20 Return", u"10 Gosub 0020\r\n020 Return"},
+      {u"10 A = 1 : Goto 20 : Gosub 20\r\n20 Goto 20", u"10 A = 1 : Goto  020 : Gosub\t020\r\n20 Goto 20"},
+      {u"10 If A = 1 Then Goto 20 Else Gosub 20\r\n20 Return", u"10 If A = 1 Then Goto 020 Else Gosub 020\r\n20 Return"},
+      {u"10 Goto 0\r\n0 Goto 100\r\n100 Goto 10", u"10 Goto 00\r\n0 Goto 0100\r\n100 Goto 10"},
+      {u"10 Restore 20\r\n20 DataB 1", u"10 Restore 020\r\n20 DataB 1"},
+      {u"10 GetAddressLine N,20\r\n20 Goto 20", u"10 GetAddressLine N,020\r\n020 Goto 20"},
+      {u"10 StartInterrupt 0,50\r\n20 Goto 20\r\n50 Return", u"10 StartInterrupt 0,050\r\n20 Goto 20\r\n050 Return"},
+  };
+  ExpectEachAsPlain(cases);
+}
+
+// In a BYTE or INT loop a written step or end with a zero fraction is the
+// whole number; a FLOAT loop keeps its number as written.
+TEST_F(EnclosedOperands, WholeLoopStepsAndEndsWithZeroFractionsCountAsWholeNumbers) {
+  const struct {
+    const char16_t *plain, *written;
+  } cases[] = {
+      {u"For N = 1 To 6 Step 2\r\nNext N", u"For N = 1 To 6.0 Step 2.0\r\nNext N"},
+      {u"For N = 1 To 6 Step 2\r\nNext N", u"For N = 1 To 6 Step 4/2\r\nNext N"},
+      {u"For N = 9 To -6 Step -3\r\nNext N", u"For N = 9 To -6.000 Step -3.\r\nNext N"},
+      {u"For A = 6 To 0 Step -2\r\nNext A", u"For A = 6 To 0,0 Step -2,0\r\nNext A"},
+      {u"For A = 0 To 6 Step 2\r\nNext A", u"For A = 0 To (6.00) Step (+2.)\r\nNext A"},
+      {u"For A = 0 To 255 Step 255\r\nNext A", u"For A = 0 To 255.0 Step 255.0\r\nNext A"},
+  };
+  ExpectEachAsPlain(cases);
+}
+
+// A "$" number past $7FFFFFFF would wrap round to a negative value or lose
+// its high digits: where it is computed it is refused in words; one stored
+// alone keeps its low bits as before; a wide one up to the limit prints and
+// compares as its decimal number.
+TEST_F(EnclosedOperands, DollarNumbersPastThirtyOneBitsAreNamedWithTheLimit) {
+  const struct {
+    const char16_t *written, *value;
+  } refused[] = {
+      {u"Print $80000000 + 1", u"$80000000 is 2147483648,"}, {u"Print $80000000", u"$80000000 is 2147483648,"},
+      {u"N = N + $100000000", u"$100000000 is 4294967296,"}, {u"F = $FFFFFFFF * 2", u"$FFFFFFFF is 4294967295,"},
+      {u"N = ($0080000000) - 1", u"$0080000000 is 2147483648,"},
+      {u"F = $10000000000000000 + 1", u"$10000000000000000 past"},
+      {u"If N = $80000000 Then R = 1", u"$80000000 is 2147483648,"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.written));
+    const Page page = Generate(c.written);
+    EXPECT_TRUE(page.refused);
+    EXPECT_TRUE(Contains(page.messages, String(u"Number out of range: ") + c.value)) << platform::NarrowToBytes(page.messages);
+    EXPECT_TRUE(Contains(page.messages, u"past $7FFFFFFF (2147483647)")) << platform::NarrowToBytes(page.messages);
+  }
+  for (const char16_t* alone : {u"N = $FFFFFFFF", u"N = (($80000000))", u"Print $7FFFFFFF + 1", u"N = $0007FFFFFFF - 1"}) {
+    const Page page = Generate(alone);
+    EXPECT_FALSE(page.refused) << platform::NarrowToBytes(page.messages);
+  }
+  const struct {
+    const char16_t *plain, *written;
+  } printed[] = {{u"Print 74565", u"Print $12345"},
+                 {u"Print 2147483647", u"Print $7FFFFFFF"},
+                 {u"If N = 74565 Then R = 1", u"If N = $12345 Then R = 1"},
+                 {u"If F < 2147483647 Then R = 1", u"If F < $7FFFFFFF Then R = 1"}};
+  ExpectEachAsPlain(printed);
+}
+
 TEST_F(EnclosedOperands, HexadecimalFirstOperandsAndBlankWordsCompileAsTheirPlainForms) {
   const struct {
     const char16_t *plain, *written;
@@ -638,6 +706,19 @@ std::vector<String> PlainForms() {
         u"N = INT(1E10)", u"F = INT(1E10)", u"N = INT(2147483648)", u"N = INT(-2147483649)",
         u"#SetVarAddress = $9000\r\nDim X As Byte\r\nX = 5", u"#SetVarAddress=36864\r\nDim X As Int",
         u"#LenStrings = 7\r\nDim X As String\r\nX = S", u"#LenStrings=7\r\nDim X As String"})
+    forms.push_back(form);
+  // Jumps to line numbers with zeros inside, target sections in their
+  // accepted spellings, whole-number loops with computed or fractional
+  // steps and ends, and large numbers in sums.
+  for (const char16_t* form :
+       {u"10 Goto 100\r\n100 Gosub 10", u"10 Restore 100\r\n100 DataB 1", u"10 GetAddressLine N,100\r\n100 Goto 10",
+        u"#if target=\"rom\" then\r\nPrint 1\r\n#endif", u"#IF TARGET=\"ROM\" THEN ' cart\r\nPrint 1\r\n#ENDIF",
+        u"#If Target=\"Disk\" Then\r\nPrint 1\r\n#EndIf", u"For N = 1 To 6 Step 2\r\nNext N",
+        u"For N = 1 To 6 Step 4/2\r\nNext N", u"For A = 1 To 6 Step 4/2\r\nNext A", u"For A = 6 To 0 Step -4/2\r\nNext A",
+        u"For F = 1 To 6.0 Step 2.0\r\nNext F", u"For F = 0 To 2 Step 0.50\r\nNext F", u"For N = 6 To 1 Step -2\r\nNext N",
+        u"For N = 1 To 6 Step 2.5\r\nNext N", u"For A = 1 To 6.5\r\nNext A", u"For N = 1.0 To 6\r\nNext N",
+        u"For N = 1 To 6 Step 1,5\r\nNext N", u"Print $7FFFFFFF + 1", u"Print 2147483648 + 1", u"N = $7FFFFFFF + 1",
+        u"N = 2147483648 + 1", u"F = 2147483648 + 1", u"N = $FFFF + 1", u"Print 2147483648"})
     forms.push_back(form);
   return forms;
 }

@@ -208,6 +208,12 @@ TEST_F(ForNext, Errors) {
       {{u"_*for*_ B=1 _*to*_ -1"}, u"End value out of range"},
       {{u"_*for*_ I=1 _*to*_ 40000"}, u"End value out of range"},
       {{u"_*for*_ B=1 _*to*_ 3 _*step*_ 256"}, u"Step out of range"},
+      // A zero fraction makes a whole number; any other stays refused.
+      {{u"_*for*_ I=1 _*to*_ 3 _*step*_ 2.5"}, u"Step must be a whole number"},
+      {{u"_*for*_ I=1 _*to*_ 3 _*step*_ 2.05"}, u"Step must be a whole number"},
+      {{u"_*for*_ I=1 _*to*_ 6.50"}, u"End value must be a whole number"},
+      {{u"_*for*_ B=1 _*to*_ 300.0"}, u"End value out of range"},
+      {{u"_*for*_ I=1 _*to*_ 3 _*step*_ 40000.0"}, u"Step out of range"},
   };
   for (const Case& c : cases) {
     SetUp();
