@@ -371,7 +371,19 @@ void Session::Click(int x, int y) {
   SleepMs(100);
 }
 
+void Session::WaitForInputTaken() {
+  if (!program_ || !program_->Running()) return;
+  // A screenshot is taken after the update that takes every event sent
+  // before it, so its line says they have all been handled.
+  const size_t from = program_->LineCount();
+  Key("ctrl+shift+F12");
+  program_->WaitForLine("screenshot ", 60, from);
+}
+
 void Session::SetClipboard(const std::string& bytes) {
+  // The clipboard changes outside the window's queue of events: a paste
+  // still waiting in it must not read the new text.
+  WaitForInputTaken();
   const fs::path file = root_ / "clipboard.bin";
   WriteFile(file, bytes);
   // xclip stays behind to serve the selection; it ends with the display.

@@ -122,7 +122,10 @@ class Session {
   void MoveMouse(int x, int y);
   // The window's client size, as a window manager would set it.
   void Resize(int width, int height);
-  // Puts bytes on the X clipboard (xclip serves them until the display ends).
+  // Waits until the program has handled every key and click sent so far.
+  void WaitForInputTaken();
+  // Puts bytes on the X clipboard (xclip serves them until the display ends),
+  // once the program has handled what was sent before.
   void SetClipboard(const std::string& bytes);
   // The X clipboard once it holds `expected` (at most `seconds`), else what it holds.
   std::string WaitForClipboard(const std::string& expected, double seconds = 30);
