@@ -720,6 +720,11 @@ std::vector<String> PlainForms() {
         u"For N = 1 To 6 Step 1,5\r\nNext N", u"Print $7FFFFFFF + 1", u"Print 2147483648 + 1", u"N = $7FFFFFFF + 1",
         u"N = 2147483648 + 1", u"F = 2147483648 + 1", u"N = $FFFF + 1", u"Print 2147483648"})
     forms.push_back(form);
+  // Chains of parenthesised negative numbers whose value stays an INT.
+  for (const char16_t* form :
+       {u"N = (-200)*(-300)", u"N = (-200)*(-300)+N", u"Print (-200)*(-300)", u"F = (-100)*(-100)/2",
+        u"N = (-2)*(-3)/2", u"A = (-16)*(-16)-1", u"N = (-181)*(-181)-N"})
+    forms.push_back(form);
   return forms;
 }
 
