@@ -94,6 +94,17 @@ void HoldChainValue(int i, const String& target, float value) {
   Step(i) = target + (value < 0 ? u"=0-" : u"=0+") + MagnitudeText(std::fabs(value));
 }
 
+// A chain's value past 32767 divided by a written number: an INT step would
+// divide it wrapped below zero, so the division folds from the exact value,
+// as 200*300/2 does; (-200)*(-300)/2 is 30000 as -200*-300/2 is.
+void DivideWholeChainValue(int i, const String& target, StepSource& s) {
+  if (s.operatorCount != 1 || s.op[0] != u'/' || !core::IsNumericText(s.right)) return;
+  const std::optional<float> held = HeldValue(s.left);
+  if (!held || *held <= 32767 || *held > 65535 || *held != std::trunc(*held)) return;
+  s.left = FoldedValueText(*held);
+  Step(i) = JoinStep(target, s);
+}
+
 // The functions whose argument a byte holds.
 bool TakesByteArgument(const String& name) {
   for (const char16_t* f : {u"CHR", u"STICK", u"STRIG", u"PAD", u"INP"})
@@ -220,6 +231,7 @@ void SimplifyStep(int i) {
   StepSource s = ScanStepSource(parts[1], IsArithmeticOperatorText);
   if (s.operatorCount > 0) SubstituteOperands(i, target, s);
   else SubstituteInSource(i, target, parts[1]);
+  DivideWholeChainValue(i, target, s);
   if (s.operatorCount == 0) {
     s.left = parts[1];
     CheckByteArgument(parts[1]);

@@ -157,6 +157,14 @@ TEST(TextsAndNumbersOnMsx, WrittenNumbersWorkedOutTogetherKeepTheirValue) {
   std::vector<PrintCase> rows;
   for (const Case& c : cases) rows.insert(rows.end(), {{c.statements, c.shown}, {c.twin, c.shown}});
   ExpectPrinted("folded_chains", rows);
+  // A value past 32767 on the way is taken whole, however its numbers are
+  // written (a program of its own: the screen holds 24 rows).
+  const std::vector<PrintCase> onTheWay = {
+      {"Print (-200)*(-300)/2", "30000"}, {"Print -200*-300/2", "30000"},
+      {"Print (-200) * (-300) / 2", "30000"}, {"Print 200*300/2", "30000"},
+      {"Print 0-200*(0-300)/2", "30000"}, {"Print (200*300)/2", "30000"},
+  };
+  ExpectPrinted("folded_on_the_way", onTheWay);
 }
 
 // INT into a FLOAT, or read by an operation in FLOAT, is the whole part of
