@@ -1,5 +1,6 @@
 #include "core/asm_lines.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/conversions.h"
@@ -147,13 +148,10 @@ int LineBytes(const String& line) {
     return DataBytes(mnemonic, ops);
   const int bytes = InstructionBytes(mnemonic, ops);
   if (bytes == 0) return kUnsizedLine;
+  // The index prefix, and a displacement after it for (ix+d) but jp (ix).
   int extra = 0;
-  for (const String& op : ops) {
-    if (UsesIndexRegister(op)) extra = 1;
-  }
-  for (const String& op : ops) {
-    if (IsIndexedMemory(op) && mnemonic != u"jp") extra = 2;
-  }
+  for (const String& op : ops)
+    if (UsesIndexRegister(op)) extra = std::max(extra, IsIndexedMemory(op) && mnemonic != u"jp" ? 2 : 1);
   return bytes + extra;
 }
 

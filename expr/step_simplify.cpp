@@ -31,12 +31,9 @@ float Fold(float left, char16_t op, float right) {
   }
 }
 
-// Temporaries holding a written number below zero, as the 0-200 of -200:
-// never substituted, but a byte argument is still checked against them.
-std::vector<std::pair<String, String>> s_negativeFolds;
-
 // Every temporary whose value is known but not substituted: the folds below
-// zero or too large for a plain text, and the steps worked out from them.
+// zero (the 0-200 of -200) or too large for a plain text, and the steps
+// worked out from them. A byte argument is checked against them.
 std::vector<std::pair<String, float>> s_heldValues;
 
 // Only a plain unsigned literal is substituted later: a sign, an exponent or
@@ -47,11 +44,9 @@ void RecordFold(const String& target, const StepSource& s) {
   if (core::IsNumericText(text)) SetConstantAlias(target, text);
   else RemoveConstantAlias(target);
   if (!core::IsNumericText(text) && std::isfinite(value)) s_heldValues.emplace_back(target, value);
-  if (value < 0 && std::isfinite(value)) s_negativeFolds.emplace_back(target, text);
 }
 
 void ForgetFolds(const String& target) {
-  std::erase_if(s_negativeFolds, [&](const auto& fold) { return core::Contains(target, fold.first); });
   std::erase_if(s_heldValues, [&](const auto& held) { return core::Contains(target, held.first); });
 }
 
@@ -118,11 +113,6 @@ bool TakesByteArgument(const String& name) {
 void CheckByteArgument(const String& source) {
   if (!TakesByteArgument(CallNameText(source))) return;
   const String argument = CallArgumentText(source);
-  for (const auto& [name, text] : s_negativeFolds)
-    if (name == argument) {
-      WrittenNumberFits(text, -128, 255);
-      return;
-    }
   const std::optional<float> held = HeldValue(argument);
   if (held && (std::trunc(*held) < -128 || std::trunc(*held) > 255))
     core::ReportErrorText(u"Value out of range: " + FoldedValueText(*held));
@@ -219,7 +209,6 @@ void RemoveConstantAlias(const String& name) {
 }
 
 void ClearConstantAliases() {
-  s_negativeFolds.clear();
   s_heldValues.clear();
   for (String& name : g_aliasNames) name.clear();
   for (String& value : g_aliasValues) value.clear();
