@@ -1,6 +1,7 @@
 #include "core/normalise.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/conversions.h"
 #include "core/errors.h"
@@ -33,7 +34,16 @@ bool IsLabelName(const String& text) {
   return true;
 }
 
+namespace {
+
+// Set for a page that numbers two lines alike but for leading zeros (20 and
+// 020): it keeps the labels as written, as such a page always built.
+bool s_linesKeepTheirSpelling = false;
+
+}  // namespace
+
 String LineNumberLabel(const String& written) {
+  if (s_linesKeepTheirSpelling) return u"LAB" + written;
   size_t zeros = 0;
   while (zeros + 1 < written.size() && written[zeros] == u'0' && written[zeros + 1] >= u'0' && written[zeros + 1] <= u'9')
     ++zeros;
@@ -313,7 +323,29 @@ bool CheckLineNumber(const String& line, int lastNumber, int textLine) {
 
 }  // namespace
 
+// Two line numbers of the same value written differently, with a warning.
+bool SameNumberWrittenTwice(const String& source) {
+  std::unordered_map<int, String> spellings;
+  for (const String& raw : SplitLines(source)) {
+    const String line = Trim(raw);
+    size_t digits = 0;
+    while (digits < line.size() && line[digits] >= u'0' && line[digits] <= u'9') ++digits;
+    if (digits == 0) continue;
+    const String written = line.substr(0, digits);
+    const int number = ReadDecimalPrefix(written);
+    const auto [seen, added] = spellings.emplace(number, written);
+    if (added || seen->second == written) continue;
+    SetSourcePlace(number);
+    ReportWarning(u"lines " + seen->second + u" and " + written +
+                  u" have the same number: each keeps its number as written, and a jump names the line as it is "
+                  u"written");
+    return true;
+  }
+  return false;
+}
+
 bool CheckNumberedLines(const String& source) {
+  s_linesKeepTheirSpelling = SameNumberWrittenTwice(source);
   int lastNumber = 0, textLine = 0;
   for (const String& raw : SplitLines(source)) {
     ++textLine;

@@ -298,9 +298,6 @@ TEST_F(EnclosedOperands, GetFilesTakesAnyDriveExpression) {
   }
 }
 
-// An operand that begins with a "$" number and goes on is the expression it
-// is, as with the number written in decimal; blanks before the box word and
-// the operation of Line and Pset mean nothing.
 // A line number is its value however many zeros lead it, where a line is
 // numbered and wherever one is named.
 TEST_F(EnclosedOperands, LineNumbersWithLeadingZerosNameTheirLines) {
@@ -317,6 +314,15 @@ TEST_F(EnclosedOperands, LineNumbersWithLeadingZerosNameTheirLines) {
       {u"10 StartInterrupt 0,50\r\n20 Goto 20\r\n50 Return", u"10 StartInterrupt 0,050\r\n20 Goto 20\r\n050 Return"},
   };
   ExpectEachAsPlain(cases);
+  // A page that numbers two lines 200 and 0200 keeps building as it always
+  // did: each line keeps its number as written, and so does each jump.
+  const Page both = Generate(u"100 Goto 0200\r\n200 Goto 100\r\n0200 Goto 200");
+  EXPECT_FALSE(both.refused) << platform::NarrowToBytes(both.messages);
+  EXPECT_TRUE(Contains(both.messages, u"lines 200 and 0200 have the same number")) << platform::NarrowToBytes(both.messages);
+  EXPECT_TRUE(Contains(both.code, u"jp LAB0200")) << platform::NarrowToBytes(both.code);
+  EXPECT_TRUE(Contains(both.code, u"jp LAB200")) << platform::NarrowToBytes(both.code);
+  // The next page without such a pair reads leading zeros again.
+  ExpectAsPlain(Generate(u"100 Goto 200\r\n200 Goto 100"), Generate(u"100 Goto 0200\r\n200 Goto 100"));
 }
 
 // In a BYTE or INT loop a written step or end with a zero fraction is the
@@ -369,6 +375,9 @@ TEST_F(EnclosedOperands, DollarNumbersPastThirtyOneBitsAreNamedWithTheLimit) {
   ExpectEachAsPlain(printed);
 }
 
+// An operand that begins with a "$" number and goes on is the expression it
+// is, as with the number written in decimal; blanks before the box word and
+// the operation of Line and Pset mean nothing.
 TEST_F(EnclosedOperands, HexadecimalFirstOperandsAndBlankWordsCompileAsTheirPlainForms) {
   const struct {
     const char16_t *plain, *written;
