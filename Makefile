@@ -1,8 +1,8 @@
-# make run   - install what is missing, build, and open the example project in
+# make run   - install what is missing, build the program, and open the example project in
 #              the environment's window; without a display (or with EMULATOR=...)
 #              build it from the command line (EMULATOR=openmsx starts it in openMSX)
-# make test  - install what is missing, build, run all tests (also under
-#              sanitizers) and fuzz the assembler and the expression compiler
+# make test  - install what is missing, build the program and its tests, run all
+#              tests, the sanitizer run (tests not labelled slow) and the fuzzers
 # make bench - build and run the benchmarks
 JOBS ?= $(shell nproc)
 
@@ -10,7 +10,7 @@ EXAMPLE ?= examples/hello/hello.msxproj
 EMULATOR ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: all setup setup-test build build-asan run test fuzz bench clean
+.PHONY: all setup setup-test build build-all build-asan run test fuzz bench clean
 
 all: build
 
@@ -20,12 +20,21 @@ setup:
 setup-test:
 	./tools/setup.sh test
 
+# The program alone: what make run needs.
 build: setup
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build -j $(JOBS) --target vorlane
+
+# The program with its tests, tools and benchmarks.
+build-all: setup
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build -j $(JOBS)
 
+# The sanitizer tree holds only what its run runs: no end-to-end tests, no
+# benchmarks.
 build-asan: setup-test
-	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORLANE_SANITIZE=ON
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORLANE_SANITIZE=ON \
+	  -DVORLANE_E2E_TESTS=OFF -DVORLANE_BENCHMARKS=OFF
 	cmake --build build-asan -j $(JOBS)
 
 run: build
@@ -46,7 +55,7 @@ else
 	fi
 endif
 
-test: setup-test build build-asan
+test: setup-test build-all build-asan
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS) -LE slow
 	./tools/run-fuzz.sh $(FUZZ_SECONDS)
@@ -54,7 +63,7 @@ test: setup-test build build-asan
 fuzz: setup-test
 	./tools/run-fuzz.sh $(FUZZ_SECONDS)
 
-bench: build
+bench: build-all
 	./tools/run-benchmarks.sh
 
 clean:

@@ -6,6 +6,7 @@
 # and the editor (keys, clicks and pastes on one document) likewise, then the
 # whole environment without a window (updates of menus, dialogs, panes, builds)
 # and the settings file's reading for a quarter of the time, at most 15 s.
+# The targets run side by side, one per core.
 # Usage: tools/run-fuzz.sh [seconds]
 set -eu
 cd "$(dirname "$0")/.."
@@ -31,17 +32,45 @@ run() {  # target seconds
   fi
   # stdout carries the builds' messages: closed. Crashes leave crash-*
   # files in the current folder and a non-zero exit status.
+  local status=0
   VORLANE_DATA="$PWD/build-fuzz/data" "./build-fuzz/fuzz/$1" "$corpus" \
-    -max_total_time="$2" -max_len=4096 -timeout=60 -rss_limit_mb=4096 -close_fd_mask=1 -print_final_stats=1 "${extra[@]}"
-  local status=$?
+    -max_total_time="$2" -max_len=4096 -timeout=60 -rss_limit_mb=4096 -close_fd_mask=1 -print_final_stats=1 \
+    "${extra[@]}" || status=$?
   rm -rf "$corpus"
   return $status
 }
-run asm_fuzz "$seconds"
+# The targets run side by side, as many at a time as there are cores (or
+# FUZZ_JOBS); each one's output is printed whole when it ends.
+slots=${FUZZ_JOBS:-$(nproc)}
+declare -A names logs
+failed=()
+finish_one() {
+  local pid status=0
+  wait -n -p pid || status=$?
+  echo "=== ${names[$pid]} ==="
+  cat "${logs[$pid]}"
+  rm -f "${logs[$pid]}"
+  [ "$status" -eq 0 ] || failed+=("${names[$pid]}")
+  unset "names[$pid]" "logs[$pid]"
+}
+start() {  # target seconds
+  while [ ${#names[@]} -ge "$slots" ]; do finish_one; done
+  local log
+  log=$(mktemp "${TMPDIR:-/tmp}/vorlane-fuzz-log.XXXXXX")
+  run "$1" "$2" >"$log" 2>&1 &
+  names[$!]=$1
+  logs[$!]=$log
+}
 half=$((seconds / 2 > 0 ? seconds / 2 : 1))
-run expr_fuzz "$half"
-run page_fuzz $((half < 30 ? half : 30))
-run editor_fuzz $((half < 30 ? half : 30))
 quarter=$((seconds / 4 > 0 ? seconds / 4 : 1))
-run ui_fuzz $((quarter < 15 ? quarter : 15))
-run settings_fuzz $((quarter < 15 ? quarter : 15))
+start asm_fuzz "$seconds"
+start expr_fuzz "$half"
+start page_fuzz $((half < 30 ? half : 30))
+start editor_fuzz $((half < 30 ? half : 30))
+start ui_fuzz $((quarter < 15 ? quarter : 15))
+start settings_fuzz $((quarter < 15 ? quarter : 15))
+while [ ${#names[@]} -gt 0 ]; do finish_one; done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz targets that failed: ${failed[*]}" >&2
+  exit 1
+fi

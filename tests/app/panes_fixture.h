@@ -51,6 +51,7 @@ class PanesTest : public ::testing::Test {
     app::g_tabFont.Construct();
     editor::ResetEditorGlobals();
     editor::g_input = editor::InputState();
+    app::g_splitterDrag = 0;  // a drag a test left going is not the next test's
     core::ConsoleClear();
   }
 

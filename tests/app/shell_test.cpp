@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -121,6 +122,9 @@ class ShellTest : public ::testing::Test {
     ::testing::internal::CaptureStdout();
     int code = app::RunProgram(args, window);
     out_ = ::testing::internal::GetCapturedStdout();
+    // A failure inside the program's frame loop was written where it was
+    // captured: it is shown, with what the program printed.
+    if (HasFailure()) std::fputs(out_.c_str(), stdout);
     return code;
   }
   // The environment on a document holding `text`, with `body` run inside

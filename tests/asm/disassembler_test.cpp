@@ -25,7 +25,11 @@ class DisassemblerTest : public ::testing::Test {
     core::g_disassemblerAddress = 0x4000;
     folder_ = isa_test::MakeScratchFolder("disasm");
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  // The tables a test loaded are not the next test's: the real ones go back.
+  void TearDown() override {
+    std::filesystem::remove_all(folder_);
+    isa_test::LoadRealTables();
+  }
 
   String PathOf(const std::string& name) const { return core::FromAscii(folder_ + "/" + name); }
   String Disassemble(const std::string& bytes, const std::string& name = "code.bin") {

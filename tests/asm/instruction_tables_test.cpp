@@ -23,7 +23,11 @@ class LoaderTest : public ::testing::Test {
     InitAssemblerGlobals();
     folder_ = MakeScratchFolder("loader");
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  // The tables a test loaded are not the next test's: the real ones go back.
+  void TearDown() override {
+    std::filesystem::remove_all(folder_);
+    isa_test::LoadRealTables();
+  }
   void Write(const std::string& name, const std::string& bytes) {
     ASSERT_TRUE(platform::WriteFileBytes(platform::JoinPath(folder_, name), bytes));
   }

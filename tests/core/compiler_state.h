@@ -11,6 +11,7 @@
 #include "core/project_paths.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
+#include "driver/batch_build.h"
 #include "driver/init.h"
 #include "platform/files.h"
 
@@ -20,6 +21,8 @@ class CompilerStateTest : public ::testing::Test {
 
   void SetUp() override {
     using namespace core;
+    // What a build starts from, whatever an earlier test compiled.
+    driver::ResetBuildState();
     g_variableCount = g_equateCount = 0;
     InitVariableTable();
     g_nextVariableOffset = 0;

@@ -26,12 +26,9 @@ struct OwnAssembly {
 };
 
 OwnAssembly AssembleWithOurs(const std::vector<std::string>& files, const std::string& extra = "") {
-  static bool tablesLoaded = false;
-  if (!tablesLoaded) {
-    assembler::InitAssemblerGlobals();
-    assembler::LoadInstructionAndKeyTablesFrom(DataFolder());
-    tablesLoaded = true;
-  }
+  // Loaded for each assembly: another suite's set-up may have reset them.
+  assembler::InitAssemblerGlobals();
+  assembler::LoadInstructionAndKeyTablesFrom(DataFolder());
   std::string source = "org 0x4000\r\n";
   for (const auto& file : files) source += "#include \"" + file + "\"\r\n";
   source += extra;

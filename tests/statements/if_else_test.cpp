@@ -25,6 +25,7 @@ class IfElse : public CompilerStateTest {
       core::CompileDimStatement(line);
     ASSERT_FALSE(core::g_compileErrorFlag);
     g_ifCounter = 0;
+    g_ifLabels.clear();  // an IF another test left open is not this test's
   }
 
   static std::vector<String> Libraries() {
