@@ -136,7 +136,11 @@ TEST_F(TwoPass, Equates) {
   EXPECT_EQ(Hex(Assemble("xyz equ 10\nabc equ xyz*3\nLD A,abc").bytes), "3E 1E");
   EXPECT_EQ(Hex(Assemble("CHR equ 'a'\nLD A,CHR").bytes), "3E 61");
   EXPECT_EQ(Hex(Assemble("FREQUENCY equ 440\nLD HL,FREQUENCY").bytes), "21 B8 01");
-  EXPECT_EQ(Hex(Assemble("NOP\nHERE equ\nLD HL,HERE").bytes), "00 21 01 40");
+  EXPECT_EQ(Hex(Assemble("NOP\nHERE equ $\nLD HL,HERE").bytes), "00 21 01 40");
+  // Without a value it is refused: once it took the line's address.
+  asm_test::Assembly a = Assemble("NOP\nHERE equ\nLD HL,HERE");
+  EXPECT_FALSE(a.succeeded);
+  EXPECT_EQ(a.errors, Lines{"-->  HERE EQU ---> A value is missing in 1"});
 }
 
 TEST_F(TwoPass, EquateOfAnUndefinedSymbolIsAnError) {
