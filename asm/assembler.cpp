@@ -132,9 +132,11 @@ void DefineEquate(const StatementParts& p, int index) {
 
 void DefineLabels(const StatementParts& p, bool isEqu, int index) {
   if (g_asmPassNumber == 1) {
-    if (isEqu) DefineEquate(p, index);
+    // An anonymous label counts for an EQU of -_ on its own line, as for
+    // an instruction's.
     if (p.label == u"_") AddAnonymousLabel(g_asmPc);
-    else if (DefinesSymbol(p.label)) DefineSymbol(p.label, g_asmPc, index);
+    if (isEqu) DefineEquate(p, index);
+    if (p.label != u"_" && DefinesSymbol(p.label)) DefineSymbol(p.label, g_asmPc, index);
     return;
   }
   if (isEqu) CheckSymbolDefinition(p.mnemonic, index);

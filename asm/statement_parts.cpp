@@ -122,7 +122,10 @@ String ReplaceMarkerWords(const String& line) {
   if (line.find(u'*') == String::npos) return line;
   String out = core::ReplaceAll(line, u"*wyzplayerids*", core::IntToText(g_wyzPlayerMainAddress));
   out = core::ReplaceAll(out, u"*wyzplayeridl*", core::IntToText(g_wyzPlayerLoopAddress));
-  out = core::ReplaceAll(out, u"*DWSONGS*", core::StripTrailingChar(core::g_songList, u","));
+  String songs = core::StripTrailingChar(core::g_songList, u",");
+  // No songs leaves no item either: "DW 1,*DWSONGS*" is DW 1.
+  if (songs.empty()) out = core::ReplaceAll(out, u",*DWSONGS*", u"");
+  out = core::ReplaceAll(out, u"*DWSONGS*", songs);
   return core::ReplaceAll(out, u"*myplayeridl*", core::IntToText(g_myPlayerLoopAddress));
 }
 
