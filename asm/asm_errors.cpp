@@ -4,6 +4,7 @@
 
 #include "asm/asm_state.h"
 #include "asm/source_loader.h"
+#include "asm/statement_parts.h"
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/text_helpers.h"
@@ -17,7 +18,18 @@ String FormatInstruction(const String& mnemonic, const String& op1, const String
   return out;
 }
 
+String ShownOperand(std::u16string_view operand) {
+  constexpr size_t kShownLength = 80;
+  String shown(operand.substr(0, kShownLength));
+  for (char16_t& c : shown)
+    if (c == kQuotedBlankCode) c = u' ';
+  if (operand.size() > kShownLength) shown += u"...";
+  return shown;
+}
+
 namespace {
+
+bool s_keepPassOneErrors = false;
 
 // A statement's place; past the last statement, where the loader is (an
 // include that failed to load).
@@ -36,6 +48,10 @@ AsmError PlaceOf(const AsmLineOrigin& origin) {
 
 void Record(const String& message, int line, const AsmLineOrigin& origin) {
   g_assemblySucceeded = false;
+  if (g_asmPassNumber == 1 && s_keepPassOneErrors) {
+    g_pendingAsmErrors.push_back({line, message, origin});
+    return;
+  }
   if (g_asmPassNumber != 2) return;
   g_asmErrors += u"-->  " + core::VisibleText(message) + u" in " + core::IntToText(line) + u"\r\n";
   AsmError e = PlaceOf(origin);
@@ -77,6 +93,9 @@ void DeferAssemblyError(const String& message, int line) {
   }
   g_pendingAsmErrors.push_back({line, message, OriginOf(line)});
 }
+
+KeepPassOneErrors::KeepPassOneErrors() : previous_(s_keepPassOneErrors) { s_keepPassOneErrors = true; }
+KeepPassOneErrors::~KeepPassOneErrors() { s_keepPassOneErrors = previous_; }
 
 static size_t s_nextPending = 0;
 

@@ -1,6 +1,8 @@
 #pragma once
 // The assembler's error list: one line "-->  message in index" per error of
 // pass 2; errors of pass 1 only clear the success flag.
+#include <string_view>
+
 #include "asm/asm_state.h"
 #include "platform/text.h"
 
@@ -28,6 +30,12 @@ inline constexpr char16_t kDivisionByZero[] = u" ---> Division by zero";
 inline constexpr char16_t kNestedTooDeeply[] = u" ---> More than 100 parentheses or signs nested";
 inline constexpr char16_t kSignAfterOperator[] =
     u" ---> A sign after an operator takes parentheses when more terms follow: 1+(-2)+3";
+inline constexpr char16_t kNoValue[] = u" ---> A value is missing";
+inline constexpr char16_t kEmptyItem[] = u" ---> A value is missing: an item is empty (two commas in a row, or one at an end)";
+inline constexpr char16_t kNotAValue[] =
+    u" ---> Not a value: a register, or a name of one or two characters (a value's name takes three, two after \"_\"): ";
+inline constexpr char16_t kDefsFillNotTaken[] =
+    u" ---> DEFS takes one value, its size: it reserves the bytes and writes none, so a fill value is not taken: ";
 inline constexpr char16_t kParenthesisMeansMemory[] =
     u" ---> An operand that starts with \"(\" means memory: +(2+3)*4 is the value";
 inline constexpr char16_t kQuoteNotClosed[] = u" ---> A quote is not closed: ";
@@ -51,6 +59,10 @@ inline constexpr char16_t kStatementTooLong[] =
     u" ---> Line too long for the assembler: split it over several lines (at most 5000 items each)";
 inline constexpr char16_t kBytesWrittenTwice[] = u" ---> Writes over bytes already written at ";
 
+// An operand as a message shows it: a quoted blank as a blank, and a long
+// one cut to its first 80 characters and "...", so that a line of thousands
+// of parentheses does not fill the log.
+String ShownOperand(std::u16string_view operand);
 // mnemonic [op1][,op2]
 String FormatInstruction(const String& mnemonic, const String& op1, const String& op2);
 void RecordAssemblyError(const String& message, int line);
@@ -65,6 +77,18 @@ String IncludedFileOfStatement(int line);
 // Keeps an error found before pass 2 for pass 2 to list (clears the success
 // flag at once).
 void DeferAssemblyError(const String& message, int line);
+// While one lives, errors recorded in pass 1 wait for pass 2 as deferred
+// ones: for what only pass 1 computes (an EQU's value).
+class KeepPassOneErrors {
+ public:
+  KeepPassOneErrors();
+  ~KeepPassOneErrors();
+  KeepPassOneErrors(const KeepPassOneErrors&) = delete;
+  KeepPassOneErrors& operator=(const KeepPassOneErrors&) = delete;
+
+ private:
+  bool previous_;
+};
 // Orders the deferred errors by statement before pass 2 lists them.
 void BeginDeferredErrors();
 // Lists the deferred errors of statements up to and including `line`.

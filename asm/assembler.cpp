@@ -103,19 +103,40 @@ bool DefinesSymbol(const String& label) {
   return label.size() >= 3 || (label.size() == 2 && label[0] == u'_');
 }
 
-// NAME EQU, value: the value must be known when pass 1 meets the line.
+// An anonymous label as an EQU's value: pass 1 knows those before the line.
+Evaluation AnonymousEquate(const String& reference, int index) {
+  if (reference == u"+_") {
+    DeferAssemblyError(reference + kLabelNotYetDefined, index);
+    return {0, true};
+  }
+  // The nearest one at or before the line, as in pass 2.
+  int found = -1;
+  for (int i = std::min(g_anonLabelCount, static_cast<int>(g_anonLabelAddresses.size())) - 1; i >= 0 && found < 0; --i)
+    if (g_anonLabelAddresses[i] <= g_asmLineAddress) found = g_anonLabelAddresses[i];
+  if (found < 0) DeferAssemblyError(reference + kLabelNotExist, index);
+  return {found < 0 ? 0 : found, true};
+}
+
+// NAME EQU, value: the value must be known when pass 1 meets the line, and
+// pass 2 does not compute it again, so what is wrong with it is kept for
+// pass 2 to list.
 void DefineEquate(const StatementParts& p, int index) {
   g_asmMissingSymbol.clear();
-  Evaluation e = EvaluateOperand(p.op2);
-  DefineSymbol(p.mnemonic, e.valid ? e.value : g_asmPc, index);
+  KeepPassOneErrors keep;
+  Evaluation e = p.op2 == u"+_" || p.op2 == u"-_"
+                     ? AnonymousEquate(p.op2, index)
+                     : EvaluateValue(p.op2, ShownOperand(p.mnemonic) + u" EQU");
+  DefineSymbol(p.mnemonic, e.valid ? e.value : 0, index);
   if (!g_asmMissingSymbol.empty()) DeferAssemblyError(g_asmMissingSymbol + kLabelNotYetDefined, index);
 }
 
 void DefineLabels(const StatementParts& p, bool isEqu, int index) {
   if (g_asmPassNumber == 1) {
-    if (isEqu) DefineEquate(p, index);
+    // An anonymous label counts for an EQU of -_ on its own line, as for
+    // an instruction's.
     if (p.label == u"_") AddAnonymousLabel(g_asmPc);
-    else if (DefinesSymbol(p.label)) DefineSymbol(p.label, g_asmPc, index);
+    if (isEqu) DefineEquate(p, index);
+    if (p.label != u"_" && DefinesSymbol(p.label)) DefineSymbol(p.label, g_asmPc, index);
     return;
   }
   if (isEqu) CheckSymbolDefinition(p.mnemonic, index);
@@ -192,6 +213,9 @@ void AssembleProgram() {
 }
 
 void AssembleDefb(const String& operands) {
+  // No items at all writes nothing (an empty list of the generated code).
+  if (operands.empty()) return;
+  const String& statement = ImageStatementText();
   // "," outside quotes separates items; a quoted blank is a blank again.
   String text = operands;
   char16_t open = 0;
@@ -202,7 +226,7 @@ void AssembleDefb(const String& operands) {
   }
   int page = core::g_currentPage * kPagesOffset;
   String chars;
-  auto assembleItem = [page, &chars](const String& item) {
+  auto assembleItem = [page, &chars, &statement](const String& item) {
     // Plain decimal bytes (the lines of a binary include) need no evaluation.
     if (!item.empty() && item.size() <= 3 &&
         std::all_of(item.begin(), item.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
@@ -218,7 +242,9 @@ void AssembleDefb(const String& operands) {
       for (char16_t c : chars) PokeImageByte(page, g_asmPc++, c);
       return;
     }
-    Evaluation e = EvaluateOperand(item);
+    // An item that gives no value is refused, never left out.
+    if (item.empty()) return RecordAssemblyErrorOnce(statement + kEmptyItem, g_asmLineIndex);
+    Evaluation e = EvaluateValue(item, statement);
     if (!e.valid) return;
     CheckValueRange(e.value, -128, 255);
     PokeImageByte(page, g_asmPc++, e.value);
@@ -235,9 +261,16 @@ void AssembleDefb(const String& operands) {
 }
 
 void AssembleDefw(const String& operands) {
+  // No items at all writes nothing: "DW *DWSONGS*" of a page without songs.
+  if (operands.empty()) return;
+  const String& statement = ImageStatementText();
   int page = core::g_currentPage * kPagesOffset;
   for (const String& item : core::SplitText(operands, u",")) {
-    Evaluation e = EvaluateOperand(item);
+    if (item.empty()) {
+      RecordAssemblyErrorOnce(statement + kEmptyItem, g_asmLineIndex);
+      continue;
+    }
+    Evaluation e = EvaluateValue(item, statement);
     if (!e.valid) continue;
     CheckValueRange(e.value, -32768, 65535);
     PokeImageByte(page, g_asmPc, GetLowByte(e.value));

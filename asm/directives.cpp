@@ -5,6 +5,7 @@
 #include "asm/assembler.h"
 #include "asm/encoder.h"
 #include "asm/operands.h"
+#include "asm/source_loader.h"
 #include "asm/symbols.h"
 #include "core/conversions.h"
 #include "core/globals.h"
@@ -25,9 +26,9 @@ bool AllDigits(const String& s) {
 
 // An ORG or DEFS value must be known in pass 1, or the two passes would lay
 // the code out differently.
-Evaluation EvaluateLayoutValue(const String& operands) {
+Evaluation EvaluateLayoutValue(const String& text, const String& operands) {
   g_asmMissingSymbol.clear();
-  Evaluation e = EvaluateOperand(operands);
+  Evaluation e = EvaluateValue(operands, text);
   if (g_asmPassNumber == 1 && !g_asmMissingSymbol.empty())
     DeferAssemblyError(g_asmMissingSymbol + kLabelNotYetDefined, g_asmLineIndex);
   return e;
@@ -52,14 +53,28 @@ void Org(const String& text, const String& operands) {
   String compact = core::ReplaceAll(operands, u" ", u"");
   size_t x = compact.find(u'x');
   if (x != String::npos && AllDigits(compact.substr(0, x))) return OrgPage(text, compact);
-  Evaluation e = EvaluateLayoutValue(operands);
+  Evaluation e = EvaluateLayoutValue(text, operands);
   if (!e.valid) return;
   if (e.value < 0 || e.value >= kAddressLimit) return ReportLayout(text, kOutsideImage);
   g_asmPc = e.value;
 }
 
+// The first "," outside quotes, npos for none.
+size_t CommaOutsideQuotes(const String& operands) {
+  char16_t open = 0;
+  for (size_t i = 0; i < operands.size(); ++i) {
+    open = QuoteAfter(operands, i, open);
+    if (operands[i] == u',' && !open) return i;
+  }
+  return String::npos;
+}
+
 void Defs(const String& text, const String& operands) {
-  Evaluation e = EvaluateLayoutValue(operands);
+  // The size alone: a fill value would be bytes that are never written.
+  size_t comma = CommaOutsideQuotes(operands);
+  if (comma != String::npos)
+    return RecordAssemblyError(text + kDefsFillNotTaken + ShownOperand(operands.substr(comma + 1)), g_asmLineIndex);
+  Evaluation e = EvaluateLayoutValue(text, operands);
   if (!e.valid) return;
   long long end = static_cast<long long>(g_asmPc) + e.value;
   // A negative size would move the code back over itself.
@@ -76,7 +91,7 @@ bool IsDirective(const String& m) {
 }
 
 void AssembleDirective(const String& m, const String& operands) {
-  String text = FormatInstruction(m, operands, String());
+  String text = FormatInstruction(m, ShownOperand(operands), String());
   BeginImageStatement(text);
   if (m == u"ORG") Org(text, operands);
   else if (m == u"DEFS") Defs(text, operands);

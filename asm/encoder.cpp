@@ -300,6 +300,8 @@ void CheckValueRange(int value, int low, int high) {
   RecordAssemblyError(s_statement.text + kValueOutOfRange + core::IntToText(value), g_asmLineIndex);
 }
 
+const String& ImageStatementText() { return s_statement.text; }
+
 void BeginImageStatement(const String& text) {
   s_statement.text = text;
   s_statement.outsideReported = false;
@@ -307,7 +309,7 @@ void BeginImageStatement(const String& text) {
 
 int EncodeInstruction(const String& mnemonic, const String& op1, const String& op2) {
   String upMn = core::ToUpper(mnemonic), up1 = core::ToUpper(op1), up2 = core::ToUpper(op2);
-  BeginImageStatement(FormatInstruction(upMn, up1, up2));
+  BeginImageStatement(FormatInstruction(ShownOperand(upMn), ShownOperand(up1), ShownOperand(up2)));
   int id = FindMnemonicId(upMn);
   if (id == 0) RecordAssemblyError(s_statement.text + kOpCodeNotExist, g_asmLineIndex);
 

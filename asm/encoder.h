@@ -24,6 +24,8 @@ void BeginEncoderPass(int pass);
 // Starts a statement that writes into the image: the text names it in
 // range and image errors.
 void BeginImageStatement(const String& text);
+// The statement that messages name, as BeginImageStatement set it.
+const String& ImageStatementText();
 // Pass 2: a value that does not fit its field is an error (unless a symbol
 // of the statement was missing, which is reported already).
 void CheckValueRange(int value, int low, int high);

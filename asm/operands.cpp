@@ -90,6 +90,7 @@ struct Tokens {
   bool noOperand = false;  // a register or condition name
   bool shortName = false;  // a name of one or two letters
   bool tooWide = false;    // a number wider than 32 bits
+  bool refused = false;    // a piece not taken (#FF, &C8): the evaluation names it
 };
 
 // A "\" inside "..." and what follows, as pasmo reads them: \n \r \t \a,
@@ -298,6 +299,7 @@ Tokens Tokenize(std::u16string_view t) {
   Tokens out;
   size_t i = 0;
   auto add = [&](Token token, size_t end) {
+    if (token.kind == Piece::Refused) out.refused = true;
     out.list.push_back(token);
     i = end;
   };
@@ -356,13 +358,14 @@ Tokens Tokenize(std::u16string_view t) {
     }
   }
   // A lone name of one or two letters is a register or a condition (A, HL,
-  // NZ); in a sum it is a name (X+1 after X EQU 5).
+  // NZ); in a sum it is a name (X+1 after X EQU 5). Beside a piece not taken
+  // it is what that piece prefixes (#FF, &C8), refused in words.
   int values = 0;
   for (const Token& token : out.list)
     if (token.kind == Piece::Number || token.kind == Piece::Name || token.kind == Piece::Here ||
         token.kind == Piece::Fraction)
       ++values;
-  if (out.shortName && values < 2) out.noOperand = true;
+  if (out.shortName && values < 2 && !out.refused) out.noOperand = true;
   return out;
 }
 
@@ -384,7 +387,7 @@ class Evaluator {
 
   bool Failed() const { return !problem_.empty(); }
   const String& Problem() const { return problem_; }
-  bool LookedUp() const { return lookedUp_; }
+  bool Missing() const { return missing_; }
   bool Overflow() const { return overflow_; }
 
  private:
@@ -453,10 +456,16 @@ class Evaluator {
     return v;
   }
 
+  // A signed term ends its sum and its product: 1+-2*3 and 100/-3*2 are
+  // refused as 1+-2+3 is.
   long long Product(bool& signedTerm) {
     signedTerm = false;
     long long v = Factor(signedTerm, nullptr);
     while (!Failed() && (Peek() == Piece::Times || Peek() == Piece::Divide)) {
+      if (signedTerm) {
+        Fail(kSignAfterOperator);
+        return 0;
+      }
       if (Take().kind == Piece::Times) {
         v = Checked(v * Factor(signedTerm, nullptr));
         continue;
@@ -518,7 +527,6 @@ class Evaluator {
       }
       case Piece::Name: {
         String name(Take().text);
-        lookedUp_ = true;
         if (FindSymbol(name) < 0) missing_ = true;
         long long v = LookupSymbol(name);
         SourceAfterFirstValue();
@@ -539,15 +547,15 @@ class Evaluator {
         return v;
       }
       case Piece::Fraction:
-        Fail(kFractionDivisorOnly + String(Take().text));
+        Fail(kFractionDivisorOnly + ShownOperand(Take().text));
         return 0;
       case Piece::Refused: {
         const Token& t = Take();
-        Fail(t.why + String(t.text));
+        Fail(t.why + ShownOperand(t.text));
         return 0;
       }
       default:
-        Fail(kValueMissing + Rest());
+        Fail(kValueMissing + ShownOperand(Rest()));
         return 0;
     }
   }
@@ -559,14 +567,14 @@ class Evaluator {
     if (k == end) return;
     if (k == Piece::Close) return Fail(kParenthesisNotOpened);
     if (k == Piece::End) return Fail(kParenthesisNotClosed);
-    if (k == Piece::Refused) return Fail(Next().why + String(Next().text));
-    Fail(kOperatorMissing + Rest());
+    if (k == Piece::Refused) return Fail(Next().why + ShownOperand(Next().text));
+    Fail(kOperatorMissing + ShownOperand(Rest()));
   }
 
   const std::vector<Token>& tokens_;
   size_t at_ = 0;
   String problem_;
-  bool lookedUp_ = false, missing_ = false, overflow_ = false, sourceTaken_ = false;
+  bool missing_ = false, overflow_ = false, sourceTaken_ = false;
   int firstSource_ = 0;
   int depth_ = 0;
 };
@@ -619,34 +627,69 @@ void RecordOnce(const String& message) { RecordAssemblyErrorOnce(message, g_asmL
 
 // A value that 32 bits do not hold would wrap to a small, wrong one.
 Evaluation OutOfRange(const String& named) {
-  RecordOnce(named + kValueOutOfRange + named);
+  String shown = ShownOperand(named);
+  RecordOnce(shown + kValueOutOfRange + shown);
   return {0, true};
 }
 
+// Why an evaluation gives no value.
+enum class NoValue { None, Empty, Register, Unresolved };
+
 // `text` is the expression, `named` the operand that errors name.
-Evaluation Evaluate(std::u16string_view text, const String& named) {
+Evaluation Evaluate(std::u16string_view text, const String& named, NoValue* why = nullptr) {
+  NoValue ignored;
+  NoValue& reason = why ? *why : ignored;
+  reason = NoValue::None;
   if (text == u"+_" || text == u"-_") {
     int v = LookupAnonymousLabel(String(text));
+    if (v == kUnresolvedValue) reason = NoValue::Unresolved;
     return {v, v != kUnresolvedValue};
   }
   Tokens tokens = Tokenize(text);
-  if (tokens.noOperand || tokens.list.empty()) return {0, false};
+  if (tokens.list.empty()) {
+    reason = NoValue::Empty;
+    return {0, false};
+  }
+  if (tokens.noOperand) {
+    reason = NoValue::Register;
+    return {0, false};
+  }
   if (tokens.tooWide) return OutOfRange(named);
+  // A piece not taken is the fault to name, before any name is looked up
+  // (hl*#FF: not "Label HL does not exist").
+  if (tokens.refused) {
+    for (const Token& token : tokens.list)
+      if (token.kind == Piece::Refused) {
+        RecordOnce(ShownOperand(named) + token.why + ShownOperand(token.text));
+        break;
+      }
+    return {0, true};
+  }
   Evaluator evaluator(tokens.list);
   long long v = evaluator.Run();
   if (evaluator.Failed()) {
-    RecordOnce(named + evaluator.Problem());
+    RecordOnce(ShownOperand(named) + evaluator.Problem());
     return {0, true};
   }
   if (evaluator.Overflow()) return OutOfRange(named);
-  // As for a lone name: a name that pass 2 did not find.
-  bool unresolved = evaluator.LookedUp() && (v == kUnresolvedValue || v == -kUnresolvedValue);
+  // As for a lone name: a name that pass 2 did not find, and reported. A
+  // value of 1000000 that a found name gives is a value (SIZE*100000).
+  bool unresolved = evaluator.Missing() && g_asmPassNumber == 2 && (v == kUnresolvedValue || v == -kUnresolvedValue);
+  if (unresolved) reason = NoValue::Unresolved;
   return {static_cast<int>(v), !unresolved};
 }
 
 }  // namespace
 
 Evaluation EvaluateOperand(const String& text) { return Evaluate(text, text); }
+
+Evaluation EvaluateValue(const String& text, const String& statement) {
+  NoValue why = NoValue::None;
+  Evaluation e = Evaluate(text, text, &why);
+  if (why == NoValue::Empty) RecordOnce(statement + kNoValue);
+  else if (why == NoValue::Register) RecordOnce(ShownOperand(text) + kNotAValue + ShownOperand(text));
+  return e;
+}
 
 namespace {
 
@@ -718,7 +761,7 @@ OperandClass ClassifyOperand(const String& text) {
   }
   if (!text.empty() && text.front() == u'(' && !Tokenize(text).noOperand) {
     // A "(" that opens an operand means memory: (2+3)*4 is no value.
-    RecordOnce(text + kParenthesisMeansMemory);
+    RecordOnce(ShownOperand(text) + kParenthesisMeansMemory);
     return Kinds(0, 51, 52, 55);
   }
   Evaluation e = Evaluate(text, text);

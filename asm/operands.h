@@ -21,6 +21,10 @@ struct OperandClass {
 };
 
 Evaluation EvaluateOperand(const String& text);
+// The same where only a value can stand (EQU, DB, DW, ORG, DEFS): a text
+// that gives none is refused in words, an empty one naming the statement.
+// A name that pass 2 did not find was reported already.
+Evaluation EvaluateValue(const String& text, const String& statement);
 OperandClass ClassifyOperand(const String& text);
 // A quoted character constant with an optional decimal tail ('A'+1), or
 // kNoConstant when the text does not hold exactly two quote characters.

@@ -76,10 +76,15 @@ bool RunsOn(char16_t c) {
          c == u'_' || c == u'.' || c == u'$' || c == u'%' || c == u'#' || c == u'@' || c == u'?';
 }
 
+bool IsQuote(char16_t c) { return c == u'\'' || c == u'"'; }
+
 // The words of an operand join as written, but a blank between two names or
-// numbers stays: 7 MOD 3 and 1 0 are not read as 7MOD3 and 10.
+// numbers stays: 7 MOD 3 and 1 0 are not read as 7MOD3 and 10. So does one
+// after a quoted text, so that messages show ' ' AND 1 as it was written.
 void AppendWord(String& operand, const String& word) {
-  if (!operand.empty() && !word.empty() && RunsOn(operand.back()) && RunsOn(word.front())) operand.push_back(u' ');
+  if (!operand.empty() && !word.empty() && (RunsOn(operand.back()) || IsQuote(operand.back())) &&
+      RunsOn(word.front()))
+    operand.push_back(u' ');
   operand += word;
 }
 
@@ -117,7 +122,10 @@ String ReplaceMarkerWords(const String& line) {
   if (line.find(u'*') == String::npos) return line;
   String out = core::ReplaceAll(line, u"*wyzplayerids*", core::IntToText(g_wyzPlayerMainAddress));
   out = core::ReplaceAll(out, u"*wyzplayeridl*", core::IntToText(g_wyzPlayerLoopAddress));
-  out = core::ReplaceAll(out, u"*DWSONGS*", core::StripTrailingChar(core::g_songList, u","));
+  String songs = core::StripTrailingChar(core::g_songList, u",");
+  // No songs leaves no item either: "DW 1,*DWSONGS*" is DW 1.
+  if (songs.empty()) out = core::ReplaceAll(out, u",*DWSONGS*", u"");
+  out = core::ReplaceAll(out, u"*DWSONGS*", songs);
   return core::ReplaceAll(out, u"*myplayeridl*", core::IntToText(g_myPlayerLoopAddress));
 }
 

@@ -322,10 +322,26 @@ TEST_F(HostileBuild, EveryFaultIsOneMessageNamingItsLineAndFile) {
       {"Start:\r\n  Goto Nowhere\r\nA:\r\n", {}, "Label Nowhere does not exist in 2"},
       {"Start:\r\n  Goto Start\r\n  AsmLine \"jr 200\"\r\n", {}, "Address unreachable: use 'JP' 200 (JR 200) in 3"},
       {"Start:\r\nA:\r\n  Goto Start\r\nA:\r\n", {}, "Label A is defined twice in 4"},
+      // A value the assembler cannot compute is refused, never taken as 0,
+      // the line's address or nothing.
+      {"Start:\r\n  AsmLine \"abcd equ 1 MOD 2\"\r\n  AsmLine \"ld a,abcd\"\r\n", {},
+       "The assembler computes + - * / and parentheses, not MOD (1 MOD 2) in 2"},
+      {"Start:\r\n  Goto Start\r\n  AsmLine \"db 2,&F1,3\"\r\n", {},
+       "The assembler computes + - * / and parentheses, not & (&F1) in 3"},
+      {"Start:\r\n  Goto Start\r\n  AsmLine \"defs 6,1\"\r\n", {},
+       "DEFS takes one value, its size: it reserves the bytes and writes none, so a fill value is not taken: 1 "
+       "(DEFS 6,1) in 3"},
       {"10 Goto 50\r\n20 Goto 20\r\n", {}, "Line 50 does not exist in 10"},
       // In an included file, at the file's own line.
       {"Start:\r\n  IncludeFile \"bad.asm\"\r\n", {{"bad.asm", "; two lines\r\n\r\n  nop\r\n  ld a,300\r\n"}},
        "Value out of range: 300 (LD A,300) in " + Path("bad.asm") + " line 4, included on line 2"},
+      {"Start:\r\n  IncludeFile \"bad.asm\"\r\n", {{"bad.asm", "  nop\r\nabcd equ #FF\r\n  ld hl,abcd\r\n"}},
+       "The assembler computes + - * / and parentheses, not # (#FF) in " + Path("bad.asm") + " line 2, included on line 2"},
+      {"Start:\r\n  IncludeFile \"bad.asm\"\r\n", {{"bad.asm", "  nop\r\nabcd equ\r\n  ld hl,abcd\r\n"}},
+       "A value is missing (abcd EQU) in " + Path("bad.asm") + " line 2, included on line 2"},
+      {"Start:\r\n  IncludeFile \"bad.asm\"\r\n", {{"bad.asm", "  dw 1,,2\r\n"}},
+       "A value is missing: an item is empty (two commas in a row, or one at an end) (DW 1,,2) in " + Path("bad.asm") +
+           " line 1, included on line 2"},
       {"Start:\r\n  IncludeFile \"low.asm\"\r\n", {{"low.asm", "  org $0002\r\n  nop\r\n"}},
        "ERROR: page 0 (" + Path("bad.msxproj") + ") ends below its start address $4000\n"
        "Code outside its page's window $4000-$7FFF (NOP) in " + Path("low.asm") + " line 2, included on line 2"},

@@ -136,7 +136,14 @@ TEST_F(TwoPass, Equates) {
   EXPECT_EQ(Hex(Assemble("xyz equ 10\nabc equ xyz*3\nLD A,abc").bytes), "3E 1E");
   EXPECT_EQ(Hex(Assemble("CHR equ 'a'\nLD A,CHR").bytes), "3E 61");
   EXPECT_EQ(Hex(Assemble("FREQUENCY equ 440\nLD HL,FREQUENCY").bytes), "21 B8 01");
-  EXPECT_EQ(Hex(Assemble("NOP\nHERE equ\nLD HL,HERE").bytes), "00 21 01 40");
+  EXPECT_EQ(Hex(Assemble("NOP\nHERE equ $\nLD HL,HERE").bytes), "00 21 01 40");
+  // -_ is the nearest anonymous label at or before the line.
+  EXPECT_EQ(Hex(Assemble("_: NOP\nNOP\nBACK equ -_\nLD HL,BACK").bytes), "00 00 21 00 40");
+  EXPECT_EQ(Hex(Assemble("NOP\n_: BACK equ -_\nLD HL,BACK").bytes), "00 21 01 40");
+  // Without a value it is refused: once it took the line's address.
+  asm_test::Assembly a = Assemble("NOP\nHERE equ\nLD HL,HERE");
+  EXPECT_FALSE(a.succeeded);
+  EXPECT_EQ(a.errors, Lines{"-->  HERE EQU ---> A value is missing in 1"});
 }
 
 TEST_F(TwoPass, EquateOfAnUndefinedSymbolIsAnError) {
@@ -193,6 +200,11 @@ TEST_F(TwoPass, PlayerMarkers) {
   EXPECT_EQ(g_wyzPlayerLoopAddress, 0x4002);
   EXPECT_EQ(g_myPlayerLoopAddress, 0x4003);
   EXPECT_EQ(Hex(a.bytes.substr(3)), "01 40 02 40 03 40 0D 40 0E 40 00 00");
+  // A page without songs: the list is empty, not an empty item of it.
+  core::g_songList.clear();
+  a = Assemble("DW *DWSONGS*\nDW 7,*DWSONGS*\nNOP");
+  EXPECT_TRUE(a.errors.empty()) << a.errors.front();
+  EXPECT_EQ(Hex(a.bytes), "07 00 00");
 }
 
 TEST_F(TwoPass, FixupRequests) {

@@ -2,10 +2,13 @@
 // opcode table, and a program in the syntax both accept.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "asm/asm_state.h"
 #include "asm/instruction_tables.h"
 #include "asm_support.h"
 #include "isa_support.h"
+#include "core/globals.h"
 #include "platform/files.h"
 
 using namespace assembler;
@@ -233,13 +236,128 @@ TEST_F(AgainstPasmo, OperandsNotTakenAreRefusedInWords) {
     EXPECT_FALSE(ours.succeeded);
     EXPECT_EQ(ours.errors, std::vector<std::string>{"-->  " + std::string(c.error) + " in 3"});
   }
-  // Nesting is bounded: a line of a thousand signs or "(" is refused.
+  // Nesting is bounded: a line of a thousand signs or "(" is refused, the
+  // operand shown by its first 80 characters.
   for (const std::string& operand : {std::string(1000, '-') + "1", std::string(1000, '(') + "1"}) {
     asm_test::Assembly ours = asm_test::Assemble(" db " + operand + "\n");
-    EXPECT_EQ(ours.errors, std::vector<std::string>{"-->  " + operand + " ---> More than 100 parentheses or signs nested in 0"});
+    EXPECT_EQ(ours.errors, std::vector<std::string>{"-->  " + operand.substr(0, 80) +
+                                                    "... ---> More than 100 parentheses or signs nested in 0"});
   }
 }
 
 #undef ESCAPES_TAKEN
+
+// Lines that once gave a value of the assembler's own without a word: an
+// EQU it could not compute took 0 or its line's address, a DB or DW item
+// &F1 or #EE was left out, 1+-2*3 was -5. Each is refused in words that
+// name the item, at its file and line (here an included file's), and the
+// build fails. pasmo takes some of them in its own way (&F1, #EE, 1 MOD 2,
+// a DEFS fill), which the assembler does not compute.
+#define NOT_TAKEN " ---> The assembler computes + - * / and parentheses, not "
+#define SIGN_TAKES_PARENTHESES " ---> A sign after an operator takes parentheses when more terms follow: 1+(-2)+3"
+#define NOT_A_VALUE " ---> Not a value: a register, or a name of one or two characters (a value's name takes three, two after \"_\"): "
+#define EMPTY_ITEM " ---> A value is missing: an item is empty (two commas in a row, or one at an end)"
+#define NO_FILL " ---> DEFS takes one value, its size: it reserves the bytes and writes none, so a fill value is not taken: "
+
+TEST_F(AgainstPasmo, NoValueWithoutAWord) {
+  const struct {
+    const char* text;  // the included file
+    int line;          // of the error, in that file
+    const char* error;
+  } cases[] = {
+      // An EQU is refused as any operand is, never given 0 or its address.
+      {"abcd equ 1 MOD 2\n ld a,abcd\n", 1, "1 MOD 2" NOT_TAKEN "MOD"},
+      {" nop\nabcd equ 5x\n", 2, "5x ---> Not a number: 5x"},
+      {"abcd equ 1/0\n", 1, "1/0 ---> Division by zero"},
+      {"abcd equ 1+\n", 1, "1+ ---> A value is missing before the end"},
+      {"abcd equ 99999999999\n", 1, "99999999999 ---> Value out of range: 99999999999"},
+      {"abcd equ 0b101\n", 1, "0b101 ---> Not a number: 0b101"},
+      {"abcd equ 17o\n", 1, "17o ---> Not a number: 17o"},
+      {"abcd equ \"\\b\"\n", 1,
+       "\"\\b\" ---> A \"...\" text takes the escapes \\n \\r \\t \\a \\x41 \\101 and \\ before a sign, not \\b"},
+      {"abcd equ ==\n", 1, "==" NOT_TAKEN "=="},
+      {"abcd equ #FF\n ld hl,abcd\n", 1, "#FF" NOT_TAKEN "#"},
+      {"abcd equ &C8\n ld hl,abcd\n", 1, "&C8" NOT_TAKEN "&"},
+      {" nop\nabcd equ\n ld hl,abcd\n", 2, "abcd EQU ---> A value is missing"},
+      {"abcd equ hl\n", 1, "hl" NOT_A_VALUE "hl"},
+      {"abcd equ +_\n_: nop\n", 1, "+_ ---> Label not defined before this line"},
+      {"abcd equ -_\n_: nop\n", 1, "-_ ---> Label not exist"},
+      {" nop\nabcd equ later\nlater: nop\n", 2, "later ---> Label not defined before this line"},
+      // A DB or DW item is written or refused, never left out.
+      {" db 2,&F1,3\n", 1, "&F1" NOT_TAKEN "&"},
+      {" db #EE\n", 1, "#EE" NOT_TAKEN "#"},
+      {" dw &FF,2\n", 1, "&FF" NOT_TAKEN "&"},
+      {" defb 1,,2\n", 1, "DEFB 1,,2" EMPTY_ITEM},
+      {" dw 1,\n", 1, "DW 1," EMPTY_ITEM},
+      {"xy equ 5\n db xy\n", 2, "xy" NOT_A_VALUE "xy"},
+      {" db a\n", 1, "a" NOT_A_VALUE "a"},
+      {" dw 1,hl*#FF\n", 1, "hl*#FF" NOT_TAKEN "#"},
+      // A signed term after an operator ends the operand.
+      {" ld a,100/-3*2\n", 1, "100/-3*2" SIGN_TAKES_PARENTHESES},
+      {" ld a,1+-2*3\n", 1, "1+-2*3" SIGN_TAKES_PARENTHESES},
+      {" ld a,2*-3/4\n", 1, "2*-3/4" SIGN_TAKES_PARENTHESES},
+      // DEFS reserves its size; a fill value would never be written.
+      {" defs 6,1\n", 1, "DEFS 6,1" NO_FILL "1"},
+      {" defs abc,2\nabc equ 2\n", 1, "DEFS abc,2" NO_FILL "2"},
+      {" defs\n", 1, "DEFS ---> A value is missing"},
+      {" org\n", 1, "ORG ---> A value is missing"},
+      // The "&" or "#" number is named, not a missing operand or label IY.
+      {" ld a,&C8\n", 1, "&C8" NOT_TAKEN "&"},
+      {" add a,(iy+#E3)\n", 1, "(iy+#E3)" NOT_TAKEN "#"},
+      // A quoted blank shows as the blank it is.
+      {" ld a,' ' AND 1\n", 1, "' ' AND 1" NOT_TAKEN "AND"},
+  };
+  const std::string folder = isa_test::MakeScratchFolder("no_value_without_a_word");
+  const std::string path = folder + "/case.asm";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_TRUE(platform::WriteFileBytes(path, c.text));
+    asm_test::Assembly ours = asm_test::Assemble(" nop\n#include \"" + path + "\"\n");
+    EXPECT_FALSE(ours.succeeded);
+    EXPECT_TRUE(core::g_buildFailed);
+    ASSERT_EQ(g_asmErrorList.size(), 1u) << ours.errors.front() << "\n" << ours.errors.back();
+    EXPECT_EQ(asm_test::Bytes(g_asmErrorList[0].message), c.error);
+    EXPECT_EQ(asm_test::Bytes(g_asmErrorList[0].file), path);
+    EXPECT_EQ(g_asmErrorList[0].fileLine, c.line);
+  }
+  std::filesystem::remove_all(folder);
+}
+
+#undef NOT_TAKEN
+#undef SIGN_TAKES_PARENTHESES
+#undef NOT_A_VALUE
+#undef EMPTY_ITEM
+#undef NO_FILL
+
+// Beside those refusals, the forms that say the same in the assembler's
+// terms keep pasmo's bytes.
+TEST_F(AgainstPasmo, TheFormsToWriteInsteadAssembleAsPasmoDoes) {
+  const std::vector<LineBytes> cases = {
+      {" db 2,$F1,3", "02 F1 03"},    {" db $EE", "EE"},
+      {" dw $FF,2", "FF 00 02 00"},   {" ld a,$C8", "3E C8"},
+      {" add a,(iy-$1D)", "FD 86 E3"}, {" ld a,1+(-2)*3", "3E FB"},
+      {" ld a,2*(-3)*4", "3E E8"},    {" ld a,' ' + 1", "3E 21"},
+      {" db XY+0", "05"},             {" ld a,ABCD", "3E 07"},
+      {" ld hl,HERE", "21 00 40"},
+  };
+  ExpectBytesAsPasmo("XY equ 5\nABCD equ 1+2*3\nHERE equ $\n", cases);
+}
+
+// An operand in a message is cut after its first 80 characters: a line of
+// 100,000 parentheses once wrote a 200 KB line into the log.
+TEST_F(AgainstPasmo, MessagesCutLongOperands) {
+  const std::string deep(100000, '(');
+  for (const std::string& line : {" ld a," + deep + "1", " db " + deep + "1", " ld a,1+" + std::string(100000, '7') + "x",
+                                   "abcd equ " + deep + "1", " defs 1," + deep, " ld " + deep + "1,a"}) {
+    SCOPED_TRACE(line.substr(0, 12));
+    asm_test::Assembly ours = asm_test::Assemble(line + "\n");
+    EXPECT_FALSE(ours.succeeded);
+    ASSERT_FALSE(ours.errors.empty());
+    for (const std::string& error : ours.errors) {
+      EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
+      EXPECT_NE(error.find("..."), std::string::npos) << error;
+    }
+  }
+}
 
 }  // namespace
