@@ -30,8 +30,12 @@ namespace {
 
 String s_stackProblem;
 
-constexpr const char16_t* kEmulatorKeys[] = {u"emulname", u"emulpath", u"emuladdp", u"emulrom1",
-                                             u"emulrom2", u"emuldsk1", u"emuldsk2"};
+constexpr int kEmulatorColumnCount = 7;
+constexpr const char16_t* kEmulatorKeys[kEmulatorColumnCount] = {u"emulname", u"emulpath", u"emuladdp", u"emulrom1",
+                                                                 u"emulrom2", u"emuldsk1", u"emuldsk2"};
+// The fewest bytes a line of a configuration takes as the file is written:
+// its eight-letter key, "@" and a line end.
+constexpr size_t kLeastEmulatorLineBytes = 10;
 constexpr const char* kSettingsKeys[] = {
     "fileproj", "mainproj", "history",  "emulname", "emulpath", "emuladdp", "emulrom1", "emulrom2",
     "emuldsk1", "emuldsk2", "nextemul", "emulsel",  "stackp",   "saveasm",  "optimize", "winwidth",
@@ -64,7 +68,7 @@ class SettingsReader {
 
   void Apply(const String& key, const String& value) {
     if (use_ == SettingsUse::CommandLineBuild && !UsedByCommandLineBuild(key)) return;
-    for (int c = 0; c < 7; ++c)
+    for (int c = 0; c < kEmulatorColumnCount; ++c)
       if (key == kEmulatorKeys[c]) return SetEmulatorColumn(c, value);
     editor::c_Sheet* sheet = editor::g_editorSheets[0];
     if (key == u"fileproj") {
@@ -117,6 +121,18 @@ class SettingsReader {
       g_theme = ReadDecimal(value);
     }
   }
+
+  // The line about to be read: its number (from 1), where it starts and
+  // where the next one does.
+  void AtLine(int number, size_t start, size_t next) {
+    lineNumber_ = number;
+    lineStart_ = start;
+    lineNext_ = next;
+  }
+
+  // Emulator lines that start a configuration of their own because whose
+  // they are cannot be told.
+  const std::vector<int>& UntoldLines() const { return untold_; }
 
   // A line left out (it held a NUL) of the configuration being read.
   void LineLost() {
@@ -185,18 +201,32 @@ class SettingsReader {
     return damaged_ && column <= lastColumn_;
   }
 
+  // A line of a column after the ones read, following lines lost inside the
+  // configuration being read: the lost lines may have been the rest of it,
+  // or its end, its nextemul line and the next configuration's start. Only
+  // a stretch too short to have held those lines tells that it is still
+  // this configuration's.
+  bool CannotTellWhose(int column) const {
+    if (slot_ >= kEmulatorConfigCount || !damaged_ || column <= lastColumn_) return false;
+    const size_t lines = static_cast<size_t>(kEmulatorColumnCount - 1 - lastColumn_) + 1 + static_cast<size_t>(column);
+    return lineStart_ - afterLast_ >= lines * kLeastEmulatorLineBytes;
+  }
+
   void SetEmulatorColumn(int column, const String& value) {
     StartTable();
-    if (StartsNextConfiguration(column)) {
+    const bool untold = CannotTellWhose(column);
+    if (untold || StartsNextConfiguration(column)) {
       const bool lostItsStart = damaged_;
       NextSlot();
       if (lostItsStart && slot_ < kEmulatorConfigCount) lostLineSlots_[slot_] = true;
+      if (untold) untold_.push_back(lineNumber_);
     }
     // Lines after the tenth configuration have no slot.
     if (slot_ >= kEmulatorConfigCount) return;
     (*EmulatorColumns()[column])[slot_] = value;
     if (column == 0) namedSlots_[slot_] = !value.empty();
     lastColumn_ = std::max(lastColumn_, column);
+    afterLast_ = lineNext_;
   }
 
   // A configuration whose name line was lost keeps its other lines under a
@@ -256,6 +286,10 @@ class SettingsReader {
   int slot_ = 0;
   int lastColumn_ = -1;   // the furthest column the configuration being read has
   bool damaged_ = false;  // it lost a line after some of its lines
+  size_t afterLast_ = 0;  // where the line after its last line read starts
+  int lineNumber_ = 0;
+  size_t lineStart_ = 0, lineNext_ = 0;
+  std::vector<int> untold_;
   bool tableStarted_ = false;
   std::vector<String> history_;
   uintmax_t openedBytes_ = 0;
@@ -314,7 +348,7 @@ String SettingsText() {
     if (g_emulName[s].empty()) continue;
     // No value goes over two lines: choosing such a program is refused, and
     // anything else that holds a break is written empty rather than cut.
-    for (int c = 0; c < 7; ++c) {
+    for (int c = 0; c < kEmulatorColumnCount; ++c) {
       const String& value = (*columns[c])[s];
       line(kEmulatorKeys[c], readable(value) ? value : String());
     }
@@ -337,55 +371,66 @@ String SettingsText() {
 
 String SettingsStackProblem() { return s_stackProblem; }
 
-std::vector<int> ApplySettingsText(const String& text, SettingsUse use) {
+SettingsReading ApplySettingsText(const String& text, SettingsUse use) {
   s_stackProblem.clear();
   SettingsReader reader(use);
-  std::vector<int> skipped;
+  SettingsReading reading;
   int number = 0;
-  for (const String& line : core::SplitLines(text)) {
-    ++number;
+  // Lines end in CR LF, LF or CR; where each starts tells how much a run of
+  // lost lines took.
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find_first_of(u"\r\n", start);
+    if (end == String::npos) end = text.size();
+    const size_t next = end == text.size() ? end : end + (text.compare(end, 2, u"\r\n") == 0 ? 2 : 1);
+    const String line = text.substr(start, end - start);
+    reader.AtLine(++number, start, next);
+    start = next;
     // A NUL cuts whatever it is read into; the line goes, the others stay.
     if (line.find(u'\0') != String::npos) {
-      skipped.push_back(number);
+      reading.nulLines.push_back(number);
       reader.LineLost();
       continue;
     }
-    if (line.empty()) continue;
-    std::vector<String> parts = core::SplitText(line, u"@");
-    if (parts.size() != 2) continue;
-    reader.Apply(core::Trim(parts[0]), core::Trim(parts[1]));
+    // The key ends at the first "@": a value may hold "@" (a folder me@work).
+    const size_t at = line.find(u'@');
+    if (at == String::npos) continue;
+    reader.Apply(core::Trim(line.substr(0, at)), core::Trim(line.substr(at + 1)));
   }
   reader.Finish();
-  return skipped;
+  reading.untoldLines = reader.UntoldLines();
+  return reading;
 }
 
 namespace {
 
-// The settings file was there at start but could not be read: it is kept
-// before the window's settings take its place.
-bool s_keepBeforeWriting = false;
+// The settings file was there at start but could not be read, or not
+// whole: it is kept before the window's settings take its place.
+enum class KeepBeforeWriting { No, Unread, Damaged };
+KeepBeforeWriting s_keepBeforeWriting = KeepBeforeWriting::No;
 
 // False when the unread file could not be kept, and so must not be written over.
 bool KeepUnreadSettings(const std::string& path) {
-  if (!s_keepBeforeWriting) return true;
+  if (s_keepBeforeWriting == KeepBeforeWriting::No) return true;
+  const String why = s_keepBeforeWriting == KeepBeforeWriting::Unread ? u" could not be read at start"
+                                                                       : u" had damaged lines at start";
   // A link is followed: the file it leads to is what a write replaces.
   const std::string entry = platform::FollowLinks(path);
   struct stat st;
   // Gone meanwhile, or a device, which holds nothing a write could replace.
   if (entry.empty() || ::lstat(entry.c_str(), &st) != 0 || S_ISCHR(st.st_mode)) {
-    s_keepBeforeWriting = false;
+    s_keepBeforeWriting = KeepBeforeWriting::No;
     return true;
   }
   const std::string backup = platform::MoveToNumberedBackup(entry);
   const String shown = platform::ShownPath(entry);
   if (backup.empty()) {
-    core::ConsolePrint(u"The settings file " + shown + u" could not be read at start and cannot be kept (" +
+    core::ConsolePrint(u"The settings file " + shown + why + u" and cannot be kept (" +
                        platform::WidenBytes(platform::LastWriteError()) + u"): the settings are not saved" +
                        core::g_crlf + core::g_crlf);
     return false;
   }
-  s_keepBeforeWriting = false;
-  core::ConsolePrint(u"The settings file " + shown + u" could not be read at start: it is kept as " +
+  s_keepBeforeWriting = KeepBeforeWriting::No;
+  core::ConsolePrint(u"The settings file " + shown + why + u": it is kept as " +
                      platform::ShownPath(backup) + u", and the settings are saved anew" + core::g_crlf +
                      core::g_crlf);
   return true;
@@ -485,11 +530,20 @@ String NulLinesText(const std::vector<int>& lines) {
                            : u"lines " + list + u" hold NUL bytes and are";
 }
 
+// "those from line 9 on make a configuration", "those from lines 9 and 20
+// on make configurations".
+String UntoldLinesText(const std::vector<int>& lines) {
+  std::vector<String> numbers;
+  for (int line : lines) numbers.push_back(core::IntToText(line));
+  return lines.size() == 1 ? u"those from line " + numbers[0] + u" on make a configuration"
+                           : u"those from lines " + core::ListedText(numbers) + u" on make configurations";
+}
+
 }  // namespace
 
 void LoadSettingsFile(SettingsUse use) {
   s_stackProblem.clear();
-  s_keepBeforeWriting = false;
+  s_keepBeforeWriting = KeepBeforeWriting::No;
   std::string path = SettingsFilePath();
   if (path.empty()) return;
   auto warn = [use](const String& line) {
@@ -500,11 +554,18 @@ void LoadSettingsFile(SettingsUse use) {
   std::string bytes;
   if (std::string why = UnreadableSettings(path, bytes); !why.empty()) {
     warn(named + platform::WidenBytes(why) + u": the defaults are used");
-    s_keepBeforeWriting = true;
+    s_keepBeforeWriting = KeepBeforeWriting::Unread;
     return;
   }
-  std::vector<int> skipped = ApplySettingsText(platform::WidenBytes(bytes), use);
-  if (!skipped.empty()) warn(named + NulLinesText(skipped) + u" ignored; the other lines are used");
+  const SettingsReading reading = ApplySettingsText(platform::WidenBytes(bytes), use);
+  if (!reading.nulLines.empty()) warn(named + NulLinesText(reading.nulLines) + u" ignored; the other lines are used");
+  // Guessed whose lines they are: what the file held must not be lost.
+  if (!reading.untoldLines.empty()) {
+    warn(named + u"holds emulator settings after lines lost that may be the next configuration's, so " +
+         UntoldLinesText(reading.untoldLines) +
+         u" of their own; the file as it is now is kept beside it when the settings are saved");
+    s_keepBeforeWriting = KeepBeforeWriting::Damaged;
+  }
 }
 
 }  // namespace app

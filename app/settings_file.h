@@ -35,15 +35,23 @@ constexpr int kMaxListedDocuments = 64;
 // holding a NUL byte are named and left out, and the others are used: a
 // configuration that lost its name line is named after its program (or its
 // number), and two configurations never merge, whichever of their lines were
-// lost. A UTF-8 byte-order mark and DOS end marks (byte 26) closing the file
+// lost. Where lines of a later column follow lines lost inside a
+// configuration, and the lost lines may have held its end and the next one's
+// start, they make a configuration of their own, and the file is kept as
+// settings.dat.1 (.2, ...) before it is first written over, as the console
+// says. A UTF-8 byte-order mark and DOS end marks (byte 26) closing the file
 // are skipped.
 void LoadSettingsFile(SettingsUse use = SettingsUse::Environment);
 
 // The file's text for the current settings, and its reading.
 String SettingsText();
-// Applies every line; a line holding a NUL byte is left out. Returns the
-// numbers (from 1) of the lines left out so.
-std::vector<int> ApplySettingsText(const String& text, SettingsUse use = SettingsUse::Environment);
+// Applies every line: its key up to the first "@", its value after it,
+// both trimmed. The line numbers (from 1) of what could not be read whole.
+struct SettingsReading {
+  std::vector<int> nulLines;     // left out: they hold a NUL byte
+  std::vector<int> untoldLines;  // emulator lines that start a configuration of their own after lines lost
+};
+SettingsReading ApplySettingsText(const String& text, SettingsUse use = SettingsUse::Environment);
 // What was wrong with the stack address of the last reading (the address
 // stayed as it was); empty when nothing.
 String SettingsStackProblem();

@@ -218,6 +218,13 @@ String Writer::WriteDiskOnce(const std::string& path, bool& changed) {
       if (bootSector && !layout.empty()) damage += "; " + layout;
       old = OldImage{std::move(existing.bytes), damage, std::string(), BuildFiles()};
     } else {
+      // A folder of the name of a page file the build writes is the user's:
+      // neither written over nor renamed behind the user's back.
+      RootListing root;
+      ReadRootListing(existing.bytes, root);
+      for (const std::string& folder : root.folders)
+        if (IsPageFileName(folder.substr(0, 11), pages))
+          return Fail("the disk image " + Shown(path) + ": " + NotAFileProblem(folder));
       BuildFiles files = FindBuildFiles(existing.bytes, pages, templ.ok() ? &templ.bytes : nullptr);
       if (layout.empty() && files.loader == BuildFiles::kOurs && files.asTemplate)
         disk = std::move(existing.bytes);
@@ -262,17 +269,21 @@ bool Writer::StartAgain(const std::string& path, const OldImage& old, std::strin
   auto inTemplate = [&](const std::string& name) {
     return std::any_of(templateNames.begin(), templateNames.end(), [&](const std::string& t) { return SameName(t, name); });
   };
-  auto carried = [&](const std::string& name) { return !IsPageFileName(name) && !inTemplate(name); };
-  std::vector<DiskEntry> entries;
-  std::string problem = old.damage, kept, renamed;
-  // Nothing is taken from a damaged image: what it holds may be anything.
-  bool read = old.damage.empty() &&
-              ReadDiskEntries(old.bytes, [](const std::string& name) { return !IsPageFileName(name); }, entries, problem);
-  if (read) TakeOverNames(entries, disk, old.files.pages, kept, renamed);
-  // The label goes with the files, unless the template has one of its own.
+  // A folder is never a page file: it moves over with the other files.
   RootListing oldRoot, newRoot;
   const bool listed = ReadRootListing(old.bytes, oldRoot);
   ReadRootListing(disk, newRoot);
+  auto users = [&](const std::string& name) { return !IsPageFileName(name) || oldRoot.IsFolder(name); };
+  // What a damaged image leaves in the backup: the user's files and folders.
+  auto carried = [&](const std::string& name) {
+    return oldRoot.IsFolder(name) || (!IsPageFileName(name) && !inTemplate(name));
+  };
+  std::vector<DiskEntry> entries;
+  std::string problem = old.damage, kept, renamed;
+  // Nothing is taken from a damaged image: what it holds may be anything.
+  bool read = old.damage.empty() && ReadDiskEntries(old.bytes, users, entries, problem);
+  if (read) TakeOverNames(entries, disk, old.files.pages, kept, renamed);
+  // The label goes with the files, unless the template has one of its own.
   const bool labelCarried = read && !oldRoot.label.empty() && newRoot.label.empty();
   if (labelCarried) entries.push_back(LabelEntry(oldRoot.label));
   if (read && !AddDiskEntries(disk, entries, problem)) {
@@ -301,7 +312,7 @@ bool Writer::StartAgain(const std::string& path, const OldImage& old, std::strin
   // in the backup, named.
   std::string stale;
   for (const std::string& name : oldRoot.names)
-    if (IsPageFileName(name) && !IsPageFileName(name, pages)) stale += (stale.empty() ? "" : ", ") + ShortName(name);
+    if (!users(name) && !IsPageFileName(name, pages)) stale += (stale.empty() ? "" : ", ") + ShortName(name);
   std::string why = !old.damage.empty()  ? " is damaged (" + old.damage + ")"
                     : !old.layout.empty() ? " is laid out differently from the template disk (" + old.layout + ")"
                                           : WhyNotInPlace(old.files, pages);
@@ -376,10 +387,16 @@ std::string ImagePathBesideProject(const String& projectPath, const char* extens
 }
 
 int DiskPageFileCount(const std::string& disk) {
-  // A folder or the label named as a page file counts too: writing the
-  // pages in place names it as what stops the build.
+  // The label named as a page file counts too: writing the pages in place
+  // names it as what stops the build. A folder is never a page file.
   const std::vector<std::string> slots = RootSlots(disk);
-  return static_cast<int>(std::count_if(slots.begin(), slots.end(), [](const std::string& name) { return IsPageFileName(name); }));
+  RootListing listing;
+  ReadRootListing(disk, listing);
+  auto pageFiles = [](const std::vector<std::string>& names) {
+    return static_cast<int>(
+        std::count_if(names.begin(), names.end(), [](const std::string& name) { return IsPageFileName(name.substr(0, 11)); }));
+  };
+  return pageFiles(slots) - pageFiles(listing.folders);
 }
 
 int RomImageSize(int lastPage, int singlePageRomSize) {

@@ -406,10 +406,30 @@ bool ReadRootListing(const std::string& disk, RootListing& listing) {
       listing = RootListing();
       return false;
     }
-    if (!(attributes & kVolume)) listing.names.push_back(slot.substr(0, 11));
-    else if (listing.label.empty() && !(attributes & kFolder)) listing.label = slot;
+    if (!(attributes & kVolume)) {
+      listing.names.push_back(slot.substr(0, 11));
+      if (attributes & kFolder) listing.folders.push_back(slot);
+    } else if (listing.label.empty() && !(attributes & kFolder)) {
+      listing.label = slot;
+    }
   }
   return true;
+}
+
+bool RootListing::IsFolder(const std::string& name11) const {
+  return std::any_of(folders.begin(), folders.end(), [&](const std::string& slot) { return slot.compare(0, 11, name11) == 0; });
+}
+
+std::string NotAFileProblem(const std::string& slot) {
+  const unsigned attributes = Byte(slot, 11);
+  if (attributes != kLongName && !(attributes & (kFolder | kVolume))) return std::string();
+  const bool label = attributes != kLongName && !(attributes & kFolder);
+  return NameOfSlot(slot, 0) + " is " +
+         (attributes == kLongName ? "part of a long file name" : label ? "the volume label" : "a folder") +
+         ", not a file (attributes " + AttributeText(attributes) + "): " +
+         (label ? "clear the label on the disk image (with mtools: mlabel -c)"
+                : "rename or remove it on the disk image (with mtools: mren or mdeltree)") +
+         ", or move the image away so that the build starts again from the template";
 }
 
 std::string ShortName(const std::string& name11) {
@@ -497,18 +517,8 @@ bool WriteRootFiles(std::string& disk, const std::vector<RootFileWrite>& files, 
     if (file.slot >= fat.rootEntries) return Fat12::Fail(problem, "the root directory has no room for the page files");
     // Read-only, hidden, system and archive files are rewritten, their
     // attributes kept; only what is no file at all stops the build.
-    unsigned attributes = Byte(d, at + 11);
-    if (attributes == kLongName || (attributes & (kFolder | kVolume))) {
-      bool label = attributes != kLongName && !(attributes & kFolder);
-      problem = NameOfSlot(d, at) + " is " + (attributes == kLongName ? "part of a long file name"
-                                             : label                  ? "the volume label"
-                                                                      : "a folder") +
-                ", not a file (attributes " + AttributeText(attributes) + "): " +
-                (label ? "clear the label on the disk image (with mtools: mlabel -c)"
-                       : "rename or remove it on the disk image (with mtools: mren or mdeltree)") +
-                ", or move the image away so that the build starts again from the template";
-      return false;
-    }
+    problem = NotAFileProblem(d.substr(at, kEntry));
+    if (!problem.empty()) return false;
     std::vector<unsigned> chain;
     unsigned start = Word(d, at + 26);
     if (start != 0 && !fat.Chain(d, start, chain)) {

@@ -32,14 +32,17 @@ bool ReadDiskEntries(const std::string& disk, const std::function<bool(const std
 // The 11-byte names of the root's entries in use (long-name entries and the
 // volume label left out).
 std::vector<std::string> RootNames(const std::string& disk);
-// The root's entries in use: the 11-byte names of its files and folders, and
-// the volume label's 32-byte entry ("" when none). Read by the boot sector's
-// fields alone, so that a damaged image (one cut short, say) still names
-// what it holds; false, with nothing listed, when those fields give no root
-// within the image or the root holds a name no DOS writes.
+// The root's entries in use: the 11-byte names of its files and folders,
+// the 32-byte entries of its folders among them, and the volume label's
+// 32-byte entry ("" when none). Read by the boot sector's fields alone, so
+// that a damaged image (one cut short, say) still names what it holds; false,
+// with nothing listed, when those fields give no root within the image or the
+// root holds a name no DOS writes.
 struct RootListing {
   std::vector<std::string> names;
+  std::vector<std::string> folders;
   std::string label;
+  bool IsFolder(const std::string& name11) const;
 };
 bool ReadRootListing(const std::string& disk, RootListing& listing);
 // Disk BASIC runs it when a disk starts: it loads the page files and starts
@@ -85,6 +88,11 @@ std::string LayoutDifference(const std::string& disk, const std::string& referen
 // The 11-byte names of the root directory's slots in order, unused ones
 // included; none when the boot sector gives no FAT12 layout.
 std::vector<std::string> RootSlots(const std::string& disk);
+
+// Why the root entry `slot` (32 bytes) cannot be written as a file of its
+// name: a folder, the volume label or part of a long name, with what to do
+// about it; empty for a file.
+std::string NotAFileProblem(const std::string& slot);
 
 // A file of the root to write: its directory slot (entry number), its bytes,
 // and the disk offset it goes to when all of that room is free.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -853,6 +854,162 @@ TEST_F(HostileBuild, PageFilesKeepTheirAttributesAndWhatIsNoFileIsNamed) {
     EXPECT_OUTPUT_HAS(run, "ERROR: the disk image " + Path("one.dsk") + ": " + r.message);
     EXPECT_TRUE(Read("one.dsk") == before) << "the image changed";
     EXPECT_FALSE(fs::exists(Path("one.dsk.bak")));
+  }
+}
+
+
+// A folder is never a page file. One named as a page file the build writes
+// stops the build, named, and the image stays as it was; any other moves
+// over with the user's files, or stays where it is when the image is
+// updated in place, and a damaged image's is named as left in the backup.
+// Whatever moves or stays keeps what it holds.
+TEST_F(HostileBuild, AFolderNamedAsAPageFileIsNeverOne) {
+  if (!MtoolsInstalled()) GTEST_SKIP() << "mtools missing";
+  const std::string image = "-i '" + Path("one.dsk") + "' ";
+  const std::string one = "Start:\r\nGoto Start\r\n";
+  const std::string two = "#Imports 1,\"page1.msxproj\"\r\nDim M As Byte\r\nDim P As Byte\r\nStart:\r\n"
+                          "CallPage 1,Marker\r\nGoto Start\r\n";
+  auto mtools = [&](const std::string& command) {
+    std::string out;
+    EXPECT_EQ(Mtools(command, out), 0) << command << "\n" << out;
+    return out;
+  };
+  auto buildDisk = [&](const std::string& source) {
+    Write("one.msxproj", source);
+    return Build("one.msxproj", {"-TARGET=DSK"});
+  };
+  // A folder holding X.TXT, and NOTES.DAT beside it.
+  auto addFolder = [&](const std::string& name) {
+    Write("X.TXT", "inside " + name + "\r\n");
+    mtools("mmd " + image + "::" + name);
+    mtools("mcopy " + image + "'" + Path("X.TXT") + "' ::" + name);
+  };
+  auto addNotes = [&] {
+    Write("NOTES.DAT", "my notes\r\n");
+    mtools("mcopy " + image + "'" + Path("NOTES.DAT") + "' ::");
+  };
+  auto userDisk = [&] { mtools("mformat -C -f 720 " + image + "::"); };
+  auto ownLoader = [&] {
+    Write("AUTOEXEC.BAS", "10 PRINT \"MINE\"\r\n");
+    mtools("mcopy -o " + image + "'" + Path("AUTOEXEC.BAS") + "' ::");
+  };
+  const std::string notAFile =
+      " is a folder, not a file (attributes $10: folder): rename or remove it on the disk image (with mtools: mren "
+      "or mdeltree), or move the image away so that the build starts again from the template";
+  const std::string again = ": it starts again from " + platform::JoinPath(platform::DataFolder(), "default");
+  struct Case {
+    const char* name;
+    const std::string* first;   // the build that writes one.dsk first, or none: the disk is the user's
+    std::function<void()> make;
+    const std::string* source;  // the build on the prepared disk
+    std::string said;           // what it says of the disk ("" for an update in place)
+    std::string folder;         // where the folder is afterwards ("" when the build stopped)
+  } cases[] = {
+      {"a user's disk, two pages", nullptr,
+       [&] {
+         userDisk();
+         addFolder("PAGE01.BIN");
+         addNotes();
+       },
+       &two, "ERROR: the disk image " + Path("one.dsk") + ": PAGE01.BIN" + notAFile + "\n", ""},
+      {"the build's disk, its loader the user's and PAGE01.BIN a folder", &two,
+       [&] {
+         ownLoader();
+         mtools("mdel " + image + "::PAGE01.BIN");
+         addFolder("PAGE01.BIN");
+       },
+       &two, "ERROR: the disk image " + Path("one.dsk") + ": PAGE01.BIN" + notAFile + "\n", ""},
+      {"the same, the folder's name in lower case as another tool writes it", &two,
+       [&] {
+         ownLoader();
+         mtools("mdel " + image + "::PAGE01.BIN");
+         addFolder("PAGE01.BIN");
+         std::string d = Read("one.dsk");
+         const size_t at = d.find("PAGE01  BIN", 0xE00);
+         ASSERT_LT(at, 0x1C00u);
+         for (size_t i = at; i < at + 11; ++i) d[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(d[i])));
+         Write("one.dsk", d);
+       },
+       &two, "ERROR: the disk image " + Path("one.dsk") + ": page01.bin" + notAFile + "\n", ""},
+      {"a user's disk, one page", nullptr,
+       [&] {
+         userDisk();
+         Write("PAGE00.BIN", "my own page\r\n");
+         mtools("mcopy " + image + "'" + Path("PAGE00.BIN") + "' ::");
+         addFolder("PAGE01.BIN");
+         addNotes();
+       },
+       &one,
+       "The existing disk image " + Path("one.dsk") + " has no AUTOEXEC.BAS to load and start the program" + again +
+           "1.dsk; its other files move over (PAGE01.BIN, NOTES.DAT); the old image is kept as " + Path("one.dsk.bak") +
+           "\n",
+       "PAGE01.BIN"},
+      {"the build's two-page disk and a folder PAGE02.BIN", &two, [&] { addFolder("PAGE02.BIN"); }, &two, "",
+       "PAGE02.BIN"},
+      {"the same, its loader the user's", &two,
+       [&] {
+         ownLoader();
+         addFolder("PAGE02.BIN");
+       },
+       &two,
+       "The existing disk image " + Path("one.dsk") +
+           " holds an AUTOEXEC.BAS that is not the build's loader and would not start the program" + again +
+           "2.dsk; its other files move over (PAGE02.BIN); its own AUTOEXEC.BAS moves over renamed AUTOEXEC.OLD, as "
+           "the template's AUTOEXEC.BAS takes its name; the old image is kept as " + Path("one.dsk.bak") + "\n",
+       "PAGE02.BIN"},
+      {"the build's one-page disk and a folder PAGE01.BIN, damaged", &one,
+       [&] {
+         addFolder("PAGE01.BIN");
+         std::string d = Read("one.dsk");
+         d[0x200 + 3 * 512 + 1000] = 0x12;  // the second FAT, far past the files' clusters
+         Write("one.dsk", d);
+       },
+       &one,
+       "The existing disk image " + Path("one.dsk") + " is damaged (the copies of the FAT differ)" + again +
+           "1.dsk; its other files are left in the backup (PAGE01.BIN); the old image is kept as " +
+           Path("one.dsk.bak") + "\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"one.dsk", "one.dsk.bak", "one.dsk.bak2"}) fs::remove(Path(name));
+    if (c.first) ASSERT_EQ(buildDisk(*c.first).code, 0);
+    c.make();
+    const std::string before = Read("one.dsk");
+    ProgramRun run = buildDisk(*c.source);
+    const bool stopped = c.said.rfind("ERROR:", 0) == 0;
+    EXPECT_EQ(run.code, stopped ? 1 : 0) << run.out;
+    if (c.said.empty()) EXPECT_EQ(run.out.find("disk image"), std::string::npos) << run.out;
+    else EXPECT_OUTPUT_HAS(run, c.said);
+    // A folder is named as what it is, never as a page file.
+    EXPECT_EQ(run.out.find("page files the build does not write"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(" page files, the build has"), std::string::npos) << run.out;
+    if (stopped) {
+      EXPECT_TRUE(Read("one.dsk") == before) << "the image changed";
+      EXPECT_FALSE(fs::exists(Path("one.dsk.bak")));
+      continue;
+    }
+    EXPECT_EQ(fs::exists(Path("one.dsk.bak")), !c.said.empty());
+    if (!c.said.empty()) EXPECT_TRUE(Read("one.dsk.bak") == before) << "the backup is not the old image";
+    // The image is sound, and starts: the template's loader, the pages.
+    std::string out;
+    ASSERT_EQ(Mtools("mdir -b " + image + "::", out), 0) << out;
+    EXPECT_EQ(out.rfind("::/AUTOEXEC.BAS\n::/PAGE00.BIN\n", 0), 0u) << out;
+    if (c.folder.empty()) {
+      EXPECT_EQ(out.find("PAGE01.BIN/"), std::string::npos) << out;
+      continue;
+    }
+    EXPECT_NE(out.find("::/" + c.folder + "/\n"), std::string::npos) << out;
+    fs::remove(Path("X.TXT"));
+    mtools("mcopy " + image + "::" + c.folder + "/X.TXT '" + Path("X.TXT") + "'");
+    EXPECT_EQ(Read("X.TXT"), "inside " + c.folder + "\r\n");
+    // The image fits the build now: the next build updates it in place.
+    run = buildDisk(*c.source);
+    EXPECT_EQ(run.code, 0) << run.out;
+    EXPECT_EQ(run.out.find("The existing disk image"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(Path("one.dsk.bak2")));
+    ASSERT_EQ(Mtools("mdir -b " + image + "::" + c.folder, out), 0) << out;
+    EXPECT_EQ(out, "::/" + c.folder + "/X.TXT\n");
   }
 }
 

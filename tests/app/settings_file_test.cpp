@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "app/document_commands.h"
@@ -164,9 +165,11 @@ TEST_F(SettingsFile, ReaderRules) {
       {"stackp@49152\r\n", [] { return core::g_stackAddress == 0xC000; }},
       {"stackp@$\r\n", [] { return core::g_stackAddress == 0; }},
       {"  winheight  @  600  \r\n", [] { return g_windowHeight == 600; }},
-      // Keys are exact and lower-case; two "@" or none lose the line.
+      // Keys are exact and lower-case and end at the first "@"; a line
+      // without one is lost.
       {"Target@1\r\n", [] { return core::g_target == 0; }},
-      {"target@1@2\r\ntheme\r\n\r\n", [] { return core::g_target == 0 && g_theme == 0; }},
+      {"target@1@2\r\ntheme\r\n\r\n", [] { return core::g_target == 1 && g_theme == 0; }},
+      {"theme@@1\r\n", [] { return g_theme == 0; }},
       {"unknown@1\r\ntheme@1\r\n", [] { return g_theme == 1; }},
       {"layoutx1@0,25\r\n", [] { return g_layoutX1 == 0.25; }},
       // Lines may also end in LF alone.
@@ -400,12 +403,196 @@ TEST_F(SettingsFile, ARunOfNulBytesAcrossConfigurationsMergesNone) {
   }
 }
 
+// Lines lost inside a configuration may have held the rest of it, or its
+// end, its nextemul line and the next configuration's start: the lines of
+// later columns after them are that configuration's only when the lost
+// stretch is too short to have held the next one's start. Otherwise they
+// make a configuration of their own (named after its program, or its
+// number), the console says so, and the file as it was is kept beside it
+// the first time the settings are saved: on closing the window, say.
+TEST_F(SettingsFile, LinesWhoseConfigurationCannotBeToldStandAlone) {
+  const std::vector<std::vector<String>> configurations = {
+      {u"A", u"/opt/a", u"", u"-cartA", u"", u"-diskA", u""},
+      {u"B", u"/opt/b", u"", u"-cartB", u"-b2", u"-diskB", u"-b4"},
+      {u"C", u"/opt/c/progc", u"", u"-cartC", u"", u"", u""}};
+  auto columns = EmulatorColumns();
+  auto set = [&](const std::vector<std::vector<String>>& table) {
+    for (size_t c = 0; c < columns.size(); ++c) {
+      columns[c]->assign(kEmulatorConfigCount, String());
+      for (size_t s = 0; s < table.size(); ++s) (*columns[c])[s] = table[s][c];
+    }
+  };
+  auto table = [&] {
+    std::vector<std::vector<String>> got;
+    for (int s = 0; s < kEmulatorConfigCount && !g_emulName[s].empty(); ++s) {
+      got.emplace_back();
+      for (auto* column : columns) got.back().push_back((*column)[s]);
+    }
+    return got;
+  };
+  set(configurations);
+  const std::string text = platform::NarrowToBytes(SettingsText());
+  auto longer = configurations;
+  longer[0][3] = String(120, u'x');
+  set(longer);
+  const std::string longText = platform::NarrowToBytes(SettingsText());
+  // Where the n-th (from 0) line of `key` starts.
+  auto nth = [](const std::string& in, const std::string& key, int n) {
+    size_t at = std::string::npos;
+    for (int i = 0; i < n + 1; ++i) at = in.find(key + "@", at + 1);
+    return at;
+  };
+  const std::string path = SettingsPath();
+  struct Case {
+    const char* name;
+    const std::string& text;
+    size_t from, to;  // the bytes zeroed
+    std::vector<std::vector<String>> read;
+    size_t untold;  // where the line that stands alone starts, or npos
+  } cases[] = {
+      {"A's end and B's start, B's ROM words next", text, nth(text, "emulrom1", 0), nth(text, "emulrom1", 1) - 2,
+       {{u"A", u"/opt/a", u"", u"", u"", u"", u""},
+        {u"configuration 2", u"", u"", u"-cartB", u"-b2", u"-diskB", u"-b4"},
+        configurations[2]},
+       nth(text, "emulrom1", 1)},
+      {"the same, the lost stretch after a key", text, nth(text, "emulrom1", 0) + 9, nth(text, "emulrom1", 1) - 2,
+       {{u"A", u"/opt/a", u"", u"", u"", u"", u""},
+        {u"configuration 2", u"", u"", u"-cartB", u"-b2", u"-diskB", u"-b4"},
+        configurations[2]},
+       nth(text, "emulrom1", 1)},
+      {"A's end and B's start up to its ROM words, B's ROM options next", text, nth(text, "emulrom2", 0),
+       nth(text, "emulrom2", 1) - 2,
+       {{u"A", u"/opt/a", u"", u"-cartA", u"", u"", u""},
+        {u"configuration 2", u"", u"", u"", u"-b2", u"-diskB", u"-b4"},
+        configurations[2]},
+       nth(text, "emulrom2", 1)},
+      // Too short for B's start: A's own.
+      {"A's add path line", text, nth(text, "emuladdp", 0), nth(text, "emulrom1", 0) - 2, configurations,
+       std::string::npos},
+      {"A's disk options' line", text, nth(text, "emuldsk1", 0), nth(text, "emuldsk2", 0) - 2,
+       {{u"A", u"/opt/a", u"", u"-cartA", u"", u"", u""}, configurations[1], configurations[2]}, std::string::npos},
+      // A column A has already: never A's.
+      {"A's end and B's name, B's path next", text, nth(text, "emulrom2", 0), nth(text, "emulpath", 1) - 2,
+       {{u"A", u"/opt/a", u"", u"-cartA", u"", u"", u""}, {u"b", u"/opt/b", u"", u"-cartB", u"-b2", u"-diskB", u"-b4"},
+        configurations[2]},
+       std::string::npos},
+      // A long value lost might have held B's start: what follows stands
+      // alone, and the file keeps what A had.
+      {"A's long ROM words", longText, nth(longText, "emulrom1", 0) + 9, nth(longText, "emulrom2", 0) - 2,
+       {{u"A", u"/opt/a", u"", u"", u"", u"", u""},
+        {u"configuration 2", u"", u"", u"", u"", u"-diskA", u""},
+        configurations[1],
+        configurations[2]},
+       nth(longText, "emulrom2", 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string damaged = c.text;
+    std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(c.from), damaged.begin() + static_cast<std::ptrdiff_t>(c.to),
+              '\0');
+    fs::remove_all(fs::path(path).parent_path());
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << damaged;
+    // A command-line build reads no emulator line, and has nothing to say of them.
+    EXPECT_EQ(LoadAfreshAs(SettingsUse::CommandLineBuild).out.find("configuration"), std::string::npos);
+    const std::string console = LoadAfreshAs(SettingsUse::Environment).console;
+    EXPECT_NE(console.find("the other lines are used"), std::string::npos) << console;
+    EXPECT_EQ(table(), c.read);
+    EXPECT_NE(g_emulRomOptions1[0], u"-cartB");
+    const bool untold = c.untold != std::string::npos;
+    if (untold) {
+      const auto line = std::count(damaged.begin(), damaged.begin() + static_cast<std::ptrdiff_t>(c.untold), '\n') + 1;
+      EXPECT_NE(console.find("WARNING: the settings file " + path +
+                             " holds emulator settings after lines lost that may be the next configuration's, so those "
+                             "from line " + std::to_string(line) +
+                             " on make a configuration of their own; the file as it is now is kept beside it when the "
+                             "settings are saved\r\n"),
+                std::string::npos)
+          << console;
+    } else {
+      EXPECT_EQ(console.find("configuration"), std::string::npos) << console;
+    }
+    // The window's save on closing.
+    core::ConsoleClear();
+    ASSERT_TRUE(ConfirmSaveAllOnQuit());
+    EXPECT_EQ(platform::NarrowToBytes(core::g_consoleText.text),
+              untold ? "The settings file " + path + " had damaged lines at start: it is kept as " + path +
+                           ".1, and the settings are saved anew\r\n\r\n"
+                     : "");
+    EXPECT_EQ(fs::exists(path + ".1"), untold);
+    if (untold) EXPECT_TRUE(Read(platform::WidenBytes(path + ".1")) == damaged) << "the kept file differs";
+    EXPECT_EQ(Read(platform::WidenBytes(path)), platform::NarrowToBytes(SettingsText()));
+    // Read back as it was saved, and saved again without another backup.
+    for (int restart = 0; restart < 2; ++restart, Restart()) EXPECT_EQ(table(), c.read);
+    EXPECT_FALSE(fs::exists(path + ".2"));
+  }
+}
+
 TEST_F(SettingsFile, PathsWithAtOrWideCharacters) {
   AddRecentFile(u"/x/a@b.msxproj");
   AddRecentFile(u"/x/\u0141.msxproj");  // low byte 0x41
   Restart();
   EXPECT_EQ(g_recentFiles[0], u"/x/A.msxproj");
-  EXPECT_EQ(g_recentFiles[1], u"");
+  EXPECT_EQ(g_recentFiles[1], u"/x/a@b.msxproj");
+  EXPECT_EQ(g_recentFiles[2], u"");
+}
+
+// A value holding "@" is written as it is and read back whole: a project
+// in a folder me@work is reopened, stays the main project and in the
+// history; an emulator in a folder tools@home keeps its path and words.
+// The file written reads back to the same bytes, and a file written by
+// hand with such lines reads as the program's own.
+TEST_F(SettingsFile, ValuesHoldingAtComeBackWhole) {
+  fs::create_directories(dir_ / "me@work");
+  const String project = Write("me@work/game.msxproj", "Start:\r\n");
+  const std::string shown = platform::NarrowToBytes(project);
+  OpenDocumentFile(project);
+  editor::g_mainProjectBox = Sheet().documents.back().get();
+  AddRecentFile(u"/home/u/a@b@c.msxproj");
+  AddRecentFile(project);
+  AddEmulatorConfig(u"mine@home");
+  const int mine = g_emulSelected;
+  g_emulPath[mine] = u"/opt/tools@home/openmsx";
+  g_emulAddPath[mine] = u"@";
+  g_emulRomOptions1[mine] = u"-command \"set user@host\" -cart";
+  g_emulDiskOptions2[mine] = u"@ -x@";
+  std::vector<std::vector<String>> table;
+  for (auto* column : EmulatorColumns()) table.push_back(*column);
+  WriteSettingsFile();
+  const std::string written = Read(platform::WidenBytes(SettingsPath()));
+  for (const std::string& line :
+       {"fileproj@" + shown + "\r\nmainproj@" + shown + "\r\nhistory@" + shown + "\r\n",
+        "history@/home/u/a@b@c.msxproj\r\n"s,
+        "emulname@mine@home\r\nemulpath@/opt/tools@home/openmsx\r\nemuladdp@@\r\n"
+        "emulrom1@-command \"set user@host\" -cart\r\nemulrom2@\r\nemuldsk1@\r\nemuldsk2@@ -x@\r\nnextemul@\r\n"s})
+    EXPECT_NE(written.find(line), std::string::npos) << line << " not in\n" << written;
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"as written", written},
+      // Blanks around the key and the value count for nothing, as before.
+      {"by hand", " fileproj @ " + shown + "\nmainproj@" + shown + "\nhistory@" + shown +
+                      "\nhistory@/home/u/a@b@c.msxproj\n" + written.substr(written.find("emulname@"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetState();
+    core::ConsoleClear();
+    Load(c.text);
+    EXPECT_EQ(core::g_consoleText.text, u"");
+    for (int restart = 0; restart < 2; ++restart, Restart()) {
+      ASSERT_EQ(Sheet().documents.size(), 1u);
+      EXPECT_EQ(Sheet().documents[0]->path, project);
+      EXPECT_EQ(editor::g_mainProjectBox, Sheet().documents[0].get());
+      EXPECT_EQ(g_recentFiles[0], project);
+      EXPECT_EQ(g_recentFiles[1], u"/home/u/a@b@c.msxproj");
+      auto columns = EmulatorColumns();
+      for (size_t column = 0; column < columns.size(); ++column) EXPECT_EQ(*columns[column], table[column]) << column;
+      EXPECT_EQ(g_emulSelected, mine);
+    }
+    EXPECT_EQ(Read(platform::WidenBytes(SettingsPath())), written);
+  }
 }
 
 // A path with a line break would be read back cut, as another path: such

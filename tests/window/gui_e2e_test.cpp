@@ -324,6 +324,66 @@ TEST_F(GuiProgram, ASettingsLineHoldingANulCostsOnlyThatLine) {
   ExpectCleanClose();
 }
 
+// Settings whose values hold "@", and a run of NUL bytes across two
+// emulator configurations: the window reopens the project of a folder
+// me@work, F5 starts the emulator of a folder tools@home with its words, the
+// configuration before the damage never takes the next one's words, and the
+// settings saved by F5 and on closing keep every value; the file as it was
+// is kept beside them.
+TEST_F(GuiProgram, SettingsKeepWhatTheyHoldThroughTheWindowsSaves) {
+  using namespace std::string_literals;
+  const path folder = session_.Root() / "me@work";
+  CopyPagesExample(folder);
+  const path project = folder / "demo.msxproj";
+  const path tools = session_.Root() / "tools@home";
+  gui::fs::create_directories(tools);
+  const path emulator = tools / "stand-in.sh";
+  session_.WriteFile(emulator, "#!/bin/sh\n" + RecordArguments(session_));
+  gui::fs::permissions(emulator, gui::fs::perms::owner_all);
+  gui::Settings settings;
+  settings.openFiles = {project.string()};
+  settings.emulators = {{"stand-in", emulator.string(), "", "-command \"set user@host\"", "", "", ""},
+                        {"A", "/opt/a", "", "-cartA", "", "-diskA", ""},
+                        {"B", "/opt/b", "", "-cartB", "", "-diskB", ""}};
+  std::string text = gui::SettingsText(settings);
+  text.insert(text.find("\r\n") + 2, "mainproj@" + project.string() + "\r\nhistory@" + project.string() + "\r\n");
+  // From A's ROM words to B's: A's end and B's start.
+  const size_t from = text.find("emulrom1@-cartA"), to = text.find("emulrom1@-cartB") - 2;
+  std::fill(text.begin() + static_cast<std::ptrdiff_t>(from), text.begin() + static_cast<std::ptrdiff_t>(to), '\0');
+  session_.WriteFile(session_.SettingsPath(), text);
+  const std::string kept = session_.SettingsPath().string() + ".1";
+
+  Start({});
+  MouseAside(session_);
+  path shot = session_.Screenshot("settings-at-and-nul-run");
+  ASSERT_FALSE(shot.empty());
+  std::string console = gui::ReadFile(path(shot).replace_extension(".txt"));
+  EXPECT_NE(console.find("may be the next configuration's"), std::string::npos) << console;
+  const auto launches = BuildAndRun(1);
+  ASSERT_EQ(launches.size(), 1u) << session_.Program().Output();
+  EXPECT_EQ(launches[0], (std::vector<std::string>{"-command", "set user@host", (folder / "demo.rom").string()}));
+  EXPECT_EQ(gui::WaitForFileBytes(kept, text), text);
+  MouseAside(session_);
+  shot = session_.Screenshot("settings-at-and-nul-run-saved");
+  ASSERT_FALSE(shot.empty());
+  console = gui::ReadFile(path(shot).replace_extension(".txt"));
+  EXPECT_NE(console.find("The settings file " + session_.SettingsPath().string() +
+                         " had damaged lines at start: it is kept as " + kept + ", and the settings are saved anew"),
+            std::string::npos)
+      << console;
+  ExpectCleanClose();
+  const std::string written = gui::ReadFile(session_.SettingsPath());
+  for (const std::string& line :
+       {"fileproj@" + project.string() + "\r\nmainproj@" + project.string() + "\r\nhistory@" + project.string() +
+            "\r\n",
+        "emulname@stand-in\r\nemulpath@" + emulator.string() + "\r\nemuladdp@\r\nemulrom1@-command \"set user@host\"\r\n",
+        "emulname@A\r\nemulpath@/opt/a\r\nemuladdp@\r\nemulrom1@\r\nemulrom2@\r\nemuldsk1@\r\n"s,
+        "emulname@configuration 3\r\nemulpath@\r\nemuladdp@\r\nemulrom1@-cartB\r\nemulrom2@\r\nemuldsk1@-diskB\r\n"s})
+    EXPECT_NE(written.find(line), std::string::npos) << line << " not in:\n" << written;
+  EXPECT_EQ(gui::ReadFile(kept), text);
+  EXPECT_FALSE(gui::fs::exists(session_.SettingsPath().string() + ".2"));
+}
+
 // A settings file the window cannot read (UTF-16, or binary bytes with one
 // line that reads as a setting) is moved aside, not written over, when F5
 // saves the settings; the console says where it went.
