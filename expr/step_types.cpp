@@ -77,8 +77,8 @@ int BinaryResultType(const String& l, const String& op, const String& r) {
   bool sl = ql || tl == kStringType, sr = qr || tr == kStringType;
   if (sl && sr) return kStringType;
   bool integers = IsIntegerOperand(l, tl) && IsIntegerOperand(r, tr);
-  if (integers && (op == u"+" || op == u"*" || op == u"-") && !OutsideIntRange(l, op, r) && !WideNumberFirst(l, r))
-    return kIntType;
+  bool whole = op == u"+" || op == u"*" || op == u"-";
+  if (integers && whole && !OutsideIntRange(l, op, r) && !WideNumberFirst(l, r)) return kIntType;
   if (IsBooleanOperator(op)) return tl == kByteType && tr == kByteType ? kByteType : kIntType;
   return kFloatType;
 }
