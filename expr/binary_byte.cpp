@@ -108,11 +108,12 @@ bool ByteWithValue(const BinaryStep& s, String& code) {
 }
 
 // INT op literal, literal op BYTE and literal op INT compute in HL like the
-// INT cases, with the literal's text copied, and store L.
+// INT cases, with the literal's text copied, and store L. A literal first
+// that no 16 bits hold is a FLOAT.
 bool ByteWithLiteralText(const BinaryStep& s, String& code) {
   bool literalLeft = IsLiteral(s.leftType);
   const String& text = literalLeft ? s.left : s.right;
-  if (HasDecimalSeparator(text)) return false;
+  if (HasDecimalSeparator(text) || (literalLeft && IsWideWholeNumber(text))) return false;
   String literal = WordImmediate(text);
   int varType = literalLeft ? s.rightType : s.leftType;
   const String& var = literalLeft ? s.rightOperand : s.leftOperand;

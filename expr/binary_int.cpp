@@ -86,17 +86,19 @@ CaseEnd IntVariablesFloatPath(const BinaryStep& s, String& code) {
 }
 
 // One variable and one integer literal. The literal is copied into the
-// instruction; only "+" has an inline form when an INT stands right of it.
+// instruction; a product is the same INT product on either side of the
+// variable, and a literal first that no 16 bits hold is a FLOAT.
 bool IntWithLiteral(const BinaryStep& s, String& code) {
   bool literalLeft = IsLiteral(s.leftType);
   const String& text = literalLeft ? s.left : s.right;
-  if (HasDecimalSeparator(text)) return false;
+  if (HasDecimalSeparator(text) || (literalLeft && IsWideWholeNumber(text))) return false;
   String literal = WordImmediate(text);
   int varType = literalLeft ? s.rightType : s.leftType;
   const String& var = literalLeft ? s.rightOperand : s.leftOperand;
-  if (literalLeft && varType == kIntType) {
-    if (s.op != u"+") return false;
+  if (literalLeft && varType == kIntType && s.op == u"+") {
     code = Lines({u"ld hl," + literal}) + LoadIntoDE(kIntType, var) + Lines({u"add hl,de"});
+  } else if (literalLeft && varType == kIntType && s.op != u"*") {
+    return false;
   } else if (s.op == u"+" && text == u"1") {
     code = LoadIntoHL(varType, var) + Lines({u"inc hl"});
   } else if (s.op == u"+") {

@@ -24,6 +24,12 @@ bool WholePartFitsInt(const String& literal) {
   return value >= -32768 && value <= 32767;
 }
 
+bool IsWideWholeNumber(const String& literal) {
+  if (literal.empty() || HasDecimalSeparator(literal)) return false;
+  const int32_t value = core::ReadDecimalPrefix(literal);
+  return value < -32768 || value > 65535;
+}
+
 bool IsNumericType(int type) { return type == kByteType || type == kIntType || type == kFloatType; }
 
 bool HasDecimalSeparator(const String& text) { return text.find_first_of(u",.") != String::npos; }

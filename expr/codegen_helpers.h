@@ -23,6 +23,9 @@ bool WrittenNumberFits(const String& literal, int least, int most);
 // A written number's whole part lies in -32768..32767, where INT gives it
 // exactly in 16 bits.
 bool WholePartFitsInt(const String& literal);
+// A whole written number below -32768 or above 65535: no 16 bits hold it,
+// and where it comes first in an operation it is a FLOAT.
+bool IsWideWholeNumber(const String& literal);
 
 // Some character is "," or ".": the literal is read as a float.
 bool HasDecimalSeparator(const String& text);

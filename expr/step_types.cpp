@@ -64,13 +64,21 @@ bool OutsideIntRange(const String& l, const String& op, const String& r) {
   return value < -32768 || value > 65535;
 }
 
+// A whole written number that no 16 bits hold is a FLOAT where it comes
+// first, beside a variable or a result: 7405342 * G + 0 multiplies in FLOAT
+// as 7405342 * G does. Beside a written number the value decides.
+bool WideNumberFirst(const String& l, const String& r) {
+  return ClassifyNumberText(l) == 1 && ClassifyNumberText(r) != 1 && IsWideWholeNumber(l);
+}
+
 int BinaryResultType(const String& l, const String& op, const String& r) {
   int tl = core::LookupVariableType(l), tr = core::LookupVariableType(r);
   bool ql = IsQuotedString(l), qr = IsQuotedString(r);
   bool sl = ql || tl == kStringType, sr = qr || tr == kStringType;
   if (sl && sr) return kStringType;
   bool integers = IsIntegerOperand(l, tl) && IsIntegerOperand(r, tr);
-  if (integers && (op == u"+" || op == u"*" || op == u"-") && !OutsideIntRange(l, op, r)) return kIntType;
+  bool whole = op == u"+" || op == u"*" || op == u"-";
+  if (integers && whole && !OutsideIntRange(l, op, r) && !WideNumberFirst(l, r)) return kIntType;
   if (IsBooleanOperator(op)) return tl == kByteType && tr == kByteType ? kByteType : kIntType;
   return kFloatType;
 }
@@ -98,11 +106,13 @@ int ValueType(const String& target) {
   return core::LookupVariableType(core::IsArrayAccess(target) ? CallNameText(target) : target);
 }
 
-bool ComputesInFloat(const String& op, const String& other, bool last, const String& assignmentTarget) {
+bool ComputesInFloat(const String& op, const String& other, bool otherFirst, bool last,
+                     const String& assignmentTarget) {
   if (op == u"/" || op == u"^") return true;
   if (op != u"+" && op != u"-" && op != u"*") return false;
   if (last && ValueType(assignmentTarget) == kFloatType) return true;
   const String o = LookupTemporaryRename(other);
+  if (otherFirst && ClassifyNumberText(o) == 1 && IsWideWholeNumber(o)) return true;
   return core::LookupVariableType(o) == kFloatType || ClassifyNumberText(o) == 2;
 }
 
@@ -114,8 +124,8 @@ void RetypeWholePart(const WholePart& w) {
 // A waiting INT temporary that this binary step reads is settled.
 void SettleWholeParts(const StepSource& s, bool last, const String& assignmentTarget) {
   for (const WholePart& w : s_wholeParts) {
-    if (w.name == s.left && ComputesInFloat(s.op, s.right, last, assignmentTarget)) RetypeWholePart(w);
-    if (w.name == s.right && ComputesInFloat(s.op, s.left, last, assignmentTarget)) RetypeWholePart(w);
+    if (w.name == s.left && ComputesInFloat(s.op, s.right, false, last, assignmentTarget)) RetypeWholePart(w);
+    if (w.name == s.right && ComputesInFloat(s.op, s.left, true, last, assignmentTarget)) RetypeWholePart(w);
   }
 }
 

@@ -734,6 +734,17 @@ std::vector<String> PlainForms() {
        {u"N = (-200)*(-300)", u"N = (-200)*(-300)+N", u"Print (-200)*(-300)", u"F = (-100)*(-100)/2",
         u"N = (-2)*(-3)/2", u"A = (-16)*(-16)-1", u"N = (-181)*(-181)-N"})
     forms.push_back(form);
+  // Products with a written number first, on either side of a variable, and
+  // written numbers that no 16 bits hold standing first.
+  for (const char16_t* form :
+       {u"N = 25173 * N + 13849", u"N = N * 25173 + 13849", u"N = 30273 * N", u"N = 2 * N", u"N = 4 * M + 1",
+        u"N = -32768 * M", u"F = 30273 * N + 0", u"F = 30273 * N", u"A = 300 * N", u"N = 300 * A",
+        u"If 30273 * N + 0 = 8046 Then R = 1", u"N = 5 - N", u"N = 1 + N", u"F = 7405342 * N + 0",
+        u"F = 7405342 * N", u"N = 7405342 * N", u"N = 7405342 * A", u"A = 7405342 * N", u"A = 7405342 * A",
+        u"F = -300000 * N", u"F = 65536 + N + 0", u"N = 65536 + N", u"N = 70000 - A", u"F = 4608 * 65537 + N - 4",
+        u"N = N * 7405342 + 0", u"N = 70000 * INT(F) + 1", u"N = INT(F) * 70000 + 1", u"Print 70000 * N",
+        u"Print 30273 * N"})
+    forms.push_back(form);
   return forms;
 }
 

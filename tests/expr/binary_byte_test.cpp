@@ -273,6 +273,24 @@ TEST_F(BinaryByteTest, LiteralTextCases) {
              "call i16tof32", "ld hl,$C67C", "ld de,$C678", "ld bc,$C680", "call f32div", "ld hl,$C680",
              "call f32toi16", "ld a,l", "ld (var_A),a"}),
        {kToInt, kToFloat, u"func\\f32\\f32div.z80"}},
+      // A whole literal first that no 16 bits hold is a FLOAT: 7405342 * 7
+      // rounds to 51837392, whose low byte is stored.
+      {u"A",
+       u"7405342",
+       u"*",
+       u"K",
+       Code({"ld hl,65084", "ld ($C678),hl", "ld hl,19169", "ld ($C67A),hl", "ld hl,(var_K)", "ld bc,$C67C",
+             "call i16tof32", "ld hl,$C678", "ld de,$C67C", "ld bc,$C680", "call f32mul", "ld hl,$C680",
+             "call f32toi16", "ld a,l", "ld (var_A),a"}),
+       {kToInt, kToFloat, u"func\\f32\\f32mul.z80"}},
+      {u"A",
+       u"65536",
+       u"+",
+       u"C",
+       Code({"ld hl,0", "ld ($C678),hl", "ld hl,18304", "ld ($C67A),hl", "ld a,(var_C)", "ld l,a", "ld h,0",
+             "ld bc,$C67C", "call i16tof32", "ld hl,$C678", "ld de,$C67C", "ld bc,$C680", "call f32add",
+             "ld hl,$C680", "call f32toi16", "ld a,l", "ld (var_A),a"}),
+       {kToInt, kToFloat, u"func\\f32\\f32add.z80"}},
   };
   for (const BinaryCase& c : cases) Check(c);
 }

@@ -197,6 +197,27 @@ TEST_F(BinaryIntTest, InlineWithLiteral) {
        {}},
       {u"I", u"2", u"*", u"B", Code({"ld a,(var_B)", "ld l,a", "ld h,0", "add hl,hl", "ld (var_I),hl"}), {}},
       {u"I", u"1", u"+", u"J", Code({"ld hl,1", "ld de,(var_J)", "add hl,de", "ld (var_I),hl"}), {}},
+      // A product is the INT product whichever side the literal stands on.
+      {u"I", u"2", u"*", u"J", Code({"ld hl,(var_J)", "add hl,hl", "ld (var_I),hl"}), {}},
+      {u"I", u"4", u"*", u"J", Code({"ld hl,(var_J)", "add hl,hl", "add hl,hl", "ld (var_I),hl"}), {}},
+      {u"I",
+       u"30273",
+       u"*",
+       u"J",
+       Code({"ld bc,30273", "ld de,(var_J)", "call DE_Times_BC", "ld (var_I),hl"}),
+       {kTimes}},
+      {u"I",
+       u"65534",
+       u"*",
+       u"J",
+       Code({"ld bc,65534", "ld de,(var_J)", "call DE_Times_BC", "ld (var_I),hl"}),
+       {kTimes}},
+      {u"I",
+       u"-32768",
+       u"*",
+       u"J",
+       Code({"ld bc,-32768", "ld de,(var_J)", "call DE_Times_BC", "ld (var_I),hl"}),
+       {kTimes}},
   };
   for (const BinaryCase& c : cases) Check(c);
 }
@@ -222,10 +243,13 @@ TEST_F(BinaryIntTest, FloatPathWithLiteral) {
        {kToInt, kToFloat, div}},
   };
   for (const BinaryCase& c : cases) Check(c);
-  // Every other operator and literal of these cases goes through the library.
-  const char16_t* floatSteps[][3] = {{u"J", u"+", u"1.5"}, {u"J", u"+", u"1,5"}, {u"J", u"^", u"2"},
-                                     {u"2", u"*", u"J"},   {u"5", u"-", u"J"},   {u"1.5", u"+", u"J"},
-                                     {u"B", u"*", u"2.5"}, {u"2,5", u"-", u"B"}};
+  // Every other operator and literal of these cases goes through the library,
+  // and so does a whole literal first that no 16 bits hold: it is a FLOAT.
+  const char16_t* floatSteps[][3] = {
+      {u"J", u"+", u"1.5"},     {u"J", u"+", u"1,5"},    {u"J", u"^", u"2"},        {u"5", u"-", u"J"},
+      {u"1.5", u"+", u"J"},     {u"B", u"*", u"2.5"},    {u"2,5", u"-", u"B"},      {u"7405342", u"*", u"J"},
+      {u"7405342", u"*", u"B"}, {u"65536", u"+", u"J"},  {u"65536", u"+", u"B"},    {u"-32769", u"*", u"B"},
+      {u"70000", u"-", u"B"},   {u"2147483648", u"*", u"J"}};
   for (auto& f : floatSteps) {
     SetUp();
     String code = CompileBinaryOperation(u"I", f[0], f[1], f[2]);

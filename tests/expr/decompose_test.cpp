@@ -66,7 +66,7 @@ TEST_F(Decompose, FoldsThatAreNoPlainLiteralKeepTheirTemporary) {
       {u"X=(5-40000)*A", {u"VARFLO0=5-40000", u"X=VARFLO0*A"}, 4},
       {u"X=(-32768)*A", {u"VARINT0=0-32768", u"X=VARINT0*A"}, 2},
       {u"X=(49152+1)*A", {u"VARINT0=49152+1", u"X=49153*A"}, 2},
-      {u"X=(100000+1)*A", {u"VARFLO0=100000+1", u"X=100001*A"}, 2},
+      {u"X=(100000+1)*A", {u"VARFLO0=100000+1", u"X=100001*A"}, 4},
   });
 }
 
@@ -86,6 +86,26 @@ TEST_F(Decompose, ChainsOfWrittenNumbersLeavingTheIntRangeAreFloats) {
       {u"X=(-200)*(-300)", {u"VARINT0=0-200", u"VARINT1=0-300", u"X=VARINT0*VARINT1"}, 2},
       {u"X=(-32768-1)*A", {u"VARINT0=0-32768", u"VARFLO0=0-32769", u"X=VARFLO0*A"}, 4},
       {u"X=(-1)/0", {u"VARINT0=0-1", u"X=VARINT0/0"}, 4},
+  });
+}
+
+// A whole written number that no 16 bits hold is a FLOAT where it comes
+// first, whether or not its operation is the last; second, or within
+// -32768..65535, it takes part in INT.
+TEST_F(Decompose, WideWrittenNumbersFirstAreFloats) {
+  ExpectDecomposition({
+      {u"X=7405342*A+0", {u"VARFLO0=7405342*A", u"X=VARFLO0+0"}, 4},
+      {u"X=65536+A+0", {u"VARFLO0=65536+A", u"X=VARFLO0+0"}, 4},
+      {u"X=-300000*A", {u"VARFLO1=300000*A", u"X=0-VARFLO1"}, 4},
+      {u"X=4608*65537+A-4", {u"VARFLO0=4608*65537", u"VARFLO0=301994496+A", u"X=VARFLO0-4"}, 4},
+      {u"X=B+70000*A", {u"VARFLO1=70000*A", u"X=B+VARFLO1"}, 4},
+      {u"X=7405342*A", {u"X=7405342*A"}, 4},
+      {u"X=70000*INT(F)+1", {u"VARFLO1=INT(F)", u"VARFLO0=70000*VARFLO1", u"X=VARFLO0+1"}, 4},
+      {u"X=A*7405342+0", {u"VARINT0=A*7405342", u"X=VARINT0+0"}, 2},
+      {u"X=INT(F)*70000+1", {u"VARINT0=INT(F)", u"VARINT0=VARINT0*70000", u"X=VARINT0+1"}, 2},
+      {u"X=65535*A+0", {u"VARINT0=65535*A", u"X=VARINT0+0"}, 2},
+      {u"X=25173*X+13849", {u"VARINT0=25173*X", u"X=VARINT0+13849"}, 2},
+      {u"X=70000-10000+A", {u"VARINT0=70000-10000", u"X=60000+A"}, 2},
   });
 }
 

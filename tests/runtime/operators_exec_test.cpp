@@ -1,8 +1,10 @@
 // The code of every binary operation on BYTE, INT and FLOAT variables and
 // numeric literals, run on the Z80 against the host's arithmetic:
 // - "+", "-", "*" on integers only: the exact result, cut to the
-//   destination's width (BYTEs unsigned, INTs signed 16-bit);
-// - a FLOAT anywhere, a literal with a decimal point, two literals, or "/":
+//   destination's width (BYTEs unsigned, INTs signed 16-bit), whichever
+//   side a whole literal stands on;
+// - a FLOAT anywhere, a literal with a decimal point, two literals, "/", or
+//   a whole literal first beyond -32768..65535:
 //   the single-precision result, truncated toward zero into an integer
 //   destination (the library's f32toi16) and cut to its width;
 // - "&", "|", "~", "%": 16-bit integers (FLOATs truncated first), "%" the
@@ -34,7 +36,9 @@ struct Input {
 const std::vector<int64_t> kBytes = {0, 1, 7, 100, 200, 255};
 const std::vector<int64_t> kInts = {0, 1, -1, 7, 300, -1000, 32767, -32768};
 const std::vector<float> kFloats = {0.0f, 1.5f, -2.25f, 7.0f, 100.75f, -3000.5f};
-const char* const kLiterals[] = {"1", "2", "4", "7", "300", "-5", "2.5", "0,5"};
+// 30273 makes products beyond the 24 bits of a FLOAT; 70000 is a whole
+// number that no 16 bits hold.
+const char* const kLiterals[] = {"1", "2", "4", "7", "300", "30273", "70000", "-5", "2.5", "0,5"};
 
 std::vector<Input> InputsOf(char kind) {
   std::vector<Input> inputs;
@@ -71,8 +75,14 @@ bool ThroughFloats(char dest, const Operand& l, const std::string& op, const Ope
   auto decimal = [](const Operand& o) {
     return o.kind == 'N' && o.text.find_first_of(".,") != std::string::npos;
   };
+  // A whole literal first that no 16 bits hold is a FLOAT; second, only its
+  // low 16 bits take part.
+  auto wide = [](const Operand& o) {
+    int64_t v = o.kind == 'N' ? core::ReadDecimalPrefix(Wide(o.text)) : 0;
+    return v < -32768 || v > 65535;
+  };
   return dest == 'F' || l.kind == 'F' || r.kind == 'F' || decimal(l) || decimal(r) ||
-         (l.kind == 'N' && r.kind == 'N') || op == "/";
+         (l.kind == 'N' && r.kind == 'N') || op == "/" || (wide(l) && !decimal(l));
 }
 
 // The expected destination: an integer cut to its width, or a float.
