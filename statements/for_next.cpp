@@ -245,10 +245,11 @@ String CompileForStatement(const String& line) {
     return String();
   }
   // A group around the whole end or step means the value itself: "(10)" is
-  // the written number 10. An element is its entry however its indexes are
-  // written, so that N( 1 ) is counted and compared as N(1) is.
+  // the written number 10, and so is an end of written numbers and operators
+  // (9+1). An element is its entry however its indexes are written, so that
+  // N( 1 ) is counted and compared as N(1) is.
   String variable = core::DeclaredElementName(core::Trim(pieces[0])), start = core::Trim(pieces[1]),
-         end = core::DeclaredElementName(core::WithoutEnclosingParentheses(pieces[2]));
+         end = core::DeclaredElementName(core::WithoutEnclosingParentheses(core::PlainNumberText(pieces[2])));
   if (core::FindVariableIndex(variable) < 0) {
     if (!core::ReportIfWrittenIndexOutside(variable)) core::ReportNotDeclared(variable);
     return String();

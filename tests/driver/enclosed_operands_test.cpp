@@ -450,7 +450,9 @@ TEST_F(EnclosedOperands, OperandsOfWrittenNumbersAreThePlainNumberTheyEqual) {
       // Words.
       u"Poke @,7", u"Vpoke @,7", u"CopyRamToVram 57344,@,16", u"CopyRamToVram @,0,16", u"Pset (@,5),7",
       u"GetPoint A,@,10", u"Circle (9,9),@,3", u"SetScroll @,0,0,0", u"DrawBlock 0,0,@,8",
-      u"ReadSector 0,@,$C000"};
+      u"ReadSector 0,@,$C000",
+      // A loop's end.
+      u"For A = 1 To @\r\nNext A", u"For N = 1 To @\r\nNext N", u"For F = 0 To @\r\nNext F"};
   const struct {
     const char16_t *written, *plain;
   } operands[] = {

@@ -69,6 +69,8 @@ const Row kValueRows[] = {
     {"Sound 8,5+5;AsmLine \"ld a,8\";AsmLine \"out ($a0),a\";C = INP($A2)",
      "Sound N8,N5+N5;AsmLine \"ld a,8\";AsmLine \"out ($a0),a\";C = INP($A2)",
      "Sound (8),5 + 5;AsmLine \"ld a,8\";AsmLine \"out ($a0),a\";C = INP($A2)", 10},
+    {"C = 0;For I = 1 To 2*3;C = C + 1;Next I", "C = 0;For I = 1 To N2*N3;C = C + 1;Next I",
+     "C = 0;For I = 1 To (3) * 2;C = C + 1;Next I", 6},
     // STR of an INT worked out from written numbers is the INT's text.
     {"S = STR(200*300);C = PEEK(49220)", "S = STR(N200*N300);C = PEEK(49220)", "S = STR(300 * 200);C = PEEK(49220)",
      45},
@@ -103,7 +105,7 @@ const char* Spelled(const Row& row, Spelling spelling) {
 template <size_t kCount>
 std::string MainPage(Spelling spelling, const Row (&rows)[kCount]) {
   std::vector<std::string> lines = {
-      "#Imports 1,\"page1.msxproj\"", "Dim C As Byte", "Dim K As Int",
+      "#Imports 1,\"page1.msxproj\"", "Dim C, I As Byte",
       "Dim N0, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10, N14, N15, N16 As Int",
       "Dim N50, N60, N70, N80, N100, N150, N200, N300, N1000, N57300, NF0, N0F, NFF As Int",
       "Dim G As Float", "Dim S As String At 49220", "Dim F As Float At 49240", "Start:"};
