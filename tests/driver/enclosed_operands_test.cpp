@@ -466,6 +466,9 @@ TEST_F(EnclosedOperands, OperandsOfWrittenNumbersAreThePlainNumberTheyEqual) {
   int refused = 0, built = 0;
   for (const char16_t* statement : statements) {
     for (const auto& operand : operands) {
+      // A whole loop's end with a fraction is compared as computed (below).
+      const bool wholeLoop = StartsWith(statement, u"For A") || StartsWith(statement, u"For N");
+      if (wholeLoop && Contains(operand.plain, u".")) continue;
       const String written = ReplaceAll(statement, u"@", operand.written);
       SCOPED_TRACE(platform::NarrowToBytes(written));
       const Page plain = Generate(ReplaceAll(statement, u"@", operand.plain));
@@ -476,6 +479,15 @@ TEST_F(EnclosedOperands, OperandsOfWrittenNumbersAreThePlainNumberTheyEqual) {
   // Both kinds took part: the table holds numbers each place refuses.
   EXPECT_GT(refused, 100);
   EXPECT_GT(built, 400);
+  // A BYTE or INT loop refuses a written end with a fraction; one worked out
+  // from written numbers (To 211/6) is compared with the loop's value as the
+  // program computes it, as it always built.
+  EXPECT_TRUE(Generate(u"For N = 0 To 35.5\r\nNext N").refused);
+  for (const char16_t* loop : {u"For N = 0 To 211/6\r\nNext N", u"For A = 0 To 211 / 6\r\nNext A"}) {
+    const Page page = Generate(loop);
+    EXPECT_FALSE(page.refused) << platform::NarrowToBytes(page.messages);
+    EXPECT_TRUE(Contains(page.code, u"call f32")) << platform::NarrowToBytes(loop);
+  }
 }
 
 // A written number too large for a byte is refused where a colour or an
@@ -828,7 +840,8 @@ std::vector<String> PlainForms() {
         u"S = STR(70000/2)", u"F = SQR(100*300)", u"N = (7 + 6) * A", u"N = A & 7", u"N = N & 7 * 2",
         u"N = 7 % 3 * 2", u"F = 2 ^ 3 * 2", u"N = (A & N) * 2", u"DrawBlock 0,0,256,1", u"SetColorSprite 0,15",
         u"DrawText 10,20,N,A,\"HI\"", u"N = -$10", u"Poke 57344,-$10", u"Print \"$-10\"",
-        u"If N = $10 Then R = 1", u"GetCollision A,-8,1,8,8,10,10,8,8",
+        u"If N = $10 Then R = 1", u"GetCollision A,-8,1,8,8,10,10,8,8", u"For N = 0 To 211/6\r\nNext N",
+        u"For A = 0 To 211 / 6\r\nNext A", u"SetColorSprite 0,-2",
         u"Poke 57344,9+1", u"Poke 57344,9 + 1", u"Poke 57344,299+1", u"Poke 150*2,7", u"SetVDP 7+1,0",
         u"Sound 15+1,77", u"Vpoke 69999+1,0", u"DrawText 10,20,300,0,\"HI\"", u"SetColorSprite 0,150*2",
         u"Poke 57344,$-10", u"S = STR(200*300)", u"F = SQR(200*300)", u"F = (7 & 6) * 32768 + 1",
