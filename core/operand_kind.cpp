@@ -20,26 +20,24 @@ namespace {
 struct Token {
   enum class Kind { kNumber, kOperator, kOpen, kClose } kind;
   char16_t op = 0;
-  double value = 0;
+  WrittenValue value;
 };
 
 bool IsBlank(char16_t c) { return c <= u' '; }
 
 // A "$" number, or digits with at most one point or comma; the end of the
 // number is returned in end.
-std::optional<double> NumberAt(const String& text, size_t at, size_t& end) {
+std::optional<WrittenValue> NumberAt(const String& text, size_t at, size_t& end) {
   end = at;
   if (text[at] == u'$') {
     while (end + 1 < text.size() && HexDigitValue(text[end + 1]) >= 0) ++end;
     if (end == at) return std::nullopt;
     ++end;
-    return HexTextToInt(text.substr(at + 1, end - at - 1));
+  } else {
+    while (end < text.size() && ((text[end] >= u'0' && text[end] <= u'9') || text[end] == u'.' || text[end] == u','))
+      ++end;
   }
-  while (end < text.size() && ((text[end] >= u'0' && text[end] <= u'9') || text[end] == u'.' || text[end] == u','))
-    ++end;
-  const String number = text.substr(at, end - at);
-  if (!IsWrittenDecimal(number)) return std::nullopt;
-  return ParseFloatText(number);
+  return ValueOfWrittenNumber(text.substr(at, end - at));
 }
 
 std::optional<std::vector<Token>> Tokens(const String& text) {
@@ -49,14 +47,14 @@ std::optional<std::vector<Token>> Tokens(const String& text) {
     if (IsBlank(c)) {
       ++i;
     } else if (c == u'(' || c == u')') {
-      tokens.push_back({c == u'(' ? Token::Kind::kOpen : Token::Kind::kClose});
+      tokens.push_back({c == u'(' ? Token::Kind::kOpen : Token::Kind::kClose, 0, {}});
       ++i;
     } else if (IsInOperatorList(String(1, c))) {
-      tokens.push_back({Token::Kind::kOperator, c});
+      tokens.push_back({Token::Kind::kOperator, c, {}});
       ++i;
     } else if (c == u'$' || (c >= u'0' && c <= u'9') || c == u'.' || c == u',') {
       size_t end = i;
-      std::optional<double> value = NumberAt(text, i, end);
+      std::optional<WrittenValue> value = NumberAt(text, i, end);
       if (!value) return std::nullopt;
       tokens.push_back({Token::Kind::kNumber, 0, *value});
       i = end;
@@ -67,35 +65,26 @@ std::optional<std::vector<Token>> Tokens(const String& text) {
   return tokens;
 }
 
-// A 16-bit whole number, as the integer operators take their operands.
+// The 16-bit whole number that the integer operators take: the whole part,
+// then its low 16 bits, as a FLOAT moves into an INT.
 int WholeWord(double value) {
-  double whole = std::trunc(value);
-  if (!(whole > -2147483648.0 && whole < 2147483648.0)) whole = 0;
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int64_t>(whole) & 0xFFFF));
+  if (!std::isfinite(value)) return 0;
+  double low = std::fmod(std::trunc(value), 65536.0);
+  if (low < 0) low += 65536.0;
+  return static_cast<int16_t>(static_cast<uint16_t>(low));
 }
 
-double Apply(double left, char16_t op, double right) {
-  const float a = static_cast<float>(left), b = static_cast<float>(right);
-  switch (op) {
-    case u'+': return a + b;
-    case u'-': return a - b;
-    case u'*': return a * b;
-    case u'/': return a / b;
-    case u'^': return static_cast<float>(std::pow(a, b));
-    case u'%': return WholeWord(right) == 0 ? WholeWord(left) : WholeWord(left) % WholeWord(right);
-    case u'&': return static_cast<int16_t>(WholeWord(left) & WholeWord(right));
-    case u'|': return static_cast<int16_t>(WholeWord(left) | WholeWord(right));
-    default: return static_cast<int16_t>(WholeWord(left) ^ WholeWord(right));
-  }
-}
+// A whole number that an INT holds as written: from -32768 to 65535.
+bool IsIntValue(double value) { return value == std::trunc(value) && value >= -32768 && value <= 65535; }
 
-// Precedence climbing over the tokens, with the signs the expression
-// scanner gives them.
+const WrittenValue kZero{0, true};
+
+// Precedence climbing over the tokens.
 class WrittenNumbers {
  public:
   explicit WrittenNumbers(const std::vector<Token>& tokens) : t_(tokens) {}
 
-  bool Run(double& value) {
+  bool Run(WrittenValue& value) {
     value = Group();
     return ok_ && at_ == t_.size();
   }
@@ -109,49 +98,49 @@ class WrittenNumbers {
     return at_ < t_.size() && t_[at_].kind == Token::Kind::kOperator && (t_[at_].op == u'-' || t_[at_].op == u'+');
   }
 
-  double Fail() {
+  WrittenValue Fail() {
     ok_ = false;
-    return 0;
+    return kZero;
   }
 
-  // The whole text or a group's inside: a sign at its start is taken from 0.
-  double Group() { return Continue(AtSign() ? 0 : Operand(0), 0); }
+  // The whole text or a group's inside: a sign at its start is taken from
+  // 0, as a subtraction.
+  WrittenValue Group() { return Continue(AtSign() ? kZero : Operand(), 0); }
 
-  // A number, a group, or a sign with the operand and the operators that
-  // bind tighter than the one before it.
-  double Operand(int before) {
+  // A number, a group, or a sign with the operand it belongs to.
+  WrittenValue Operand() {
     if (!ok_ || at_ >= t_.size()) return Fail();
     const Token& token = t_[at_++];
     if (token.kind == Token::Kind::kNumber) return token.value;
     if (token.kind == Token::Kind::kOpen) {
-      double inside = Group();
+      WrittenValue inside = Group();
       if (at_ >= t_.size() || t_[at_].kind != Token::Kind::kClose) return Fail();
       ++at_;
       return inside;
     }
     if (token.kind == Token::Kind::kOperator && (token.op == u'-' || token.op == u'+')) {
-      double operand = Chain(before + 1);
-      return token.op == u'-' ? Apply(0, u'-', operand) : operand;
+      WrittenValue operand = Operand();
+      return token.op == u'-' ? ApplyToWrittenValues(kZero, u'-', operand) : operand;
     }
     return Fail();
   }
 
-  double Chain(int least) { return Continue(Operand(least - 1), least); }
+  WrittenValue Chain(int least) { return Continue(Operand(), least); }
 
-  double Continue(double left, int least) {
+  WrittenValue Continue(WrittenValue left, int least) {
     while (ok_ && at_ < t_.size() && t_[at_].kind == Token::Kind::kOperator) {
       const char16_t op = t_[at_].op;
       const int priority = OperatorPriority(String(1, op));
       if (priority < least) break;
       ++at_;
-      left = Apply(left, op, Chain(priority + 1));
+      left = ApplyToWrittenValues(left, op, Chain(priority + 1));
     }
     return left;
   }
 };
 
 // Whether the text is written numbers and operators, and their value.
-bool EvaluateWrittenNumbers(const String& text, double& value) {
+bool EvaluateWrittenNumbers(const String& text, WrittenValue& value) {
   std::optional<std::vector<Token>> tokens = Tokens(text);
   return tokens && !tokens->empty() && WrittenNumbers(*tokens).Run(value);
 }
@@ -219,7 +208,7 @@ bool IsNumberTextChar(char16_t c) {
 
 OperandKind KindOfOperand(const String& text) {
   const String t = WithoutEnclosingParentheses(text);
-  double value = 0;
+  WrittenValue value;
   if (t.empty()) return OperandKind::kNone;
   if (IsOneWrittenNumber(t)) return OperandKind::kWrittenNumber;
   if (EvaluateWrittenNumbers(t, value)) return OperandKind::kWrittenNumbers;
@@ -238,10 +227,50 @@ int StatementOperandType(const String& text) {
   return type == kNumericLiteralType && !IsOneWrittenNumber(text) ? 0 : type;
 }
 
-std::optional<double> WrittenNumbersValue(const String& text) {
-  double value = 0;
-  if (!EvaluateWrittenNumbers(text, value) || !std::isfinite(value)) return std::nullopt;
+std::optional<WrittenValue> ValueOfWrittenNumber(const String& text) {
+  if (IsWholeHexNumber(text)) {
+    const double value = HexTextToInt(text.substr(1));
+    return WrittenValue{value, IsIntValue(value)};
+  }
+  if (!IsWrittenDecimal(text)) return std::nullopt;
+  const double value = ParseFloatText(text);
+  return WrittenValue{value, text.find_first_of(u".,") == String::npos && IsIntValue(value)};
+}
+
+WrittenValue ApplyToWrittenValues(const WrittenValue& left, char16_t op, const WrittenValue& right) {
+  const float a = static_cast<float>(left.value), b = static_cast<float>(right.value);
+  const bool whole = left.isInt && right.isInt;
+  auto single = [&](float v, bool canBeInt) { return WrittenValue{v, canBeInt && whole && IsIntValue(v)}; };
+  const int l = WholeWord(left.value), r = WholeWord(right.value);
+  switch (op) {
+    case u'+': return single(a + b, true);
+    case u'-': return single(a - b, true);
+    case u'*': return single(a * b, true);
+    case u'/': return single(a / b, false);
+    case u'^': return single(static_cast<float>(std::pow(a, b)), false);
+    case u'%': return {static_cast<double>(r == 0 ? l : l % r), false};
+    case u'&': return {static_cast<double>(static_cast<int16_t>(l & r)), true};
+    case u'|': return {static_cast<double>(static_cast<int16_t>(l | r)), true};
+    default: return {static_cast<double>(static_cast<int16_t>(l ^ r)), true};
+  }
+}
+
+std::optional<WrittenValue> WrittenNumbersResult(const String& text) {
+  WrittenValue value;
+  if (!EvaluateWrittenNumbers(text, value) || !std::isfinite(value.value)) return std::nullopt;
   return value;
+}
+
+std::optional<double> WrittenNumbersValue(const String& text) {
+  const std::optional<WrittenValue> result = WrittenNumbersResult(text);
+  if (!result) return std::nullopt;
+  return result->value;
+}
+
+String PlainNumberText(const String& operand) {
+  if (KindOfOperand(operand) != OperandKind::kWrittenNumbers) return operand;
+  const std::optional<double> value = WrittenNumbersValue(WithoutEnclosingParentheses(operand));
+  return value ? WrittenValueText(*value) : operand;
 }
 
 String WrittenValueText(double value) {
@@ -300,6 +329,25 @@ bool ReportIfExpressionIndexOutside(const String& expression) {
     } else if (!open.empty() && !IsNumberTextChar(c)) {
       open.back().plain = false;
     }
+  }
+  return false;
+}
+
+bool ReportIfDollarWithoutDigits(const String& text) {
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'"') quoted = !quoted;
+    if (quoted || text[i] != u'$' || (i > 0 && (IsNameChar(text[i - 1]) || text[i - 1] == u'$'))) continue;
+    if (i + 1 < text.size() && HexDigitValue(text[i + 1]) >= 0) continue;
+    // The "$" and what was meant as its number: a sign and the digits after it.
+    size_t end = i + 1;
+    while (end < text.size() && IsBlank(text[end])) ++end;
+    if (end < text.size() && (text[end] == u'-' || text[end] == u'+')) ++end;
+    while (end < text.size() && IsBlank(text[end])) ++end;
+    while (end < text.size() && (IsNameChar(text[end]) || text[end] == u'.')) ++end;
+    ReportErrorText(u"Not a number: " + Trim(text.substr(i, end - i)) +
+                    u" (a $ number has its hexadecimal digits right after the $; a sign goes before it, as in -$10)");
+    return true;
   }
   return false;
 }

@@ -28,21 +28,50 @@ bool IsOneWrittenNumber(const String& text);
 // assembler as the text of one number.
 int StatementOperandType(const String& text);
 
+// A value worked out from written numbers while compiling, and its type:
+// an INT when it is a whole number from -32768 to 65535 made of such
+// numbers by "+", "-" and "*", or a result of "&", "|" and "~" (a 16-bit
+// whole number, negative when its top bit is set); a FLOAT otherwise.
+// The expression compiler's folding and the operands of statements, Dim
+// and the directives all take their values from here.
+struct WrittenValue {
+  double value = 0;
+  bool isInt = false;
+};
+// What one written number stands for: "12" and "$C" are the INT 12, "2.5"
+// and "70000" FLOATs. Nothing for any other text.
+std::optional<WrittenValue> ValueOfWrittenNumber(const String& text);
+// The operation between two written values, as the language has it: "+",
+// "-", "*", "/" and "^" compute in single precision, "%" on the 16-bit
+// whole numbers (N % 0 is N) giving a FLOAT, "&", "|" and "~" on the
+// 16-bit whole numbers giving an INT.
+WrittenValue ApplyToWrittenValues(const WrittenValue& left, char16_t op, const WrittenValue& right);
+
 // The value of written numbers joined by operators, by the language's
-// rules: a sign at the start or after "(" is taken from 0 (-1+6 is 5), one
-// after an operator signs the operand with the operators that bind tighter
-// than that one; "+", "-", "*", "/" and "^" compute in single precision,
-// "%", "&", "|" and "~" on 16-bit whole numbers (N % 0 is N). Nothing when
-// the text is no such expression or its value is not finite.
+// rules: a sign at the start or after "(" is taken from 0 and binds as a
+// subtraction (-2^2 is -4, -1+6 is 5); one right after another operator
+// belongs to the number (2*-3&255 is 2*(-3&255), 506). Nothing when the
+// text is no such expression or its value is not finite.
+std::optional<WrittenValue> WrittenNumbersResult(const String& text);
 std::optional<double> WrittenNumbersValue(const String& text);
 // The shortest decimal text that reads back as the single-precision value,
 // without an exponent: 2, -0.5, 0.3.
 String WrittenValueText(double value);
+// An operand of written numbers and operators ("9+1", "(2*3)+$10", "9 + 1")
+// is the plain number it equals ("10", "22"): it gets that number's code,
+// range check and warnings wherever it stands. Any other operand is
+// returned as it is written.
+String PlainNumberText(const String& operand);
 
 // Reports "Number out of range" naming a "$" number past $7FFFFFFF, its
 // value and the limit: such a number would wrap round to a negative value
 // or lose its high digits. False for any other text.
 bool ReportIfHexPastLimit(const String& hex);
+// Reports "Not a number" naming a "$" outside quotes that no hexadecimal
+// digit follows ("$-10", "$ 5", a lone "$"): the digits of a "$" number
+// stand right after it, and a sign goes before it (-$10). A "$" that ends
+// a name (A$) is the name's. False when there is none.
+bool ReportIfDollarWithoutDigits(const String& text);
 
 // The entry that the table holds for an element whose every index is written
 // numbers, however the indexes are written: "N( 1 )", "N (01)", "N($1)" and

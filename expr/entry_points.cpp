@@ -111,10 +111,12 @@ String DecimalOfHex(const String& e) {
   return core::IntToText(core::HexTextToInt(e.substr(1)));
 }
 
-// A statement's operand as the steps take it: a whole "$" number in
-// decimal, an element of written indexes as its entry (N( 1 ) is N(1)).
+// A statement's operand as the steps take it: written numbers with
+// operators as the plain number they equal (9+1 is 10), a whole "$" number
+// in decimal, an element of written indexes as its entry (N( 1 ) is N(1)).
 String OperandText(const String& expression) {
-  return core::DeclaredElementName(DecimalOfHex(core::WithoutEnclosingParentheses(expression)));
+  const String plain = core::PlainNumberText(expression);
+  return core::DeclaredElementName(DecimalOfHex(core::WithoutEnclosingParentheses(plain)));
 }
 
 String Line(const String& text) { return text + core::g_crlf; }
@@ -155,6 +157,7 @@ String Joined(const std::vector<String>& pieces) {
 }  // namespace
 
 String CompileAssignment(const String& text) {
+  if (core::ReportIfDollarWithoutDigits(text)) return String();
   core::WrittenExpression written(core::SplitAtLastAssign(text)[1]);
   String s = RemoveBlanksOutsideQuotes(text);
   std::vector<String> pieces = CompileSteps(s);
@@ -227,6 +230,12 @@ String CompileExpressionToHL(const String& expression) {
   }
 }
 
+String CompileByteExpressionToHL(const String& expression) {
+  const String e = OperandText(expression);
+  if (!e.empty() && core::StatementOperandType(e) == core::kNumericLiteralType && !RegisterLiteral(e, -128, 255))
+    return String();
+  return CompileExpressionToHL(expression);
+}
 
 bool CodeNamesScratchCell(const String& code, const String& cell) {
   const String operand = core::GetAsmOperand(cell);

@@ -13,6 +13,10 @@ String CompileAssignment(const String& text);
 String CompileExpressionToA(const String& expression);
 // Code that leaves the value of the expression in HL (16 bits).
 String CompileExpressionToHL(const String& expression);
+// The same for an operand that a byte holds, though its routine takes it
+// from HL (a colour, an operation): a written number must lie in -128 to 255,
+// as everywhere a byte goes.
+String CompileByteExpressionToHL(const String& expression);
 // Whether generated code names any byte of the scratch cell (VARINT3, ...; a
 // string buffer by its start): code that does not name a cell leaves it alone.
 bool CodeNamesScratchCell(const String& code, const String& cell);

@@ -9,6 +9,7 @@
 
 #include "core/conversions.h"
 #include "core/errors.h"
+#include "core/operand_kind.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
 #include "expr/codegen_helpers.h"
@@ -22,53 +23,62 @@ namespace {
 
 String& Step(int i) { return g_stepList[static_cast<size_t>(i)]; }
 
-float Fold(float left, char16_t op, float right) {
-  switch (op) {
-    case u'+': return left + right;
-    case u'-': return left - right;
-    case u'*': return left * right;
-    default: return left / right;
-  }
+// A literal of the steps ("12", "2.5") and its type, as every written
+// number has it.
+core::WrittenValue LiteralValue(const String& text) {
+  if (std::optional<core::WrittenValue> value = core::ValueOfWrittenNumber(text)) return *value;
+  return {core::ParseFloatText(text), false};
+}
+
+core::WrittenValue Fold(const core::WrittenValue& left, char16_t op, const core::WrittenValue& right) {
+  const core::WrittenValue value = core::ApplyToWrittenValues(left, op, right);
+  return {static_cast<float>(value.value), value.isInt};
 }
 
 // Every temporary whose value is known but not substituted: the folds below
 // zero (the 0-200 of -200) or too large for a plain text, and the steps
 // worked out from them. A byte argument is checked against them.
-std::vector<std::pair<String, float>> s_heldValues;
+std::vector<std::pair<String, core::WrittenValue>> s_heldValues;
+
+// The INT folds from 32768 to 65535 that stand for a plain literal: a call
+// that reads its argument's sign takes such a value as the INT it is.
+std::vector<String> s_wideInts;
 
 // Only a plain unsigned literal is substituted later: a sign, an exponent or
 // "inf" would put a second operator or a non-number into the step.
 void RecordFold(const String& target, const StepSource& s) {
-  float value = Fold(core::ParseFloatText(s.left), s.op[0], core::ParseFloatText(s.right));
-  String text = FoldedValueText(value);
+  const core::WrittenValue value = Fold(LiteralValue(s.left), s.op[0], LiteralValue(s.right));
+  String text = FoldedValueText(static_cast<float>(value.value));
+  std::erase(s_wideInts, target);
   if (core::IsNumericText(text)) SetConstantAlias(target, text);
   else RemoveConstantAlias(target);
-  if (!core::IsNumericText(text) && std::isfinite(value)) s_heldValues.emplace_back(target, value);
+  if (core::IsNumericText(text) && value.isInt && value.value > 32767) s_wideInts.push_back(target);
+  if (!core::IsNumericText(text) && std::isfinite(value.value)) s_heldValues.emplace_back(target, value);
 }
 
 void ForgetFolds(const String& target) {
   std::erase_if(s_heldValues, [&](const auto& held) { return core::Contains(target, held.first); });
 }
 
-std::optional<float> HeldValue(const String& name) {
+std::optional<core::WrittenValue> HeldValue(const String& name) {
   for (const auto& [held, value] : s_heldValues)
     if (held == name) return value;
   return std::nullopt;
 }
 
-std::optional<float> KnownValue(const String& operand) {
-  if (!operand.empty() && core::IsNumericText(operand)) return core::ParseFloatText(operand);
+std::optional<core::WrittenValue> KnownValue(const String& operand) {
+  if (!operand.empty() && core::IsNumericText(operand)) return LiteralValue(operand);
   return HeldValue(operand);
 }
 
 // A step on a held temporary and a written number or another held temporary,
 // as the -32768 - 1 of 0-32768 then RISULT0-1: the value it computes.
-std::optional<float> ChainValue(const StepSource& s) {
+std::optional<core::WrittenValue> ChainValue(const StepSource& s) {
   if (s.operatorCount != 1 || (!HeldValue(s.left) && !HeldValue(s.right))) return std::nullopt;
-  std::optional<float> left = KnownValue(s.left), right = KnownValue(s.right);
+  std::optional<core::WrittenValue> left = KnownValue(s.left), right = KnownValue(s.right);
   if (!left || !right) return std::nullopt;
-  float value = Fold(*left, s.op[0], *right);
-  if (!std::isfinite(value)) return std::nullopt;
+  const core::WrittenValue value = Fold(*left, s.op[0], *right);
+  if (!std::isfinite(value.value)) return std::nullopt;
   return value;
 }
 
@@ -83,8 +93,9 @@ String MagnitudeText(float magnitude) {
 // Inside -32768..65535 the step keeps its code; outside, it becomes the
 // written numbers 0-v or 0+v, which give the FLOAT value as its twin
 // written out does.
-void HoldChainValue(int i, const String& target, float value) {
-  s_heldValues.emplace_back(target, value);
+void HoldChainValue(int i, const String& target, const core::WrittenValue& held) {
+  s_heldValues.emplace_back(target, held);
+  const float value = static_cast<float>(held.value);
   if (value >= -32768 && value <= 65535) return;
   Step(i) = target + (value < 0 ? u"=0-" : u"=0+") + MagnitudeText(std::fabs(value));
 }
@@ -94,9 +105,11 @@ void HoldChainValue(int i, const String& target, float value) {
 // as 200*300/2 does; (-200)*(-300)/2 is 30000 as -200*-300/2 is.
 void DivideWholeChainValue(int i, const String& target, StepSource& s) {
   if (s.operatorCount != 1 || s.op[0] != u'/' || !core::IsNumericText(s.right)) return;
-  const std::optional<float> held = HeldValue(s.left);
-  if (!held || *held <= 32767 || *held > 65535 || *held != std::trunc(*held)) return;
-  s.left = FoldedValueText(*held);
+  const std::optional<core::WrittenValue> known = HeldValue(s.left);
+  if (!known) return;
+  const float held = static_cast<float>(known->value);
+  if (held <= 32767 || held > 65535 || held != std::trunc(held)) return;
+  s.left = FoldedValueText(held);
   Step(i) = JoinStep(target, s);
 }
 
@@ -113,9 +126,11 @@ bool TakesByteArgument(const String& name) {
 void CheckByteArgument(const String& source) {
   if (!TakesByteArgument(CallNameText(source))) return;
   const String argument = CallArgumentText(source);
-  const std::optional<float> held = HeldValue(argument);
-  if (held && (std::trunc(*held) < -128 || std::trunc(*held) > 255))
-    core::ReportErrorText(u"Value out of range: " + FoldedValueText(*held));
+  const std::optional<core::WrittenValue> known = HeldValue(argument);
+  if (!known) return;
+  const float held = static_cast<float>(known->value);
+  if (std::trunc(held) < -128 || std::trunc(held) > 255)
+    core::ReportErrorText(u"Value out of range: " + FoldedValueText(held));
 }
 
 // Whole operands that are aliased temporaries become their values.
@@ -134,6 +149,8 @@ void SubstituteOperands(int i, const String& target, StepSource& s) {
   }
 }
 
+bool IsBitwiseOperatorText(const String& text) { return text == u"&" || text == u"|" || text == u"~"; }
+
 bool IsNameCharAt(const String& text, size_t i) {
   return i < text.size() && (text[i] == u'_' || core::IsExprNameChar(String(1, text[i])));
 }
@@ -151,11 +168,28 @@ String ReplaceWord(const String& text, const String& name, const String& value) 
   return out + text.substr(from);
 }
 
+// The functions whose value follows the sign of their argument.
+bool ReadsArgumentSign(const String& name) {
+  for (const char16_t* f : {u"STR", u"ABS", u"SQR", u"SIN", u"COS", u"TAN", u"ATN", u"INT", u"RND"})
+    if (name == f) return true;
+  return false;
+}
+
+// An INT from 32768 to 65535 worked out from written numbers is the INT it
+// is where the call reads the sign (STR(200*300) is "-5536", as Print
+// 200*300 and STR(N*M) show): the call reads its temporary, which holds
+// that INT. An address or a byte takes the same bits either way and keeps
+// the literal.
+bool KeepsTemporary(const String& source, const String& name) {
+  return std::find(s_wideInts.begin(), s_wideInts.end(), name) != s_wideInts.end() &&
+         ReadsArgumentSign(CallNameText(source));
+}
+
 // In a call or element read every occurrence is replaced, and the alias ends.
 void SubstituteInSource(int i, const String& target, String& source) {
   for (size_t j = 0; j < g_aliasNames.size(); ++j) {
     const String name = g_aliasNames[j];
-    if (name.empty() || !core::Contains(source, name)) continue;
+    if (name.empty() || !core::Contains(source, name) || KeepsTemporary(source, name)) continue;
     const String replaced = ReplaceWord(source, name, g_aliasValues[j]);
     if (replaced == source) continue;
     source = replaced;
@@ -210,6 +244,7 @@ void RemoveConstantAlias(const String& name) {
 
 void ClearConstantAliases() {
   s_heldValues.clear();
+  s_wideInts.clear();
   for (String& name : g_aliasNames) name.clear();
   for (String& value : g_aliasValues) value.clear();
 }
@@ -218,6 +253,11 @@ void SimplifyStep(int i) {
   auto parts = core::SplitAtLastAssign(Step(i));
   const String& target = parts[0];
   StepSource s = ScanStepSource(parts[1], IsArithmeticOperatorText);
+  // "&", "|" and "~" between written numbers fold as the others do.
+  if (s.operatorCount == 0) {
+    StepSource bitwise = ScanStepSource(parts[1], IsBitwiseOperatorText);
+    if (bitwise.operatorCount == 1) s = bitwise;
+  }
   if (s.operatorCount > 0) SubstituteOperands(i, target, s);
   else SubstituteInSource(i, target, parts[1]);
   DivideWholeChainValue(i, target, s);
@@ -225,7 +265,7 @@ void SimplifyStep(int i) {
     s.left = parts[1];
     CheckByteArgument(parts[1]);
   }
-  const std::optional<float> chain = ChainValue(s);
+  const std::optional<core::WrittenValue> chain = ChainValue(s);
   ForgetFolds(target);
   if (chain) HoldChainValue(i, target, *chain);
   bool numeric = core::IsNumericText(s.left) && core::IsNumericText(s.right);

@@ -82,6 +82,17 @@ String AsWholeNumber(int type, const String& written) {
   return core::WrittenValueText(*value);
 }
 
+// An end of written numbers and operators is the plain number it equals
+// (9+1 is 10), unless that number has a fraction and the loop counts in
+// whole numbers: such an end (To 211/6) is compared as the program computes
+// it, as it always was.
+String PlainEnd(int type, const String& end) {
+  const String plain = core::PlainNumberText(end);
+  const bool whole = type == core::kByteType || type == core::kIntType;
+  if (whole && (core::Contains(plain, u".") || core::Contains(plain, u","))) return end;
+  return plain;
+}
+
 // BYTE and INT loops count in whole numbers within their type; a written end
 // outside the type could never be reached.
 bool CheckWholeLoopValues(int type, const String& step, const String& end) {
@@ -254,7 +265,7 @@ String CompileForStatement(const String& line) {
     return String();
   }
   const int type = core::LookupOperandType(variable);
-  end = AsWholeNumber(type, end);
+  end = AsWholeNumber(type, PlainEnd(type, end));
   // Reports the errors of the start and end values before the step is checked.
   expr::CompileAssignment(variable + u"=" + start);
   expr::CompileAssignment(variable + u"=" + end);

@@ -112,7 +112,7 @@ String ValueToAKeeping(const String& operand, bool keepDE) {
 }
 
 bool IsSingleLoadOperand(const String& operand) {
-  String e = core::WithoutEnclosingParentheses(operand);
+  String e = core::WithoutEnclosingParentheses(core::PlainNumberText(operand));
   if (core::IsWholeHexNumber(e)) return true;
   int type = core::StatementOperandType(e);
   return type == core::kByteType || type == core::kIntType || type == core::kNumericLiteralType;

@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/globals.h"
 #include "core/interrupt_routines.h"
+#include "core/operand_kind.h"
 #include "core/normalise.h"
 #include "core/source_marks.h"
 #include "core/text_helpers.h"
@@ -68,7 +69,7 @@ namespace {
 // The sound chip has registers 0 to 15 and reads the low four bits of the
 // number; 14 and 15 are its joystick ports.
 void WarnOfNonSoundRegister(const String& operand) {
-  std::optional<long long> n = LiteralNumber(core::WithoutEnclosingParentheses(operand));
+  std::optional<long long> n = LiteralNumber(core::WithoutEnclosingParentheses(core::PlainNumberText(operand)));
   if (!n || *n < 14 || *n > 255) return;
   String number = core::IntToText(*n);
   if (*n < 16)

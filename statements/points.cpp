@@ -132,7 +132,7 @@ String CompileCircleStatement(const String& line) {
   IgnoreSurplusParts(*parts, 4, u"Circle");
   const std::vector<String>& p = *parts;
   // The routine draws radii 0 to 16383 and nothing for any other value.
-  String radius = core::WithoutEnclosingParentheses(p[2]);
+  String radius = core::WithoutEnclosingParentheses(core::PlainNumberText(p[2]));
   bool negative = core::StartsWith(radius, u"-");
   std::optional<long long> written = LiteralNumber(negative ? radius.substr(1) : radius);
   if (written && (negative ? *written > 0 : *written > 16383))

@@ -90,7 +90,8 @@ String CompileSetColorSpriteStatement(const String& line) {
   if (!BeginsWithToken(line, TokenOf(name))) return String();
   auto p = TableValues(line, name, 2);
   if (!p) return String();
-  return expr::CompileExpressionToHL((*p)[1]) + ValueToAKeeping((*p)[0]) + Lines({CallOf(name)});
+  // The colour is a byte that the routine takes from HL.
+  return expr::CompileByteExpressionToHL((*p)[1]) + ValueToAKeeping((*p)[0]) + Lines({CallOf(name)});
 }
 
 String CompileSetAttrSpritesStatement(const String& line) {

@@ -121,7 +121,7 @@ std::optional<int> WrittenNumber(const String& operand, const String& statement)
 
 std::optional<String> RecordNumberToA(const String& number, int count, const String& rangeMessage,
                                       const String& skip) {
-  std::optional<long long> literal = LiteralNumber(core::WithoutEnclosingParentheses(number));
+  std::optional<long long> literal = LiteralNumber(core::WithoutEnclosingParentheses(core::PlainNumberText(number)));
   if (literal && *literal >= count) {
     core::ReportErrorText(rangeMessage);
     return std::nullopt;

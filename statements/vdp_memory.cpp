@@ -38,7 +38,7 @@ std::optional<std::vector<String>> TwoValues(const String& line, const String& t
 // The value of a register number written as a number, or nothing for a
 // variable or an expression (known only when the program runs).
 std::optional<long> WrittenNumber(const String& operand) {
-  String t = core::WithoutEnclosingParentheses(operand);
+  String t = core::WithoutEnclosingParentheses(core::PlainNumberText(operand));
   if (core::IsWholeHexNumber(t)) return core::HexTextToInt(t.substr(1));
   if (!t.empty() && core::IsAllDigits(t)) return core::ReadDecimalPrefix(t);
   if (core::StatementOperandType(t) == core::kNumericLiteralType) return -1;  // signed or a fraction

@@ -142,7 +142,9 @@ String CompileDrawTextStatement(const String& line) {
   if (!text) return String();
   RequireLibraries(u"func\\msx\\func_drawtext.asm", u"func\\msx\\func_graphics.asm");
   const char16_t* const cells[] = {u"$ca10", u"$ca12", u"$ca14", u"$ca16"};
-  for (size_t i = 0; i < 4; ++i) code += HL(p[i]) + Lines({u"ld (" + String(cells[i]) + u"),hl"});
+  // The colour and the operation are bytes.
+  for (size_t i = 0; i < 4; ++i)
+    code += (i < 2 ? HL(p[i]) : expr::CompileByteExpressionToHL(p[i])) + Lines({u"ld (" + String(cells[i]) + u"),hl"});
   return code + Lines({u"ld hl," + *text, u"call func_drawtext_0"});
 }
 

@@ -92,6 +92,73 @@ TEST_F(OperandKindTest, ValuesOfWrittenNumbers) {
   EXPECT_EQ(WrittenValueText(-0.0), u"0");
 }
 
+// Each written number and each operation between them has the value and the
+// type that the language gives it, for the folding of expressions and for
+// the operands of statements alike: an INT while a whole number stays in
+// -32768..65535, the bits of "&", "|" and "~" an INT, the rest FLOAT.
+TEST_F(OperandKindTest, WrittenValuesHaveTheTypeTheLanguageGivesThem) {
+  const struct {
+    const char16_t* text;
+    double value;
+    bool isInt;
+  } cases[] = {
+      {u"12", 12, true},          {u"65535", 65535, true},      {u"-32768", -32768, true},
+      {u"65536", 65536, false},   {u"-32769", -32769, false},   {u"2.5", 2.5, false},
+      {u"5.0", 5, false},         {u"$FFFF", 65535, true},      {u"$10000", 65536, false},
+      {u"200*300", 60000, true},  {u"300*300", 90000, false},   {u"40000*2-40000", 40000, false},
+      {u"1+70000-70000", 1, false}, {u"6/2", 3, false},         {u"2^3", 8, false},
+      {u"7%3", 1, false},         {u"7&6", 6, true},            {u"$FF00&$FFFF", -256, true},
+      {u"$8000|0", -32768, true}, {u"(-1)~1", -2, true},          {u"2.5&7", 2, true},
+      {u"70000&65535", 4464, true}, {u"3000000000&65535", 24064, true}, {u"(7&6)*32768+1", 196609, false},
+      {u"7&6*32768*14", 2752512, false},
+      // A sign right after an operator belongs to the number.
+      {u"2*-3&255", 506, true},   {u"5+-17|11400", -12, true},  {u"1--2^2", -3, false},
+      {u"2*-3+1", -5, true},      {u"-2^2", -4, false},         {u"-1~1", 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.text));
+    const std::optional<WrittenValue> result = WrittenNumbersResult(c.text);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_DOUBLE_EQ(result->value, c.value);
+    EXPECT_EQ(result->isInt, c.isInt);
+  }
+  for (const char16_t* text : {u"", u"A", u"1+2", u"$", u"$1G", u"5 5"})
+    EXPECT_FALSE(ValueOfWrittenNumber(text).has_value()) << platform::NarrowToBytes(text);
+}
+
+// An operand of written numbers and operators is the text of the number it
+// equals; one written number, a name and a value that is no number stay as
+// they are written.
+TEST_F(OperandKindTest, PlainNumbersOfOperands) {
+  const struct {
+    const char16_t *operand, *plain;
+  } cases[] = {
+      {u"9+1", u"10"},   {u" ( 9 + 1 ) ", u"10"}, {u"(9)+(1)", u"10"}, {u"5*3/2", u"7.5"}, {u"-$10", u"-16"},
+      {u"150*2", u"300"}, {u"-128-1", u"-129"},   {u"69999+1", u"70000"}, {u"7 & 6", u"6"},
+      {u"5", u"5"},      {u"(5)", u"(5)"},        {u"$FF", u"$FF"},   {u"A+1", u"A+1"},  {u"1/0", u"1/0"},
+      {u"N(1+1)", u"N(1+1)"}, {u"$-10", u"$-10"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlainNumberText(c.operand), c.plain) << platform::NarrowToBytes(c.operand);
+}
+
+// A "$" that no hexadecimal digit follows is named with what was written
+// after it; one that ends a name or stands in a text is no number.
+TEST_F(OperandKindTest, DollarsWithoutDigitsAreNamed) {
+  const String note = u" (a $ number has its hexadecimal digits right after the $; a sign goes before it, as in -$10)";
+  const struct {
+    const char16_t *text, *named;
+  } cases[] = {{u"X=$-10", u"$-10"}, {u"X=A+$", u"$"}, {u"X=$ 5*2", u"$ 5"}, {u"X=($+1)", u"$+1"}};
+  for (const auto& c : cases) {
+    SetUp();
+    EXPECT_TRUE(ReportIfDollarWithoutDigits(c.text));
+    EXPECT_EQ(FirstError(), u"Not a number: " + String(c.named) + note) << platform::NarrowToBytes(c.text);
+  }
+  SetUp();
+  for (const char16_t* text : {u"X=$FF-10", u"X=-$10", u"X=A$+B$", u"S=\"$-10\"", u"X=$a"})
+    EXPECT_FALSE(ReportIfDollarWithoutDigits(text)) << platform::NarrowToBytes(text);
+  EXPECT_FALSE(g_compileErrorFlag);
+}
+
 TEST_F(OperandKindTest, ElementsHoweverTheirIndexesAreWritten) {
   // Operators in an index are worked out as the program would.
   for (const char16_t* text : {u"N(1)", u"N( 1 )", u"N (1)", u"N(01)", u"N($1)", u"N(+1)", u"N((1))", u" N(1) ",

@@ -433,6 +433,103 @@ TEST_F(EnclosedOperands, WrittenNumbersWithOperatorsCompileAsTheirTwinsWithBlank
   EXPECT_FALSE(Generate(u"Poke -1+57345,1").refused);
 }
 
+// A statement's operand of written numbers and operators is the plain number
+// it equals, however it is written (blanks, parentheses, the operands
+// swapped): that number's code, its range check (299+1 is refused as 300
+// is) and its warnings (Sound 15+1 warns as Sound 16 does). Where a byte
+// goes and where a word goes.
+TEST_F(EnclosedOperands, OperandsOfWrittenNumbersAreThePlainNumberTheyEqual) {
+  const char16_t* const statements[] = {
+      u"Poke 57344,@", u"Vpoke 0,@", u"Locate @,5", u"Locate 5,@", u"Color @,4,5", u"Color 15,@,5",
+      u"Screen @", u"Screen 5,@", u"Sound @,7", u"Sound 7,@", u"SetVDP @,5", u"SetVDP 1,@", u"Pset (9,5),@",
+      u"Line (0,0)-(9,9),@", u"Line (0,0)-(9,9),@,BF", u"Circle (9,9),9,@", u"Paint (9,9),@,3",
+      u"PutSprite @,(9,50),15,0", u"PutSprite 0,(9,50),@,0", u"SetColorSprite @,5", u"SetColorSprite 5,@",
+      u"DrawText 10,20,@,0,\"HI\"", u"DrawText 10,20,15,@,\"HI\"", u"Copy (0,0)-(9,9),@ To (20,20),0",
+      u"Color=(@,1,2,3)", u"Color=(1,@,2,3)", u"SetPage @,0", u"SetPage 0,@", u"PlayEffect @",
+      u"SetScroll 0,0,@,0", u"DrawXBlock 0,0,@,8,8,8", u"SetAttrSprites 1,@,2",
+      // Words.
+      u"Poke @,7", u"Vpoke @,7", u"CopyRamToVram 57344,@,16", u"CopyRamToVram @,0,16", u"Pset (@,5),7",
+      u"GetPoint A,@,10", u"Circle (9,9),@,3", u"SetScroll @,0,0,0", u"DrawBlock 0,0,@,8",
+      u"ReadSector 0,@,$C000",
+      // A loop's end.
+      u"For A = 1 To @\r\nNext A", u"For N = 1 To @\r\nNext N", u"For F = 0 To @\r\nNext F"};
+  const struct {
+    const char16_t *written, *plain;
+  } operands[] = {
+      {u"9+1", u"10"},         {u"9 + 1", u"10"},      {u"(9)+(1)", u"10"},    {u"( 1 + 9 )", u"10"},
+      {u"299+1", u"300"},      {u"150*2", u"300"},     {u"2 * 150", u"300"},   {u"-128-1", u"-129"},
+      {u"0-129", u"-129"},     {u"-(129)", u"-129"},   {u"69999+1", u"70000"}, {u"7+8", u"15"},
+      {u"15+1", u"16"},        {u"1+7", u"8"},         {u"5*3/2", u"7.5"},     {u"$10+$F0", u"256"},
+      {u"7 & 6", u"6"},        {u"$F0|$0F", u"255"},   {u"-1+0", u"-1"},       {u"65535+1-1", u"65535"},
+      {u"2*-3&255", u"506"},   {u"100000-99999", u"1"},
+  };
+  int refused = 0, built = 0;
+  for (const char16_t* statement : statements) {
+    for (const auto& operand : operands) {
+      // A whole loop's end with a fraction is compared as computed (below).
+      const bool wholeLoop = StartsWith(statement, u"For A") || StartsWith(statement, u"For N");
+      if (wholeLoop && Contains(operand.plain, u".")) continue;
+      const String written = ReplaceAll(statement, u"@", operand.written);
+      SCOPED_TRACE(platform::NarrowToBytes(written));
+      const Page plain = Generate(ReplaceAll(statement, u"@", operand.plain));
+      ExpectAsPlain(plain, Generate(written));
+      ++(plain.refused ? refused : built);
+    }
+  }
+  // Both kinds took part: the table holds numbers each place refuses.
+  EXPECT_GT(refused, 100);
+  EXPECT_GT(built, 400);
+  // A BYTE or INT loop refuses a written end with a fraction; one worked out
+  // from written numbers (To 211/6) is compared with the loop's value as the
+  // program computes it, as it always built.
+  EXPECT_TRUE(Generate(u"For N = 0 To 35.5\r\nNext N").refused);
+  for (const char16_t* loop : {u"For N = 0 To 211/6\r\nNext N", u"For A = 0 To 211 / 6\r\nNext A"}) {
+    const Page page = Generate(loop);
+    EXPECT_FALSE(page.refused) << platform::NarrowToBytes(page.messages);
+    EXPECT_TRUE(Contains(page.code, u"call f32")) << platform::NarrowToBytes(loop);
+  }
+}
+
+// A written number too large for a byte is refused where a colour or an
+// operation goes, though the routine takes it from HL; a width of
+// DrawBlock is a word (256 bytes make a row of SCREEN 7 or 8).
+TEST_F(EnclosedOperands, ByteOperandsTakenFromHLAreCheckedAsBytes) {
+  for (const char16_t* statement :
+       {u"DrawText 10,20,300,0,\"HI\"", u"DrawText 10,20,15,300,\"HI\"", u"DrawText 10,20,-129,0,\"HI\"",
+        u"SetColorSprite 0,300", u"SetColorSprite 0,($12C)", u"DrawText 10,20,150*2,0,\"HI\""}) {
+    SCOPED_TRACE(platform::NarrowToBytes(statement));
+    const Page page = Generate(statement);
+    EXPECT_TRUE(page.refused);
+    EXPECT_TRUE(StartsWith(page.messages, u"Value out of range: ")) << platform::NarrowToBytes(page.messages);
+  }
+  for (const char16_t* statement : {u"DrawText 10,20,255,3,\"HI\"", u"DrawText 10,20,-1,0,\"HI\"",
+                                    u"SetColorSprite 0,15", u"SetColorSprite 0,N", u"DrawText 10,20,N,A,\"HI\"",
+                                    u"DrawBlock 0,0,256,1", u"DrawBlock 0,0,300,1"})
+    EXPECT_FALSE(Generate(statement).refused) << platform::NarrowToBytes(statement);
+}
+
+// A "$" with no digit right after it is no number: it is refused in words,
+// wherever an expression stands, where it was read as 0 before ($-10 was
+// -10). A "$" that ends a name and one inside a text are what they are.
+TEST_F(EnclosedOperands, DollarWithoutDigitsIsRefusedInWords) {
+  const String note = u" (a $ number has its hexadecimal digits right after the $; a sign goes before it, as in -$10)";
+  const struct {
+    const char16_t *statement, *named;
+  } cases[] = {
+      {u"Poke $E000,$-10", u"$-10"}, {u"N = $-10", u"$-10"},       {u"N = A + $", u"$"},
+      {u"Print $+5", u"$+5"},        {u"Poke $,1", u"$"},          {u"Vpoke 0,($ - 1)", u"$ - 1"},
+      {u"N = 2*$ 10", u"$ 10"},      {u"If N = $-1 + A Then R = 1", u"$-1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.statement));
+    const Page page = Generate(c.statement);
+    EXPECT_TRUE(page.refused);
+    EXPECT_EQ(page.messages, u"Not a number: " + String(c.named) + note + u" in 15\r\n");
+  }
+  for (const char16_t* statement : {u"Poke $E000,-$10", u"N = -$10 + A", u"Print \"$-10\"", u"S = \"A$\" + T"})
+    EXPECT_FALSE(Generate(statement).refused) << platform::NarrowToBytes(statement);
+}
+
 // An element is its entry however its index is written (blanks, leading
 // zeros, "$"), wherever a statement tells an element by its text; a written
 // index outside the array is refused there, as when the element is read or
@@ -744,6 +841,22 @@ std::vector<String> PlainForms() {
         u"F = -300000 * N", u"F = 65536 + N + 0", u"N = 65536 + N", u"N = 70000 - A", u"F = 4608 * 65537 + N - 4",
         u"N = N * 7405342 + 0", u"N = 70000 * INT(F) + 1", u"N = INT(F) * 70000 + 1", u"Print 70000 * N",
         u"Print 30273 * N"})
+    forms.push_back(form);
+  // Calls on sums of written numbers that take their bits, operators that
+  // do not fold, byte operands taken from HL, "$" numbers with their signs
+  // and texts holding a "$"; then operands of written numbers and operators,
+  // folded "&", "|", "~" and STR of an INT worked out from written numbers.
+  for (const char16_t* form :
+       {u"A = PEEK(40000+1)", u"S = HEX(200*300)", u"S = STR(60000)", u"S = STR(N*M)", u"S = STR(100*300)",
+        u"S = STR(70000/2)", u"F = SQR(100*300)", u"N = (7 + 6) * A", u"N = A & 7", u"N = N & 7 * 2",
+        u"N = 7 % 3 * 2", u"F = 2 ^ 3 * 2", u"N = (A & N) * 2", u"DrawBlock 0,0,256,1", u"SetColorSprite 0,15",
+        u"DrawText 10,20,N,A,\"HI\"", u"N = -$10", u"Poke 57344,-$10", u"Print \"$-10\"",
+        u"If N = $10 Then R = 1", u"GetCollision A,-8,1,8,8,10,10,8,8", u"For N = 0 To 211/6\r\nNext N",
+        u"For A = 0 To 211 / 6\r\nNext A", u"SetColorSprite 0,-2",
+        u"Poke 57344,9+1", u"Poke 57344,9 + 1", u"Poke 57344,299+1", u"Poke 150*2,7", u"SetVDP 7+1,0",
+        u"Sound 15+1,77", u"Vpoke 69999+1,0", u"DrawText 10,20,300,0,\"HI\"", u"SetColorSprite 0,150*2",
+        u"Poke 57344,$-10", u"S = STR(200*300)", u"F = SQR(200*300)", u"F = (7 & 6) * 32768 + 1",
+        u"F = 7 & 6 * 32768 * 14", u"N = ($F0 | $0F) + A", u"N = ($FF ~ $F0) * A"})
     forms.push_back(form);
   return forms;
 }

@@ -69,10 +69,13 @@ TEST_F(RelativeJumps, StatementsBuildWhateverTheCodeTheyJumpOver) {
 }
 
 TEST_F(RelativeJumps, ShortCodeIsJumpedOverRelativelyAndLongCodeAbsolutely) {
-  const driver_test::GeneratedPage shortOne = driver_test::GenerateLabelPage(kDeclarations, u"ReadSector 0,N,M");
-  EXPECT_TRUE(Contains(shortOne.code, u"cp $c3\njr nz,"));
+  // Sums of written numbers are the numbers they equal: one load each.
+  for (const char16_t* statement : {u"ReadSector 0,N,M", u"ReadSector 0,57340+4,1+2+3"}) {
+    const driver_test::GeneratedPage shortOne = driver_test::GenerateLabelPage(kDeclarations, statement);
+    EXPECT_TRUE(Contains(shortOne.code, u"cp $c3\njr nz,")) << platform::NarrowToBytes(statement);
+  }
   const driver_test::GeneratedPage longOne =
-      driver_test::GenerateLabelPage(kDeclarations, u"ReadSector 0,57340+4,1+2+3");
+      driver_test::GenerateLabelPage(kDeclarations, u"ReadSector 0,F*G+F*G+F*G+F*G,F/G-F/G+F/G");
   EXPECT_TRUE(Contains(longOne.code, u"cp $c3\njp nz,"));
 }
 

@@ -106,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"wait", "", "WAITED\n150\n", 12},
                       RunCase{"arithmetic", "", "90000\n24464\n65025\n1000000\n169\nPOS\nNEG\nNEG\n"},
                       RunCase{"written", "", "-1584\n-1582\n0\n-32769\n-120000\n5.183739E+07\n2822\n"},
+                      RunCase{"folded", "", "196609\n-5536\n10\n"},
                       RunCase{"wholepart", "", "40000\n-25536\n327.69\n"},
                       RunCase{"conversions", "", "2\n250\n250\n0.00001\n1E-06\n9999999\n1E+07\n"},
                       RunCase{"loopend", "", "1\n"},

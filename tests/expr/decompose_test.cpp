@@ -109,6 +109,37 @@ TEST_F(Decompose, WideWrittenNumbersFirstAreFloats) {
   });
 }
 
+// "&", "|" and "~" between written numbers fold as the other operators do, so
+// that what follows computes from their value: (7&6)*32768 is 6*32768, not an
+// INT product that wraps. A result with its top bit set is a negative INT,
+// kept in its temporary as the other negative folds are.
+TEST_F(Decompose, BitwiseOperationsOfWrittenNumbersFold) {
+  ExpectDecomposition({
+      {u"X=(7&6)*A", {u"VARINT0=7&6", u"X=6*A"}, 2},
+      {u"F=(7&6)*32768+1", {u"VARINT0=7&6", u"VARFLO0=6*32768", u"F=196608+1"}, 4},
+      {u"X=(12|3)~5", {u"VARINT0=12|3", u"X=15~5"}, 2},
+      {u"X=($F0|$0F)+A", {u"VARINT0=240|15", u"X=255+A"}, 2},
+      {u"X=($FF00&$FFFF)*2", {u"VARINT0=65280&65535", u"X=VARINT0*2"}, 2},
+      {u"X=(P&A)*2", {u"VARINT0=P&A", u"X=VARINT0*2"}, 2},
+  });
+}
+
+// An INT worked out from written numbers is the INT it is where a function
+// reads its argument's sign: STR(200*300) reads the INT temporary, which
+// holds -5536, as STR(A*B) does with A = 200, B = 300. A FLOAT keeps its
+// value, and a function that takes the bits (an address, HEX) the literal.
+TEST_F(Decompose, SignReadingCallsTakeWideIntsAsTheIntTheyAre) {
+  ExpectDecomposition({
+      {u"S=STR(200*300)", {u"VARINT0=200*300", u"S=STR(VARINT0)"}, 5},
+      {u"S=STR($C000+1)", {u"VARINT0=49152+1", u"S=STR(VARINT0)"}, 5},
+      {u"X=ABS(200*300)", {u"VARINT0=200*300", u"X=ABS(VARINT0)"}, 4},
+      {u"S=STR(70000/2)", {u"VARFLO0=70000/2", u"S=STR(35000)"}, 5},
+      {u"S=STR(100*300)", {u"VARINT0=100*300", u"S=STR(30000)"}, 5},
+      {u"S=HEX(200*300)", {u"VARINT0=200*300", u"S=HEX(60000)"}, 5},
+      {u"P=PEEK(40000+1)", {u"VARINT0=40000+1", u"P=PEEK(40001)"}, 1},
+  });
+}
+
 // INT of a FLOAT gives an INT temporary, unless an operation that computes
 // in FLOAT reads it: then the temporary is a FLOAT and keeps the whole part.
 TEST_F(Decompose, WholePartsReadInFloatAreFloats) {

@@ -122,12 +122,14 @@ TEST_F(HeldRegisters, CircleKeepsTheRadius) {
   EXPECT_EQ(M().PeekWord(0xFCB9), 9);
 }
 
+// The colour of SetColorSprite is a byte: -2 is loaded as the word $FFFE,
+// both of whose bytes must survive the plane's float code.
 TEST_F(HeldRegisters, SpriteTablesKeepHLDAndIX) {
-  ASSERT_TRUE(LoadWithStubs(statements::CompileSetColorSpriteStatement(u"_*setcolorsprite*_ X,300"),
+  ASSERT_TRUE(LoadWithStubs(statements::CompileSetColorSpriteStatement(u"_*setcolorsprite*_ X,-2"),
                             {u"func_setcolorsprite"}));
   Values();
   Run();
-  EXPECT_EQ(M().PeekWord(kGotHL), 300);
+  EXPECT_EQ(M().PeekWord(kGotHL), 0xFFFE);
   EXPECT_EQ(M().Peek(kGotA), 7);
 
   for (const char16_t* line : {u"_*drawpatternsprites*_ X,300,Y", u"_*drawcolorsprites*_ X,300,Y"}) {
