@@ -117,8 +117,8 @@ class WrittenNumbers {
   // The whole text or a group's inside: a sign at its start is taken from 0.
   double Group() { return Continue(AtSign() ? 0 : Operand(0), 0); }
 
-  // A number, a group, or a sign with the operand and the operators that
-  // bind tighter than the one before it.
+  // A number, a group, or a sign with its operand alone: 2 * -3 & 255 is
+  // 2 * ((-3) & 255).
   double Operand(int before) {
     if (!ok_ || at_ >= t_.size()) return Fail();
     const Token& token = t_[at_++];
@@ -130,7 +130,7 @@ class WrittenNumbers {
       return inside;
     }
     if (token.kind == Token::Kind::kOperator && (token.op == u'-' || token.op == u'+')) {
-      double operand = Chain(before + 1);
+      double operand = Operand(before);
       return token.op == u'-' ? Apply(0, u'-', operand) : operand;
     }
     return Fail();

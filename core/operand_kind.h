@@ -30,8 +30,8 @@ int StatementOperandType(const String& text);
 
 // The value of written numbers joined by operators, by the language's
 // rules: a sign at the start or after "(" is taken from 0 (-1+6 is 5), one
-// after an operator signs the operand with the operators that bind tighter
-// than that one; "+", "-", "*", "/" and "^" compute in single precision,
+// after an operator signs its operand alone (2*-3&255 is 2*((-3)&255));
+// "+", "-", "*", "/" and "^" compute in single precision,
 // "%", "&", "|" and "~" on 16-bit whole numbers (N % 0 is N). Nothing when
 // the text is no such expression or its value is not finite.
 std::optional<double> WrittenNumbersValue(const String& text);
