@@ -460,6 +460,7 @@ TEST_F(EnclosedOperands, LeadingPlusSignsCompileAsTheFormsWithout) {
       {u"SetVDP +7,5", u"SetVDP 7,5"},
       {u"SetVDP (+7),5", u"SetVDP 7,5"},
       {u"SetVDP +(7),N", u"SetVDP 7,N"},
+      {u"StartInterrupt +0,Start", u"StartInterrupt 0,Start"},
       {u"Print +N", u"Print N"},
       {u"Print +$FF", u"Print $FF"},
       {u"Print +S", u"Print S"},
