@@ -185,12 +185,14 @@ size_t ClosingParenthesis(const String& text, size_t open) {
   return String::npos;
 }
 
+namespace {
+
 // One pass over the text pairs every "(" with its ")", so that any number of
-// enclosing pairs is taken off in time linear in the length.
-String WithoutEnclosingParentheses(const String& expression) {
+// enclosing pairs (and signs) is taken off in time linear in the length.
+String Unwrapped(const String& expression, bool signs) {
   const String e = core::Trim(expression);
   // Most operands start with no "(": nothing to pair.
-  if (e.size() < 2 || e.front() != u'(') return e;
+  if (e.size() < 2 || (e.front() != u'(' && (!signs || e.front() != u'+'))) return e;
   g_parenthesisScanSteps += static_cast<long long>(e.size());
   std::vector<size_t> closing(e.size(), String::npos), open;
   bool quoted = false;
@@ -204,8 +206,10 @@ String WithoutEnclosingParentheses(const String& expression) {
     }
   }
   size_t begin = 0, end = e.size();  // the text left is [begin, end)
-  while (end - begin >= 2 && e[begin] == u'(' && closing[begin] == end - 1) {
-    size_t b = begin + 1, t = end - 1;
+  while (end - begin >= 2) {
+    size_t b = begin + 1, t = end;
+    if (e[begin] == u'(' && closing[begin] == end - 1) --t;
+    else if (!signs || e[begin] != u'+') break;
     while (b < t && e[b] <= 32) ++b;
     while (t > b && e[t - 1] <= 32) --t;
     if (b == t) break;  // "()" encloses nothing: a syntax error where it stands
@@ -214,5 +218,11 @@ String WithoutEnclosingParentheses(const String& expression) {
   }
   return e.substr(begin, end - begin);
 }
+
+}  // namespace
+
+String WithoutEnclosingParentheses(const String& expression) { return Unwrapped(expression, false); }
+
+String WithoutEnclosingSign(const String& expression) { return Unwrapped(expression, true); }
 
 }  // namespace core

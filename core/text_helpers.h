@@ -46,6 +46,9 @@ String StripEnclosingChar(const String& text, const String& ch);
 // many pairs: "((B))" is "B", "(B)*(C)" and "()" stay as they are. Blanks
 // around it go.
 String WithoutEnclosingParentheses(const String& expression);
+// The same, and without a leading "+", which changes nothing: "+5", "(+5)"
+// and "+(5)" are "5", "+5+A" is "5+A"; a lone "+" stays.
+String WithoutEnclosingSign(const String& expression);
 // The index of the ")" that closes the "(" at open, outside double quotes;
 // npos when it is never closed.
 size_t ClosingParenthesis(const String& text, size_t open);

@@ -63,6 +63,9 @@ bool CheckStatementLine(const String& line, const String& before) {
     ReportErrorText(ErrorMessageText(1) + u": Then needs a statement: Then Goto " + trimmed);
     return false;
   }
+  // If X Then alone builds as it always did, but it is most likely a slip.
+  if (EndsWith(Trim(before), u"_*then*_") && trimmed.empty())
+    ReportWarning(u"Then is followed by no statement: nothing runs when the condition holds");
   if (StartsWith(trimmed, u"_*if*_") && !EndsWith(trimmed, u"_*then*_")) {
     ReportErrorText(u"IF without THEN");
     return false;

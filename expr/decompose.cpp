@@ -1,6 +1,7 @@
 #include "expr/decompose.h"
 
 #include "core/errors.h"
+#include "core/compiler_names.h"
 #include "core/globals.h"
 #include "core/operand_kind.h"
 #include "core/scanner.h"
@@ -67,13 +68,42 @@ String ElementTargetSteps(const String& target, const String& expression) {
   return collected + StepListText();
 }
 
+bool IsComparisonChar(char16_t c) { return c == u'<' || c == u'>' || c == u'='; }
+
+// S > 5 outside an If names no value (the scan would drop the ">" and read
+// two operands): refused with the comparison named, blanks around its
+// operator. The target is what stands before the first "=".
+bool ReportIfComparisonAsValue(const String& text) {
+  bool quoted = false;
+  size_t assign = String::npos, comparison = String::npos;
+  for (size_t i = 0; i < text.size() && comparison == String::npos; ++i) {
+    if (text[i] == u'"') quoted = !quoted;
+    if (quoted || !IsComparisonChar(text[i])) continue;
+    if (assign == String::npos && text[i] == u'=') assign = i;
+    else comparison = i;
+  }
+  if (assign == String::npos || comparison == String::npos) return false;
+  size_t end = comparison;
+  while (end < text.size() && IsComparisonChar(text[end])) ++end;
+  const String target = core::Trim(text.substr(0, assign));
+  const String left = core::Trim(text.substr(assign + 1, comparison - assign - 1));
+  const String shown = left + u" " + text.substr(comparison, end - comparison) + u" " + core::Trim(text.substr(end));
+  String hint;
+  const String inside = core::WithoutEnclosingParentheses(shown);
+  if (!core::IsWorkCellName(target) && inside.find(u'(') == String::npos)
+    hint = u" (write If " + inside + u" Then " + target + u" = -1 Else " + target + u" = 0)";
+  core::ReportErrorText(u"A comparison is no value outside If: " + shown + hint);
+  return true;
+}
+
 }  // namespace
 
 void ParseExpressionIntoSteps(const String& text) {
   g_stepText.clear();
   auto parts = core::SplitAtLastAssign(text);
-  // A group around the whole side means what the side alone means.
-  String target = core::Trim(parts[0]), expression = core::WithoutEnclosingParentheses(parts[1]);
+  // A group around the whole side, and a leading "+", mean what the side
+  // alone means: (+5) and +(5) are 5.
+  String target = core::Trim(parts[0]), expression = core::WithoutEnclosingSign(parts[1]);
   ResetScannerState();
   if (!ScanExpression(expression) || !TranslateTokens()) return;
   ClearConstantAliases();
@@ -93,7 +123,7 @@ void ParseExpressionIntoSteps(const String& text) {
 void DecomposeAssignment(const String& text) {
   // A written index is known now: outside its array it is refused, whether
   // the element is read or written.
-  if (core::ReportIfExpressionIndexOutside(text)) return;
+  if (core::ReportIfExpressionIndexOutside(text) || ReportIfComparisonAsValue(text)) return;
   auto parts = core::SplitAtLastAssign(text);
   core::WrittenExpression written(parts[1]);
   String target = core::Trim(parts[0]), expression = core::Trim(parts[1]);

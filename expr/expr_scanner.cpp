@@ -1,5 +1,7 @@
 #include "expr/expr_scanner.h"
 
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/conversions.h"
@@ -8,6 +10,7 @@
 #include "core/operand_kind.h"
 #include "core/scanner.h"
 #include "core/text_helpers.h"
+#include "core/type_codes.h"
 #include "expr/expr_state.h"
 #include "expr/step_lines.h"
 
@@ -181,8 +184,6 @@ void AddLeadingZeros() {
   }
 }
 
-bool IsOperatorTokenAt(int k) { return k >= 0 && k < g_exprTokenCount && core::IsInOperatorList(Token(k)); }
-
 // The token after the "(" at open that closes it; the count when it never does.
 int AfterClosingParenthesis(int open) {
   int depth = 0;
@@ -203,16 +204,33 @@ int AfterOperand(int k) {
   return k + 1;
 }
 
-// A sign after an operator or "," (as in 2 * -3) is the sign of its operand,
-// with the operators that bind tighter than the one before it: the tokens
-// become 2 * ( 0 - 3 ).
+// A sign after an operator or "," (as in 2 * -3) belongs to its operand
+// alone, whatever binds tighter after it: 2 * -3 & 255 becomes
+// 2 * ( 0 - 3 ) & 255, and 1 - -2 ^ 2 is 1 - 4.
 bool SignOfOperand(int k) {
-  int before = core::IsInOperatorList(Token(k - 1)) ? core::OperatorPriority(Token(k - 1)) : 0;
   int end = AfterOperand(k + 1);
-  while (IsOperatorTokenAt(end) && core::OperatorPriority(Token(end)) > before)
-    end = AfterOperand(end + 1);
   if (end > g_exprTokenCount) end = g_exprTokenCount;
   return InsertToken(end, u")") && InsertToken(k, u"(") && InsertToken(k + 1, u"0");
+}
+
+// Where a "+" or "-" can only be a sign: at the start, after "(", "," or an
+// operator.
+bool StandsForSign(int k) {
+  if (k == 0) return true;
+  const String& before = Token(k - 1);
+  return before == u"(" || before == u"," || core::IsInOperatorList(before);
+}
+
+// A leading "+" changes nothing: +5 is 5, 2*(+1) is 2*(1), CHR(+65) is
+// CHR(65). A "-" it leaves at the start is then taken from 0.
+bool DropPlusSigns() {
+  for (int k = 0; k < g_exprTokenCount; ++k) {
+    if (Token(k) != u"+" || !StandsForSign(k)) continue;
+    core::RemoveExprToken(k);
+    if (k == 0 && g_exprTokenCount > 0 && Token(0) == u"-" && !InsertToken(0, u"0")) return false;
+    --k;
+  }
+  return true;
 }
 
 // A "-" after "(" gets a "0" operand; after a number, a variable or ")" it is
@@ -267,35 +285,25 @@ bool ReplaceIndexComma(int k, std::vector<String>& pending) {
 }
 
 // NAME ( I ) of a two-dimensional array names its elements row by row and
-// stays as it is; true when the parentheses after k hold a "," of their own.
-bool HasTwoIndexes(int k) {
+// stays as it is; true when the parentheses after k hold a "," of their own,
+// with that "," and the closing ")" at comma and close.
+bool HasTwoIndexes(int k, int& comma, int& close) {
   if (k + 1 >= g_exprTokenCount || Token(k + 1) != u"(") return false;
   int depth = 0;
+  comma = -1;
   for (int i = k + 1; i < g_exprTokenCount; ++i) {
     const String& t = Token(i);
-    if (t == u"(") ++depth;
-    else if (t == u")" && --depth == 0) return false;
-    else if (t == u"," && depth == 1) return true;
-  }
-  return false;
-}
-
-bool LineariseTwoDimIndexes() {
-  std::vector<String> pending;
-  for (int k = 0; k < g_exprTokenCount; ++k) {
-    const String t = Token(k);
-    if (core::IsTwoDimensionalArray(t) && HasTwoIndexes(k)) {
-      if (pending.size() >= kPendingTwoDimCapacity) {
-        ReportExpressionTooComplex();
-        return false;
-      }
-      if (!InsertToken(k + 2, u"(")) return false;
-      pending.push_back(t);
-    } else if (t == u"," && !ReplaceIndexComma(k, pending)) {
-      return false;
+    if (t == u"(") {
+      ++depth;
+    } else if (t == u")" && --depth == 0) {
+      close = i;
+      return comma >= 0;
+    } else if (t == u"," && depth == 1 && comma < 0) {
+      comma = i;
     }
   }
-  return true;
+  close = g_exprTokenCount;
+  return comma >= 0;
 }
 
 // A built-in's name opens a call; a declared variable of that name written
@@ -305,6 +313,87 @@ bool IsCallAt(int k) {
   if (core::IsArrayVariable(t)) return true;
   if (!core::IsBuiltinFunctionName(t)) return false;
   return (k + 1 < g_exprTokenCount && Token(k + 1) == u"(") || !core::IsVariableDeclared(t);
+}
+
+// The built-ins whose value may have a fraction.
+bool GivesFloat(const String& name) {
+  const String upper = core::ToUpper(name);
+  for (const char16_t* f : {u"SQR", u"SIN", u"COS", u"ATN", u"TAN", u"ABS", u"RND", u"VAL"})
+    if (upper == f) return true;
+  return false;
+}
+
+// Whether the index in the tokens [from, to) may come out with a fraction:
+// a "/" or "^", a written fraction, a FLOAT variable, element or function.
+// What a call or an element of another type holds inside its parentheses is
+// made whole by it.
+bool MayHoldFraction(int from, int to) {
+  for (int k = from; k < to; ++k) {
+    const String& t = Token(k);
+    if (t == u"/" || t == u"^" || (StartsWithDigit(t) && core::Contains(t, u"."))) return true;
+    if (IsCallAt(k)) {
+      const bool fraction = core::IsArrayVariable(t) ? core::LookupVariableType(t) == core::kFloatType : GivesFloat(t);
+      if (fraction) return true;
+      if (k + 1 < to && Token(k + 1) == u"(") k = AfterClosingParenthesis(k + 1) - 1;
+    } else if (core::IsVariableDeclared(t) && core::LookupVariableType(t) == core::kFloatType) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsWrittenNumbers(int from, int to) {
+  for (int k = from; k < to; ++k) {
+    const String& t = Token(k);
+    if (!StartsWithDigit(t) && t != u"(" && t != u")" && !core::IsInOperatorList(t)) return false;
+  }
+  return from < to;
+}
+
+// The whole part of written numbers that make an index, as a text; empty
+// when they give no index.
+String WrittenWholeIndex(int from, int to) {
+  if (!IsWrittenNumbers(from, to)) return String();
+  String text;
+  for (int k = from; k < to; ++k) text += Token(k) + u" ";
+  const std::optional<double> value = core::WrittenNumbersValue(text);
+  if (!value || std::trunc(*value) < 0 || std::trunc(*value) > 65535) return String();
+  return core::IntToText(static_cast<long long>(std::trunc(*value)));
+}
+
+// An index that may hold a fraction is cut to its whole number before the
+// element's number is worked out from it, as a one-index element is: with
+// X = 13, M(X/8,0) is M(1,0), not the 1.625th row. Written numbers become
+// their whole part; anything else is read through INT.
+bool CutIndex(int from, int to) {
+  if (!MayHoldFraction(from, to)) return true;
+  const String whole = WrittenWholeIndex(from, to);
+  if (!whole.empty()) {
+    for (int k = from; k < to; ++k) core::RemoveExprToken(from);
+    return InsertToken(from, whole);
+  }
+  return InsertToken(to, u")") && InsertToken(from, u"(") && InsertToken(from, u"INT");
+}
+
+bool LineariseTwoDimIndexes() {
+  std::vector<String> pending;
+  for (int k = 0; k < g_exprTokenCount; ++k) {
+    const String t = Token(k);
+    int comma = 0, close = 0;
+    if (core::IsTwoDimensionalArray(t) && HasTwoIndexes(k, comma, close)) {
+      if (pending.size() >= kPendingTwoDimCapacity) {
+        ReportExpressionTooComplex();
+        return false;
+      }
+      // The second index first: cutting it moves nothing before it.
+      if (!CutIndex(comma + 1, close) || !CutIndex(k + 2, comma)) return false;
+      if (!InsertToken(k + 2, u"(")) return false;
+      pending.push_back(t);
+    } else if (t == u"," && !ReplaceIndexComma(k, pending)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool OpenCall(const String& name) {
@@ -404,7 +493,7 @@ bool ScanExpression(const String& expression) {
   if (!CharacterScan(loneHex).Run(text)) return false;
   if (!RefuseAmpersandNumbers()) return false;
   AddLeadingZeros();
-  return MakeUnaryMinusBinary() && LineariseTwoDimIndexes() && EncodeCalls();
+  return DropPlusSigns() && MakeUnaryMinusBinary() && LineariseTwoDimIndexes() && EncodeCalls();
 }
 
 }  // namespace expr

@@ -266,7 +266,7 @@ void WarnIfTextIsCut(const String& side) {
 String CompileSide(const String& cell, const Side& side) {
   if (side.cellType != core::kStringType) return expr::CompileAssignment(cell + u"=" + side.text);
   WarnIfTextIsCut(side.text);
-  return CompileWholeTextIntoCell(cell, side.text, true);
+  return CompileWholeTextIntoCell(cell, side.text);
 }
 
 // The code of one comparison; its truth byte ends in A and in VARBYT0.

@@ -115,9 +115,9 @@ String MarkLogicalOperators(const String& condition) {
   return text;
 }
 
-String CompileWholeTextIntoCell(const String& cell, const String& text, bool joinsWhole) {
+String CompileWholeTextIntoCell(const String& cell, const String& text) {
   const int declared = core::g_maxStringLength;
-  if (!ContainsOutsideQuotes(text, u"(") || (joinsWhole && ContainsOutsideQuotes(text, u"+")))
+  if (!ContainsOutsideQuotes(text, u"(") || ContainsOutsideQuotes(text, u"+"))
     core::g_maxStringLength = 255;
   String code = expr::CompileAssignment(cell + u"=" + text);
   core::g_maxStringLength = declared;

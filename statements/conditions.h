@@ -16,9 +16,9 @@ String PadOutsideQuotes(const String& text);
 String MarkLogicalOperators(const String& condition);
 
 // The code that gives a VARSTR work cell the text of an expression whole, up
-// to the cell's 255 characters, where a STRING variable would cut it. A text
-// with a call or an element keeps the string length unless joinsWhole and it
-// joins texts.
-String CompileWholeTextIntoCell(const String& cell, const String& text, bool joinsWhole = false);
+// to the cell's 255 characters, where a STRING variable would cut it. A call
+// or an element alone keeps the string length; joined with "+", it is read
+// whole too.
+String CompileWholeTextIntoCell(const String& cell, const String& text);
 
 }  // namespace statements

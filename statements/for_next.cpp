@@ -259,7 +259,7 @@ String CompileForStatement(const String& line) {
   // the written number 10. An element is its entry however its indexes are
   // written, so that N( 1 ) is counted and compared as N(1) is.
   String variable = core::DeclaredElementName(core::Trim(pieces[0])), start = core::Trim(pieces[1]),
-         end = core::DeclaredElementName(core::WithoutEnclosingParentheses(pieces[2]));
+         end = core::DeclaredElementName(core::WithoutEnclosingSign(pieces[2]));
   if (core::FindVariableIndex(variable) < 0) {
     if (!core::ReportIfWrittenIndexOutside(variable)) core::ReportNotDeclared(variable);
     return String();
@@ -282,9 +282,27 @@ String CompileForStatement(const String& line) {
   return code + label + u":" + core::g_crlf;
 }
 
+namespace {
+
+// Next J,I of MSX-BASIC closes two loops; here each loop has its own Next.
+bool ReportIfSeveralNextVariables(const String& argument) {
+  const std::vector<String> names = core::SplitTopLevelCommas(argument);
+  if (names.size() < 2) return false;
+  String statements;
+  for (size_t i = 0; i < names.size(); ++i)
+    statements += (i == 0 ? u"" : i + 1 == names.size() ? u" and " : u", ") + (u"Next " + core::Trim(names[i]));
+  core::ReportErrorText(u"Next takes one variable: write " + statements + u" as " +
+                        (names.size() == 2 ? String(u"two") : core::IntToText(static_cast<long long>(names.size()))) +
+                        u" statements");
+  return true;
+}
+
+}  // namespace
+
 String CompileNextStatement(const String& line) {
   if (!BeginsWithToken(line, kNextToken)) return String();
   String argument = ArgumentText(line, kNextToken);
+  if (ReportIfSeveralNextVariables(argument)) return String();
   bool loopOpen = g_forStackTop > 0;
   String variable = PopForStack();
   if (argument.empty() && !loopOpen) {

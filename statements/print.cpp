@@ -134,7 +134,8 @@ String PrintExpression(const String& item) {
       return code + PrintFloatAt(core::GetAsmOperand(u"VARFLO7"));
     }
     case 5:
-      // A joined text may fill the 255 characters of the scratch cell.
+      // A joined text is shown whole, up to the 255 characters of the
+      // scratch cell, whatever it joins: as an If compares it.
       return CompileWholeTextIntoCell(u"VARSTR4", item) + core::g_crlf +
              PrintTextAt(core::GetAsmOperand(u"VARSTR4"));
     default: return String();
@@ -171,6 +172,12 @@ String CompilePrintStatement(const String& line) {
   // The item is classified by its text: (A) prints as A, ("HI") as "HI".
   const String written = item;
   item = core::WithoutEnclosingParentheses(item);
+  // A leading "+" changes nothing, but a number with a sign prints its
+  // value: +1.50 shows 1.5, as -1.50 shows -1.5.
+  if (core::StartsWith(item, u"+")) {
+    item = core::WithoutEnclosingSign(item);
+    if (core::IsWrittenDecimal(item)) item = u"0+" + item;
+  }
   // PRINT alone ends the line, as in MSX-BASIC.
   if (item.empty()) return EmitPrintSeparator(mode) + core::g_crlf;
   size_t semicolon = item.rfind(u';');

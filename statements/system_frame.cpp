@@ -108,7 +108,7 @@ std::optional<long long> LiteralNumber(const String& operand) {
 }
 
 std::optional<int> WrittenNumber(const String& operand, const String& statement) {
-  String text = core::WithoutEnclosingParentheses(operand);
+  String text = core::WithoutEnclosingSign(operand);  // +2 is 2
   bool negative = core::StartsWith(text, u"-");
   std::optional<long long> value = LiteralNumber(negative ? text.substr(1) : text);
   if (!value) {

@@ -73,6 +73,8 @@ String CompileSetVdpStatement(const String& line) {
   if (!BeginsWithToken(line, kSetVdpToken)) return String();
   auto parts = TwoValues(line, kSetVdpToken);
   if (!parts) return String();
+  // A written register number may carry a sign: +7 is register 7.
+  (*parts)[0] = core::WithoutEnclosingSign((*parts)[0]);
   std::optional<long> reg = WrittenNumber((*parts)[0]);
   if (reg && !IsWritableRegisterNumber(*reg)) {
     core::ReportError(5);

@@ -26,6 +26,17 @@ TEST_F(BeginnerMessages, RefusedProgramsSayWhatIsWrongAndWhere) {
       {"Dim N As Int\r\nStart:\r\n  N = Scroe - 1\r\n", "Variable not declared: Scroe in 3"},
       {"Start:\r\n  Next\r\n", "Next without For in 2"},
       {"Dim I As Int\r\nStart:\r\n  Next I\r\n", "Variable not corresponding: Next I without For in 3"},
+      {"Dim I, J As Int\r\nStart:\r\n  For I = 1 To 2\r\n  For J = 1 To 2\r\n  Next J,I\r\n",
+       "Next takes one variable: write Next J and Next I as two statements in 5"},
+      {"Dim I, J, K As Int\r\nStart:\r\n  Next K, J, I\r\n",
+       "Next takes one variable: write Next K, Next J and Next I as 3 statements in 3"},
+      {"Dim X, S As Int\r\nStart:\r\n  X = (S > 5)\r\n",
+       "A comparison is no value outside If: (S > 5) (write If S > 5 Then X = -1 Else X = 0) in 3"},
+      {"Dim X, S As Int\r\nStart:\r\n  X = S = 5\r\n",
+       "A comparison is no value outside If: S = 5 (write If S = 5 Then X = -1 Else X = 0) in 3"},
+      {"Dim X, S As Int\r\nStart:\r\n  X = (S <> 5) + 1\r\n", "A comparison is no value outside If: (S <> 5)+1 in 3"},
+      {"Dim S As Int\r\nStart:\r\n  Poke 49152,S>=5\r\n", "A comparison is no value outside If: S >= 5 in 3"},
+      {"Dim S As Int\r\nStart:\r\n  Print S < 5\r\n", "A comparison is no value outside If: S < 5 in 3"},
       {"Dim A As Int\r\nStart:\r\n  If A = 1 Then 30\r\n", "Syntax Error: Then needs a statement: Then Goto 30 in 3"},
       {"Dim A As Int\r\nStart:\r\n  If A = 1 Then Start\r\n",
        "Syntax Error: Then needs a statement: Then Goto Start in 3"},
@@ -81,6 +92,12 @@ TEST_F(BeginnerMessages, AcceptedOddValuesBuildWithAWarning) {
        "Warning: Circle radius -5 is outside 0 to 16383: nothing is drawn in 3"},
       {"Dim A(100) As Byte\r\n#SetVarAddress = $8000\r\nDim B(100) As Byte\r\nStart:\r\n",
        "Warning: B lies over A (line 1): the #SetVarAddress of line 2 placed it there in 3"},
+      {"Dim X As Int\r\nStart:\r\n  If X Then\r\n  Print 1\r\n",
+       "Warning: Then is followed by no statement: nothing runs when the condition holds in 3"},
+      {"Dim X As Int\r\nStart:\r\n  If X = 1 Then Else Print 2\r\n",
+       "Warning: Then is followed by no statement: nothing runs when the condition holds in 3"},
+      {"10 Dim X As Int\r\n20 If X Then\r\n30 Goto 30\r\n",
+       "Warning: Then is followed by no statement: nothing runs when the condition holds in 20"},
   };
   for (const Refused& c : cases) {
     ProgramRun run = BuildSource(c.source);
@@ -90,6 +107,7 @@ TEST_F(BeginnerMessages, AcceptedOddValuesBuildWithAWarning) {
   }
   // Values inside the ranges and a layout without overlay say nothing.
   for (const char* source : {"Start:\r\n  Sound 13,1\r\n  Screen 2\r\n  Circle (128,96),16383,15\r\n",
+                             "Dim X As Int\r\nStart:\r\n  If X Then Print 1 Else Print 2\r\n  If X Then : X = 1\r\n",
                              "#LenStrings = 31\r\nDim S As String\r\n#LenStrings = 31\r\nDim A As Byte\r\n"
                              "#SetVarAddress = $9000\r\nDim B As Byte\r\nStart:\r\n"}) {
     ProgramRun run = BuildSource(source);

@@ -77,6 +77,9 @@ TEST_F(OperandKindTest, ValuesOfWrittenNumbers) {
       {u"--5", 5},       {u"+2-1", 1},     {u"7/2", 3.5},     {u"7.5%2", 1},    {u"-7%2", -1},
       {u"5%0", 5},       {u"6&3", 2},      {u"6|3", 7},       {u"6~3", 5},      {u"1+6&3", 3},
       {u" ( 3 ) ", 3},   {u"((2))*3", 6},  {u"0.25+0.25", 0.5}, {u"-(1+2)", -3},
+      // A sign after an operator belongs to the number alone.
+      {u"2*-3&255", 506}, {u"1--2^2", -3}, {u"5+-17|11400", -12}, {u"2*-3^2", 18}, {u"10--3*2", 16},
+      {u"2*+3&255", 6},   {u"-(+5)", -5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(platform::NarrowToBytes(c.text));

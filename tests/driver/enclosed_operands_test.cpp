@@ -530,6 +530,75 @@ TEST_F(EnclosedOperands, DollarWithoutDigitsIsRefusedInWords) {
     EXPECT_FALSE(Generate(statement).refused) << platform::NarrowToBytes(statement);
 }
 
+// A leading "+" is taken wherever a written number or any other operand
+// stands, and changes nothing: the code is that of the form without it.
+TEST_F(EnclosedOperands, LeadingPlusSignsCompileAsTheFormsWithout) {
+  const struct {
+    const char16_t *written, *plain;
+  } cases[] = {
+      {u"R = +5", u"R = 5"},
+      {u"N = + 5", u"N = 5"},
+      {u"N = (+5)", u"N = 5"},
+      {u"N = +(5)", u"N = 5"},
+      {u"N = +M", u"N = M"},
+      {u"N = +-5", u"N = -5"},
+      {u"N = 2*(+1)", u"N = 2*(1)"},
+      {u"N = -(+5)", u"N = -(5)"},
+      {u"N = -(+M)", u"N = -(M)"},
+      {u"N = M * +3", u"N = M * 3"},
+      {u"N = M - +3 & 7", u"N = M - 3 & 7"},
+      {u"S = CHR(+65)", u"S = CHR(65)"},
+      {u"A = PEEK(+5)", u"A = PEEK(5)"},
+      {u"F = SQR(+4)", u"F = SQR(4)"},
+      {u"N = AI(+1)", u"N = AI(1)"},
+      {u"For N = +1 To 3\r\nNext N", u"For N = 1 To 3\r\nNext N"},
+      {u"For A = 1 To +3\r\nNext A", u"For A = 1 To 3\r\nNext A"},
+      {u"For F = +0.5 To +3 Step +0.5\r\nNext F", u"For F = 0.5 To 3 Step 0.5\r\nNext F"},
+      {u"SetVDP +7,5", u"SetVDP 7,5"},
+      {u"SetVDP (+7),5", u"SetVDP 7,5"},
+      {u"SetVDP +(7),N", u"SetVDP 7,N"},
+      {u"StartInterrupt +0,Start", u"StartInterrupt 0,Start"},
+      {u"Print +N", u"Print N"},
+      {u"Print +$FF", u"Print $FF"},
+      {u"Print +S", u"Print S"},
+  };
+  ExpectEachAsPlain(cases);
+}
+
+// An index of a two-index element that may hold a fraction names the
+// element of its whole number, as INT of it does (an index that is whole
+// already keeps its code: the plain forms below).
+TEST_F(EnclosedOperands, TwoIndexElementsCutEachIndexToItsWholeNumber) {
+  const String dim = u"Dim IA(4,3) As Int\r\nDim BA(4,3) As Byte\r\nDim FA(4,3) As Float\r\n";
+  const struct {
+    const char16_t *written, *plain;
+  } cases[] = {
+      {u"N = IA(N/2,1)", u"N = IA(INT(N/2),1)"},
+      {u"N = IA(F,1)", u"N = IA(INT(F),1)"},
+      {u"N = IA(1,F)", u"N = IA(1,INT(F))"},
+      {u"N = IA(F,G)", u"N = IA(INT(F),INT(G))"},
+      {u"N = IA(N/2,M/2)", u"N = IA(INT(N/2),INT(M/2))"},
+      {u"IA(N/2,1) = M", u"IA(INT(N/2),1) = M"},
+      {u"BA(F,0) = A", u"BA(INT(F),0) = A"},
+      {u"FA(F,G) = G", u"FA(INT(F),INT(G)) = G"},
+      {u"N = IA(SQR(N),0)", u"N = IA(INT(SQR(N)),0)"},
+      {u"N = IA(RND(1)*4,0)", u"N = IA(INT(RND(1)*4),0)"},
+      {u"N = IA(FA(1,1),0)", u"N = IA(INT(FA(1,1)),0)"},
+      {u"N = IA(2^1,0)", u"N = IA(2,0)"},
+      {u"N = IA(3/2,0)", u"N = IA(1,0)"},
+      {u"N = IA(1.5,2.9)", u"N = IA(1,2)"},
+      {u"N = IA((7)/2,1)", u"N = IA(3,1)"},
+      {u"Poke 57344,BA(F,1)", u"Poke 57344,BA(INT(F),1)"},
+      {u"If IA(F,1) = 3 Then R = 1", u"If IA(INT(F),1) = 3 Then R = 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::NarrowToBytes(c.written));
+    const Page plain = Generate(dim + c.plain);
+    EXPECT_FALSE(plain.refused) << platform::NarrowToBytes(plain.messages);
+    ExpectAsPlain(plain, Generate(dim + c.written));
+  }
+}
+
 // An element is its entry however its index is written (blanks, leading
 // zeros, "$"), wherever a statement tells an element by its text; a written
 // index outside the array is refused there, as when the element is read or
@@ -857,6 +926,25 @@ std::vector<String> PlainForms() {
         u"Sound 15+1,77", u"Vpoke 69999+1,0", u"DrawText 10,20,300,0,\"HI\"", u"SetColorSprite 0,150*2",
         u"Poke 57344,$-10", u"S = STR(200*300)", u"F = SQR(200*300)", u"F = (7 & 6) * 32768 + 1",
         u"F = 7 & 6 * 32768 * 14", u"N = ($F0 | $0F) + A", u"N = ($FF ~ $F0) * A"})
+    forms.push_back(form);
+  // Elements of two indexes, signs after an operator, leading "+" signs,
+  // an empty Then, comparisons and loops refused in words, and joined texts
+  // printed whole.
+  for (const char16_t* form :
+       {u"Dim IA(4,3) As Int\r\nN = IA(N,M)", u"Dim IA(4,3) As Int\r\nN = IA(A+1,N%3)",
+        u"Dim IA(4,3) As Int\r\nN = IA(AI(1),INT(F))", u"Dim IA(4,3) As Int\r\nN = IA(N & 3,1)",
+        u"Dim IA(4,3) As Int\r\nIA(N,M) = A", u"Dim IA(4,3) As Int\r\nIA(N-1,M*2) = IA(M,N)+1",
+        u"Dim SA(2,3) As String\r\nS = SA(A,N)", u"Dim BA(4,3) As Byte\r\nPoke 57344,BA(N,1)",
+        u"Dim IA(4,3) As Int\r\nIf IA(N,M) = 3 Then R = 1", u"Dim IA(4,3) As Int\r\nN = IA(2,1)",
+        u"Dim IA(4,3) As Int\r\nN = IA(N,-1+2)", u"Dim IA(4,3) As Int\r\nN = IA(N/2,1)",
+        u"Dim IA(4,3) As Int\r\nN = IA(F,G)", u"Dim IA(4,3) As Int\r\nIA(F,1) = N",
+        u"Dim FA(4,3) As Float\r\nF = FA(N/2,N/3)", u"Dim IA(4,3) As Int\r\nN = IA(3/2,0)",
+        u"N = 2 * -3 & 255", u"N = 1 - -2 ^ 2", u"N = 5 + -N | 11400", u"F = N * -32767", u"N = N * -3",
+        u"N = A * -N ^ 2", u"N = -N * 2", u"N = N - -M", u"R = +5", u"N = +N", u"Print +5", u"Print +1.50",
+        u"For N = +1 To 3\r\nNext N", u"S = CHR(+65)", u"SetVDP +7,5", u"N = 2*(+1)", u"If A Then",
+        u"If A Then Else R = 2", u"If A Then R = 1", u"For N = 1 To 2\r\nFor M = 1 To 2\r\nNext M,N",
+        u"R = (N > 5)", u"Print S + \"XY\"", u"Print S + CHR(88) + \"Y\"", u"Print S + STR(12)",
+        u"Print STR(N+1)", u"Print CHR(65)", u"Print NAMES(1) + T", u"Print NAMES(N)"})
     forms.push_back(form);
   return forms;
 }

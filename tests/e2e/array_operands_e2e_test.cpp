@@ -38,4 +38,46 @@ TEST(ArrayOperandsOnMsx, TwoIndexElementsAreWholeOperands) {
   EXPECT_EQ(e2e::OutputValues(output, "peek", 16), (std::vector<int>{7, 9, 9, 4, 3, 8, 4, 7, 11, 0x5A})) << output;
 }
 
+// Each index of a two-index element is cut to its whole number before the
+// element is found, read or written: the tile-map idiom M(X/8, Y/8), a
+// FLOAT index, an INT halved, written fractions; each form beside the plain
+// element it names. M(I,J) holds 10*I+J, G(I,J) 100*I+J, H(I,J) I+J/4.
+TEST(ArrayOperandsOnMsx, EachIndexIsCutToItsWholeNumber) {
+  if (!e2e::EmulatorAvailable()) GTEST_SKIP() << "openMSX or C-BIOS is not installed";
+  const std::vector<std::string> declarations = {
+      "Dim C, I, J, X, Y As Int", "Dim F As Float", "Dim M(4,4) As Byte", "Dim G(4,4) As Int",
+      "Dim H(3,3) As Float"};
+  const std::vector<std::string> setup = {
+      "For I = 0 To 3", "For J = 0 To 3", "M(I,J) = I * 10 + J", "G(I,J) = I * 100 + J", "Next J", "Next I",
+      "For I = 0 To 2", "For J = 0 To 2", "H(I,J) = I + J / 4", "Next J", "Next I", "X = 13 : Y = 22 : F = 1.5"};
+  const std::vector<e2e::TwinRow> rows = {
+      {"C = M(X/8, 0)", "C = M(1,0)", 10},
+      {"C = M(X / 8,0)", "C = M(1, 0)", 10},
+      {"C = M((X/8),(0))", "C = M((1),0)", 10},
+      {"C = M(X/8, Y/8)", "C = M(1,2)", 12},
+      {"C = M(Y/8, X/8)", "C = M(2,1)", 21},
+      {"C = M(3/2,0)", "C = M(1,0)", 10},
+      {"C = M(3 / 2,2.5)", "C = M(1,2)", 12},
+      {"C = M(F,0)", "C = M(1,0)", 10},
+      {"C = M(0,F)", "C = M(0,1)", 1},
+      {"C = M(F,F)", "C = M(1,1)", 11},
+      {"C = M(F*2,X/5)", "C = M(3,2)", 32},
+      {"C = M(SQR(5),1)", "C = M(2,1)", 21},
+      {"C = M(H(2,2),1)", "C = M(2,1)", 21},
+      {"I = 3\nC = G(I/2,0)", "I = 3\nC = G(1,0)", 100},
+      {"I = 3\nC = G(0,I/2)", "I = 3\nC = G(0,1)", 1},
+      {"C = G(X/8,Y/8) + M(X/8,Y/8)", "C = G(1,2) + M(1,2)", 114},
+      {"C = H(X/8,F) * 4", "C = H(1,1) * 4", 5},
+      {"If M(X/8,0) = 10 Then C = 1 Else C = 2", "If M(1,0) = 10 Then C = 1 Else C = 2", 1},
+      // Writes go to the element named, and its neighbours keep their values.
+      {"M(X/8,2) = 77\nC = M(1,2) + M(2,0)", "M(1,2) = 77\nC = M(1,2) + M(2,0)", 97},
+      {"I = 3\nG(I/2,0) = 1234\nC = G(1,0) + G(1,2)", "I = 3\nG(1,0) = 1234\nC = G(1,0) + G(1,2)", 1336},
+      {"G(F,F) = 555\nC = G(1,1)", "G(1,1) = 555\nC = G(1,1)", 555},
+      {"H(F,1) = 2.5\nC = H(1,1) * 2 + H(1,2)", "H(1,1) = 2.5\nC = H(1,1) * 2 + H(1,2)", 6},
+      {"M(3/2,0) = 5\nC = M(1,0)", "M(1,0) = 5\nC = M(1,0)", 5},
+      {"Poke 57400,M(X/8,3)\nC = PEEK(57400)", "Poke 57400,M(1,3)\nC = PEEK(57400)", 13},
+  };
+  e2e::ExpectFormsAndTwins("two_index_cut", declarations, setup, rows);
+}
+
 }  // namespace

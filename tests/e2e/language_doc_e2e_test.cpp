@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"conversions", "", "2\n250\n250\n0.00001\n1E-06\n9999999\n1E+07\n"},
                       RunCase{"loopend", "", "1\n"},
                       RunCase{"forends", "", "6\n8\n"},
-                      RunCase{"sign", "", "256\n-8388352\n-8388352\n"},
+                      RunCase{"sign", "", "256\n-8388352\n-8388352\n506\n-3\n-5\n1.5\n"},
                       // Run twice: a segment the start does not clear is set before use.
                       RunCase{"segvars", "--romtype KonamiSCC --machine C-BIOS_MSX2", "Init ROM in slot: 1\n1\n2\n", 13,
                               kRunTwice, 2},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -101,5 +102,58 @@ inline Msx2Run BuildAndRunTwoPages(const std::string& name, const std::string& m
 
 // Little-endian word at index i of bytes.
 inline int WordAt(const std::vector<int>& bytes, size_t i) { return bytes.at(i) + 256 * bytes.at(i + 1); }
+
+// A form beside its twin (variables for its numbers, or the element it
+// must name): each one's lines ("\n" between them) leave the row's value in
+// the INT variable C.
+struct TwinRow {
+  const char* form;
+  const char* twin;
+  int value;  // worked out by hand
+};
+
+// The INT values that the rows' forms (or their twins) leave, built as one
+// cartridge and run on C-BIOS MSX1: R(i) takes row i's C, and R lies at
+// $8000, the first variable. The declarations must declare C as an INT.
+// Empty when the build fails (the failure is reported).
+inline std::vector<int> RunTwinRows(const std::string& name, const std::vector<std::string>& declarations,
+                                    const std::vector<std::string>& setup, const std::vector<TwinRow>& rows,
+                                    bool forms, std::string& output) {
+  std::vector<std::string> lines = {"Dim R(" + std::to_string(rows.size()) + ") As Int"};
+  lines.insert(lines.end(), declarations.begin(), declarations.end());
+  lines.push_back("Start:");
+  for (const std::string& line : setup) lines.push_back("  " + line);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    std::string text = forms ? rows[i].form : rows[i].twin;
+    for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; at += 3) text.replace(at, 1, "\r\n  ");
+    lines.push_back("  C = 0");
+    lines.push_back("  " + text);
+    lines.push_back("  R(" + std::to_string(i) + ") = C");
+  }
+  lines.push_back("Done: Goto Done");
+  ProgramFolder folder(name);
+  folder.Write("demo.msxproj", Program(lines));
+  std::vector<int> values;
+  EXPECT_EQ(folder.Build(output), 0) << output;
+  if (::testing::Test::HasFailure()) return values;
+  EXPECT_EQ(folder.Run("", "10 32768 " + std::to_string(2 * rows.size()), output), 0) << output;
+  const std::vector<int> bytes = OutputValues(output, "peek", 16);
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) values.push_back(static_cast<int16_t>(WordAt(bytes, i)));
+  return values;
+}
+
+// Each row's form and its twin leave the value worked out by hand.
+inline void ExpectFormsAndTwins(const std::string& name, const std::vector<std::string>& declarations,
+                                const std::vector<std::string>& setup, const std::vector<TwinRow>& rows) {
+  std::string formsOutput, twinsOutput;
+  const std::vector<int> forms = RunTwinRows(name + "_forms", declarations, setup, rows, true, formsOutput);
+  const std::vector<int> twins = RunTwinRows(name + "_twins", declarations, setup, rows, false, twinsOutput);
+  ASSERT_EQ(forms.size(), rows.size()) << formsOutput;
+  ASSERT_EQ(twins.size(), rows.size()) << twinsOutput;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(forms[i], rows[i].value) << rows[i].form;
+    EXPECT_EQ(twins[i], rows[i].value) << rows[i].twin;
+  }
+}
 
 }  // namespace e2e

@@ -59,14 +59,40 @@ TEST_F(ExprScanner, TokensOfWellFormedExpressions) {
       {u"M(4)*2", u"( 4 ) @M * 2"},
       {u"M(M(1))", u"( ( 1 ) @M ) @M"},
       {u"M(M(1),2)", u"( ( ( 1 ) @M ) * 4 + 2 ) @M"},
-      // A sign after an operator signs its operand and what binds tighter.
+      // A sign after an operator signs its operand alone, whatever binds
+      // tighter after it.
       {u"2*-3", u"2 * ( 0 - 3 )"},
-      {u"A+-3*B", u"A + ( 0 - 3 * B )"},
+      {u"A+-3*B", u"A + ( 0 - 3 ) * B"},
       {u"3--A", u"3 - ( 0 - A )"},
       {u"2*--3", u"2 * ( 0 - ( 0 - 3 ) )"},
-      {u"A*-SQR(X)^2/B", u"A * ( 0 - ( X ) #SQR ^ 2 ) / B"},
+      {u"A*-SQR(X)^2/B", u"A * ( 0 - ( X ) #SQR ) ^ 2 / B"},
       {u"A*-(B+1)", u"A * ( 0 - ( B + 1 ) )"},
       {u"A*-T(I)", u"A * ( 0 - ( I ) @T )"},
+      {u"2*-3&255", u"2 * ( 0 - 3 ) & 255"},
+      {u"1--2^2", u"1 - ( 0 - 2 ) ^ 2"},
+      {u"5+-17|11400", u"5 + ( 0 - 17 ) | 11400"},
+      {u"M(I,-J*2)", u"( ( I ) * 4 + ( 0 - J ) * 2 ) @M"},
+      // A leading "+" is no token.
+      {u"+5", u"5"},
+      {u"+-5", u"0 - 5"},
+      {u"2*(+1)", u"2 * ( 1 )"},
+      {u"-(+5)", u"0 - ( 5 )"},
+      {u"2*+3&255", u"2 * 3 & 255"},
+      {u"SQR(+A)", u"( A ) #SQR"},
+      {u"A+B", u"A + B"},
+      // An index that may hold a fraction is cut to its whole number first;
+      // written numbers become their whole part.
+      {u"M(X/8,0)", u"( ( ( X / 8 ) #INT ) * 4 + 0 ) @M"},
+      {u"M(I,F)", u"( ( I ) * 4 + ( F ) #INT ) @M"},
+      {u"M(F,F)", u"( ( ( F ) #INT ) * 4 + ( F ) #INT ) @M"},
+      {u"M(3/2,0)", u"( ( 1 ) * 4 + 0 ) @M"},
+      {u"M(1,2.5)", u"( ( 1 ) * 4 + 2 ) @M"},
+      {u"M(R(1),0)", u"( ( ( ( 1 ) @R ) #INT ) * 4 + 0 ) @M"},
+      {u"M(SQR(A),0)", u"( ( ( ( A ) #SQR ) #INT ) * 4 + 0 ) @M"},
+      // Whole already: a whole variable, element or call, whatever its
+      // parentheses hold, and "%".
+      {u"M(T(X/2),INT(F))", u"( ( ( X / 2 ) @T ) * 4 + ( F ) #INT ) @M"},
+      {u"M(I%3,P)", u"( ( I % 3 ) * 4 + P ) @M"},
       {u"\"open", u""},
       {u"T+1", u"+ 1"},  // an array name without "(" gets no code
   };

@@ -36,6 +36,26 @@ TEST_F(NestingWork, EnclosingPairsComeOffInOnePass) {
   EXPECT_EQ(core::WithoutEnclosingParentheses(u"(A))"), u"(A))");
 }
 
+// Signs "+" between the pairs come off in the same pass, however they
+// alternate with them.
+TEST_F(NestingWork, EnclosingSignsComeOffInOnePass) {
+  for (int depth : {1, 99, 20000, 80000}) {
+    String text;
+    for (int i = 0; i < depth; ++i) text += u"+ (";
+    text += u"A+B" + String(static_cast<size_t>(depth), u')');
+    long long before = core::g_parenthesisScanSteps;
+    EXPECT_EQ(core::WithoutEnclosingSign(text), u"A+B") << depth;
+    EXPECT_LE(core::g_parenthesisScanSteps - before, 2 * static_cast<long long>(text.size())) << depth;
+  }
+  const struct {
+    const char16_t *text, *without;
+  } cases[] = {{u"+5", u"5"},       {u"(+5)", u"5"},     {u"+(5)", u"5"},     {u" + + 5 ", u"5"},
+               {u"+5+A", u"5+A"},   {u"-5", u"-5"},      {u"+", u"+"},        {u"(+)", u"+"},
+               {u"+(5)+(6)", u"(5)+(6)"}, {u"5+", u"5+"}, {u"\"+\"", u"\"+\""}};
+  for (const auto& c : cases) EXPECT_EQ(core::WithoutEnclosingSign(c.text), c.without) << platform::NarrowToBytes(c.text);
+  EXPECT_EQ(core::WithoutEnclosingParentheses(u"(+5)"), u"+5");
+}
+
 // A whole assignment, compiled or refused, scans in proportion to its length.
 TEST_F(NestingWork, AssignmentsOfAnyDepthScanInLinearWork) {
   struct Case {
