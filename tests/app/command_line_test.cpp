@@ -96,8 +96,12 @@ TEST_F(CommandLine, NulAndControlBytesAreShownAndPlaced) {
       EXPECT_EQ(g_cmdEmulatorCommand, u"kept");
       EXPECT_EQ(g_stackAddress, 0xD800);
     }
-    if (c.arg == u"-EMULPATH=\"open\0msx\""s) EXPECT_EQ(g_cmdEmulatorPath, u"open\0msx"s);
-    if (c.arg == u"-EMULCOMM=-cart\0x"s) EXPECT_EQ(g_cmdEmulatorCommand, u"-cart\0x"s);
+    if (c.arg == u"-EMULPATH=\"open\0msx\""s) {
+      EXPECT_EQ(g_cmdEmulatorPath, u"open\0msx"s);
+    }
+    if (c.arg == u"-EMULCOMM=-cart\0x"s) {
+      EXPECT_EQ(g_cmdEmulatorCommand, u"-cart\0x"s);
+    }
     for (const String& message : {error, app::IgnoredArgumentWarning(c.arg)})
       for (char16_t ch : message) EXPECT_TRUE(ch >= 32 && ch != 127) << platform::NarrowToBytes(message);
   }

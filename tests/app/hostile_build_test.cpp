@@ -715,8 +715,9 @@ TEST_F(HostileBuild, ControlBytesOfPathsAndArgumentsNeverReachTheTerminal) {
     for (const std::string& line : c.lines) EXPECT_OUTPUT_HAS(run, line);
     EXPECT_EQ(run.out.find('\x1B'), std::string::npos) << run.out;
     for (const std::string& folder : {esc, euro})
-      if (fs::exists(Path(folder + "/log.txt")))
+      if (fs::exists(Path(folder + "/log.txt"))) {
         EXPECT_EQ(Read(folder + "/log.txt").find('\x1B'), std::string::npos) << Read(folder + "/log.txt");
+      }
   }
 }
 
@@ -973,7 +974,9 @@ TEST_F(HostileBuild, AFolderNamedAsAPageFileIsNeverOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const char* name : {"one.dsk", "one.dsk.bak", "one.dsk.bak2"}) fs::remove(Path(name));
-    if (c.first) ASSERT_EQ(buildDisk(*c.first).code, 0);
+    if (c.first) {
+      ASSERT_EQ(buildDisk(*c.first).code, 0);
+    }
     c.make();
     const std::string before = Read("one.dsk");
     ProgramRun run = buildDisk(*c.source);
@@ -990,7 +993,9 @@ TEST_F(HostileBuild, AFolderNamedAsAPageFileIsNeverOne) {
       continue;
     }
     EXPECT_EQ(fs::exists(Path("one.dsk.bak")), !c.said.empty());
-    if (!c.said.empty()) EXPECT_TRUE(Read("one.dsk.bak") == before) << "the backup is not the old image";
+    if (!c.said.empty()) {
+      EXPECT_TRUE(Read("one.dsk.bak") == before) << "the backup is not the old image";
+    }
     // The image is sound, and starts: the template's loader, the pages.
     std::string out;
     ASSERT_EQ(Mtools("mdir -b " + image + "::", out), 0) << out;

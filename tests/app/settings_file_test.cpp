@@ -520,7 +520,9 @@ TEST_F(SettingsFile, LinesWhoseConfigurationCannotBeToldStandAlone) {
                            ".1, and the settings are saved anew\r\n\r\n"
                      : "");
     EXPECT_EQ(fs::exists(path + ".1"), untold);
-    if (untold) EXPECT_TRUE(Read(platform::WidenBytes(path + ".1")) == damaged) << "the kept file differs";
+    if (untold) {
+      EXPECT_TRUE(Read(platform::WidenBytes(path + ".1")) == damaged) << "the kept file differs";
+    }
     EXPECT_EQ(Read(platform::WidenBytes(path)), platform::NarrowToBytes(SettingsText()));
     // Read back as it was saved, and saved again without another backup.
     for (int restart = 0; restart < 2; ++restart, Restart()) EXPECT_EQ(table(), c.read);

@@ -157,7 +157,9 @@ TEST_F(FrontEnd, SectionLinesReadAlikeHoweverSpelled) {
       const std::vector<String> kept{u"", u"A", u"", u"B"}, dropped{u"", u"", u"", u"B"};
       const std::vector<String> out = Lines(PreprocessDirectives(in));
       EXPECT_EQ(g_compileErrorFlag, c.keptFor < 0);
-      if (c.keptFor >= 0) EXPECT_EQ(out, c.keptFor == target ? kept : dropped);
+      if (c.keptFor >= 0) {
+        EXPECT_EQ(out, c.keptFor == target ? kept : dropped);
+      }
     }
   }
   g_target = 0;

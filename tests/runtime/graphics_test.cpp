@@ -141,8 +141,9 @@ TEST_F(GraphicsTest, OperationsOnScreen2And4TakeEachPixelsColourBefore) {
       Draw(b.routine, b.x1, b.y1, b.x2, b.y2, 13, 3);
       for (int y = b.y1; y <= b.y2; ++y)
         for (int x = 0; x < 256; ++x)
-          if (!outline || y == b.y1 || y == b.y2)
+          if (!outline || y == b.y1 || y == b.y2) {
             ASSERT_EQ(now.Get(x, y), old.Get(x, y)) << "mode " << mode << " twice at " << x << "," << y;
+          }
     }
     for (int op : {1, 2}) {
       Screen(mode == 4 ? 1 : 0, mode, 0, unsigned(mode + op));
@@ -170,7 +171,9 @@ TEST_F(GraphicsTest, OperationsOnScreen3CombineEachBlockOnce) {
       ScreenModel old{&before, 3, 0}, now{&vdp_->vram, 3, 0};
       Draw(routine, s.x1, s.y1, s.x2, s.y2, 13, 3);
       const int x = std::max(s.x1, s.x2), y = std::max(s.y1, s.y2);  // the bottom right corner
-      if (model_.OnScreen(x, y)) EXPECT_EQ(now.Get(x, y), old.Get(x, y) ^ 13) << routine << " " << s.x1 << "," << s.y1;
+      if (model_.OnScreen(x, y)) {
+        EXPECT_EQ(now.Get(x, y), old.Get(x, y) ^ 13) << routine << " " << s.x1 << "," << s.y1;
+      }
       EXPECT_FALSE(vdp_->vram == before) << routine << " " << s.x1 << "," << s.y1;
       Draw(routine, s.x1, s.y1, s.x2, s.y2, 13, 3);
       ASSERT_TRUE(vdp_->vram == before) << routine << " " << s.x1 << "," << s.y1 << "-" << s.x2 << "," << s.y2;

@@ -318,7 +318,7 @@ TEST_F(GuiProgram, ASettingsLineHoldingANulCostsOnlyThatLine) {
   EXPECT_EQ(launches[0], std::vector<std::string>{(session_.ProjectFolder() / "demo.dsk").string()});
   const std::string written = gui::ReadFile(session_.SettingsPath());
   EXPECT_EQ(written.find('\0'), std::string::npos);
-  for (const std::string& line : {"emulname@stand-in\r\n", "target@1\r\n", "winwidth@1024\r\n"})
+  for (const std::string line : {"emulname@stand-in\r\n", "target@1\r\n", "winwidth@1024\r\n"})
     EXPECT_NE(written.find(line), std::string::npos) << line << " not in:\n" << written;
   EXPECT_FALSE(gui::fs::exists(session_.SettingsPath().string() + ".1"));
   ExpectCleanClose();
