@@ -42,7 +42,7 @@ run() {  # target seconds
 # The targets run side by side, as many at a time as there are cores (or
 # FUZZ_JOBS); each one's output is printed whole when it ends.
 slots=${FUZZ_JOBS:-$(nproc)}
-declare -A names logs
+declare -A names=() logs=()
 failed=()
 finish_one() {
   local pid status=0
