@@ -110,9 +110,7 @@ Evaluation AnonymousEquate(const String& reference, int index) {
     return {0, true};
   }
   // The nearest one at or before the line, as in pass 2.
-  int found = -1;
-  for (int i = std::min(g_anonLabelCount, static_cast<int>(g_anonLabelAddresses.size())) - 1; i >= 0 && found < 0; --i)
-    if (g_anonLabelAddresses[i] <= g_asmLineAddress) found = g_anonLabelAddresses[i];
+  const int found = AnonymousLabelAtOrBefore(g_asmLineAddress);
   if (found < 0) DeferAssemblyError(reference + kLabelNotExist, index);
   return {found < 0 ? 0 : found, true};
 }

@@ -104,4 +104,9 @@ int LookupAnonymousLabel(const String& text) {
   return kUnresolvedValue;
 }
 
+int AnonymousLabelAtOrBefore(int address) {
+  int i = FindAnonymous(false, address);
+  return i < 0 ? -1 : g_anonLabelAddresses[i];
+}
+
 }  // namespace assembler

@@ -22,5 +22,8 @@ int LookupSymbol(const String& name);
 // "+_": the next anonymous label after the statement, "-_": the nearest at
 // or before it.
 int LookupAnonymousLabel(const String& text);
+// The address of the nearest anonymous label at or before `address` among
+// those added so far; -1 when there is none.
+int AnonymousLabelAtOrBefore(int address);
 
 }  // namespace assembler

@@ -268,8 +268,9 @@ std::optional<double> WrittenNumbersValue(const String& text) {
 }
 
 String PlainNumberText(const String& operand) {
-  if (KindOfOperand(operand) != OperandKind::kWrittenNumbers) return operand;
-  const std::optional<double> value = WrittenNumbersValue(WithoutEnclosingParentheses(operand));
+  const String t = WithoutEnclosingParentheses(operand);
+  if (t.empty() || IsOneWrittenNumber(t)) return operand;
+  const std::optional<double> value = WrittenNumbersValue(t);
   return value ? WrittenValueText(*value) : operand;
 }
 

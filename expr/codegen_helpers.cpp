@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/language_tables.h"
 #include "core/literal_bytes.h"
+#include "core/operand_kind.h"
 #include "core/text_helpers.h"
 #include "core/variables.h"
 #include "expr/literals.h"
@@ -25,9 +26,9 @@ bool WholePartFitsInt(const String& literal) {
 }
 
 bool IsWideWholeNumber(const String& literal) {
-  if (literal.empty() || HasDecimalSeparator(literal)) return false;
-  const int32_t value = core::ReadDecimalPrefix(literal);
-  return value < -32768 || value > 65535;
+  if (HasDecimalSeparator(literal)) return false;
+  const std::optional<core::WrittenValue> value = core::ValueOfWrittenNumber(literal);
+  return value && !value->isInt;
 }
 
 bool IsNumericType(int type) { return type == kByteType || type == kIntType || type == kFloatType; }

@@ -13,6 +13,7 @@
 #include "core/type_codes.h"
 #include "expr/expr_state.h"
 #include "expr/step_lines.h"
+#include "expr/step_types.h"
 
 namespace expr {
 
@@ -315,14 +316,6 @@ bool IsCallAt(int k) {
   return (k + 1 < g_exprTokenCount && Token(k + 1) == u"(") || !core::IsVariableDeclared(t);
 }
 
-// The built-ins whose value may have a fraction.
-bool GivesFloat(const String& name) {
-  const String upper = core::ToUpper(name);
-  for (const char16_t* f : {u"SQR", u"SIN", u"COS", u"ATN", u"TAN", u"ABS", u"RND", u"VAL"})
-    if (upper == f) return true;
-  return false;
-}
-
 // Whether the index in the tokens [from, to) may come out with a fraction:
 // a "/" or "^", a written fraction, a FLOAT variable, element or function.
 // What a call or an element of another type holds inside its parentheses is
@@ -332,7 +325,8 @@ bool MayHoldFraction(int from, int to) {
     const String& t = Token(k);
     if (t == u"/" || t == u"^" || (StartsWithDigit(t) && core::Contains(t, u"."))) return true;
     if (IsCallAt(k)) {
-      const bool fraction = core::IsArrayVariable(t) ? core::LookupVariableType(t) == core::kFloatType : GivesFloat(t);
+      const bool fraction = core::IsArrayVariable(t) ? core::LookupVariableType(t) == core::kFloatType
+                                                         : BuiltinResultType(t) == core::kFloatType;
       if (fraction) return true;
       if (k + 1 < to && Token(k + 1) == u"(") k = AfterClosingParenthesis(k + 1) - 1;
     } else if (core::IsVariableDeclared(t) && core::LookupVariableType(t) == core::kFloatType) {

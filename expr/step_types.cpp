@@ -83,15 +83,6 @@ int BinaryResultType(const String& l, const String& op, const String& r) {
   return kFloatType;
 }
 
-int BuiltinResultType(const String& name) {
-  String n = core::ToUpper(name);
-  for (const char16_t* f : {u"ASC", u"VPEEK", u"STICK", u"STRIG", u"PEEK", u"GETCHAR", u"GETKEY",
-                            u"INP", u"VDP", u"PAD"})
-    if (n == f) return kByteType;
-  if (n == u"INT") return kIntType;
-  if (n == u"CHR" || n == u"STR" || n == u"HEX") return kStringType;
-  return kFloatType;
-}
 
 // INT of a FLOAT, or of a written number that no INT holds, into a
 // temporary: an INT until an operation that computes in FLOAT reads it, as
@@ -175,6 +166,16 @@ void TypeStep(int i, bool last, const String& assignmentTarget) {
 }
 
 }  // namespace
+
+int BuiltinResultType(const String& name) {
+  String n = core::ToUpper(name);
+  for (const char16_t* f : {u"ASC", u"VPEEK", u"STICK", u"STRIG", u"PEEK", u"GETCHAR", u"GETKEY",
+                            u"INP", u"VDP", u"PAD"})
+    if (n == f) return kByteType;
+  if (n == u"INT") return kIntType;
+  if (n == u"CHR" || n == u"STR" || n == u"HEX") return kStringType;
+  return kFloatType;
+}
 
 int ClassifyNumberText(const String& text) {
   if (!core::IsNumericText(text)) return 0;

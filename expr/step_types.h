@@ -17,6 +17,8 @@ String RetypeTemporary(const String& name, int type);
 String RecordTemporaryRename(const String& oldName, const String& prefix);
 // The newest name of a temporary; the name itself when it was never renamed.
 String LookupTemporaryRename(const String& name);
+// The type of a built-in's value: BYTE, INT, STRING or FLOAT (SQR, VAL, ...).
+int BuiltinResultType(const String& name);
 // 0: some character is no digit, "." or ","; 2: a "." or "," occurs; else 1.
 int ClassifyNumberText(const String& text);
 // First and last characters are double quotes.
